@@ -1,0 +1,105 @@
+/* vekdx: image color-conversion primitives.
+ *
+ * Plain C interface.  Images are owned by the caller; no function allocates,
+ * keeps state or starts threads.  Every image function returns a vekStatus:
+ * 0 on success, a negative value for an argument error found before any
+ * output was written, a positive value for a warning.
+ */
+#ifndef VEKDX_H
+#define VEKDX_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef enum {
+    vekStatusOk = 0,
+    vekStatusNotPerformed = 1,       /* nothing was written */
+    vekStatusSizeRounded = 35,       /* size not a multiple of the subsampling; leftover untouched */
+    vekStatusBadArgument = -5,       /* an enumerated argument is out of range */
+    vekStatusBadSize = -6,           /* a size, length or count is out of range */
+    vekStatusNullPointer = -8,       /* a required pointer is null */
+    vekStatusBadStep = -16,          /* a step is below 1 */
+    vekStatusBadChannelLayout = -47, /* the layout code is not accepted */
+    vekStatusBadGammaRange = -49,    /* the value range is empty or inverted */
+    vekStatusBadLevels = -54,        /* the number of levels is out of range */
+    vekStatusBadNoise = -55,         /* the noise amount is outside 0 to 100 */
+    vekStatusBadDitherKind = -224,   /* the dither kind is not supported */
+    vekStatusSizeTooLarge = -232     /* a 64-bit width or height is 2^31 or more */
+} vekStatus;
+
+/* Size of a region in pixels of the full-resolution grid. */
+typedef struct {
+    int32_t width;
+    int32_t height;
+} vekiRoiSize;
+
+/* A rectangle inside a larger image, counted from its first pixel. */
+typedef struct {
+    int32_t x;
+    int32_t y;
+    int32_t width;
+    int32_t height;
+} vekiRoiRect;
+
+/* 64-bit size and rectangle of the _L functions. */
+typedef struct {
+    int64_t width;
+    int64_t height;
+} vekiImageSizeL;
+
+typedef struct {
+    int64_t x;
+    int64_t y;
+    int64_t width;
+    int64_t height;
+} vekiRoiRectL;
+
+/* The 2x2 color-filter pattern of a Bayer image, a signed 32-bit value: the
+ * colors of pixels (0,0), (1,0), (0,1), (1,1) of the whole source image. */
+typedef int32_t vekiBayerPattern;
+enum {
+    vekBayerPatternBGGR = 0,
+    vekBayerPatternRGGB = 1,
+    vekBayerPatternGBRG = 2,
+    vekBayerPatternGRBG = 3
+};
+
+/* The library's version record: constant, owned by the library. */
+typedef struct {
+    int32_t major;
+    int32_t minor;
+    int32_t update;
+    int32_t revision;
+    char cpuCode[4];
+    const char* nameText;
+    const char* versionText;
+    const char* dateText;
+} vekLibVersion;
+
+/* ---- Library query ---- */
+const vekLibVersion* vekdxGetLibVersion(void);
+
+/* ---- RGB and analog YUV, full resolution ---- */
+/* @section yuv */
+/* @end yuv */
+
+/* ---- RGB and studio-range YCbCr; BT.709 YCbCr to BGR ---- */
+/* @section ycbcr */
+/* @end ycbcr */
+
+/* ---- YCoCg and reversible YCoCg-R ---- */
+/* @section ycocg */
+/* @end ycocg */
+
+/* ---- RGB and YCC ---- */
+/* @section ycc */
+/* @end ycc */
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* VEKDX_H */

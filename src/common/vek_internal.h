@@ -1,0 +1,52 @@
+// Internal declarations shared by every family: status values that never
+// reach a caller, the row-address arithmetic and small argument-check helpers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+#include "vekdx.h"
+
+namespace vek {
+
+// Status values used only inside the library.
+inline constexpr vekStatus vekStatusContextMismatch = static_cast<vekStatus>(-13);
+inline constexpr vekStatus vekStatusDomainOrPole = static_cast<vekStatus>(19);
+
+// Address of row y of an image whose rows are `step` bytes apart.  The offset
+// is formed in 64 bits from the signed step: a negative step walks upwards,
+// a zero step repeats the first row.
+template <class T>
+inline T* rowPtr(T* base, ptrdiff_t step, ptrdiff_t y) {
+    using Byte = std::conditional_t<std::is_const_v<T>, const char, char>;
+    return reinterpret_cast<T*>(reinterpret_cast<Byte*>(base) + step * y);
+}
+
+// Calls body(y) for each row 0 .. height-1.
+template <class F>
+inline void forEachRow(int height, F&& body) {
+    for (ptrdiff_t y = 0; y < height; ++y) body(y);
+}
+
+inline bool badRoi(vekiRoiSize r) { return r.width < 1 || r.height < 1; }
+
+// True when a plane-pointer array or one of its first n elements is null.
+template <class P>
+inline bool anyNull(const P* planes, int n) {
+    if (planes == nullptr) return true;
+    for (int i = 0; i < n; ++i)
+        if (planes[i] == nullptr) return true;
+    return false;
+}
+
+// The saturation table: vekClipTable8u[v] is v clamped to 0..255 for
+// v in -370..629.
+extern const uint8_t* const vekClipTable8u;
+inline constexpr int kClipTableMin = -370;
+inline constexpr int kClipTableMax = 629;
+
+// Attach/detach notification routine of the platform's runtime start-up.
+int vekAttachDetach(void* module, unsigned long reason, void* reserved);
+
+}  // namespace vek
