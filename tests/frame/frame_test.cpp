@@ -130,3 +130,41 @@ TEST_F(SseControl, ProtocolKeepsFlagsRaisedUnderNearestAndRestoresOtherModes) {
 }
 
 }  // namespace
+
+#include "cache_size.h"
+#include "image.h"
+
+namespace {
+
+TEST(CacheQuery, ReportsAPlausibleSizeOrFails) {
+    int size = -1;
+    vekStatus s = vek::vekGetMaxCacheSizeB(&size);
+    if (s == vekStatusOk) {
+        EXPECT_GE(size, 4096);
+    } else {
+        EXPECT_EQ(size, -1);  // untouched when the size is unknown
+    }
+    EXPECT_NE(vek::vekGetMaxCacheSizeB(nullptr), vekStatusOk);
+}
+
+#ifndef _WIN32
+TEST(GuardPageBufferDeathTest, ReadPastTheEndCrashes) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    vektest::GuardPageBuffer b(100);
+    b.data()[99] = 7;
+    EXPECT_EQ(b.data()[99], 7);
+    EXPECT_DEATH({ volatile uint8_t x = b.data()[100]; (void)x; }, "");
+}
+#endif
+
+TEST(GuardedImage, ReportsWritesOutsideTheRegionAndToKeptBytes) {
+    vektest::GuardedImage img(8, 3, 12);
+    EXPECT_EQ(img.untouched(), "");
+    img.row(1)[7] ^= 1;  // inside the region
+    EXPECT_EQ(img.untouched(), "");
+    EXPECT_NE(img.untouchedEvery(3, 4), "");  // column 7 is a kept fourth byte
+    img.row(1)[8] ^= 1;  // in the gap between rows
+    EXPECT_NE(img.untouched(), "");
+}
+
+}  // namespace
