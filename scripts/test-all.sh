@@ -6,7 +6,7 @@
 # or Wine is missing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc 2>/dev/null || echo 4)
+jobs=${VEK_JOBS:-$(nproc 2>/dev/null || echo 4)}
 
 has_avx512() {
   grep -q avx512f /proc/cpuinfo && grep -q avx512bw /proc/cpuinfo &&
