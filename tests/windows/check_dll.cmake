@@ -31,7 +31,7 @@ if(NOT _p MATCHES "Ordinal Base[ \t]+1\n")
   string(APPEND _errors "ordinal base is not 1\n")
 endif()
 # "[Ordinal/Name Pointer] Table" lines: "[index] name", the index counted from the base.
-string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table\n([^\n]+\n)*" _names "${_p}")
+string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table[^\n]*\n([^\n]+\n)*" _names "${_p}")
 string(REGEX MATCHALL "\\[ *[0-9]+\\] [A-Za-z0-9_]+" _entries "${_names}")
 set(_got "")
 foreach(_e IN LISTS _entries)
