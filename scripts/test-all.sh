@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
 # Builds and tests every variant: the host build, the scalar build, the
-# emulated AVX-512 build, the sanitizer build, and the fixed AVX-512 target
-# (its tests run only on a host with AVX-512).
+# emulated AVX-512 build, the sanitizer build, the fixed AVX-512 target (its
+# tests run only on a host with AVX-512), and the Windows x64 DLL cross-built
+# with mingw-w64, whose tests run under Wine (skipped when the cross compiler
+# or Wine is missing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc 2>/dev/null || echo 4)
+jobs=${VEK_JOBS:-$(nproc 2>/dev/null || echo 4)}
 
 has_avx512() {
   grep -q avx512f /proc/cpuinfo && grep -q avx512bw /proc/cpuinfo &&
     grep -q avx512dq /proc/cpuinfo && grep -q avx512vl /proc/cpuinfo
+}
+
+has_mingw() {
+  command -v x86_64-w64-mingw32-g++-posix >/dev/null &&
+    { [ -x /usr/lib/wine/wine64 ] || command -v wine64 >/dev/null || command -v wine >/dev/null; }
 }
 
 run_preset() {
@@ -21,9 +28,15 @@ run_preset() {
   fi
 }
 
-presets=${VEK_PRESETS:-"default scalar emulate asan avx512"}
+presets=${VEK_PRESETS:-"default scalar emulate asan avx512 mingw"}
 for p in $presets; do
-  if [ "$p" = avx512 ] && ! has_avx512; then
+  if [ "$p" = mingw ] && ! has_mingw; then
+    if [ "${VEK_REQUIRE_MINGW:-0}" = 1 ]; then
+      echo "mingw: g++-mingw-w64-x86-64-posix or wine64 missing" >&2
+      exit 1
+    fi
+    echo "=== mingw: skipped (needs g++-mingw-w64-x86-64-posix and wine64) ==="
+  elif [ "$p" = avx512 ] && ! has_avx512; then
     run_preset avx512 no
   else
     run_preset "$p"

@@ -13,7 +13,13 @@
 #define VEK_SLOT_1(name) reinterpret_cast<const void*>(&vek::name),
 #define VEK_SLOT_0(name) nullptr,
 
-extern "C" __attribute__((visibility("hidden"))) const void* const vekEntryTable[] = {
+// A DLL exports only what its .def file names, so only ELF needs the attribute.
+#ifdef _WIN32
+#define VEK_TABLE_VISIBILITY
+#else
+#define VEK_TABLE_VISIBILITY __attribute__((visibility("hidden")))
+#endif
+extern "C" VEK_TABLE_VISIBILITY const void* const vekEntryTable[] = {
 #include "exports.inc"
 };
 #undef VEK_EXPORT
