@@ -165,8 +165,8 @@ void rowC3ToC3(const uint8_t* s, uint8_t* d, ptrdiff_t w) {
     const ptrdiff_t blockEnd = w / 16 * 16;
     ptrdiff_t x = 0;
 #if VEK_AVX512
-    for (; x < blockEnd; x += yuv::kChunk16) {
-        const ptrdiff_t n = std::min(yuv::kChunk16, blockEnd - x);
+    for (ptrdiff_t n; x < blockEnd; x += n) {
+        n = std::min(yuv::kChunk16, blockEnd - x);
         __m512i rgb[3], out[3];
         yuv::loadC3(s + 3 * x, n, rgb);
         blockProductsV(rgb, out);
@@ -181,8 +181,8 @@ void rowC3ToC3(const uint8_t* s, uint8_t* d, ptrdiff_t w) {
 void rowAC4ToAC4(const uint8_t* s, uint8_t* d, ptrdiff_t w) {
     ptrdiff_t x = 0;
 #if VEK_AVX512
-    for (; x < w; x += yuv::kChunk32) {
-        const ptrdiff_t n = std::min(yuv::kChunk32, w - x);
+    for (ptrdiff_t n; x < w; x += n) {
+        n = std::min(yuv::kChunk32, w - x);
         const __m512i px = yuv::loadPixels32(s + 4 * x, n);
         __m512i y, u, v;
         scalarRoundedV(yuv::channel32(px, 0), yuv::channel32(px, 1), yuv::channel32(px, 2), y, u, v);
@@ -198,8 +198,8 @@ void rowC3ToP3(const uint8_t* s, uint8_t* const d[3], ptrdiff_t w) {
     const ptrdiff_t blockEnd = w / 8 * 8;
     ptrdiff_t x = 0;
 #if VEK_AVX512
-    for (; x < blockEnd; x += yuv::kChunk16) {
-        const ptrdiff_t n = std::min(yuv::kChunk16, blockEnd - x);
+    for (ptrdiff_t n; x < blockEnd; x += n) {
+        n = std::min(yuv::kChunk16, blockEnd - x);
         __m512i rgb[3], out[3];
         yuv::loadC3(s + 3 * x, n, rgb);
         blockProductsV(rgb, out);
@@ -216,8 +216,8 @@ void rowP3ToP3(const uint8_t* const s[3], uint8_t* const d[3], ptrdiff_t w) {
     const ptrdiff_t blockEnd = w / 16 * 16;
     ptrdiff_t x = 0;
 #if VEK_AVX512
-    for (; x < blockEnd; x += yuv::kChunk16) {
-        const ptrdiff_t n = std::min(yuv::kChunk16, blockEnd - x);
+    for (ptrdiff_t n; x < blockEnd; x += n) {
+        n = std::min(yuv::kChunk16, blockEnd - x);
         __m512i rgb[3], out[3];
         for (int c = 0; c < 3; ++c) rgb[c] = yuv::loadPlane16(s[c] + x, n);
         blockProductsV(rgb, out);
@@ -235,8 +235,8 @@ void rowAC4ToP4(const uint8_t* s, uint8_t* const d[4], ptrdiff_t w) {
     const ptrdiff_t blockEnd = w / 8 * 8;
     ptrdiff_t x = 0;
 #if VEK_AVX512
-    for (; x < blockEnd; x += yuv::kChunk16) {
-        const ptrdiff_t n = std::min(yuv::kChunk16, blockEnd - x);
+    for (ptrdiff_t n; x < blockEnd; x += n) {
+        n = std::min(yuv::kChunk16, blockEnd - x);
         __m512i rgba[4], out[3];
         yuv::loadC4(s + 4 * x, n, rgba);
         blockLumaDifferenceV(rgba, out);

@@ -159,8 +159,8 @@ void rowC3ToC3(const uint8_t* s, uint8_t* d, ptrdiff_t w) {
     const ptrdiff_t blockEnd = w / 8 * 8;
     ptrdiff_t x = 0;
 #if VEK_AVX512
-    for (; x < blockEnd; x += yuv::kChunk16) {
-        const ptrdiff_t n = std::min(yuv::kChunk16, blockEnd - x);
+    for (ptrdiff_t n; x < blockEnd; x += n) {
+        n = std::min(yuv::kChunk16, blockEnd - x);
         __m512i in[3], out[3];
         yuv::loadC3(s + 3 * x, n, in);
         blockQ13V(in, out);
@@ -176,8 +176,8 @@ void rowC3ToC3(const uint8_t* s, uint8_t* d, ptrdiff_t w) {
 void rowAC4ToAC4(const uint8_t* s, uint8_t* d, ptrdiff_t w) {
     ptrdiff_t x = 0;
 #if VEK_AVX512
-    for (; x < w; x += yuv::kChunk32) {
-        const ptrdiff_t n = std::min(yuv::kChunk32, w - x);
+    for (ptrdiff_t n; x < w; x += n) {
+        n = std::min(yuv::kChunk32, w - x);
         const __m512i px = yuv::loadPixels32(s + 4 * x, n);
         __m512i r, g, b;
         scalarQ16V(yuv::channel32(px, 0), yuv::channel32(px, 1), yuv::channel32(px, 2), kRoundedRB, r, g, b);
@@ -193,8 +193,8 @@ void rowC3ToC4(const uint8_t* s, uint8_t* d, ptrdiff_t w, uint8_t alpha) {
     const ptrdiff_t blockEnd = w / 8 * 8;
     ptrdiff_t x = 0;
 #if VEK_AVX512
-    for (; x < blockEnd; x += yuv::kChunk16) {
-        const ptrdiff_t n = std::min(yuv::kChunk16, blockEnd - x);
+    for (ptrdiff_t n; x < blockEnd; x += n) {
+        n = std::min(yuv::kChunk16, blockEnd - x);
         __m512i in[3], out[4];
         yuv::loadC3(s + 3 * x, n, in);
         blockEightfoldV(in, out);
@@ -218,8 +218,8 @@ void rowP3ToC3(const uint8_t* const s[3], uint8_t* d, ptrdiff_t w) {
     const ptrdiff_t blockEnd = w / 16 * 16;
     ptrdiff_t x = 0;
 #if VEK_AVX512
-    for (; x < blockEnd; x += yuv::kChunk16) {
-        const ptrdiff_t n = std::min(yuv::kChunk16, blockEnd - x);
+    for (ptrdiff_t n; x < blockEnd; x += n) {
+        n = std::min(yuv::kChunk16, blockEnd - x);
         __m512i in[3], out[3];
         for (int c = 0; c < 3; ++c) in[c] = yuv::loadPlane16(s[c] + x, n);
         blockQ12DoubleV(in, out);
@@ -234,8 +234,8 @@ void rowP3ToC3(const uint8_t* const s[3], uint8_t* d, ptrdiff_t w) {
 void rowP3ToP3(const uint8_t* const s[3], uint8_t* const d[3], ptrdiff_t w) {
     ptrdiff_t x = 0;
 #if VEK_AVX512
-    for (; x < w; x += yuv::kChunk32) {
-        const ptrdiff_t n = std::min(yuv::kChunk32, w - x);
+    for (ptrdiff_t n; x < w; x += n) {
+        n = std::min(yuv::kChunk32, w - x);
         __m512i r, g, b;
         scalarQ16V(yuv::loadPlane32(s[0] + x, n), yuv::loadPlane32(s[1] + x, n), yuv::loadPlane32(s[2] + x, n),
                    kTruncated, r, g, b);
