@@ -100,8 +100,9 @@ inline void blockProductsV(const __m512i rgb[3], __m512i yuv[3]) {
                   b8 = _mm512_slli_epi16(rgb[2], 8);
     const __m512i r7 = _mm512_slli_epi16(rgb[0], 7), g7 = _mm512_slli_epi16(rgb[1], 7),
                   b7 = _mm512_slli_epi16(rgb[2], 7);
-    const __m512i ySum = _mm512_add_epi16(
-        _mm512_add_epi16(_mm512_mulhi_epu16(r8, splat16(kYr)), _mm512_mulhi_epu16(g8, splat16(kYgDirect))),
+    // The luma sum stays below 2^16: unsigned saturating additions are exact.
+    const __m512i ySum = _mm512_adds_epu16(
+        _mm512_adds_epu16(_mm512_mulhi_epu16(r8, splat16(kYr)), _mm512_mulhi_epu16(g8, splat16(kYgDirect))),
         _mm512_mulhi_epu16(b8, splat16(kYb)));
     const auto chroma = [&](int32_t cr, int32_t cg, int32_t cb) {
         const __m512i sum = _mm512_add_epi16(
