@@ -1,0 +1,190 @@
+// Pieces shared by the RGB <-> analog YUV kernels: the saturation of one
+// sample and, in the vector build, the masks and channel (de)interleaving of
+// pixel chunks.
+//
+// The 16-bit-lane kernels work on chunks of 32 pixels, one pixel per 16-bit
+// lane, each channel in its own register.  The 32-bit-lane kernels work on
+// chunks of 16 pixels.  A chunk of n pixels (n below the full chunk) is loaded
+// and stored with byte masks, so no access ever leaves the row.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "simd.h"
+#include "vek_internal.h"
+
+#if VEK_AVX512 && defined(__GNUC__) && !defined(__clang__)
+// GCC 12 reports its own _mm*_undefined_* placeholders (inside the casts,
+// extracts and narrowing conversions) as maybe-uninitialized once inlined.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+namespace vek::yuv {
+
+// v clamped to 0..255 through the saturation table (v within -370..629).
+inline uint8_t sat(int32_t v) { return vekClipTable8u[v]; }
+
+#if VEK_AVX512
+
+inline constexpr ptrdiff_t kChunk16 = 32;  // pixels per step in 16-bit lanes
+inline constexpr ptrdiff_t kChunk32 = 16;  // pixels per step in 32-bit lanes
+
+// Every byte but the fourth of each 4-byte pixel.
+inline constexpr uint64_t kNoAlphaBytes = 0x7777777777777777ull;
+
+// Mask of the first n bytes (n clamped to 0..64).
+inline uint64_t firstBytes(ptrdiff_t n) {
+    if (n <= 0) return 0;
+    return n >= 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
+}
+
+inline __m512i splat16(int32_t v) { return _mm512_set1_epi16(static_cast<int16_t>(v)); }
+inline __m512i clamp16(__m512i v) {
+    return _mm512_min_epi16(_mm512_max_epi16(v, _mm512_setzero_si512()), splat16(255));
+}
+inline __m512i clamp32(__m512i v) {
+    return _mm512_min_epi32(_mm512_max_epi32(v, _mm512_setzero_si512()), _mm512_set1_epi32(255));
+}
+
+// Lane indices of the 16-bit permutes, built at compile time.
+struct alignas(64) LaneIndex {
+    int16_t v[32];
+};
+inline __m512i lanes(const LaneIndex& t) { return _mm512_loadu_si512(t.v); }
+
+// Gathering channel c of an n-channel row: lane j takes widened byte n*j + c.
+// The permutes read only the low 6 (two sources) or 5 (one source) bits.
+constexpr LaneIndex gatherIndex(int channels, int c) {
+    LaneIndex r{};
+    for (int j = 0; j < 32; ++j) r.v[j] = static_cast<int16_t>((channels * j + c) & 63);
+    return r;
+}
+// Lanes j of channel c whose byte 3*j + c lies in the third 32-byte part.
+constexpr uint32_t c3ThirdPart(int c) {
+    uint32_t m = 0;
+    for (int j = 0; j < 32; ++j)
+        if (3 * j + c >= 64) m |= 1u << j;
+    return m;
+}
+// Scattering into output register k of an n-channel row: lane i is byte
+// m = 32*k + i, pixel m / n, channel m % n; odd channels come from the second
+// source of the two-source permute.
+constexpr LaneIndex scatterIndex(int channels, int k) {
+    LaneIndex r{};
+    for (int i = 0; i < 32; ++i) {
+        const int m = 32 * k + i, j = m / channels, c = m % channels;
+        r.v[i] = static_cast<int16_t>(j + ((c & 1) ? 32 : 0));
+    }
+    return r;
+}
+// Lanes of output register k of a 3-channel row that hold channel 2.
+constexpr uint32_t c3Channel2(int k) {
+    uint32_t m = 0;
+    for (int i = 0; i < 32; ++i)
+        if ((32 * k + i) % 3 == 2) m |= 1u << i;
+    return m;
+}
+
+inline constexpr LaneIndex kGatherC3[3] = {gatherIndex(3, 0), gatherIndex(3, 1), gatherIndex(3, 2)};
+inline constexpr uint32_t kGatherC3Third[3] = {c3ThirdPart(0), c3ThirdPart(1), c3ThirdPart(2)};
+inline constexpr LaneIndex kGatherC4[4] = {gatherIndex(4, 0), gatherIndex(4, 1), gatherIndex(4, 2),
+                                           gatherIndex(4, 3)};
+inline constexpr LaneIndex kScatterC3[3] = {scatterIndex(3, 0), scatterIndex(3, 1), scatterIndex(3, 2)};
+inline constexpr uint32_t kScatterC3Ch2[3] = {c3Channel2(0), c3Channel2(1), c3Channel2(2)};
+inline constexpr LaneIndex kScatterC4[4] = {scatterIndex(4, 0), scatterIndex(4, 1), scatterIndex(4, 2),
+                                            scatterIndex(4, 3)};
+inline constexpr uint32_t kSecondPixelHalf = 0xFFFF0000u;  // pixels 16..31 of a 4-channel chunk
+inline constexpr uint32_t kUpperChannels = 0xCCCCCCCCu;    // channels 2 and 3 of 4-byte pixels
+
+inline __m512i widenLow(__m512i bytes) { return _mm512_cvtepu8_epi16(_mm512_castsi512_si256(bytes)); }
+inline __m512i widenHigh(__m512i bytes) { return _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(bytes, 1)); }
+// Two registers of 16-bit lanes narrowed to one register of 64 bytes.
+inline __m512i narrowPair(__m512i lo, __m512i hi) {
+    return _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvtepi16_epi8(lo)), _mm512_cvtepi16_epi8(hi), 1);
+}
+inline __m512i narrowOne(__m512i lo) {
+    return _mm512_inserti64x4(_mm512_setzero_si512(), _mm512_cvtepi16_epi8(lo), 0);
+}
+
+// n (1..32) bytes of a plane row, one per 16-bit lane.
+inline __m512i loadPlane16(const uint8_t* p, ptrdiff_t n) {
+    return widenLow(_mm512_maskz_loadu_epi8(firstBytes(n), p));
+}
+// The low bytes of the first n (1..32) lanes to a plane row.
+inline void storePlane16(uint8_t* p, ptrdiff_t n, __m512i v) {
+    _mm512_mask_storeu_epi8(p, firstBytes(n), narrowOne(v));
+}
+
+// n (1..32) pixels of a 3-channel row, channel c of pixel j in lane j of ch[c].
+inline void loadC3(const uint8_t* p, ptrdiff_t n, __m512i ch[3]) {
+    const ptrdiff_t bytes = 3 * n;
+    const __m512i a = _mm512_maskz_loadu_epi8(firstBytes(bytes), p);
+    const __m512i b = bytes > 64 ? _mm512_maskz_loadu_epi8(firstBytes(bytes - 64), p + 64) : _mm512_setzero_si512();
+    const __m512i h0 = widenLow(a), h1 = widenHigh(a), h2 = widenLow(b);
+    for (int c = 0; c < 3; ++c) {
+        const __m512i idx = lanes(kGatherC3[c]);
+        ch[c] = _mm512_mask_permutexvar_epi16(_mm512_permutex2var_epi16(h0, idx, h1), kGatherC3Third[c], idx, h2);
+    }
+}
+// The inverse: the low bytes of ch[0..2] interleaved into n pixels.
+inline void storeC3(uint8_t* p, ptrdiff_t n, const __m512i ch[3]) {
+    __m512i o[3];
+    for (int k = 0; k < 3; ++k) {
+        const __m512i idx = lanes(kScatterC3[k]);
+        o[k] = _mm512_mask_permutexvar_epi16(_mm512_permutex2var_epi16(ch[0], idx, ch[1]), kScatterC3Ch2[k], idx,
+                                             ch[2]);
+    }
+    const ptrdiff_t bytes = 3 * n;
+    _mm512_mask_storeu_epi8(p, firstBytes(bytes), narrowPair(o[0], o[1]));
+    if (bytes > 64) _mm512_mask_storeu_epi8(p + 64, firstBytes(bytes - 64), narrowOne(o[2]));
+}
+
+// n (1..32) pixels of a 4-channel row, channel c of pixel j in lane j of ch[c].
+inline void loadC4(const uint8_t* p, ptrdiff_t n, __m512i ch[4]) {
+    const ptrdiff_t bytes = 4 * n;
+    const __m512i a = _mm512_maskz_loadu_epi8(firstBytes(bytes), p);
+    const __m512i b = bytes > 64 ? _mm512_maskz_loadu_epi8(firstBytes(bytes - 64), p + 64) : _mm512_setzero_si512();
+    const __m512i h0 = widenLow(a), h1 = widenHigh(a), h2 = widenLow(b), h3 = widenHigh(b);
+    for (int c = 0; c < 4; ++c) {
+        const __m512i idx = lanes(kGatherC4[c]);
+        ch[c] = _mm512_mask_blend_epi16(kSecondPixelHalf, _mm512_permutex2var_epi16(h0, idx, h1),
+                                        _mm512_permutex2var_epi16(h2, idx, h3));
+    }
+}
+// The inverse: the low bytes of ch[0..3] interleaved into n pixels; only the
+// bytes in `keep` (a pattern of one 4-byte pixel repeated) are written.
+inline void storeC4(uint8_t* p, ptrdiff_t n, const __m512i ch[4], uint64_t keep) {
+    __m512i o[4];
+    for (int k = 0; k < 4; ++k) {
+        const __m512i idx = lanes(kScatterC4[k]);
+        o[k] = _mm512_mask_blend_epi16(kUpperChannels, _mm512_permutex2var_epi16(ch[0], idx, ch[1]),
+                                       _mm512_permutex2var_epi16(ch[2], idx, ch[3]));
+    }
+    const ptrdiff_t bytes = 4 * n;
+    _mm512_mask_storeu_epi8(p, firstBytes(bytes) & keep, narrowPair(o[0], o[1]));
+    if (bytes > 64) _mm512_mask_storeu_epi8(p + 64, firstBytes(bytes - 64) & keep, narrowPair(o[2], o[3]));
+}
+
+// n (1..16) 4-byte pixels, one per 32-bit lane, and their channel c.
+inline __m512i loadPixels32(const uint8_t* p, ptrdiff_t n) { return _mm512_maskz_loadu_epi8(firstBytes(4 * n), p); }
+inline __m512i channel32(__m512i px, int c) {
+    return _mm512_and_si512(_mm512_srli_epi32(px, 8 * c), _mm512_set1_epi32(0xFF));
+}
+// Three channels (0..255 in 32-bit lanes) into the first three bytes of n
+// 4-byte pixels; the fourth byte is not written.
+inline void storeAC4x32(uint8_t* p, ptrdiff_t n, __m512i c0, __m512i c1, __m512i c2) {
+    const __m512i px = _mm512_or_si512(c0, _mm512_or_si512(_mm512_slli_epi32(c1, 8), _mm512_slli_epi32(c2, 16)));
+    _mm512_mask_storeu_epi8(p, firstBytes(4 * n) & kNoAlphaBytes, px);
+}
+// n (1..16) bytes of a plane row, one per 32-bit lane, and back.
+inline __m512i loadPlane32(const uint8_t* p, ptrdiff_t n) {
+    return _mm512_cvtepu8_epi32(_mm512_castsi512_si128(_mm512_maskz_loadu_epi8(firstBytes(n), p)));
+}
+inline void storePlane32(uint8_t* p, ptrdiff_t n, __m512i v) {
+    _mm512_mask_storeu_epi8(p, firstBytes(n), _mm512_inserti32x4(_mm512_setzero_si512(), _mm512_cvtepi32_epi8(v), 0));
+}
+
+#endif  // VEK_AVX512
+
+}  // namespace vek::yuv
