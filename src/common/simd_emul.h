@@ -70,3 +70,32 @@ VEK_EMUL_FN __m512i vek_emul_cvtepu8_epi32(__m128i v) {
     return simde__m512i_from_private(r);
 }
 #define _mm512_cvtepu8_epi32(v) vek_emul_cvtepu8_epi32(v)
+
+// --- RGB and studio-range YCbCr: widening, unsigned high products, shifts -----
+// Each definition is guarded so that another family's copy of the same
+// intrinsic does not clash with it.
+#ifndef _mm512_cvtepu8_epi16
+VEK_EMUL_FN __m512i vek_emul_cvtepu8_epi16(__m256i v) {
+    simde__m256i_private a = simde__m256i_to_private(v);
+    simde__m512i_private r;
+    for (int i = 0; i < 32; ++i) r.i16[i] = a.u8[i];
+    return simde__m512i_from_private(r);
+}
+#define _mm512_cvtepu8_epi16(v) vek_emul_cvtepu8_epi16(v)
+#endif
+#ifndef _mm512_mulhi_epu16
+VEK_EMUL_FN __m512i vek_emul_mulhi_epu16(__m512i a, __m512i b) {
+    simde__m512i_private x = simde__m512i_to_private(a), y = simde__m512i_to_private(b), r;
+    for (int i = 0; i < 32; ++i) r.u16[i] = static_cast<uint16_t>((uint32_t(x.u16[i]) * y.u16[i]) >> 16);
+    return simde__m512i_from_private(r);
+}
+#define _mm512_mulhi_epu16(a, b) vek_emul_mulhi_epu16((a), (b))
+#endif
+#ifndef _mm512_srai_epi32
+VEK_EMUL_FN __m512i vek_emul_srai_epi32(__m512i a, unsigned n) {
+    simde__m512i_private x = simde__m512i_to_private(a), r;
+    for (int i = 0; i < 16; ++i) r.i32[i] = n > 31 ? (x.i32[i] < 0 ? -1 : 0) : (x.i32[i] >> n);
+    return simde__m512i_from_private(r);
+}
+#define _mm512_srai_epi32(a, n) vek_emul_srai_epi32((a), (n))
+#endif
