@@ -101,9 +101,10 @@ void rowFormA(Src s, Dst d, int w) {
     const int nb = w - w % 16;
     int i = 0;
 #if VEK_AVX512
-    for (; i < nb; i += ycbcr::kVecPixels) {
+    while (i < nb) {
         int n = nb - i < ycbcr::kVecPixels ? nb - i : ycbcr::kVecPixels;
         ycbcr::store(d, i, n, vecBlockFormA(ycbcr::load(s, i, n)));
+        i += n;
     }
 #endif
     for (; i < nb; ++i) d.put(i, blockFormA(s.get(i)));
@@ -116,9 +117,10 @@ void rowFormB(ycbcr::SrcP3 s, ycbcr::DstP3 d, int w) {
     const int nb = w - w % 8;
     int i = 0;
 #if VEK_AVX512
-    for (; i < nb; i += ycbcr::kVecPixels) {
+    while (i < nb) {
         int n = nb - i < ycbcr::kVecPixels ? nb - i : ycbcr::kVecPixels;
         ycbcr::store(d, i, n, vecBlockFormB(ycbcr::load(s, i, n)));
+        i += n;
     }
 #endif
     for (; i < nb; ++i) d.put(i, blockFormB(s.get(i)));

@@ -95,9 +95,10 @@ template <class Src, class Dst, class Tail>
 inline void rowPipelineThen(Src s, Dst d, int w, int np, const PipelineVariant& k, Tail tail) {
     int i = 0;
 #if VEK_AVX512
-    for (; i < np; i += kVecPixels) {
+    while (i < np) {
         int n = np - i < kVecPixels ? np - i : kVecPixels;
         store(d, i, n, vecPipelineForm(k, load(s, i, n)));
+        i += n;
     }
 #endif
     for (; i < np; ++i) d.put(i, pipelineForm(k, s.get(i)));

@@ -61,7 +61,11 @@ inline void vecSetBRoundedDownAC4(const uint8_t* src, uint8_t* dst, int n) {
 void rowSetBRoundedDownAC4(const uint8_t* src, uint8_t* dst, int w) {
     int i = 0;
 #if VEK_AVX512
-    for (; i < w; i += 16) vecSetBRoundedDownAC4(src + 4 * i, dst + 4 * i, w - i < 16 ? w - i : 16);
+    while (i < w) {
+        int n = w - i < 16 ? w - i : 16;
+        vecSetBRoundedDownAC4(src + 4 * i, dst + 4 * i, n);
+        i += n;
+    }
 #endif
     ycbcr::SrcAC4 s{src};
     ycbcr::DstAC4 d{dst};
