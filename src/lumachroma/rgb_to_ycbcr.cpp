@@ -99,10 +99,10 @@ inline ycbcr::Vec3 vecBlockFormB(const ycbcr::Vec3& p) {
 template <class Src, class Dst>
 void rowFormA(Src s, Dst d, int w) {
     const int nb = w - w % 16;
-    int i = 0;
+    ptrdiff_t i = 0;
 #if VEK_AVX512
     while (i < nb) {
-        int n = nb - i < ycbcr::kVecPixels ? nb - i : ycbcr::kVecPixels;
+        int n = ycbcr::blockCount(nb - i, ycbcr::kVecPixels);
         ycbcr::store(d, i, n, vecBlockFormA(ycbcr::load(s, i, n)));
         i += n;
     }
@@ -115,10 +115,10 @@ void rowFormA(Src s, Dst d, int w) {
 // scalar form.
 void rowFormB(ycbcr::SrcP3 s, ycbcr::DstP3 d, int w) {
     const int nb = w - w % 8;
-    int i = 0;
+    ptrdiff_t i = 0;
 #if VEK_AVX512
     while (i < nb) {
-        int n = nb - i < ycbcr::kVecPixels ? nb - i : ycbcr::kVecPixels;
+        int n = ycbcr::blockCount(nb - i, ycbcr::kVecPixels);
         ycbcr::store(d, i, n, vecBlockFormB(ycbcr::load(s, i, n)));
         i += n;
     }

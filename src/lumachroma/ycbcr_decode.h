@@ -93,10 +93,10 @@ inline Vec3 vecPipelineForm(const PipelineVariant& k, const Vec3& p) {
 // the tail form.
 template <class Src, class Dst, class Tail>
 inline void rowPipelineThen(Src s, Dst d, int w, int np, const PipelineVariant& k, Tail tail) {
-    int i = 0;
+    ptrdiff_t i = 0;
 #if VEK_AVX512
     while (i < np) {
-        int n = np - i < kVecPixels ? np - i : kVecPixels;
+        int n = blockCount(np - i, kVecPixels);
         store(d, i, n, vecPipelineForm(k, load(s, i, n)));
         i += n;
     }

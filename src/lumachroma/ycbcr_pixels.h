@@ -111,6 +111,11 @@ struct Vec3 {
 
 inline constexpr int kVecPixels = 32;
 
+// The pixels of the next block: all that remain, at most `block`.
+inline int blockCount(ptrdiff_t remaining, int block) {
+    return remaining < block ? static_cast<int>(remaining) : block;
+}
+
 // Mask of the first n bytes, 0 <= n <= 64.
 inline uint64_t firstBytes(int n) {
     return n >= 64 ? ~uint64_t(0) : n <= 0 ? uint64_t(0) : (uint64_t(1) << n) - 1;

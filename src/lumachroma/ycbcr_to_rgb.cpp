@@ -59,10 +59,10 @@ inline void vecSetBRoundedDownAC4(const uint8_t* src, uint8_t* dst, int n) {
 
 // Every pixel takes set B rounding down.
 void rowSetBRoundedDownAC4(const uint8_t* src, uint8_t* dst, int w) {
-    int i = 0;
+    ptrdiff_t i = 0;
 #if VEK_AVX512
     while (i < w) {
-        int n = w - i < 16 ? w - i : 16;
+        int n = ycbcr::blockCount(w - i, 16);
         vecSetBRoundedDownAC4(src + 4 * i, dst + 4 * i, n);
         i += n;
     }

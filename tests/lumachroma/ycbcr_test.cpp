@@ -128,6 +128,7 @@ struct Args {
     int dstStep = 0;
     bool srcArrayNull = false, dstArrayNull = false;
     uint8_t alpha = 0;
+    vekiRoiSize roi = {0, 0};
 };
 
 // Orders of the argument checks.
@@ -147,8 +148,6 @@ struct Op {
     Form (*formAt)(int col, int w);
     int (*call)(const Args&);
 };
-
-vekiRoiSize gRoi;  // the region of the next call (set by invoke)
 
 const uint8_t* const* srcArr(const Args& a) { return a.srcArrayNull ? nullptr : a.src; }
 uint8_t* const* dstArr(const Args& a) {
@@ -170,40 +169,40 @@ Form inv709(int c, int w) { return c < w - w % 16 ? Q13_709 : Set709; }
 
 const Op kOps[] = {
     {"vekiRGBToYCbCr_8u_C3R", Layout::C3, Layout::C3, false, Checks::Packed, fwdA,
-     [](const Args& a) { return int(vekiRGBToYCbCr_8u_C3R(a.src[0], a.srcStep, a.dst[0], a.dstStep, gRoi)); }},
+     [](const Args& a) { return int(vekiRGBToYCbCr_8u_C3R(a.src[0], a.srcStep, a.dst[0], a.dstStep, a.roi)); }},
     {"vekiRGBToYCbCr_8u_AC4R", Layout::AC4, Layout::AC4, false, Checks::Packed, fwdA,
-     [](const Args& a) { return int(vekiRGBToYCbCr_8u_AC4R(a.src[0], a.srcStep, a.dst[0], a.dstStep, gRoi)); }},
+     [](const Args& a) { return int(vekiRGBToYCbCr_8u_AC4R(a.src[0], a.srcStep, a.dst[0], a.dstStep, a.roi)); }},
     {"vekiRGBToYCbCr_8u_C3P3R", Layout::C3, Layout::P3, false, Checks::DstPlanesFirst, fwdA,
-     [](const Args& a) { return int(vekiRGBToYCbCr_8u_C3P3R(a.src[0], a.srcStep, dstArr(a), a.dstStep, gRoi)); }},
+     [](const Args& a) { return int(vekiRGBToYCbCr_8u_C3P3R(a.src[0], a.srcStep, dstArr(a), a.dstStep, a.roi)); }},
     {"vekiRGBToYCbCr_8u_AC4P3R", Layout::AC4, Layout::P3, false, Checks::DstPlanesFirst, fwdA,
-     [](const Args& a) { return int(vekiRGBToYCbCr_8u_AC4P3R(a.src[0], a.srcStep, dstArr(a), a.dstStep, gRoi)); }},
+     [](const Args& a) { return int(vekiRGBToYCbCr_8u_AC4P3R(a.src[0], a.srcStep, dstArr(a), a.dstStep, a.roi)); }},
     {"vekiRGBToYCbCr_8u_P3R", Layout::P3, Layout::P3, false, Checks::SizeThenPlanes, fwdB,
-     [](const Args& a) { return int(vekiRGBToYCbCr_8u_P3R(srcArr(a), a.srcStep, dstArr(a), a.dstStep, gRoi)); }},
+     [](const Args& a) { return int(vekiRGBToYCbCr_8u_P3R(srcArr(a), a.srcStep, dstArr(a), a.dstStep, a.roi)); }},
     {"vekiYCbCrToRGB_8u_AC4R", Layout::AC4, Layout::AC4, false, Checks::Packed, invAC4,
-     [](const Args& a) { return int(vekiYCbCrToRGB_8u_AC4R(a.src[0], a.srcStep, a.dst[0], a.dstStep, gRoi)); }},
+     [](const Args& a) { return int(vekiYCbCrToRGB_8u_AC4R(a.src[0], a.srcStep, a.dst[0], a.dstStep, a.roi)); }},
     {"vekiYCbCrToRGB_8u_C3R", Layout::C3, Layout::C3, false, Checks::Packed, invC3,
-     [](const Args& a) { return int(vekiYCbCrToRGB_8u_C3R(a.src[0], a.srcStep, a.dst[0], a.dstStep, gRoi)); }},
+     [](const Args& a) { return int(vekiYCbCrToRGB_8u_C3R(a.src[0], a.srcStep, a.dst[0], a.dstStep, a.roi)); }},
     {"vekiYCbCrToRGB_8u_P3C3R", Layout::P3, Layout::C3, false, Checks::SrcPlanesFirst, invP3C3,
-     [](const Args& a) { return int(vekiYCbCrToRGB_8u_P3C3R(srcArr(a), a.srcStep, a.dst[0], a.dstStep, gRoi)); }},
+     [](const Args& a) { return int(vekiYCbCrToRGB_8u_P3C3R(srcArr(a), a.srcStep, a.dst[0], a.dstStep, a.roi)); }},
     {"vekiYCbCrToRGB_8u_P3C4R", Layout::P3, Layout::C4, false, Checks::SizeThenSrcPlanes, invRgbP3C4,
      [](const Args& a) {
-         return int(vekiYCbCrToRGB_8u_P3C4R(srcArr(a), a.srcStep, a.dst[0], a.dstStep, gRoi, a.alpha));
+         return int(vekiYCbCrToRGB_8u_P3C4R(srcArr(a), a.srcStep, a.dst[0], a.dstStep, a.roi, a.alpha));
      }},
     {"vekiYCbCrToRGB_8u_P3R", Layout::P3, Layout::P3, false, Checks::SizeThenPlanes, invP3,
-     [](const Args& a) { return int(vekiYCbCrToRGB_8u_P3R(srcArr(a), a.srcStep, dstArr(a), a.dstStep, gRoi)); }},
+     [](const Args& a) { return int(vekiYCbCrToRGB_8u_P3R(srcArr(a), a.srcStep, dstArr(a), a.dstStep, a.roi)); }},
     {"vekiYCbCrToBGR_8u_P3C3R", Layout::P3, Layout::C3, true, Checks::SrcPlanesFirst, invP3C3,
-     [](const Args& a) { return int(vekiYCbCrToBGR_8u_P3C3R(srcArr(a), a.srcStep, a.dst[0], a.dstStep, gRoi)); }},
+     [](const Args& a) { return int(vekiYCbCrToBGR_8u_P3C3R(srcArr(a), a.srcStep, a.dst[0], a.dstStep, a.roi)); }},
     {"vekiYCbCrToBGR_8u_P3C4R", Layout::P3, Layout::C4, true, Checks::SrcPlanesFirst, invBgrP3C4,
      [](const Args& a) {
-         return int(vekiYCbCrToBGR_8u_P3C4R(srcArr(a), a.srcStep, a.dst[0], a.dstStep, gRoi, a.alpha));
+         return int(vekiYCbCrToBGR_8u_P3C4R(srcArr(a), a.srcStep, a.dst[0], a.dstStep, a.roi, a.alpha));
      }},
     {"vekiYCbCrToBGR_709CSC_8u_P3C3R", Layout::P3, Layout::C3, true, Checks::SrcPlanesFirst, inv709,
      [](const Args& a) {
-         return int(vekiYCbCrToBGR_709CSC_8u_P3C3R(srcArr(a), a.srcStep, a.dst[0], a.dstStep, gRoi));
+         return int(vekiYCbCrToBGR_709CSC_8u_P3C3R(srcArr(a), a.srcStep, a.dst[0], a.dstStep, a.roi));
      }},
     {"vekiYCbCrToBGR_709CSC_8u_P3C4R", Layout::P3, Layout::C4, true, Checks::SrcPlanesFirst, inv709,
      [](const Args& a) {
-         return int(vekiYCbCrToBGR_709CSC_8u_P3C4R(srcArr(a), a.srcStep, a.dst[0], a.dstStep, gRoi, a.alpha));
+         return int(vekiYCbCrToBGR_709CSC_8u_P3C4R(srcArr(a), a.srcStep, a.dst[0], a.dstStep, a.roi, a.alpha));
      }},
 };
 
@@ -213,8 +212,8 @@ const Op& op(const std::string& name) {
     throw std::runtime_error("no function " + name);
 }
 
-int invoke(const Op& o, const Args& a, vekiRoiSize roi) {
-    gRoi = roi;
+int invoke(const Op& o, Args a, vekiRoiSize roi) {
+    a.roi = roi;
     return o.call(a);
 }
 
