@@ -108,6 +108,39 @@ vekStatus vekiYUVToRGB_8u_P3C3R(const uint8_t* const pSrc[3], int32_t srcStep, u
 
 /* ---- RGB and studio-range YCbCr; BT.709 YCbCr to BGR ---- */
 /* @section ycbcr */
+/* RGB to BT.601 studio-range YCbCr (Y 16..235, Cb and Cr 16..240). */
+vekStatus vekiRGBToYCbCr_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                vekiRoiSize roiSize);
+vekStatus vekiRGBToYCbCr_8u_AC4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                 vekiRoiSize roiSize);
+vekStatus vekiRGBToYCbCr_8u_C3P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3], int32_t dstStep,
+                                  vekiRoiSize roiSize);
+vekStatus vekiRGBToYCbCr_8u_AC4P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3], int32_t dstStep,
+                                   vekiRoiSize roiSize);
+vekStatus vekiRGBToYCbCr_8u_P3R(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* const pDst[3],
+                                int32_t dstStep, vekiRoiSize roiSize);
+
+/* BT.601 studio-range YCbCr to RGB and BGR. */
+vekStatus vekiYCbCrToRGB_8u_AC4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                 vekiRoiSize roiSize);
+vekStatus vekiYCbCrToRGB_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                vekiRoiSize roiSize);
+vekStatus vekiYCbCrToRGB_8u_P3C3R(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize);
+vekStatus vekiYCbCrToRGB_8u_P3C4R(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize, uint8_t alphaValue);
+vekStatus vekiYCbCrToRGB_8u_P3R(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* const pDst[3],
+                                int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYCbCrToBGR_8u_P3C3R(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize);
+vekStatus vekiYCbCrToBGR_8u_P3C4R(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize, uint8_t alphaValue);
+
+/* BT.709 studio-range YCbCr to BGR. */
+vekStatus vekiYCbCrToBGR_709CSC_8u_P3C3R(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* pDst,
+                                         int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYCbCrToBGR_709CSC_8u_P3C4R(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* pDst,
+                                         int32_t dstStep, vekiRoiSize roiSize, uint8_t alphaValue);
 /* @end ycbcr */
 
 /* ---- YCoCg and reversible YCoCg-R ---- */

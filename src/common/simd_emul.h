@@ -71,7 +71,7 @@ VEK_EMUL_FN __m512i vek_emul_cvtepu8_epi32(__m128i v) {
 }
 #define _mm512_cvtepu8_epi32(v) vek_emul_cvtepu8_epi32(v)
 
-// --- RGB and analog YUV: widening, high products, shifts and narrowing -------
+// --- 8-bit luma-chroma families: widening, high products, shifts, narrowing --
 // Each definition is guarded so that another family's copy of the same
 // intrinsic does not clash with it.
 #ifndef _mm512_cvtepu8_epi16
