@@ -5,7 +5,6 @@
 // runs over the table.  The reference forms below are written from the
 // definitions with explicit floor divisions, and are themselves pinned to the
 // known colour values.
-#include <sys/mman.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -438,9 +437,10 @@ TEST(YuvFunctions, RowOffsetsBeyondTwoGigabytes) {
     const size_t span = size_t(step) * (h - 1) + 16 * w;
     for (const Fn& f : functions()) {
         const int nSrc = planesOf(f.src), nDst = planesOf(f.dst);
-        void* mem = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-        ASSERT_NE(mem, MAP_FAILED);
-        uint8_t* base = static_cast<uint8_t*>(mem);
+        vektest::SparseBuffer mem(span);
+        ASSERT_TRUE(mem.ok());
+        for (int y = 0; y < h; ++y) mem.ensure(size_t(y) * step, 16 * w);
+        uint8_t* base = mem.data();
         // Each plane's rows sit inside the rows of the mapping at its own column.
         std::vector<const uint8_t*> s;
         std::vector<uint8_t*> d;
@@ -462,7 +462,6 @@ TEST(YuvFunctions, RowOffsetsBeyondTwoGigabytes) {
                         ASSERT_EQ(got, want.planes[p].row(y)[i]) << f.name << " row " << y << " byte " << i;
                     }
                 }
-        munmap(mem, span);
     }
 }
 

@@ -106,6 +106,33 @@ GuardPageBuffer::~GuardPageBuffer() {
 #endif
 }
 
+SparseBuffer::SparseBuffer(size_t n) : n_(n) {
+#ifdef _WIN32
+    base_ = static_cast<uint8_t*>(VirtualAlloc(nullptr, n, MEM_RESERVE, PAGE_NOACCESS));
+#else
+    void* m = mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    base_ = m == MAP_FAILED ? nullptr : static_cast<uint8_t*>(m);
+#endif
+}
+
+SparseBuffer::~SparseBuffer() {
+    if (!base_) return;
+#ifdef _WIN32
+    VirtualFree(base_, 0, MEM_RELEASE);
+#else
+    munmap(base_, n_);
+#endif
+}
+
+void SparseBuffer::ensure(size_t offset, size_t len) {
+#ifdef _WIN32
+    if (!VirtualAlloc(base_ + offset, len, MEM_COMMIT, PAGE_READWRITE)) throw std::runtime_error("commit");
+#else
+    (void)offset;
+    (void)len;
+#endif
+}
+
 std::vector<int> sweepWidths(std::initializer_list<int> blocks, int upTo) {
     std::set<int> w;
     for (int i = 1; i <= upTo; ++i) w.insert(i);

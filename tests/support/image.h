@@ -72,6 +72,23 @@ private:
     size_t n_ = 0;
 };
 
+// A large address range whose pages cost nothing until they are used, for
+// tests of rows far apart.  ensure() makes a part of it usable.
+class SparseBuffer {
+public:
+    explicit SparseBuffer(size_t n);
+    ~SparseBuffer();
+    SparseBuffer(const SparseBuffer&) = delete;
+    SparseBuffer& operator=(const SparseBuffer&) = delete;
+    uint8_t* data() { return base_; }
+    bool ok() const { return base_ != nullptr; }
+    void ensure(size_t offset, size_t len);
+
+private:
+    uint8_t* base_ = nullptr;
+    size_t n_ = 0;
+};
+
 // The widths 1..upTo, plus, for every block size k, the widths k-1, k, k+1,
 // 2k-1, 2k, 2k+1, 3k-1, 3k, 3k+1 (sorted, unique, at least 1).
 std::vector<int> sweepWidths(std::initializer_list<int> blocks, int upTo = 0);
