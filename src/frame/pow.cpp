@@ -296,13 +296,17 @@ void powShortcut(const float* pSrc, float* pDst, ptrdiff_t len) {
     }
     powSmallMasked<Power>(pSrc, pDst, end, len - end);
 #else
+    // Element copies through memcpy: the arrays need not be 4-byte aligned.
     for (ptrdiff_t i = 0; i < len; ++i) {
         if constexpr (Power == 1) {
             uint32_t v;
             std::memcpy(&v, pSrc + i, sizeof v);
             std::memcpy(pDst + i, &v, sizeof v);
         } else {
-            pDst[i] = powSmall<Power>(pSrc[i]);
+            float x;
+            std::memcpy(&x, pSrc + i, sizeof x);
+            const float r = powSmall<Power>(x);
+            std::memcpy(pDst + i, &r, sizeof r);
         }
     }
 #endif
