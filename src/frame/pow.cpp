@@ -112,7 +112,7 @@ inline float powOrdinary(float x, const SplitExponent& ex, bool& special) {
 
 #if VEK_AVX512
 // The same form on 16 elements.
-inline __m512 powOrdinary16(__m512 x, __m512 eHigh, __m512 eLow, __mmask16& special) {
+inline __m512 powOrdinary16(__m512 x, __m512 eHigh, __m512 eLow, uint16_t& special) {
     const __m512i xb = _mm512_castps_si512(x);
     const __m512 E = _mm512_cvtepi32_ps(_mm512_sub_epi32(_mm512_srli_epi32(xb, 23), _mm512_set1_epi32(127)));
     const __m512 m = _mm512_castsi512_ps(
@@ -136,7 +136,7 @@ inline __m512 powOrdinary16(__m512 x, __m512 eHigh, __m512 eLow, __mmask16& spec
     const __m512 poly = _mm512_mul_ps(q, _mm512_mul_ps(u, u));
     const __m512 H = _mm512_add_ps(_mm512_add_ps(lnHead, a), _mm512_mul_ps(E, _mm512_set1_ps(kLnLog2Head)));
     const __m512 L = _mm512_add_ps(poly, _mm512_add_ps(lnTail, _mm512_mul_ps(E, _mm512_set1_ps(kLnLog2Tail))));
-    const __mmask16 nearOne = _mm512_cmp_ps_mask(x, _mm512_set1_ps(kNearOneLow), _CMP_GT_OQ) &
+    const uint16_t nearOne = _mm512_cmp_ps_mask(x, _mm512_set1_ps(kNearOneLow), _CMP_GT_OQ) &
                               _mm512_cmp_ps_mask(x, _mm512_set1_ps(kNearOneHigh), _CMP_LT_OQ);
     const __m512 Hh = _mm512_mask_blend_ps(nearOne, H, _mm512_add_ps(b, H));
     const __m512 Ll = _mm512_mask_blend_ps(nearOne, _mm512_add_ps(b, L), L);
@@ -162,9 +162,9 @@ inline __m512 powOrdinary16(__m512 x, __m512 eHigh, __m512 eLow, __mmask16& spec
     p = _mm512_fmadd_ps(p, s, _mm512_set1_ps(kP0));
 
     // Outside the ordinary bases: bits(x) - 0x80800000 >= 0xFEFFFFFF as signed values.
-    const __mmask16 outside = _mm512_cmpgt_epi32_mask(_mm512_sub_epi32(xb, _mm512_set1_epi32(int32_t(0x80800000u))),
+    const uint16_t outside = _mm512_cmpgt_epi32_mask(_mm512_sub_epi32(xb, _mm512_set1_epi32(int32_t(0x80800000u))),
                                                       _mm512_set1_epi32(int32_t(0xFEFFFFFEu)));
-    const __mmask16 large = _mm512_cmpgt_epi32_mask(
+    const uint16_t large = _mm512_cmpgt_epi32_mask(
         _mm512_and_si512(_mm512_castps_si512(pHigh), _mm512_set1_epi32(kAbs)), _mm512_set1_epi32(kRangeLimitBits));
     special = outside | large;
     return _mm512_castsi512_ps(_mm512_add_epi32(_mm512_castps_si512(p), _mm512_slli_epi32(_mm512_castps_si512(k), 23)));
@@ -204,7 +204,7 @@ vekStatus powGeneralPath(const float* pSrc, float e, float* pDst, ptrdiff_t len,
 #if VEK_AVX512
         const __m512 eHigh = _mm512_set1_ps(ex.high), eLow = _mm512_set1_ps(ex.low);
         const __m512 x0 = _mm512_loadu_ps(pSrc + i), x1 = _mm512_loadu_ps(pSrc + i + 16);
-        __mmask16 s0, s1;
+        uint16_t s0, s1;
         const __m512 r0 = powOrdinary16(x0, eHigh, eLow, s0);
         const __m512 r1 = powOrdinary16(x1, eHigh, eLow, s1);
         special |= static_cast<uint32_t>(s0) | (static_cast<uint32_t>(s1) << 16);
@@ -265,7 +265,7 @@ template <int Power>
 inline void powSmallMasked(const float* pSrc, float* pDst, ptrdiff_t first, ptrdiff_t count) {
     for (ptrdiff_t i = first; i < first + count; i += 16) {
         const ptrdiff_t left = first + count - i;
-        const __mmask16 k = left >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << left) - 1);
+        const uint16_t k = left >= 16 ? uint16_t(0xFFFF) : uint16_t((1u << left) - 1);
         const __m512 x = _mm512_castsi512_ps(_mm512_maskz_loadu_epi32(k, pSrc + i));
         _mm512_mask_storeu_epi32(pDst + i, k, _mm512_castps_si512(powSmall16<Power>(x)));
     }

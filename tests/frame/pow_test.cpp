@@ -423,6 +423,18 @@ TEST(VecPow, InPlaceEqualsSeparateArrays) {
     }
 }
 
+// One digest of many results, the same in the scalar and the vector build:
+// the two forms of the single-precision algorithm agree bit for bit.
+TEST(VecPow, ScalarAndVectorBuildsGiveTheSameBits) {
+    uint64_t digest = 1469598103934665603ull;
+    for (float e : {kGammaFwd, kGammaInv, -1.0f, 0.5f, 7.25f, -30.0f, 1.0f, 2.0f, 3.0f, 4.0f}) {
+        const PowResult got = powArray(mixedSources(4099, 31), e);
+        digest = (digest ^ static_cast<uint32_t>(got.status)) * 1099511628211ull;
+        for (float v : got.out) digest = (digest ^ bits(v)) * 1099511628211ull;
+    }
+    EXPECT_EQ(digest, 13877027807055498802ull);
+}
+
 // ---- the error hook ------------------------------------------------------------
 
 struct HookCall {
