@@ -530,9 +530,9 @@ TEST(VecPow, InPlaceEvaluatorSeesTheSourceFromBeforeTheCall) {
 // ---- accuracy ----------------------------------------------------------------
 
 // Over (0, 1] in the callers' blocks of 384: about 2.5 units in the last
-// place of the exact power while |e ln x| < 8 (at most 2.93 over every float
+// place of the exact power while |e ln x| < 8 (at most 2.96 over every float
 // of the interval), about 5 up to the threshold of the single-precision form
-// (at most 5.28), and the evaluator's correctly rounded results beyond it.
+// (at most 5.39), and the evaluator's correctly rounded results beyond it.
 TEST(VecPow, ErrorBoundOverTheUnitInterval) {
     for (float e : {kGammaFwd, kGammaInv}) {
         std::vector<float> src, out(384);
