@@ -69,6 +69,52 @@ double ulpAt(double v) {
     return std::ldexp(1.0, std::ilogb(static_cast<float>(a)) - 23);
 }
 
+// ---- tables ------------------------------------------------------------------
+
+TEST(PowTables, StatedRows) {
+    const struct {
+        int j;
+        uint32_t lnHead, lnTail, recip;
+    } ln[] = {{0, 0, 0, 0x3F800000},
+              {1, 0x3C810000, 0x35ACB127, 0x3F7C0000},
+              {2, 0x3D020000, 0x372EC4F4, 0x3F780000},
+              {63, 0x3F2F7400, 0x35AA8906, 0x3F010000},
+              {64, 0x3F317000, 0x3805FDF4, 0x3F000000}};
+    for (const auto& r : ln) {
+        EXPECT_EQ(bits(vek::vekPowLnTable_32f[r.j].lnHead), r.lnHead) << r.j;
+        EXPECT_EQ(bits(vek::vekPowLnTable_32f[r.j].lnTail), r.lnTail) << r.j;
+        EXPECT_EQ(bits(vek::vekPowLnTable_32f[r.j].recip), r.recip) << r.j;
+    }
+    for (int j = 0; j <= 64; ++j) {  // heads of at most 14 fraction bits, tails below 2^-14
+        const float head14 = std::ldexp(vek::vekPowLnTable_32f[j].lnHead, 14);
+        EXPECT_EQ(head14, std::trunc(head14)) << j;
+        EXPECT_GE(vek::vekPowLnTable_32f[j].lnTail, 0.0f);
+        EXPECT_LT(vek::vekPowLnTable_32f[j].lnTail, 0x1p-14f);
+    }
+    const auto& t1 = vek::vekPowLog2Table1_64f;
+    EXPECT_EQ(t1[1].recip, 0.969696044921875);
+    EXPECT_NEAR(t1[1].head + t1[1].tail, 0.0443954952202148 + 1.016e-13, 1e-16);
+    EXPECT_EQ(t1[16].recip, 0.666656494140625);
+    EXPECT_NEAR(t1[16].head + t1[16].tail, -0.4150154853314234 - 1.565e-13, 1e-16);
+    EXPECT_EQ(t1[32].recip, 0.5);
+    EXPECT_EQ(t1[32].head + t1[32].tail, 0.0);
+    EXPECT_EQ(vek::vekPowLog2Table2_64f[1].recip, 0.998046875);
+    EXPECT_EQ(vek::vekPowLog2Table2_64f[15].recip, 1.01690673828125);
+    EXPECT_EQ(vek::vekPowLog2Table2_64f[32].recip, 1.0);
+    EXPECT_EQ(vek::vekPowLog2Table3_64f[0].recip, 1.442694902420044);
+    EXPECT_EQ(vek::vekPowLog2Table3_64f[1].recip, 1.4426507949829102);
+    EXPECT_EQ(vek::vekPowLog2Table3_64f[64].recip, 1.4441051483154297);
+    EXPECT_EQ(vek::vekPowLog2Table3_64f[128].recip, 1.442694902420044);
+    for (const auto* t : {&vek::vekPowLog2Table1_64f[0], &vek::vekPowLog2Table2_64f[0]})
+        for (int j = 0; j <= 32; ++j) EXPECT_EQ(std::ldexp(t[j].head, 42), std::trunc(std::ldexp(t[j].head, 42))) << j;
+    for (int i = 0; i < 128; ++i) {
+        EXPECT_LE(std::fabs(vek::vekPowExp2Table_64f[i].head - std::exp2(i / 128.0)), 0x1p-52) << i;
+        EXPECT_LT(std::fabs(vek::vekPowExp2Table_64f[i].tail), 1.2e-16) << i;
+    }
+    EXPECT_EQ(vek::vekPowSignTable_64f[0], 1.0);
+    EXPECT_EQ(vek::vekPowSignTable_64f[1], -1.0);
+}
+
 // ---- the evaluator --------------------------------------------------------
 
 struct SpecialRow {
