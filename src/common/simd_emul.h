@@ -108,3 +108,31 @@ VEK_EMUL_FN __m128i vek_emul_cvtepi32_epi8(__m512i a) {
 }
 #define _mm512_cvtepi32_epi8(a) vek_emul_cvtepi32_epi8(a)
 #endif
+// --- power function: exact fused multiply-add, int-to-float, gather ---------
+// SIMDe falls back to a separate multiply and add when the host has no FMA;
+// the power function needs the single rounding of the instruction.
+#include <cmath>
+#include <cstddef>
+VEK_EMUL_FN __m512 vek_emul_fmadd_ps(__m512 a, __m512 b, __m512 c) {
+    simde__m512_private x = simde__m512_to_private(a), y = simde__m512_to_private(b), z = simde__m512_to_private(c),
+                        r;
+    for (int i = 0; i < 16; ++i) r.f32[i] = std::fma(x.f32[i], y.f32[i], z.f32[i]);
+    return simde__m512_from_private(r);
+}
+#undef _mm512_fmadd_ps
+#define _mm512_fmadd_ps(a, b, c) vek_emul_fmadd_ps((a), (b), (c))
+VEK_EMUL_FN __m512 vek_emul_cvtepi32_ps(__m512i v) {
+    simde__m512i_private a = simde__m512i_to_private(v);
+    simde__m512_private r;
+    for (int i = 0; i < 16; ++i) r.f32[i] = static_cast<float>(a.i32[i]);
+    return simde__m512_from_private(r);
+}
+#define _mm512_cvtepi32_ps(v) vek_emul_cvtepi32_ps(v)
+VEK_EMUL_FN __m512 vek_emul_i32gather_ps(__m512i index, const void* base, int scale) {
+    simde__m512i_private a = simde__m512i_to_private(index);
+    simde__m512_private r;
+    const char* p = static_cast<const char*>(base);
+    for (int i = 0; i < 16; ++i) std::memcpy(&r.f32[i], p + static_cast<ptrdiff_t>(a.i32[i]) * scale, 4);
+    return simde__m512_from_private(r);
+}
+#define _mm512_i32gather_ps(index, base, scale) vek_emul_i32gather_ps((index), (base), (scale))
