@@ -70,3 +70,97 @@ VEK_EMUL_FN __m512i vek_emul_cvtepu8_epi32(__m128i v) {
     return simde__m512i_from_private(r);
 }
 #define _mm512_cvtepu8_epi32(v) vek_emul_cvtepu8_epi32(v)
+
+// --- YCC family: conversions, shifts and an exactly fused multiply-add ------
+// SIMDe's fallback for _mm512_fmadd_ps multiplies and adds with two roundings;
+// the fused forms need one rounding, so it is replaced by std::fma per lane.
+// The float-to-integer conversions follow the current rounding mode
+// (cvtps2dq) or truncate (cvttps2dq), with the processor's 0x80000000 for
+// values out of range or NaN.  Each definition is skipped when an earlier
+// block already provides the intrinsic.
+#include <climits>
+#include <cmath>
+
+VEK_EMUL_FN __m512 vek_emul_ycc_fmadd_ps(__m512 a, __m512 b, __m512 c) {
+    simde__m512_private x = simde__m512_to_private(a), y = simde__m512_to_private(b),
+                        z = simde__m512_to_private(c), r;
+    for (int i = 0; i < 16; ++i) r.f32[i] = std::fma(x.f32[i], y.f32[i], z.f32[i]);
+    return simde__m512_from_private(r);
+}
+#undef _mm512_fmadd_ps
+#define _mm512_fmadd_ps(a, b, c) vek_emul_ycc_fmadd_ps((a), (b), (c))
+
+#ifndef _mm512_cvtps_epi32
+VEK_EMUL_FN __m512i vek_emul_ycc_cvtps_epi32(__m512 a) {
+    simde__m512_private x = simde__m512_to_private(a);
+    simde__m512i_private r;
+    for (int i = 0; i < 16; ++i) {
+        float v = std::nearbyint(x.f32[i]);
+        r.i32[i] = (v >= -2147483648.0f && v < 2147483648.0f) ? static_cast<int32_t>(v) : INT32_MIN;
+    }
+    return simde__m512i_from_private(r);
+}
+#define _mm512_cvtps_epi32(a) vek_emul_ycc_cvtps_epi32(a)
+#endif
+
+#ifndef _mm512_cvttps_epi32
+VEK_EMUL_FN __m512i vek_emul_ycc_cvttps_epi32(__m512 a) {
+    simde__m512_private x = simde__m512_to_private(a);
+    simde__m512i_private r;
+    for (int i = 0; i < 16; ++i) {
+        float v = x.f32[i];
+        r.i32[i] = (v > -2147483904.0f && v < 2147483648.0f) ? static_cast<int32_t>(v) : INT32_MIN;
+    }
+    return simde__m512i_from_private(r);
+}
+#define _mm512_cvttps_epi32(a) vek_emul_ycc_cvttps_epi32(a)
+#endif
+
+#ifndef _mm512_cvtepi32_ps
+VEK_EMUL_FN __m512 vek_emul_ycc_cvtepi32_ps(__m512i a) {
+    simde__m512i_private x = simde__m512i_to_private(a);
+    simde__m512_private r;
+    for (int i = 0; i < 16; ++i) r.f32[i] = static_cast<float>(x.i32[i]);
+    return simde__m512_from_private(r);
+}
+#define _mm512_cvtepi32_ps(a) vek_emul_ycc_cvtepi32_ps(a)
+#endif
+
+#ifndef _mm512_srai_epi32
+VEK_EMUL_FN __m512i vek_emul_ycc_srai_epi32(__m512i a, unsigned n) {
+    simde__m512i_private x = simde__m512i_to_private(a), r;
+    for (int i = 0; i < 16; ++i) r.i32[i] = x.i32[i] >> (n > 31 ? 31 : n);
+    return simde__m512i_from_private(r);
+}
+#define _mm512_srai_epi32(a, n) vek_emul_ycc_srai_epi32((a), (n))
+#endif
+
+#ifndef _mm512_cvtepu16_epi32
+VEK_EMUL_FN __m512i vek_emul_ycc_cvtepu16_epi32(__m256i a) {
+    simde__m256i_private x = simde__m256i_to_private(a);
+    simde__m512i_private r;
+    for (int i = 0; i < 16; ++i) r.i32[i] = x.u16[i];
+    return simde__m512i_from_private(r);
+}
+#define _mm512_cvtepu16_epi32(a) vek_emul_ycc_cvtepu16_epi32(a)
+#endif
+
+#ifndef _mm512_cvtepi32_epi8
+VEK_EMUL_FN __m128i vek_emul_ycc_cvtepi32_epi8(__m512i a) {
+    simde__m512i_private x = simde__m512i_to_private(a);
+    simde__m128i_private r;
+    for (int i = 0; i < 16; ++i) r.u8[i] = static_cast<uint8_t>(x.u32[i]);
+    return simde__m128i_from_private(r);
+}
+#define _mm512_cvtepi32_epi8(a) vek_emul_ycc_cvtepi32_epi8(a)
+#endif
+
+#ifndef _mm512_cvtepi32_epi16
+VEK_EMUL_FN __m256i vek_emul_ycc_cvtepi32_epi16(__m512i a) {
+    simde__m512i_private x = simde__m512i_to_private(a);
+    simde__m256i_private r;
+    for (int i = 0; i < 16; ++i) r.u16[i] = static_cast<uint16_t>(x.u32[i]);
+    return simde__m256i_from_private(r);
+}
+#define _mm512_cvtepi32_epi16(a) vek_emul_ycc_cvtepi32_epi16(a)
+#endif
