@@ -116,8 +116,8 @@ void row8u(const uint8_t* src, uint8_t* dst, int w) {
     const int nb = blockPixels(w, NC == 3 ? kBlock8uC3 : kBlock8uAC4);
     int x = 0;
 #if VEK_AVX512
-    for (; x < nb; x += 16) {
-        const int n = nb - x < 16 ? nb - x : 16;
+    for (int n = 0; x < nb; x += n) {
+        n = nb - x < 16 ? nb - x : 16;
         const Lanes3 p = loadPixels<NC>(src + NC * x, n);
         auto weigh = [](__m512i v, int32_t k, int sh) { return _mm512_srai_epi32(_mm512_mullo_epi32(v, splat(k)), sh); };
         const __m512i s = _mm512_add_epi32(_mm512_add_epi32(weigh(p.c0, kFixR, 8), weigh(p.c1, kFixG, 8)),
@@ -146,8 +146,8 @@ void row16(const T* src, T* dst, int w) {
     int x = 0;
 #if VEK_AVX512
     using U = uint16_t;
-    for (; x < nb; x += 16) {
-        const int n = nb - x < 16 ? nb - x : 16;
+    for (int n = 0; x < nb; x += n) {
+        n = nb - x < 16 ? nb - x : 16;
         Lanes3 p = loadPixels<NC>(reinterpret_cast<const U*>(src) + NC * x, n);
         if constexpr (kSigned) {
             p.c0 = _mm512_xor_si512(p.c0, splat(0x8000));
@@ -180,8 +180,8 @@ template <int NC>
 void row32f(const float* src, float* dst, int w) {
     int x = 0;
 #if VEK_AVX512
-    for (; x < w; x += 16) {
-        const int n = w - x < 16 ? w - x : 16;
+    for (int n = 0; x < w; x += n) {
+        n = w - x < 16 ? w - x : 16;
         const Lanes3 p = loadPixels<NC>(src + NC * x, n);
         const __m512 r = asFloat(p.c0), g = asFloat(p.c1), b = asFloat(p.c2);
         const __m512 yl = _mm512_fmadd_ps(b, splat(kLumaB), _mm512_fmadd_ps(r, splat(kLumaR), _mm512_mul_ps(splat(kLumaG), g)));

@@ -130,8 +130,8 @@ void row8u(const uint8_t* src, uint8_t* dst, int w) {
     const int nb = blockPixels(w, NC == 3 ? kBlock8uC3 : kBlock8uAC4);
     int x = 0;
 #if VEK_AVX512
-    for (; x < nb; x += 16) {
-        const int n = nb - x < 16 ? nb - x : 16;
+    for (int n = 0; x < nb; x += n) {
+        n = nb - x < 16 ? nb - x : 16;
         const Lanes3 q = loadPixels<NC>(src + NC * x, n);
         auto weigh = [](__m512i v, int32_t k, int sh) { return _mm512_srai_epi32(_mm512_mullo_epi32(v, splat(k)), sh); };
         const __m512i p = weigh(q.c0, kBlockLuma, 8);
@@ -160,8 +160,8 @@ void row16(const T* src, T* dst, int w) {
     int x = 0;
 #if VEK_AVX512
     using U = uint16_t;
-    for (; x < nb; x += 16) {
-        const int n = nb - x < 16 ? nb - x : 16;
+    for (int n = 0; x < nb; x += n) {
+        n = nb - x < 16 ? nb - x : 16;
         Lanes3 q = loadPixels<NC>(reinterpret_cast<const U*>(src) + NC * x, n);
         if constexpr (kSigned) {
             q.c0 = _mm512_xor_si512(q.c0, splat(0x8000));
@@ -210,8 +210,8 @@ void row32f(const float* src, float* dst, int w) {
         v = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(v, zero, _CMP_LT_OQ), v, zero);
         return asInt(_mm512_mask_blend_ps(_mm512_cmp_ps_mask(v, one, _CMP_GT_OQ), v, one));
     };
-    for (; x < w; x += 16) {
-        const int n = w - x < 16 ? w - x : 16;
+    for (int n = 0; x < w; x += n) {
+        n = w - x < 16 ? w - x : 16;
         const Lanes3 q = loadPixels<NC>(src + NC * x, n);
         const __m512 y = asFloat(q.c0);
         const __m512 rt = _mm512_mul_ps(splat(kRFromC2), _mm512_sub_ps(asFloat(q.c2), splat(kC2Offset32f)));
