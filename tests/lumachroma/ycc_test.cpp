@@ -588,3 +588,39 @@ TEST(Ycc, FourthSourceSampleIsIgnored) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rows that end at an inaccessible page: no form reads or writes past the
+// last sample of a row.
+template <class T>
+void expectNoReachPastRow(const Fn<T>& f) {
+    for (int w : {1, 3, 5, 9, 17, 21}) {
+        const size_t bytes = size_t(f.nc) * w * sizeof(T);
+        vektest::GuardPageBuffer src(bytes), dst(bytes);
+        if constexpr (std::is_floating_point_v<T>) {
+            for (size_t i = 0; i < bytes / sizeof(T); ++i) reinterpret_cast<T*>(src.data())[i] = T(i % 5) / 4;
+        } else {
+            vektest::fillRandom(src.data(), bytes, uint32_t(w));
+        }
+        EXPECT_EQ(f.fn(reinterpret_cast<const T*>(src.data()), int(bytes), reinterpret_cast<T*>(dst.data()), int(bytes),
+                       {w, 1}),
+                  vekStatusOk)
+            << f.name << " w=" << w;
+    }
+}
+
+TEST(Ycc, RowsEndingAtAGuardPage) {
+    for (int k = 0; k < 2; ++k) {
+        expectNoReachPastRow(kFwd8u[k]);
+        expectNoReachPastRow(kInv8u[k]);
+        expectNoReachPastRow(kFwd16u[k]);
+        expectNoReachPastRow(kInv16u[k]);
+        expectNoReachPastRow(kFwd16s[k]);
+        expectNoReachPastRow(kInv16s[k]);
+        expectNoReachPastRow(kFwd32f[k]);
+        expectNoReachPastRow(kInv32f[k]);
+    }
+}
+
+}  // namespace
