@@ -149,6 +149,43 @@ vekStatus vekiYCbCrToBGR_709CSC_8u_P3C4R(const uint8_t* const pSrc[3], int32_t s
 
 /* ---- RGB and YCC ---- */
 /* @section ycc */
+/* Photographic YCC.  Samples 0, 1, 2 of a YCC pixel are Y, C1 (blue
+ * difference), C2 (red difference).  Steps are in bytes and act as the next
+ * lower multiple of the sample size; zero and negative steps are accepted.
+ * AC4: the fourth source sample is ignored, the fourth destination sample is
+ * never written. */
+vekStatus vekiRGBToYCC_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                              vekiRoiSize roiSize);
+vekStatus vekiRGBToYCC_8u_AC4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                               vekiRoiSize roiSize);
+vekStatus vekiRGBToYCC_16u_C3R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+                               vekiRoiSize roiSize);
+vekStatus vekiRGBToYCC_16u_AC4R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+                                vekiRoiSize roiSize);
+vekStatus vekiRGBToYCC_16s_C3R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep,
+                               vekiRoiSize roiSize);
+vekStatus vekiRGBToYCC_16s_AC4R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep,
+                                vekiRoiSize roiSize);
+vekStatus vekiRGBToYCC_32f_C3R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+                               vekiRoiSize roiSize);
+vekStatus vekiRGBToYCC_32f_AC4R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+                                vekiRoiSize roiSize);
+vekStatus vekiYCCToRGB_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                              vekiRoiSize roiSize);
+vekStatus vekiYCCToRGB_8u_AC4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                               vekiRoiSize roiSize);
+vekStatus vekiYCCToRGB_16u_C3R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+                               vekiRoiSize roiSize);
+vekStatus vekiYCCToRGB_16u_AC4R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+                                vekiRoiSize roiSize);
+vekStatus vekiYCCToRGB_16s_C3R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep,
+                               vekiRoiSize roiSize);
+vekStatus vekiYCCToRGB_16s_AC4R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep,
+                                vekiRoiSize roiSize);
+vekStatus vekiYCCToRGB_32f_C3R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+                               vekiRoiSize roiSize);
+vekStatus vekiYCCToRGB_32f_AC4R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+                                vekiRoiSize roiSize);
 /* @end ycc */
 
 #ifdef __cplusplus

@@ -136,3 +136,83 @@ VEK_EMUL_FN __m512 vek_emul_i32gather_ps(__m512i index, const void* base, int sc
     return simde__m512_from_private(r);
 }
 #define _mm512_i32gather_ps(index, base, scale) vek_emul_i32gather_ps((index), (base), (scale))
+
+// --- YCC family: float-to-integer conversions (cvtps2dq follows the current
+// rounding mode, cvttps2dq truncates; both give 0x80000000 out of range or for
+// NaN), 16-bit widening and narrowing.  Each is skipped when defined above.
+#include <climits>
+
+#ifndef _mm512_cvtps_epi32
+VEK_EMUL_FN __m512i vek_emul_ycc_cvtps_epi32(__m512 a) {
+    simde__m512_private x = simde__m512_to_private(a);
+    simde__m512i_private r;
+    for (int i = 0; i < 16; ++i) {
+        float v = std::nearbyint(x.f32[i]);
+        r.i32[i] = (v >= -2147483648.0f && v < 2147483648.0f) ? static_cast<int32_t>(v) : INT32_MIN;
+    }
+    return simde__m512i_from_private(r);
+}
+#define _mm512_cvtps_epi32(a) vek_emul_ycc_cvtps_epi32(a)
+#endif
+
+#ifndef _mm512_cvttps_epi32
+VEK_EMUL_FN __m512i vek_emul_ycc_cvttps_epi32(__m512 a) {
+    simde__m512_private x = simde__m512_to_private(a);
+    simde__m512i_private r;
+    for (int i = 0; i < 16; ++i) {
+        float v = x.f32[i];
+        r.i32[i] = (v > -2147483904.0f && v < 2147483648.0f) ? static_cast<int32_t>(v) : INT32_MIN;
+    }
+    return simde__m512i_from_private(r);
+}
+#define _mm512_cvttps_epi32(a) vek_emul_ycc_cvttps_epi32(a)
+#endif
+
+#ifndef _mm512_cvtepi32_ps
+VEK_EMUL_FN __m512 vek_emul_ycc_cvtepi32_ps(__m512i a) {
+    simde__m512i_private x = simde__m512i_to_private(a);
+    simde__m512_private r;
+    for (int i = 0; i < 16; ++i) r.f32[i] = static_cast<float>(x.i32[i]);
+    return simde__m512_from_private(r);
+}
+#define _mm512_cvtepi32_ps(a) vek_emul_ycc_cvtepi32_ps(a)
+#endif
+
+#ifndef _mm512_srai_epi32
+VEK_EMUL_FN __m512i vek_emul_ycc_srai_epi32(__m512i a, unsigned n) {
+    simde__m512i_private x = simde__m512i_to_private(a), r;
+    for (int i = 0; i < 16; ++i) r.i32[i] = x.i32[i] >> (n > 31 ? 31 : n);
+    return simde__m512i_from_private(r);
+}
+#define _mm512_srai_epi32(a, n) vek_emul_ycc_srai_epi32((a), (n))
+#endif
+
+#ifndef _mm512_cvtepu16_epi32
+VEK_EMUL_FN __m512i vek_emul_ycc_cvtepu16_epi32(__m256i a) {
+    simde__m256i_private x = simde__m256i_to_private(a);
+    simde__m512i_private r;
+    for (int i = 0; i < 16; ++i) r.i32[i] = x.u16[i];
+    return simde__m512i_from_private(r);
+}
+#define _mm512_cvtepu16_epi32(a) vek_emul_ycc_cvtepu16_epi32(a)
+#endif
+
+#ifndef _mm512_cvtepi32_epi8
+VEK_EMUL_FN __m128i vek_emul_ycc_cvtepi32_epi8(__m512i a) {
+    simde__m512i_private x = simde__m512i_to_private(a);
+    simde__m128i_private r;
+    for (int i = 0; i < 16; ++i) r.u8[i] = static_cast<uint8_t>(x.u32[i]);
+    return simde__m128i_from_private(r);
+}
+#define _mm512_cvtepi32_epi8(a) vek_emul_ycc_cvtepi32_epi8(a)
+#endif
+
+#ifndef _mm512_cvtepi32_epi16
+VEK_EMUL_FN __m256i vek_emul_ycc_cvtepi32_epi16(__m512i a) {
+    simde__m512i_private x = simde__m512i_to_private(a);
+    simde__m256i_private r;
+    for (int i = 0; i < 16; ++i) r.u16[i] = static_cast<uint16_t>(x.u32[i]);
+    return simde__m256i_from_private(r);
+}
+#define _mm512_cvtepi32_epi16(a) vek_emul_ycc_cvtepi32_epi16(a)
+#endif

@@ -1,0 +1,288 @@
+// Pieces shared by the two YCC directions: the checks and row loop, the
+// rounding and truncating conversions of the scalar forms, and the AVX-512
+// loads and stores that separate interleaved pixels into one vector of 32-bit
+// lanes per channel (16 pixels) and put them back.
+#pragma once
+
+// GCC 12 reports the deliberately undefined source vectors of the AVX-512
+// intrinsics (_mm512_undefined_epi32) as "maybe uninitialized"; the warning
+// is off for the intrinsic headers included below.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#include <xmmintrin.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "simd.h"
+#include "vek_internal.h"
+
+namespace vek::ycc {
+
+// A step in bytes acts as the next lower multiple of the sample size
+// (toward minus infinity: a 16-bit step of -1001 advances -1002 bytes).
+template <class T>
+inline ptrdiff_t wholeSampleStep(int32_t step) {
+    return static_cast<ptrdiff_t>(step) & -static_cast<ptrdiff_t>(sizeof(T));
+}
+
+// Checks in their order, then hands every row to `kernel(src, dst, width)`.
+// Row offsets are 64-bit products of the row index and the rounded step.
+template <class T, class Kernel>
+inline vekStatus convertRows(const T* pSrc, int32_t srcStep, T* pDst, int32_t dstStep, vekiRoiSize roiSize,
+                             Kernel kernel) {
+    if (pSrc == nullptr || pDst == nullptr) return vekStatusNullPointer;
+    if (badRoi(roiSize)) return vekStatusBadSize;
+    const ptrdiff_t s = wholeSampleStep<T>(srcStep), d = wholeSampleStep<T>(dstStep);
+    forEachRow(roiSize.height, [&](ptrdiff_t y) { kernel(rowPtr(pSrc, s, y), rowPtr(pDst, d, y), roiSize.width); });
+    return vekStatusOk;
+}
+
+// rnd(x): conversion with the rounding mode in force (cvtss2si).
+inline int32_t roundToInt(float x) { return _mm_cvtss_si32(_mm_set_ss(x)); }
+// trunc(x): conversion toward zero (cvttss2si).
+inline int32_t truncToInt(float x) { return _mm_cvttss_si32(_mm_set_ss(x)); }
+
+inline int32_t clampTo(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+// Number of block-form pixels of a row of width w with block size n.
+inline int blockPixels(int w, int n) { return w - w % n; }
+
+#if VEK_AVX512
+inline uint64_t lowBits(int k) { return k <= 0 ? 0 : k >= 64 ? ~uint64_t(0) : (uint64_t(1) << k) - 1; }
+inline int clampCount(int k, int hi) { return k < 0 ? 0 : k > hi ? hi : k; }
+
+struct Lanes3 {
+    __m512i c0, c1, c2;
+};
+
+// Permutation tables.  Three-channel pixels: 48 interleaved lanes m = 3p + c
+// in three vectors.  Separating channel c takes two two-source permutations:
+// first the lanes that lie in the first two vectors, then those of the third.
+struct Perm {
+    int32_t v[16];
+};
+constexpr Perm split3First(int c) {
+    Perm r{};
+    for (int p = 0; p < 16; ++p) r.v[p] = 3 * p + c < 32 ? 3 * p + c : 0;
+    return r;
+}
+constexpr Perm split3Second(int c) {
+    Perm r{};
+    for (int p = 0; p < 16; ++p) r.v[p] = 3 * p + c < 32 ? p : 16 + 3 * p + c - 32;
+    return r;
+}
+// Joining: output vector j lane l holds channel (16j + l) mod 3 of pixel
+// (16j + l) / 3; channels 0 and 1 first, then channel 2.
+constexpr Perm join3First(int j) {
+    Perm r{};
+    for (int l = 0; l < 16; ++l) {
+        int m = 16 * j + l, p = m / 3, c = m % 3;
+        r.v[l] = c == 0 ? p : c == 1 ? 16 + p : 0;
+    }
+    return r;
+}
+constexpr Perm join3Second(int j) {
+    Perm r{};
+    for (int l = 0; l < 16; ++l) {
+        int m = 16 * j + l, p = m / 3, c = m % 3;
+        r.v[l] = c == 2 ? 16 + p : l;
+    }
+    return r;
+}
+// Four-channel 32-bit pixels: 4 pixels per vector.
+constexpr Perm split4First(int c) {
+    Perm r{};
+    for (int i = 0; i < 8; ++i) r.v[i] = 4 * i + c;
+    return r;
+}
+constexpr Perm split4Second() {
+    Perm r{};
+    for (int i = 0; i < 16; ++i) r.v[i] = i < 8 ? i : 16 + i - 8;
+    return r;
+}
+constexpr Perm join4First(int j) {
+    Perm r{};
+    for (int l = 0; l < 16; ++l) {
+        int p = 4 * j + l / 4, c = l % 4;
+        r.v[l] = c == 0 ? p : c == 1 ? 16 + p : 0;
+    }
+    return r;
+}
+constexpr Perm join4Second(int j) {
+    Perm r{};
+    for (int l = 0; l < 16; ++l) {
+        int p = 4 * j + l / 4, c = l % 4;
+        r.v[l] = c == 2 ? 16 + p : l;
+    }
+    return r;
+}
+// Four-channel 16-bit pixels seen as dword pairs (c0 | c1 << 16, c2 | c3 << 16).
+constexpr Perm pairs(int odd) {
+    Perm r{};
+    for (int i = 0; i < 16; ++i) r.v[i] = 2 * i + odd;
+    return r;
+}
+constexpr Perm unpairs(int half) {
+    Perm r{};
+    for (int l = 0; l < 16; ++l) r.v[l] = (l & 1 ? 16 : 0) + 8 * half + l / 2;
+    return r;
+}
+
+// Three-channel bytes: byte 3p + c lies in dword (3p + c) / 4 at bit
+// 8 * ((3p + c) mod 4).
+constexpr Perm byteDword(int c) {
+    Perm r{};
+    for (int p = 0; p < 16; ++p) r.v[p] = (3 * p + c) / 4;
+    return r;
+}
+constexpr Perm byteShift(int c) {
+    Perm r{};
+    for (int p = 0; p < 16; ++p) r.v[p] = 8 * ((3 * p + c) % 4);
+    return r;
+}
+
+inline __m512i perm(const Perm& p) { return _mm512_loadu_si512(p.v); }
+
+inline Lanes3 split3(__m512i d0, __m512i d1, __m512i d2) {
+    static constexpr Perm f0 = split3First(0), f1 = split3First(1), f2 = split3First(2);
+    static constexpr Perm s0 = split3Second(0), s1 = split3Second(1), s2 = split3Second(2);
+    return {_mm512_permutex2var_epi32(_mm512_permutex2var_epi32(d0, perm(f0), d1), perm(s0), d2),
+            _mm512_permutex2var_epi32(_mm512_permutex2var_epi32(d0, perm(f1), d1), perm(s1), d2),
+            _mm512_permutex2var_epi32(_mm512_permutex2var_epi32(d0, perm(f2), d1), perm(s2), d2)};
+}
+inline Lanes3 join3(const Lanes3& c) {
+    static constexpr Perm f0 = join3First(0), f1 = join3First(1), f2 = join3First(2);
+    static constexpr Perm s0 = join3Second(0), s1 = join3Second(1), s2 = join3Second(2);
+    return {_mm512_permutex2var_epi32(_mm512_permutex2var_epi32(c.c0, perm(f0), c.c1), perm(s0), c.c2),
+            _mm512_permutex2var_epi32(_mm512_permutex2var_epi32(c.c0, perm(f1), c.c1), perm(s1), c.c2),
+            _mm512_permutex2var_epi32(_mm512_permutex2var_epi32(c.c0, perm(f2), c.c1), perm(s2), c.c2)};
+}
+
+// ---- loads of n pixels (1..16), zero-extended to 32-bit lanes ------------
+// Masked loads read only the bytes of the n pixels.
+inline Lanes3 loadC3(const uint8_t* p, int n) {
+    static constexpr Perm w0 = byteDword(0), w1 = byteDword(1), w2 = byteDword(2);
+    static constexpr Perm s0 = byteShift(0), s1 = byteShift(1), s2 = byteShift(2);
+    const __m512i v = _mm512_maskz_loadu_epi8(lowBits(3 * n), p);
+    const __m512i byte = _mm512_set1_epi32(0xff);
+    auto channel = [&](const Perm& w, const Perm& s) {
+        return _mm512_and_si512(_mm512_srlv_epi32(_mm512_permutexvar_epi32(perm(w), v), perm(s)), byte);
+    };
+    return {channel(w0, s0), channel(w1, s1), channel(w2, s2)};
+}
+inline Lanes3 loadAC4(const uint8_t* p, int n) {
+    const __m512i v = _mm512_maskz_loadu_epi32(static_cast<uint16_t>(lowBits(n)), p);
+    const __m512i byte = _mm512_set1_epi32(0xff);
+    return {_mm512_and_si512(v, byte), _mm512_and_si512(_mm512_srli_epi32(v, 8), byte),
+            _mm512_and_si512(_mm512_srli_epi32(v, 16), byte)};
+}
+inline Lanes3 loadC3(const uint16_t* p, int n) {
+    const __m512i v0 = _mm512_maskz_loadu_epi16(static_cast<uint32_t>(lowBits(clampCount(3 * n, 32))), p);
+    const __m512i v1 = _mm512_maskz_loadu_epi16(static_cast<uint32_t>(lowBits(3 * n - 32)), p + 32);
+    return split3(_mm512_cvtepu16_epi32(_mm512_castsi512_si256(v0)),
+                  _mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(v0, 1)),
+                  _mm512_cvtepu16_epi32(_mm512_castsi512_si256(v1)));
+}
+inline Lanes3 loadAC4(const uint16_t* p, int n) {
+    static constexpr Perm even = pairs(0), odd = pairs(1);
+    const __m512i v0 = _mm512_maskz_loadu_epi16(static_cast<uint32_t>(lowBits(clampCount(4 * n, 32))), p);
+    const __m512i v1 = _mm512_maskz_loadu_epi16(static_cast<uint32_t>(lowBits(4 * n - 32)), p + 32);
+    const __m512i c01 = _mm512_permutex2var_epi32(v0, perm(even), v1);
+    const __m512i c23 = _mm512_permutex2var_epi32(v0, perm(odd), v1);
+    const __m512i word = _mm512_set1_epi32(0xffff);
+    return {_mm512_and_si512(c01, word), _mm512_srli_epi32(c01, 16), _mm512_and_si512(c23, word)};
+}
+inline Lanes3 loadC3(const float* p, int n) {
+    const __m512i d0 = _mm512_maskz_loadu_epi32(static_cast<uint16_t>(lowBits(clampCount(3 * n, 16))), p);
+    const __m512i d1 = _mm512_maskz_loadu_epi32(static_cast<uint16_t>(lowBits(clampCount(3 * n - 16, 16))), p + 16);
+    const __m512i d2 = _mm512_maskz_loadu_epi32(static_cast<uint16_t>(lowBits(3 * n - 32)), p + 32);
+    return split3(d0, d1, d2);
+}
+inline Lanes3 loadAC4(const float* p, int n) {
+    static constexpr Perm f0 = split4First(0), f1 = split4First(1), f2 = split4First(2), s = split4Second();
+    __m512i q[4];
+    for (int j = 0; j < 4; ++j)
+        q[j] = _mm512_maskz_loadu_epi32(static_cast<uint16_t>(lowBits(clampCount(4 * n - 16 * j, 16))), p + 16 * j);
+    auto channel = [&](const Perm& f) {
+        return _mm512_permutex2var_epi32(_mm512_permutex2var_epi32(q[0], perm(f), q[1]), perm(s),
+                                         _mm512_permutex2var_epi32(q[2], perm(f), q[3]));
+    };
+    return {channel(f0), channel(f1), channel(f2)};
+}
+
+// ---- stores of n pixels (1..16) from 32-bit lanes --------------------------
+// Only samples 0, 1 and 2 of the n pixels are written (masked stores).
+inline void storeC3(uint8_t* p, int n, const Lanes3& c) {
+    const Lanes3 o = join3(c);
+    __m512i z = _mm512_castsi128_si512(_mm512_cvtepi32_epi8(o.c0));
+    z = _mm512_inserti32x4(z, _mm512_cvtepi32_epi8(o.c1), 1);
+    z = _mm512_inserti32x4(z, _mm512_cvtepi32_epi8(o.c2), 2);
+    _mm512_mask_storeu_epi8(p, lowBits(3 * n), z);
+}
+inline void storeAC4(uint8_t* p, int n, const Lanes3& c) {
+    const __m512i v =
+        _mm512_or_si512(_mm512_or_si512(c.c0, _mm512_slli_epi32(c.c1, 8)), _mm512_slli_epi32(c.c2, 16));
+    _mm512_mask_storeu_epi8(p, lowBits(4 * n) & 0x7777777777777777ull, v);
+}
+inline void storeC3(uint16_t* p, int n, const Lanes3& c) {
+    const Lanes3 o = join3(c);
+    const __m512i z0 = _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvtepi32_epi16(o.c0)),
+                                          _mm512_cvtepi32_epi16(o.c1), 1);
+    _mm512_mask_storeu_epi16(p, static_cast<uint32_t>(lowBits(clampCount(3 * n, 32))), z0);
+    if (3 * n > 32)
+        _mm512_mask_storeu_epi16(p + 32, static_cast<uint32_t>(lowBits(3 * n - 32)),
+                                 _mm512_castsi256_si512(_mm512_cvtepi32_epi16(o.c2)));
+}
+inline void storeAC4(uint16_t* p, int n, const Lanes3& c) {
+    static constexpr Perm lo = unpairs(0), hi = unpairs(1);
+    const __m512i c01 = _mm512_or_si512(c.c0, _mm512_slli_epi32(c.c1, 16));
+    const __m512i c23 = _mm512_and_si512(c.c2, _mm512_set1_epi32(0xffff));
+    const uint32_t keep = 0x77777777u;  // samples 0..2 of each 4-sample pixel
+    _mm512_mask_storeu_epi16(p, static_cast<uint32_t>(lowBits(clampCount(4 * n, 32))) & keep,
+                             _mm512_permutex2var_epi32(c01, perm(lo), c23));
+    if (4 * n > 32)
+        _mm512_mask_storeu_epi16(p + 32, static_cast<uint32_t>(lowBits(4 * n - 32)) & keep,
+                                 _mm512_permutex2var_epi32(c01, perm(hi), c23));
+}
+inline void storeC3(float* p, int n, const Lanes3& c) {
+    const Lanes3 o = join3(c);
+    _mm512_mask_storeu_epi32(p, static_cast<uint16_t>(lowBits(clampCount(3 * n, 16))), o.c0);
+    if (3 * n > 16) _mm512_mask_storeu_epi32(p + 16, static_cast<uint16_t>(lowBits(clampCount(3 * n - 16, 16))), o.c1);
+    if (3 * n > 32) _mm512_mask_storeu_epi32(p + 32, static_cast<uint16_t>(lowBits(3 * n - 32)), o.c2);
+}
+inline void storeAC4(float* p, int n, const Lanes3& c) {
+    static constexpr Perm f[4] = {join4First(0), join4First(1), join4First(2), join4First(3)};
+    static constexpr Perm s[4] = {join4Second(0), join4Second(1), join4Second(2), join4Second(3)};
+    for (int j = 0; j < 4 && 4 * j < n; ++j) {
+        const __m512i v =
+            _mm512_permutex2var_epi32(_mm512_permutex2var_epi32(c.c0, perm(f[j]), c.c1), perm(s[j]), c.c2);
+        _mm512_mask_storeu_epi32(p + 16 * j,
+                                 static_cast<uint16_t>(lowBits(clampCount(4 * n - 16 * j, 16)) & 0x7777u), v);
+    }
+}
+
+// Loads and stores by the number of samples per pixel.
+template <int NC, class T>
+inline Lanes3 loadPixels(const T* p, int n) {
+    if constexpr (NC == 3) return loadC3(p, n);
+    else return loadAC4(p, n);
+}
+template <int NC, class T>
+inline void storePixels(T* p, int n, const Lanes3& c) {
+    if constexpr (NC == 3) storeC3(p, n, c);
+    else storeAC4(p, n, c);
+}
+
+inline __m512 asFloat(__m512i v) { return _mm512_castsi512_ps(v); }
+inline __m512i asInt(__m512 v) { return _mm512_castps_si512(v); }
+inline __m512 toFloat(__m512i v) { return _mm512_cvtepi32_ps(v); }
+inline __m512i clampLanes(__m512i v, int32_t lo, int32_t hi) {
+    return _mm512_min_epi32(_mm512_max_epi32(v, _mm512_set1_epi32(lo)), _mm512_set1_epi32(hi));
+}
+inline __m512 splat(float v) { return _mm512_set1_ps(v); }
+inline __m512i splat(int32_t v) { return _mm512_set1_epi32(v); }
+#endif  // VEK_AVX512
+
+}  // namespace vek::ycc

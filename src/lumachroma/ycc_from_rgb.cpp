@@ -1,0 +1,234 @@
+// RGB to photographic YCC, 8u, 16u, 16s and 32f, three-channel and AC4.
+//
+// Y = 0.7132668 * Y' with the BT.601 luma Y', C1 = 0.4368627 * (B - Y') plus
+// 156/255 of full scale, C2 = 0.53192 * (R - Y') plus 137/255.  The integer
+// types convert the first n * floor(w / n) pixels of a row by a block form and
+// the last w mod n pixels by a tail form; the two can differ by one unit.
+#include <cmath>
+
+#include "implementations.h"
+#include "ycc_common.h"
+
+namespace vek {
+namespace {
+
+using namespace ycc;
+
+// ---- constants -------------------------------------------------------------
+// Float luma weights and the YCC scales.
+constexpr float kLumaR = 0.299f, kLumaG = 0.587f, kLumaB = 0.114f;
+constexpr float kLumaScale = 0.7132668f;
+constexpr float kC1Scale = 0.4368627f;
+constexpr float kC2Scale32f = 0.53192f;
+constexpr float kC2Scale16 = 0.5319216f;
+constexpr float kC1Offset32f = 0.6117647f, kC2Offset32f = 0.5372549f;
+constexpr float kC1Offset16 = 40092.0f, kC2Offset16 = 35209.0f;  // 156 * 257, 137 * 257
+constexpr int32_t kMax16 = 65535;
+constexpr int32_t kSignedBias = 32768;  // 16s samples are read as value + 32768
+// The 16-bit tail forms round by adding just under one half, then truncating.
+constexpr float kHalfDown = 0.49999f;
+constexpr float kC1OffsetHalf = 40092.5f, kC2OffsetHalf = 35209.5f;
+// 16u tail: the scales folded into one linear form per component.
+constexpr float kTailYR = 0.213267f, kTailYG = 0.418688f, kTailYB = 0.0813124f;
+constexpr float kTailC1R = -0.130621f, kTailC1G = -0.256437f, kTailC1B = 0.387058f;
+constexpr float kTailC2R = 0.372876f, kTailC2G = -0.312237f, kTailC2B = -0.0606389f;
+// 8u fixed point: luma weights in 1/16384, the YCC scales in 1/4096 (block:
+// weights taken as (w * v) >> 8 of 16-bit lanes, the scales as high halves).
+constexpr int32_t kFixR = 4898, kFixG = 9617, kFixB = 1867;
+constexpr int32_t kFixY = 2921, kFixC1 = 1789, kFixC2 = 2178;
+constexpr int32_t kFixC1Offset = 156, kFixC2Offset = 137;
+constexpr int32_t kBlockC1Offset = 4 * kFixC1Offset, kBlockC2Offset = 4 * kFixC2Offset;  // 624, 548
+
+// Block sizes in pixels.
+constexpr int kBlock8uC3 = 8, kBlock8uAC4 = 4, kBlock16 = 4;
+
+struct Ycc {
+    int32_t y, c1, c2;
+};
+struct YccF {
+    float y, c1, c2;
+};
+
+// ---- per-pixel forms -------------------------------------------------------
+// Float luma: t = 0.587 G, then R and B added by fused steps.
+inline float floatLuma(float r, float g, float b) {
+    float t = kLumaG * g;
+    t = std::fma(r, kLumaR, t);
+    return std::fma(b, kLumaB, t);
+}
+
+inline YccF form32f(float r, float g, float b) {
+    const float yl = floatLuma(r, g, b);
+    return {yl * kLumaScale, std::fma(b - yl, kC1Scale, kC1Offset32f), std::fma(r - yl, kC2Scale32f, kC2Offset32f)};
+}
+
+// 16u block form on samples 0..65535: rounded with the mode in force, saturated.
+inline Ycc form16Block(int32_t r, int32_t g, int32_t b) {
+    const float fr = float(r), fb = float(b);
+    const float yl = floatLuma(fr, float(g), fb);
+    return {clampTo(roundToInt(yl * kLumaScale), 0, kMax16),
+            clampTo(roundToInt(std::fma(fb - yl, kC1Scale, kC1Offset16)), 0, kMax16),
+            clampTo(roundToInt(std::fma(fr - yl, kC2Scale16, kC2Offset16)), 0, kMax16)};
+}
+
+// 16u tail form: folded coefficients, three fused steps each, truncated.
+inline Ycc form16uTail(int32_t r, int32_t g, int32_t b) {
+    const float fr = float(r), fg = float(g), fb = float(b);
+    auto linear = [&](float k, float cr, float cg, float cb) {
+        return truncToInt(std::fma(cb, fb, std::fma(cg, fg, std::fma(cr, fr, k))));
+    };
+    return {linear(kHalfDown, kTailYR, kTailYG, kTailYB), linear(kC1OffsetHalf, kTailC1R, kTailC1G, kTailC1B),
+            linear(kC2OffsetHalf, kTailC2R, kTailC2G, kTailC2B)};
+}
+
+// 16s tail form on biased samples u = s + 32768: unfolded, truncated.
+inline Ycc form16sTail(int32_t r, int32_t g, int32_t b) {
+    const float fr = float(r), fb = float(b);
+    const float yl = floatLuma(fr, float(g), fb);
+    return {truncToInt(std::fma(yl, kLumaScale, kHalfDown)), truncToInt(std::fma(fb - yl, kC1Scale, kC1OffsetHalf)),
+            truncToInt(std::fma(fr - yl, kC2Scale16, kC2OffsetHalf))};
+}
+
+// 8u block form: the arithmetic of 16-bit lanes (floors of products).
+inline Ycc form8uBlock(int32_t r, int32_t g, int32_t b) {
+    const int32_t s = ((kFixR * r) >> 8) + ((kFixG * g) >> 8) + ((kFixB * b) >> 8);
+    return {((kFixY * s) >> 16) >> 2, (((kFixC1 * (64 * b - s)) >> 16) + kBlockC1Offset) >> 2,
+            (((kFixC2 * (64 * r - s)) >> 16) + kBlockC2Offset) >> 2};
+}
+
+// 8u tail form: 32-bit fixed point.
+inline Ycc form8uTail(int32_t r, int32_t g, int32_t b) {
+    const int32_t s = kFixR * r + kFixG * g + kFixB * b;
+    return {(kFixY * (s >> 10)) >> 16, ((kFixC1 * ((16384 * b - s) >> 10)) >> 16) + kFixC1Offset,
+            ((kFixC2 * ((16384 * r - s) >> 10)) >> 16) + kFixC2Offset};
+}
+
+// ---- row kernels -----------------------------------------------------------
+template <int NC, class T>
+inline void putPixel(T* d, const Ycc& v) {
+    d[0] = static_cast<T>(v.y);
+    d[1] = static_cast<T>(v.c1);
+    d[2] = static_cast<T>(v.c2);
+}
+
+template <int NC>
+void row8u(const uint8_t* src, uint8_t* dst, int w) {
+    const int nb = blockPixels(w, NC == 3 ? kBlock8uC3 : kBlock8uAC4);
+    int x = 0;
+#if VEK_AVX512
+    for (int n = 0; x < nb; x += n) {
+        n = nb - x < 16 ? nb - x : 16;
+        const Lanes3 p = loadPixels<NC>(src + NC * x, n);
+        auto weigh = [](__m512i v, int32_t k, int sh) { return _mm512_srai_epi32(_mm512_mullo_epi32(v, splat(k)), sh); };
+        const __m512i s = _mm512_add_epi32(_mm512_add_epi32(weigh(p.c0, kFixR, 8), weigh(p.c1, kFixG, 8)),
+                                           weigh(p.c2, kFixB, 8));
+        const __m512i y = _mm512_srai_epi32(weigh(s, kFixY, 16), 2);
+        const __m512i c1 = _mm512_srai_epi32(
+            _mm512_add_epi32(weigh(_mm512_sub_epi32(_mm512_slli_epi32(p.c2, 6), s), kFixC1, 16), splat(kBlockC1Offset)),
+            2);
+        const __m512i c2 = _mm512_srai_epi32(
+            _mm512_add_epi32(weigh(_mm512_sub_epi32(_mm512_slli_epi32(p.c0, 6), s), kFixC2, 16), splat(kBlockC2Offset)),
+            2);
+        storePixels<NC>(dst + NC * x, n, {y, c1, c2});
+    }
+#endif
+    for (; x < nb; ++x) putPixel<NC>(dst + NC * x, form8uBlock(src[NC * x], src[NC * x + 1], src[NC * x + 2]));
+    for (; x < w; ++x) putPixel<NC>(dst + NC * x, form8uTail(src[NC * x], src[NC * x + 1], src[NC * x + 2]));
+}
+
+// 16u and 16s: T is the sample type; 16s samples are biased by 32768 on the
+// way in and out (as bits: the top bit flipped).
+template <int NC, class T>
+void row16(const T* src, T* dst, int w) {
+    constexpr bool kSigned = std::is_signed_v<T>;
+    constexpr int32_t bias = kSigned ? kSignedBias : 0;
+    const int nb = blockPixels(w, kBlock16);
+    int x = 0;
+#if VEK_AVX512
+    using U = uint16_t;
+    for (int n = 0; x < nb; x += n) {
+        n = nb - x < 16 ? nb - x : 16;
+        Lanes3 p = loadPixels<NC>(reinterpret_cast<const U*>(src) + NC * x, n);
+        if constexpr (kSigned) {
+            p.c0 = _mm512_xor_si512(p.c0, splat(0x8000));
+            p.c1 = _mm512_xor_si512(p.c1, splat(0x8000));
+            p.c2 = _mm512_xor_si512(p.c2, splat(0x8000));
+        }
+        const __m512 r = toFloat(p.c0), g = toFloat(p.c1), b = toFloat(p.c2);
+        const __m512 yl = _mm512_fmadd_ps(b, splat(kLumaB), _mm512_fmadd_ps(r, splat(kLumaR), _mm512_mul_ps(splat(kLumaG), g)));
+        Lanes3 o = {clampLanes(_mm512_cvtps_epi32(_mm512_mul_ps(yl, splat(kLumaScale))), 0, kMax16),
+                    clampLanes(_mm512_cvtps_epi32(_mm512_fmadd_ps(_mm512_sub_ps(b, yl), splat(kC1Scale), splat(kC1Offset16))), 0, kMax16),
+                    clampLanes(_mm512_cvtps_epi32(_mm512_fmadd_ps(_mm512_sub_ps(r, yl), splat(kC2Scale16), splat(kC2Offset16))), 0, kMax16)};
+        if constexpr (kSigned) {
+            o.c0 = _mm512_xor_si512(o.c0, splat(0x8000));
+            o.c1 = _mm512_xor_si512(o.c1, splat(0x8000));
+            o.c2 = _mm512_xor_si512(o.c2, splat(0x8000));
+        }
+        storePixels<NC>(reinterpret_cast<U*>(dst) + NC * x, n, o);
+    }
+#endif
+    auto put = [&](int i, const Ycc& v) { putPixel<NC>(dst + NC * i, {v.y - bias, v.c1 - bias, v.c2 - bias}); };
+    for (; x < nb; ++x) put(x, form16Block(src[NC * x] + bias, src[NC * x + 1] + bias, src[NC * x + 2] + bias));
+    for (; x < w; ++x) {
+        const int32_t r = src[NC * x] + bias, g = src[NC * x + 1] + bias, b = src[NC * x + 2] + bias;
+        put(x, kSigned ? form16sTail(r, g, b) : form16uTail(r, g, b));
+    }
+}
+
+// 32f: one formula for the whole row; nothing is clamped.
+template <int NC>
+void row32f(const float* src, float* dst, int w) {
+    int x = 0;
+#if VEK_AVX512
+    for (int n = 0; x < w; x += n) {
+        n = w - x < 16 ? w - x : 16;
+        const Lanes3 p = loadPixels<NC>(src + NC * x, n);
+        const __m512 r = asFloat(p.c0), g = asFloat(p.c1), b = asFloat(p.c2);
+        const __m512 yl = _mm512_fmadd_ps(b, splat(kLumaB), _mm512_fmadd_ps(r, splat(kLumaR), _mm512_mul_ps(splat(kLumaG), g)));
+        storePixels<NC>(dst + NC * x, n,
+                        {asInt(_mm512_mul_ps(yl, splat(kLumaScale))),
+                         asInt(_mm512_fmadd_ps(_mm512_sub_ps(b, yl), splat(kC1Scale), splat(kC1Offset32f))),
+                         asInt(_mm512_fmadd_ps(_mm512_sub_ps(r, yl), splat(kC2Scale32f), splat(kC2Offset32f)))});
+    }
+#endif
+    for (; x < w; ++x) {
+        const YccF v = form32f(src[NC * x], src[NC * x + 1], src[NC * x + 2]);
+        dst[NC * x] = v.y;
+        dst[NC * x + 1] = v.c1;
+        dst[NC * x + 2] = v.c2;
+    }
+}
+
+}  // namespace
+
+// ---- exported functions ----------------------------------------------------
+vekStatus vekiRGBToYCC_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roiSize) {
+    return convertRows(pSrc, srcStep, pDst, dstStep, roiSize, row8u<3>);
+}
+vekStatus vekiRGBToYCC_8u_AC4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roiSize) {
+    return convertRows(pSrc, srcStep, pDst, dstStep, roiSize, row8u<4>);
+}
+vekStatus vekiRGBToYCC_16u_C3R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+                               vekiRoiSize roiSize) {
+    return convertRows(pSrc, srcStep, pDst, dstStep, roiSize, row16<3, uint16_t>);
+}
+vekStatus vekiRGBToYCC_16u_AC4R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+                                vekiRoiSize roiSize) {
+    return convertRows(pSrc, srcStep, pDst, dstStep, roiSize, row16<4, uint16_t>);
+}
+vekStatus vekiRGBToYCC_16s_C3R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep,
+                               vekiRoiSize roiSize) {
+    return convertRows(pSrc, srcStep, pDst, dstStep, roiSize, row16<3, int16_t>);
+}
+vekStatus vekiRGBToYCC_16s_AC4R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep,
+                                vekiRoiSize roiSize) {
+    return convertRows(pSrc, srcStep, pDst, dstStep, roiSize, row16<4, int16_t>);
+}
+vekStatus vekiRGBToYCC_32f_C3R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep, vekiRoiSize roiSize) {
+    return convertRows(pSrc, srcStep, pDst, dstStep, roiSize, row32f<3>);
+}
+vekStatus vekiRGBToYCC_32f_AC4R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep, vekiRoiSize roiSize) {
+    return convertRows(pSrc, srcStep, pDst, dstStep, roiSize, row32f<4>);
+}
+
+}  // namespace vek

@@ -1,0 +1,266 @@
+// Photographic YCC to RGB, 8u, 16u, 16s and 32f, three-channel and AC4.
+//
+// R = 1.3584 Y + 1.8215 (C2 - 137/255), B = 1.3584 Y + 2.2179 (C1 - 156/255),
+// G = 1.3584 Y - 0.194 (2.2179 (C1 - 156/255)) - 0.509 (1.8215 (C2 - 137/255)),
+// every result clamped to the sample range.  The integer types convert the
+// first n * floor(w / n) pixels of a row by a block form and the last w mod n
+// pixels by a tail form; the two can differ by one unit.
+#include <cmath>
+
+#include "implementations.h"
+#include "ycc_common.h"
+
+namespace vek {
+namespace {
+
+using namespace ycc;
+
+// ---- constants -------------------------------------------------------------
+constexpr float kLuma = 1.3584f;
+constexpr float kRFromC2 = 1.8215f, kBFromC1 = 2.2179f;
+constexpr float kGFromB = 0.194f, kGFromR = 0.509f;
+constexpr float kC1Offset32f = 0.6117647f, kC2Offset32f = 0.5372549f;
+constexpr int32_t kC1Offset16 = 40092, kC2Offset16 = 35209;  // 156 * 257, 137 * 257
+constexpr int32_t kMax16 = 65535;
+constexpr int32_t kSignedBias = 32768;  // 16s samples are read as value + 32768
+// 16u tail: rounding by just under one half, the G coefficients folded.
+constexpr float kHalfDown = 0.49999f;
+constexpr float kTailGFromC1 = 0.4302726f, kTailGFromC2 = 0.92714345f;
+// 8u block: 16-bit lanes (p in 1/16 units of the result).
+constexpr int32_t kBlockLuma = 5563, kBlockBFromC1 = 18168, kBlockRFromC2 = 14921;
+constexpr int32_t kBlockGFromB = -6357, kBlockGFromR = -16679;
+// 8u tail: 32-bit fixed point in 1/4096.
+constexpr int32_t kTailLuma = 5564, kTailBFromC1 = 9084, kTailRFromC2 = 7460;
+constexpr int32_t kTailGFromB = 794, kTailGFromR = 2084;
+constexpr int32_t kC1Offset8u = 156, kC2Offset8u = 137;
+
+// Block sizes in pixels.
+constexpr int kBlock8uC3 = 8, kBlock8uAC4 = 4, kBlock16 = 4;
+
+struct Rgb {
+    int32_t r, g, b;
+};
+struct RgbF {
+    float r, g, b;
+};
+
+// ---- per-pixel forms -------------------------------------------------------
+// 32f: a value below 0 becomes 0, above 1 becomes 1; anything else, NaN
+// included, passes unchanged.
+inline float clampUnit(float v) { return v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v; }
+
+inline RgbF form32f(float y, float c1, float c2) {
+    const float rt = kRFromC2 * (c2 - kC2Offset32f);
+    const float bt = kBFromC1 * (c1 - kC1Offset32f);
+    float t = kLuma * y;
+    t = std::fma(-kGFromB, bt, t);
+    return {clampUnit(std::fma(kLuma, y, rt)), clampUnit(std::fma(-kGFromR, rt, t)), clampUnit(std::fma(y, kLuma, bt))};
+}
+
+// 16u block form (u = sample; chroma differences exact): rounded with the mode
+// in force, saturated to 0..65535.
+inline Rgb form16uBlock(int32_t y, int32_t c1, int32_t c2) {
+    const float fy = float(y);
+    const float rt = kRFromC2 * float(c2 - kC2Offset16);
+    const float bt = kBFromC1 * float(c1 - kC1Offset16);
+    float t = kLuma * fy;
+    t = std::fma(-kGFromB, bt, t);
+    return {clampTo(roundToInt(std::fma(kLuma, fy, rt)), 0, kMax16),
+            clampTo(roundToInt(std::fma(-kGFromR, rt, t)), 0, kMax16),
+            clampTo(roundToInt(std::fma(fy, kLuma, bt)), 0, kMax16)};
+}
+
+// 16u tail form: s = 1.3584 Y + 0.49999 fused, then truncated linear forms.
+inline Rgb form16uTail(int32_t y, int32_t c1, int32_t c2) {
+    const float s = std::fma(float(y), kLuma, kHalfDown);
+    const float fc1 = float(c1 - kC1Offset16), fc2 = float(c2 - kC2Offset16);
+    return {clampTo(truncToInt(std::fma(fc2, kRFromC2, s)), 0, kMax16),
+            clampTo(truncToInt(std::fma(-kTailGFromC2, fc2, std::fma(-kTailGFromC1, fc1, s))), 0, kMax16),
+            clampTo(truncToInt(std::fma(fc1, kBFromC1, s)), 0, kMax16)};
+}
+
+// 16s forms on biased samples u = s + 32768 (so the chroma differences are
+// u - 40092 and u - 35209); both truncate.  Results are 0..65535 before the
+// bias is taken off.
+inline Rgb form16sBlock(int32_t y, int32_t c1, int32_t c2) {
+    const float u = float(y);
+    const float bt = float(c1 - kC1Offset16) * kBFromC1;
+    const float rt = float(c2 - kC2Offset16) * kRFromC2;
+    float t = kGFromR * rt;
+    t = std::fma(bt, kGFromB, t);
+    return {clampTo(truncToInt(std::fma(kLuma, u, rt)), 0, kMax16), clampTo(truncToInt(std::fma(u, kLuma, -t)), 0, kMax16),
+            clampTo(truncToInt(std::fma(kLuma, u, bt)), 0, kMax16)};
+}
+
+inline Rgb form16sTail(int32_t y, int32_t c1, int32_t c2) {
+    const float p = float(y) * kLuma;
+    const float bt = float(c1 - kC1Offset16) * kBFromC1;
+    const float rt = float(c2 - kC2Offset16) * kRFromC2;
+    return {clampTo(truncToInt(p + rt), 0, kMax16), clampTo(truncToInt((p - bt * kGFromB) - rt * kGFromR), 0, kMax16),
+            clampTo(truncToInt(p + bt), 0, kMax16)};
+}
+
+// 8u block form: the arithmetic of 16-bit lanes (floors of products).
+inline Rgb form8uBlock(int32_t y, int32_t c1, int32_t c2) {
+    const int32_t p = (kBlockLuma * y) >> 8;
+    const int32_t bt = (kBlockBFromC1 * (c1 - kC1Offset8u)) >> 9;
+    const int32_t rt = (kBlockRFromC2 * (c2 - kC2Offset8u)) >> 9;
+    const int32_t g = ((p >> 1) + ((kBlockGFromB * bt) >> 16) + ((kBlockGFromR * rt) >> 16)) >> 3;
+    return {clampTo((p + rt) >> 4, 0, 255), clampTo(g, 0, 255), clampTo((p + bt) >> 4, 0, 255)};
+}
+
+// 8u tail form: 32-bit fixed point.
+inline Rgb form8uTail(int32_t y, int32_t c1, int32_t c2) {
+    const int32_t bT = kTailBFromC1 * (c1 - kC1Offset8u), rT = kTailRFromC2 * (c2 - kC2Offset8u);
+    const int32_t l = kTailLuma * y;
+    const int32_t g = (16 * l - kTailGFromB * (bT >> 8) - kTailGFromR * (rT >> 8)) >> 16;
+    return {clampTo((l + rT) >> 12, 0, 255), clampTo(g, 0, 255), clampTo((l + bT) >> 12, 0, 255)};
+}
+
+// ---- row kernels -----------------------------------------------------------
+template <int NC, class T>
+inline void putPixel(T* d, const Rgb& v, int32_t bias) {
+    d[0] = static_cast<T>(v.r - bias);
+    d[1] = static_cast<T>(v.g - bias);
+    d[2] = static_cast<T>(v.b - bias);
+}
+
+template <int NC>
+void row8u(const uint8_t* src, uint8_t* dst, int w) {
+    const int nb = blockPixels(w, NC == 3 ? kBlock8uC3 : kBlock8uAC4);
+    int x = 0;
+#if VEK_AVX512
+    for (int n = 0; x < nb; x += n) {
+        n = nb - x < 16 ? nb - x : 16;
+        const Lanes3 q = loadPixels<NC>(src + NC * x, n);
+        auto weigh = [](__m512i v, int32_t k, int sh) { return _mm512_srai_epi32(_mm512_mullo_epi32(v, splat(k)), sh); };
+        const __m512i p = weigh(q.c0, kBlockLuma, 8);
+        const __m512i bt = weigh(_mm512_sub_epi32(q.c1, splat(kC1Offset8u)), kBlockBFromC1, 9);
+        const __m512i rt = weigh(_mm512_sub_epi32(q.c2, splat(kC2Offset8u)), kBlockRFromC2, 9);
+        const __m512i g = _mm512_srai_epi32(
+            _mm512_add_epi32(_mm512_add_epi32(_mm512_srai_epi32(p, 1), weigh(bt, kBlockGFromB, 16)),
+                             weigh(rt, kBlockGFromR, 16)),
+            3);
+        storePixels<NC>(dst + NC * x, n,
+                        {clampLanes(_mm512_srai_epi32(_mm512_add_epi32(p, rt), 4), 0, 255), clampLanes(g, 0, 255),
+                         clampLanes(_mm512_srai_epi32(_mm512_add_epi32(p, bt), 4), 0, 255)});
+    }
+#endif
+    for (; x < nb; ++x) putPixel<NC>(dst + NC * x, form8uBlock(src[NC * x], src[NC * x + 1], src[NC * x + 2]), 0);
+    for (; x < w; ++x) putPixel<NC>(dst + NC * x, form8uTail(src[NC * x], src[NC * x + 1], src[NC * x + 2]), 0);
+}
+
+// 16u and 16s: T is the sample type; 16s samples are biased by 32768 on the
+// way in and out (as bits: the top bit flipped).
+template <int NC, class T>
+void row16(const T* src, T* dst, int w) {
+    constexpr bool kSigned = std::is_signed_v<T>;
+    constexpr int32_t bias = kSigned ? kSignedBias : 0;
+    const int nb = blockPixels(w, kBlock16);
+    int x = 0;
+#if VEK_AVX512
+    using U = uint16_t;
+    for (int n = 0; x < nb; x += n) {
+        n = nb - x < 16 ? nb - x : 16;
+        Lanes3 q = loadPixels<NC>(reinterpret_cast<const U*>(src) + NC * x, n);
+        if constexpr (kSigned) {
+            q.c0 = _mm512_xor_si512(q.c0, splat(0x8000));
+            q.c1 = _mm512_xor_si512(q.c1, splat(0x8000));
+            q.c2 = _mm512_xor_si512(q.c2, splat(0x8000));
+        }
+        const __m512 y = toFloat(q.c0);
+        const __m512 bt = _mm512_mul_ps(toFloat(_mm512_sub_epi32(q.c1, splat(kC1Offset16))), splat(kBFromC1));
+        const __m512 rt = _mm512_mul_ps(toFloat(_mm512_sub_epi32(q.c2, splat(kC2Offset16))), splat(kRFromC2));
+        Lanes3 o;
+        if constexpr (kSigned) {
+            const __m512 t = _mm512_fmadd_ps(bt, splat(kGFromB), _mm512_mul_ps(splat(kGFromR), rt));
+            const __m512 negT = _mm512_mul_ps(t, splat(-1.0f));  // exact negation
+            o = {_mm512_cvttps_epi32(_mm512_fmadd_ps(splat(kLuma), y, rt)),
+                 _mm512_cvttps_epi32(_mm512_fmadd_ps(y, splat(kLuma), negT)),
+                 _mm512_cvttps_epi32(_mm512_fmadd_ps(splat(kLuma), y, bt))};
+        } else {
+            const __m512 t = _mm512_fmadd_ps(splat(-kGFromB), bt, _mm512_mul_ps(splat(kLuma), y));
+            o = {_mm512_cvtps_epi32(_mm512_fmadd_ps(splat(kLuma), y, rt)),
+                 _mm512_cvtps_epi32(_mm512_fmadd_ps(splat(-kGFromR), rt, t)),
+                 _mm512_cvtps_epi32(_mm512_fmadd_ps(y, splat(kLuma), bt))};
+        }
+        o = {clampLanes(o.c0, 0, kMax16), clampLanes(o.c1, 0, kMax16), clampLanes(o.c2, 0, kMax16)};
+        if constexpr (kSigned) {
+            o.c0 = _mm512_xor_si512(o.c0, splat(0x8000));
+            o.c1 = _mm512_xor_si512(o.c1, splat(0x8000));
+            o.c2 = _mm512_xor_si512(o.c2, splat(0x8000));
+        }
+        storePixels<NC>(reinterpret_cast<U*>(dst) + NC * x, n, o);
+    }
+#endif
+    auto at = [&](int i, auto form) {
+        putPixel<NC>(dst + NC * i, form(src[NC * i] + bias, src[NC * i + 1] + bias, src[NC * i + 2] + bias), bias);
+    };
+    for (; x < nb; ++x) at(x, kSigned ? form16sBlock : form16uBlock);
+    for (; x < w; ++x) at(x, kSigned ? form16sTail : form16uTail);
+}
+
+// 32f: one formula for the whole row, results clamped to 0..1.
+template <int NC>
+void row32f(const float* src, float* dst, int w) {
+    int x = 0;
+#if VEK_AVX512
+    auto clampUnitLanes = [](__m512 v) {
+        const __m512 zero = _mm512_setzero_ps(), one = splat(1.0f);
+        v = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(v, zero, _CMP_LT_OQ), v, zero);
+        return asInt(_mm512_mask_blend_ps(_mm512_cmp_ps_mask(v, one, _CMP_GT_OQ), v, one));
+    };
+    for (int n = 0; x < w; x += n) {
+        n = w - x < 16 ? w - x : 16;
+        const Lanes3 q = loadPixels<NC>(src + NC * x, n);
+        const __m512 y = asFloat(q.c0);
+        const __m512 rt = _mm512_mul_ps(splat(kRFromC2), _mm512_sub_ps(asFloat(q.c2), splat(kC2Offset32f)));
+        const __m512 bt = _mm512_mul_ps(splat(kBFromC1), _mm512_sub_ps(asFloat(q.c1), splat(kC1Offset32f)));
+        const __m512 t = _mm512_fmadd_ps(splat(-kGFromB), bt, _mm512_mul_ps(splat(kLuma), y));
+        storePixels<NC>(dst + NC * x, n,
+                        {clampUnitLanes(_mm512_fmadd_ps(splat(kLuma), y, rt)),
+                         clampUnitLanes(_mm512_fmadd_ps(splat(-kGFromR), rt, t)),
+                         clampUnitLanes(_mm512_fmadd_ps(y, splat(kLuma), bt))});
+    }
+#endif
+    for (; x < w; ++x) {
+        const RgbF v = form32f(src[NC * x], src[NC * x + 1], src[NC * x + 2]);
+        dst[NC * x] = v.r;
+        dst[NC * x + 1] = v.g;
+        dst[NC * x + 2] = v.b;
+    }
+}
+
+}  // namespace
+
+// ---- exported functions ----------------------------------------------------
+vekStatus vekiYCCToRGB_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roiSize) {
+    return convertRows(pSrc, srcStep, pDst, dstStep, roiSize, row8u<3>);
+}
+vekStatus vekiYCCToRGB_8u_AC4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roiSize) {
+    return convertRows(pSrc, srcStep, pDst, dstStep, roiSize, row8u<4>);
+}
+vekStatus vekiYCCToRGB_16u_C3R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+                               vekiRoiSize roiSize) {
+    return convertRows(pSrc, srcStep, pDst, dstStep, roiSize, row16<3, uint16_t>);
+}
+vekStatus vekiYCCToRGB_16u_AC4R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+                                vekiRoiSize roiSize) {
+    return convertRows(pSrc, srcStep, pDst, dstStep, roiSize, row16<4, uint16_t>);
+}
+vekStatus vekiYCCToRGB_16s_C3R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep,
+                               vekiRoiSize roiSize) {
+    return convertRows(pSrc, srcStep, pDst, dstStep, roiSize, row16<3, int16_t>);
+}
+vekStatus vekiYCCToRGB_16s_AC4R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep,
+                                vekiRoiSize roiSize) {
+    return convertRows(pSrc, srcStep, pDst, dstStep, roiSize, row16<4, int16_t>);
+}
+vekStatus vekiYCCToRGB_32f_C3R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep, vekiRoiSize roiSize) {
+    return convertRows(pSrc, srcStep, pDst, dstStep, roiSize, row32f<3>);
+}
+vekStatus vekiYCCToRGB_32f_AC4R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep, vekiRoiSize roiSize) {
+    return convertRows(pSrc, srcStep, pDst, dstStep, roiSize, row32f<4>);
+}
+
+}  // namespace vek
