@@ -108,15 +108,17 @@ VEK_EMUL_FN __m128i vek_emul_cvtepi32_epi8(__m512i a) {
 }
 #define _mm512_cvtepi32_epi8(a) vek_emul_cvtepi32_epi8(a)
 #endif
-// --- power function: exact fused multiply-add, int-to-float, gather ---------
+// --- exact fused multiply-add, int-to-float, gather ------------------------
 // SIMDe falls back to a separate multiply and add when the host has no FMA;
-// the power function needs the single rounding of the instruction.
+// the fused forms need the single rounding of the instruction.
 #include <cmath>
 #include <cstddef>
+
+#include "fused.h"
 VEK_EMUL_FN __m512 vek_emul_fmadd_ps(__m512 a, __m512 b, __m512 c) {
     simde__m512_private x = simde__m512_to_private(a), y = simde__m512_to_private(b), z = simde__m512_to_private(c),
                         r;
-    for (int i = 0; i < 16; ++i) r.f32[i] = std::fma(x.f32[i], y.f32[i], z.f32[i]);
+    for (int i = 0; i < 16; ++i) r.f32[i] = vek::fusedMulAdd(x.f32[i], y.f32[i], z.f32[i]);
     return simde__m512_from_private(r);
 }
 #undef _mm512_fmadd_ps

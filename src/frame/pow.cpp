@@ -10,6 +10,7 @@
 #include <cstring>
 #include <xmmintrin.h>
 
+#include "fused.h"
 #include "pow.h"
 #include "vek_internal.h"
 
@@ -93,8 +94,8 @@ inline float powOrdinary(float x, const SplitExponent& ex, bool& special) {
     const float a = t.recip * mHigh - kOne;
     const float b = t.recip * mLow;
     const float u = a + b;
-    float q = std::fma(kMinusQuarter, u, kThird);
-    q = std::fma(q, u, kMinusHalf);
+    float q = vek::fusedMulAdd(kMinusQuarter, u, kThird);
+    q = vek::fusedMulAdd(q, u, kMinusHalf);
     const float poly = q * (u * u);
     const float H = (t.lnHead + a) + E * kLnLog2Head;
     const float L = poly + (t.lnTail + E * kLnLog2Tail);
@@ -108,14 +109,14 @@ inline float powOrdinary(float x, const SplitExponent& ex, bool& special) {
     const float lnHigh = (lnx + ts) - ts;
     const float lnLow = (Hh - lnHigh) + Ll;
     const float pHigh = lnHigh * ex.high;
-    const float pLow = std::fma(lnLow, ex.high, std::fma(lnHigh, ex.low, lnLow * ex.low));
+    const float pLow = vek::fusedMulAdd(lnLow, ex.high, vek::fusedMulAdd(lnHigh, ex.low, lnLow * ex.low));
 
     // exp(pHigh + pLow) = 2^n * exp(s).
-    const float k = std::fma(pHigh, kLog2e, kRoundShifter);
+    const float k = vek::fusedMulAdd(pHigh, kLog2e, kRoundShifter);
     const float n = k - kRoundShifter;
-    const float r = std::fma(-n, kExpLn2Tail, std::fma(-n, kExpLn2Head, pHigh));
+    const float r = vek::fusedMulAdd(-n, kExpLn2Tail, vek::fusedMulAdd(-n, kExpLn2Head, pHigh));
     const float s = r + pLow;
-    const float p = std::fma(std::fma(std::fma(std::fma(std::fma(kP5, s, kP4), s, kP3), s, kP2), s, kP1), s, kP0);
+    const float p = vek::fusedMulAdd(vek::fusedMulAdd(vek::fusedMulAdd(vek::fusedMulAdd(vek::fusedMulAdd(kP5, s, kP4), s, kP3), s, kP2), s, kP1), s, kP0);
 
     special = ex.special || xb - kOrdinaryLow > kOrdinaryHigh - kOrdinaryLow || (bitsOf(pHigh) & kAbs) > kRangeLimitBits;
     return f32(bitsOf(p) + (bitsOf(k) << 23));

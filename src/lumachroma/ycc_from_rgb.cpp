@@ -6,6 +6,7 @@
 // the last w mod n pixels by a tail form; the two can differ by one unit.
 #include <cmath>
 
+#include "fused.h"
 #include "implementations.h"
 #include "ycc_common.h"
 
@@ -53,13 +54,13 @@ struct YccF {
 // Float luma: t = 0.587 G, then R and B added by fused steps.
 inline float floatLuma(float r, float g, float b) {
     float t = kLumaG * g;
-    t = std::fma(r, kLumaR, t);
-    return std::fma(b, kLumaB, t);
+    t = vek::fusedMulAdd(r, kLumaR, t);
+    return vek::fusedMulAdd(b, kLumaB, t);
 }
 
 inline YccF form32f(float r, float g, float b) {
     const float yl = floatLuma(r, g, b);
-    return {yl * kLumaScale, std::fma(b - yl, kC1Scale, kC1Offset32f), std::fma(r - yl, kC2Scale32f, kC2Offset32f)};
+    return {yl * kLumaScale, vek::fusedMulAdd(b - yl, kC1Scale, kC1Offset32f), vek::fusedMulAdd(r - yl, kC2Scale32f, kC2Offset32f)};
 }
 
 // 16u block form on samples 0..65535: rounded with the mode in force, saturated.
@@ -67,15 +68,15 @@ inline Ycc form16Block(int32_t r, int32_t g, int32_t b) {
     const float fr = float(r), fb = float(b);
     const float yl = floatLuma(fr, float(g), fb);
     return {clampTo(roundToInt(yl * kLumaScale), 0, kMax16),
-            clampTo(roundToInt(std::fma(fb - yl, kC1Scale, kC1Offset16)), 0, kMax16),
-            clampTo(roundToInt(std::fma(fr - yl, kC2Scale16, kC2Offset16)), 0, kMax16)};
+            clampTo(roundToInt(vek::fusedMulAdd(fb - yl, kC1Scale, kC1Offset16)), 0, kMax16),
+            clampTo(roundToInt(vek::fusedMulAdd(fr - yl, kC2Scale16, kC2Offset16)), 0, kMax16)};
 }
 
 // 16u tail form: folded coefficients, three fused steps each, truncated.
 inline Ycc form16uTail(int32_t r, int32_t g, int32_t b) {
     const float fr = float(r), fg = float(g), fb = float(b);
     auto linear = [&](float k, float cr, float cg, float cb) {
-        return truncToInt(std::fma(cb, fb, std::fma(cg, fg, std::fma(cr, fr, k))));
+        return truncToInt(vek::fusedMulAdd(cb, fb, vek::fusedMulAdd(cg, fg, vek::fusedMulAdd(cr, fr, k))));
     };
     return {linear(kHalfDown, kTailYR, kTailYG, kTailYB), linear(kC1OffsetHalf, kTailC1R, kTailC1G, kTailC1B),
             linear(kC2OffsetHalf, kTailC2R, kTailC2G, kTailC2B)};
@@ -85,8 +86,8 @@ inline Ycc form16uTail(int32_t r, int32_t g, int32_t b) {
 inline Ycc form16sTail(int32_t r, int32_t g, int32_t b) {
     const float fr = float(r), fb = float(b);
     const float yl = floatLuma(fr, float(g), fb);
-    return {truncToInt(std::fma(yl, kLumaScale, kHalfDown)), truncToInt(std::fma(fb - yl, kC1Scale, kC1OffsetHalf)),
-            truncToInt(std::fma(fr - yl, kC2Scale16, kC2OffsetHalf))};
+    return {truncToInt(vek::fusedMulAdd(yl, kLumaScale, kHalfDown)), truncToInt(vek::fusedMulAdd(fb - yl, kC1Scale, kC1OffsetHalf)),
+            truncToInt(vek::fusedMulAdd(fr - yl, kC2Scale16, kC2OffsetHalf))};
 }
 
 // 8u block form: the arithmetic of 16-bit lanes (floors of products).

@@ -7,6 +7,7 @@
 // pixels by a tail form; the two can differ by one unit.
 #include <cmath>
 
+#include "fused.h"
 #include "implementations.h"
 #include "ycc_common.h"
 
@@ -53,8 +54,8 @@ inline RgbF form32f(float y, float c1, float c2) {
     const float rt = kRFromC2 * (c2 - kC2Offset32f);
     const float bt = kBFromC1 * (c1 - kC1Offset32f);
     float t = kLuma * y;
-    t = std::fma(-kGFromB, bt, t);
-    return {clampUnit(std::fma(kLuma, y, rt)), clampUnit(std::fma(-kGFromR, rt, t)), clampUnit(std::fma(y, kLuma, bt))};
+    t = vek::fusedMulAdd(-kGFromB, bt, t);
+    return {clampUnit(vek::fusedMulAdd(kLuma, y, rt)), clampUnit(vek::fusedMulAdd(-kGFromR, rt, t)), clampUnit(vek::fusedMulAdd(y, kLuma, bt))};
 }
 
 // 16u block form (u = sample; chroma differences exact): rounded with the mode
@@ -64,19 +65,19 @@ inline Rgb form16uBlock(int32_t y, int32_t c1, int32_t c2) {
     const float rt = kRFromC2 * float(c2 - kC2Offset16);
     const float bt = kBFromC1 * float(c1 - kC1Offset16);
     float t = kLuma * fy;
-    t = std::fma(-kGFromB, bt, t);
-    return {clampTo(roundToInt(std::fma(kLuma, fy, rt)), 0, kMax16),
-            clampTo(roundToInt(std::fma(-kGFromR, rt, t)), 0, kMax16),
-            clampTo(roundToInt(std::fma(fy, kLuma, bt)), 0, kMax16)};
+    t = vek::fusedMulAdd(-kGFromB, bt, t);
+    return {clampTo(roundToInt(vek::fusedMulAdd(kLuma, fy, rt)), 0, kMax16),
+            clampTo(roundToInt(vek::fusedMulAdd(-kGFromR, rt, t)), 0, kMax16),
+            clampTo(roundToInt(vek::fusedMulAdd(fy, kLuma, bt)), 0, kMax16)};
 }
 
 // 16u tail form: s = 1.3584 Y + 0.49999 fused, then truncated linear forms.
 inline Rgb form16uTail(int32_t y, int32_t c1, int32_t c2) {
-    const float s = std::fma(float(y), kLuma, kHalfDown);
+    const float s = vek::fusedMulAdd(float(y), kLuma, kHalfDown);
     const float fc1 = float(c1 - kC1Offset16), fc2 = float(c2 - kC2Offset16);
-    return {clampTo(truncToInt(std::fma(fc2, kRFromC2, s)), 0, kMax16),
-            clampTo(truncToInt(std::fma(-kTailGFromC2, fc2, std::fma(-kTailGFromC1, fc1, s))), 0, kMax16),
-            clampTo(truncToInt(std::fma(fc1, kBFromC1, s)), 0, kMax16)};
+    return {clampTo(truncToInt(vek::fusedMulAdd(fc2, kRFromC2, s)), 0, kMax16),
+            clampTo(truncToInt(vek::fusedMulAdd(-kTailGFromC2, fc2, vek::fusedMulAdd(-kTailGFromC1, fc1, s))), 0, kMax16),
+            clampTo(truncToInt(vek::fusedMulAdd(fc1, kBFromC1, s)), 0, kMax16)};
 }
 
 // 16s forms on biased samples u = s + 32768 (so the chroma differences are
@@ -87,9 +88,9 @@ inline Rgb form16sBlock(int32_t y, int32_t c1, int32_t c2) {
     const float bt = float(c1 - kC1Offset16) * kBFromC1;
     const float rt = float(c2 - kC2Offset16) * kRFromC2;
     float t = kGFromR * rt;
-    t = std::fma(bt, kGFromB, t);
-    return {clampTo(truncToInt(std::fma(kLuma, u, rt)), 0, kMax16), clampTo(truncToInt(std::fma(u, kLuma, -t)), 0, kMax16),
-            clampTo(truncToInt(std::fma(kLuma, u, bt)), 0, kMax16)};
+    t = vek::fusedMulAdd(bt, kGFromB, t);
+    return {clampTo(truncToInt(vek::fusedMulAdd(kLuma, u, rt)), 0, kMax16), clampTo(truncToInt(vek::fusedMulAdd(u, kLuma, -t)), 0, kMax16),
+            clampTo(truncToInt(vek::fusedMulAdd(kLuma, u, bt)), 0, kMax16)};
 }
 
 inline Rgb form16sTail(int32_t y, int32_t c1, int32_t c2) {

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <xmmintrin.h>
 
+#include "fused.h"
 #include "checks.h"
 #include "image.h"
 #include "vekdx.h"
@@ -305,21 +306,21 @@ TEST(YccInverse, Every8uInputMatchesBothFormsWithinOne) {
 // in vectors, the scalar build one pixel at a time.
 int rnd(float v) { return int(std::nearbyint(v)); }
 int sat16(int v) { return v < 0 ? 0 : v > 65535 ? 65535 : v; }
-float luma(float r, float g, float b) { return std::fma(b, 0.114f, std::fma(r, 0.299f, 0.587f * g)); }
+float luma(float r, float g, float b) { return vek::fusedMulAdd(b, 0.114f, vek::fusedMulAdd(r, 0.299f, 0.587f * g)); }
 Px<int> fwd16BlockRef(int r, int g, int b) {
     const float yl = luma(float(r), float(g), float(b));
-    return {{sat16(rnd(yl * 0.7132668f)), sat16(rnd(std::fma(float(b) - yl, 0.4368627f, 40092.0f))),
-             sat16(rnd(std::fma(float(r) - yl, 0.5319216f, 35209.0f)))}};
+    return {{sat16(rnd(yl * 0.7132668f)), sat16(rnd(vek::fusedMulAdd(float(b) - yl, 0.4368627f, 40092.0f))),
+             sat16(rnd(vek::fusedMulAdd(float(r) - yl, 0.5319216f, 35209.0f)))}};
 }
 Px<int> inv16uBlockRef(int y, int c1, int c2) {
     const float fy = float(y), rt = 1.8215f * float(c2 - 35209), bt = 2.2179f * float(c1 - 40092);
-    return {{sat16(rnd(std::fma(1.3584f, fy, rt))), sat16(rnd(std::fma(-0.509f, rt, std::fma(-0.194f, bt, 1.3584f * fy)))),
-             sat16(rnd(std::fma(fy, 1.3584f, bt)))}};
+    return {{sat16(rnd(vek::fusedMulAdd(1.3584f, fy, rt))), sat16(rnd(vek::fusedMulAdd(-0.509f, rt, vek::fusedMulAdd(-0.194f, bt, 1.3584f * fy)))),
+             sat16(rnd(vek::fusedMulAdd(fy, 1.3584f, bt)))}};
 }
 Px<int> inv16sBlockRef(int y, int c1, int c2) {  // on biased samples
     const float u = float(y), bt = float(c1 - 40092) * 2.2179f, rt = float(c2 - 35209) * 1.8215f;
-    const float t = std::fma(bt, 0.194f, 0.509f * rt);
-    return {{sat16(int(std::fma(1.3584f, u, rt))), sat16(int(std::fma(u, 1.3584f, -t))), sat16(int(std::fma(1.3584f, u, bt)))}};
+    const float t = vek::fusedMulAdd(bt, 0.194f, 0.509f * rt);
+    return {{sat16(int(vek::fusedMulAdd(1.3584f, u, rt))), sat16(int(vek::fusedMulAdd(u, 1.3584f, -t))), sat16(int(vek::fusedMulAdd(1.3584f, u, bt)))}};
 }
 
 template <class T, class Ref>
@@ -352,12 +353,12 @@ TEST(Ycc, FloatFormsFollowTheirDefinitions) {
         for (size_t x = 0; x < in.size(); ++x) {
             const float r = in[x].v[0], g = in[x].v[1], b = in[x].v[2];
             const float yl = luma(r, g, b);
-            const Px<float> wf{{yl * 0.7132668f, std::fma(b - yl, 0.4368627f, 0.6117647f),
-                                std::fma(r - yl, 0.53192f, 0.5372549f)}};
+            const Px<float> wf{{yl * 0.7132668f, vek::fusedMulAdd(b - yl, 0.4368627f, 0.6117647f),
+                                vek::fusedMulAdd(r - yl, 0.53192f, 0.5372549f)}};
             const float y = r, rt = 1.8215f * (b - 0.5372549f), bt = 2.2179f * (g - 0.6117647f);
-            const Px<float> wi{{clampUnit(std::fma(1.3584f, y, rt)),
-                                clampUnit(std::fma(-0.509f, rt, std::fma(-0.194f, bt, 1.3584f * y))),
-                                clampUnit(std::fma(y, 1.3584f, bt))}};
+            const Px<float> wi{{clampUnit(vek::fusedMulAdd(1.3584f, y, rt)),
+                                clampUnit(vek::fusedMulAdd(-0.509f, rt, vek::fusedMulAdd(-0.194f, bt, 1.3584f * y))),
+                                clampUnit(vek::fusedMulAdd(y, 1.3584f, bt))}};
             ASSERT_EQ(fwd[x], wf) << kFwd32f[k].name << " x=" << x;
             ASSERT_EQ(inv[x], wi) << kInv32f[k].name << " x=" << x;
         }
