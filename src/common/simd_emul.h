@@ -70,3 +70,43 @@ VEK_EMUL_FN __m512i vek_emul_cvtepu8_epi32(__m128i v) {
     return simde__m512i_from_private(r);
 }
 #define _mm512_cvtepu8_epi32(v) vek_emul_cvtepu8_epi32(v)
+
+// --- YCoCg family: sign extensions, arithmetic dword shift, streaming store --
+// Each is guarded so that an identical definition elsewhere in this file wins.
+#ifndef _mm512_cvtepi16_epi32
+VEK_EMUL_FN __m512i vek_emul_ycocg_cvtepi16_epi32(__m256i v) {
+    simde__m256i_private a = simde__m256i_to_private(v);
+    simde__m512i_private r;
+    for (int i = 0; i < 16; ++i) r.i32[i] = a.i16[i];
+    return simde__m512i_from_private(r);
+}
+#define _mm512_cvtepi16_epi32(v) vek_emul_ycocg_cvtepi16_epi32(v)
+#endif
+#ifndef _mm512_cvtepi32_epi64
+VEK_EMUL_FN __m512i vek_emul_ycocg_cvtepi32_epi64(__m256i v) {
+    simde__m256i_private a = simde__m256i_to_private(v);
+    simde__m512i_private r;
+    for (int i = 0; i < 8; ++i) r.i64[i] = a.i32[i];
+    return simde__m512i_from_private(r);
+}
+#define _mm512_cvtepi32_epi64(v) vek_emul_ycocg_cvtepi32_epi64(v)
+#endif
+#ifndef _mm512_srai_epi32
+VEK_EMUL_FN __m512i vek_emul_ycocg_srai_epi32(__m512i v, unsigned n) {
+    simde__m512i_private a = simde__m512i_to_private(v);
+    simde__m512i_private r;
+    const unsigned s = n > 31 ? 31 : n;
+    for (int i = 0; i < 16; ++i) {
+        // Floor division by 2^s, the arithmetic shift, written without
+        // shifting a negative value.
+        const int32_t x = a.i32[i];
+        r.i32[i] = x >= 0 ? (x >> s) : static_cast<int32_t>(~(~static_cast<uint32_t>(x) >> s));
+    }
+    return simde__m512i_from_private(r);
+}
+#define _mm512_srai_epi32(v, n) vek_emul_ycocg_srai_epi32((v), (n))
+#endif
+#ifndef _mm512_stream_si512
+VEK_EMUL_FN void vek_emul_ycocg_stream_si512(void* p, __m512i v) { std::memcpy(p, &v, 64); }
+#define _mm512_stream_si512(p, v) vek_emul_ycocg_stream_si512((p), (v))
+#endif
