@@ -65,14 +65,18 @@ inline uint64_t byteMask(ptrdiff_t n) {
 
 // Index and shift tables of the deinterleaving and interleaving permutes.
 // Byte 3i+c of a C3 8u block lies in dword (3i+c)/4 at bit 8*((3i+c)%4).
-alignas(64) inline constexpr int32_t kC3ByteDword[3][16] = {
-    {0, 0, 1, 2, 3, 3, 4, 5, 6, 6, 7, 8, 9, 9, 10, 11},
-    {0, 1, 2, 2, 3, 4, 5, 5, 6, 7, 8, 8, 9, 10, 11, 11},
-    {0, 1, 1, 2, 3, 4, 4, 5, 6, 7, 7, 8, 9, 10, 10, 11}};
-alignas(64) inline constexpr int32_t kC3ByteShift[3][16] = {
-    {0, 24, 16, 8, 0, 24, 16, 8, 0, 24, 16, 8, 0, 24, 16, 8},
-    {8, 0, 24, 16, 8, 0, 24, 16, 8, 0, 24, 16, 8, 0, 24, 16},
-    {16, 8, 0, 24, 16, 8, 0, 24, 16, 8, 0, 24, 16, 8, 0, 24}};
+struct C3BytePick {
+    alignas(64) int32_t dword[3][16];
+    alignas(64) int32_t shift[3][16];
+    constexpr C3BytePick() : dword{}, shift{} {
+        for (int c = 0; c < 3; ++c)
+            for (int i = 0; i < 16; ++i) {
+                dword[c][i] = (3 * i + c) / 4;
+                shift[c][i] = 8 * ((3 * i + c) % 4);
+            }
+    }
+};
+inline constexpr C3BytePick kC3BytePick{};
 
 // Word C*i+c of a block of 16-bit pixels (two registers of 32 words).
 template <int C>
@@ -113,8 +117,8 @@ inline Trio512 loadPixels(const T* px, ptrdiff_t n) {
         __m512i ch[3];
         for (int c = 0; c < 3; ++c)
             ch[c] = _mm512_and_si512(
-                _mm512_srlv_epi32(_mm512_permutexvar_epi32(loadTable(kC3ByteDword[c]), v),
-                                  loadTable(kC3ByteShift[c])),
+                _mm512_srlv_epi32(_mm512_permutexvar_epi32(loadTable(kC3BytePick.dword[c]), v),
+                                  loadTable(kC3BytePick.shift[c])),
                 lo);
         return {ch[0], ch[1], ch[2]};
     } else if constexpr (sizeof(T) == 1 && C == 4) {
