@@ -220,15 +220,19 @@ const ToPixels& inv(const std::string& name) {
 
 // --- a call on guarded images ------------------------------------------------------
 // The pixel image and the three planes, each with guard bytes around and
-// between rows; rows may be walked with a negative step.
+// between rows (steps are whole samples, so that rows of 16- and 32-bit
+// samples stay aligned to their type); rows may be walked with a negative
+// step.
+vektest::GuardedImage imageOf(int samplesPerRow, int h, SampleType t, int gap, uint32_t seed) {
+    const ptrdiff_t bytes = ptrdiff_t(samplesPerRow) * t.size;
+    return vektest::GuardedImage(bytes, h, bytes + ptrdiff_t(gap) * t.size, 64, seed);
+}
 struct Images {
     vektest::GuardedImage pixels;
     std::array<vektest::GuardedImage, 3> planes;
     Images(int w, int h, SampleType px, int ch, SampleType pl, uint32_t seed)
-        : pixels(ptrdiff_t(w) * ch * px.size, h, ptrdiff_t(w) * ch * px.size + 13, 64, seed),
-          planes{vektest::GuardedImage(ptrdiff_t(w) * pl.size, h, ptrdiff_t(w) * pl.size + 7, 64, seed + 1),
-                 vektest::GuardedImage(ptrdiff_t(w) * pl.size, h, ptrdiff_t(w) * pl.size + 7, 64, seed + 2),
-                 vektest::GuardedImage(ptrdiff_t(w) * pl.size, h, ptrdiff_t(w) * pl.size + 7, 64, seed + 3)} {}
+        : pixels(imageOf(w * ch, h, px, 13, seed)),
+          planes{imageOf(w, h, pl, 7, seed + 1), imageOf(w, h, pl, 7, seed + 2), imageOf(w, h, pl, 7, seed + 3)} {}
 };
 
 // The first row to pass and the step, for a walk upwards (negative) or
@@ -712,7 +716,7 @@ void randomRoundTrip(const ToPlanes& f, const ToPixels& g) {
     fillRandom(im.pixels, f.src, 1234);
     void* const dst[3] = {im.planes[0].data(), im.planes[1].data(), im.planes[2].data()};
     ASSERT_EQ(f.call(im.pixels.data(), im.pixels.step(), dst, im.planes[0].step(), {w, h}), 0);
-    vektest::GuardedImage back(ptrdiff_t(w) * g.channels * g.dst.size, h, -1, 64, 5);
+    vektest::GuardedImage back = imageOf(w * g.channels, h, g.dst, 13, 5);
     const void* const src[3] = {im.planes[0].data(), im.planes[1].data(), im.planes[2].data()};
     ASSERT_EQ(g.call(src, im.planes[0].step(), back.data(), back.step(), {w, h}, -7), 0);
     for (int y = 0; y < h; ++y)
