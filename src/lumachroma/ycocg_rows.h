@@ -130,7 +130,8 @@ inline Trio512 loadPixels(const T* px, ptrdiff_t n) {
         static_assert(sizeof(T) == 2, "16-bit pixels");
         const ptrdiff_t words = C * n;
         const __m512i a = _mm512_maskz_loadu_epi16(wordMask(words), px);
-        const __m512i b = _mm512_maskz_loadu_epi16(wordMask(words > 32 ? words - 32 : 0), px + 32);
+        const __m512i b =
+            words > 32 ? _mm512_maskz_loadu_epi16(wordMask(words - 32), px + 32) : _mm512_setzero_si512();
         __m512i ch[3];
         for (int c = 0; c < 3; ++c)
             ch[c] = _mm512_cvtepi16_epi32(_mm512_castsi512_si256(
