@@ -145,6 +145,61 @@ vekStatus vekiYCbCrToBGR_709CSC_8u_P3C4R(const uint8_t* const pSrc[3], int32_t s
 
 /* ---- YCoCg and reversible YCoCg-R ---- */
 /* @section ycocg */
+/* RGB/BGR to YCoCg: three planes Y, Co, Cg (pDst[0..2]) sharing dstStep. */
+vekStatus vekiBGRToYCoCg_8u16s_C3P3R(const uint8_t* pSrc, int srcStep, int16_t* const pDst[3], int dstStep,
+                                     vekiRoiSize roiSize);
+vekStatus vekiBGRToYCoCg_8u16s_C4P3R(const uint8_t* pSrc, int srcStep, int16_t* const pDst[3], int dstStep,
+                                     vekiRoiSize roiSize);
+vekStatus vekiRGBToYCoCg_8u_C3P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3], int dstStep,
+                                  vekiRoiSize roiSize);
+vekStatus vekiSBGRToYCoCg_16s32s_C3P3R(const int16_t* pSrc, int srcStep, int32_t* const pDst[3], int dstStep,
+                                       vekiRoiSize roiSize);
+vekStatus vekiSBGRToYCoCg_16s32s_C4P3R(const int16_t* pSrc, int srcStep, int32_t* const pDst[3], int dstStep,
+                                       vekiRoiSize roiSize);
+vekStatus vekiSBGRToYCoCg_16s_C3P3R(const int16_t* pSrc, int srcStep, int16_t* const pDst[3], int dstStep,
+                                    vekiRoiSize roiSize);
+vekStatus vekiSBGRToYCoCg_16s_C4P3R(const int16_t* pSrc, int srcStep, int16_t* const pDst[3], int dstStep,
+                                    vekiRoiSize roiSize);
+/* YCoCg to RGB/BGR: planes Y, Co, Cg (pSrc[0..2]) sharing srcStep. */
+vekStatus vekiYCoCgToBGR_16s8u_P3C3R(const int16_t* const pSrc[3], int srcStep, uint8_t* pDst, int dstStep,
+                                     vekiRoiSize roiSize);
+vekStatus vekiYCoCgToBGR_16s8u_P3C4R(const int16_t* const pSrc[3], int srcStep, uint8_t* pDst, int dstStep,
+                                     vekiRoiSize roiSize, uint8_t alphaValue);
+vekStatus vekiYCoCgToRGB_8u_P3C3R(const uint8_t* const pSrc[3], int srcStep, uint8_t* pDst, int dstStep,
+                                  vekiRoiSize roiSize);
+vekStatus vekiYCoCgToSBGR_16s_P3C3R(const int16_t* const pSrc[3], int srcStep, int16_t* pDst, int dstStep,
+                                    vekiRoiSize roiSize);
+vekStatus vekiYCoCgToSBGR_16s_P3C4R(const int16_t* const pSrc[3], int srcStep, int16_t* pDst, int dstStep,
+                                    vekiRoiSize roiSize, int16_t alphaValue);
+vekStatus vekiYCoCgToSBGR_32s16s_P3C3R(const int32_t* const pSrc[3], int srcStep, int16_t* pDst, int dstStep,
+                                       vekiRoiSize roiSize);
+vekStatus vekiYCoCgToSBGR_32s16s_P3C4R(const int32_t* const pSrc[3], int srcStep, int16_t* pDst, int dstStep,
+                                       vekiRoiSize roiSize, int16_t alphaValue);
+/* BGR to reversible YCoCg-R (lossless lifting) and back. */
+vekStatus vekiBGRToYCoCg_Rev_8u16s_C3P3R(const uint8_t* pSrc, int srcStep, int16_t* const pDst[3], int dstStep,
+                                         vekiRoiSize roiSize);
+vekStatus vekiBGRToYCoCg_Rev_8u16s_C4P3R(const uint8_t* pSrc, int srcStep, int16_t* const pDst[3], int dstStep,
+                                         vekiRoiSize roiSize);
+vekStatus vekiSBGRToYCoCg_Rev_16s32s_C3P3R(const int16_t* pSrc, int srcStep, int32_t* const pDst[3],
+                                           int dstStep, vekiRoiSize roiSize);
+vekStatus vekiSBGRToYCoCg_Rev_16s32s_C4P3R(const int16_t* pSrc, int srcStep, int32_t* const pDst[3],
+                                           int dstStep, vekiRoiSize roiSize);
+vekStatus vekiSBGRToYCoCg_Rev_16s_C3P3R(const int16_t* pSrc, int srcStep, int16_t* const pDst[3], int dstStep,
+                                        vekiRoiSize roiSize);
+vekStatus vekiSBGRToYCoCg_Rev_16s_C4P3R(const int16_t* pSrc, int srcStep, int16_t* const pDst[3], int dstStep,
+                                        vekiRoiSize roiSize);
+vekStatus vekiYCoCgToBGR_Rev_16s8u_P3C3R(const int16_t* const pSrc[3], int srcStep, uint8_t* pDst, int dstStep,
+                                         vekiRoiSize roiSize);
+vekStatus vekiYCoCgToBGR_Rev_16s8u_P3C4R(const int16_t* const pSrc[3], int srcStep, uint8_t* pDst, int dstStep,
+                                         vekiRoiSize roiSize, uint8_t alphaValue);
+vekStatus vekiYCoCgToSBGR_Rev_16s_P3C3R(const int16_t* const pSrc[3], int srcStep, int16_t* pDst, int dstStep,
+                                        vekiRoiSize roiSize);
+vekStatus vekiYCoCgToSBGR_Rev_16s_P3C4R(const int16_t* const pSrc[3], int srcStep, int16_t* pDst, int dstStep,
+                                        vekiRoiSize roiSize, int16_t alphaValue);
+vekStatus vekiYCoCgToSBGR_Rev_32s16s_P3C3R(const int32_t* const pSrc[3], int srcStep, int16_t* pDst,
+                                           int dstStep, vekiRoiSize roiSize);
+vekStatus vekiYCoCgToSBGR_Rev_32s16s_P3C4R(const int32_t* const pSrc[3], int srcStep, int16_t* pDst,
+                                           int dstStep, vekiRoiSize roiSize, int16_t alphaValue);
 /* @end ycocg */
 
 /* ---- RGB and YCC ---- */

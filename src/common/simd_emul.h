@@ -170,25 +170,6 @@ VEK_EMUL_FN __m512i vek_emul_ycc_cvttps_epi32(__m512 a) {
 #define _mm512_cvttps_epi32(a) vek_emul_ycc_cvttps_epi32(a)
 #endif
 
-#ifndef _mm512_cvtepi32_ps
-VEK_EMUL_FN __m512 vek_emul_ycc_cvtepi32_ps(__m512i a) {
-    simde__m512i_private x = simde__m512i_to_private(a);
-    simde__m512_private r;
-    for (int i = 0; i < 16; ++i) r.f32[i] = static_cast<float>(x.i32[i]);
-    return simde__m512_from_private(r);
-}
-#define _mm512_cvtepi32_ps(a) vek_emul_ycc_cvtepi32_ps(a)
-#endif
-
-#ifndef _mm512_srai_epi32
-VEK_EMUL_FN __m512i vek_emul_ycc_srai_epi32(__m512i a, unsigned n) {
-    simde__m512i_private x = simde__m512i_to_private(a), r;
-    for (int i = 0; i < 16; ++i) r.i32[i] = x.i32[i] >> (n > 31 ? 31 : n);
-    return simde__m512i_from_private(r);
-}
-#define _mm512_srai_epi32(a, n) vek_emul_ycc_srai_epi32((a), (n))
-#endif
-
 #ifndef _mm512_cvtepu16_epi32
 VEK_EMUL_FN __m512i vek_emul_ycc_cvtepu16_epi32(__m256i a) {
     simde__m256i_private x = simde__m256i_to_private(a);
@@ -199,16 +180,6 @@ VEK_EMUL_FN __m512i vek_emul_ycc_cvtepu16_epi32(__m256i a) {
 #define _mm512_cvtepu16_epi32(a) vek_emul_ycc_cvtepu16_epi32(a)
 #endif
 
-#ifndef _mm512_cvtepi32_epi8
-VEK_EMUL_FN __m128i vek_emul_ycc_cvtepi32_epi8(__m512i a) {
-    simde__m512i_private x = simde__m512i_to_private(a);
-    simde__m128i_private r;
-    for (int i = 0; i < 16; ++i) r.u8[i] = static_cast<uint8_t>(x.u32[i]);
-    return simde__m128i_from_private(r);
-}
-#define _mm512_cvtepi32_epi8(a) vek_emul_ycc_cvtepi32_epi8(a)
-#endif
-
 #ifndef _mm512_cvtepi32_epi16
 VEK_EMUL_FN __m256i vek_emul_ycc_cvtepi32_epi16(__m512i a) {
     simde__m512i_private x = simde__m512i_to_private(a);
@@ -217,4 +188,29 @@ VEK_EMUL_FN __m256i vek_emul_ycc_cvtepi32_epi16(__m512i a) {
     return simde__m256i_from_private(r);
 }
 #define _mm512_cvtepi32_epi16(a) vek_emul_ycc_cvtepi32_epi16(a)
+#endif
+
+// --- YCoCg family: sign extensions, arithmetic dword shift, streaming store --
+// Each is guarded so that an identical definition elsewhere in this file wins.
+#ifndef _mm512_cvtepi16_epi32
+VEK_EMUL_FN __m512i vek_emul_ycocg_cvtepi16_epi32(__m256i v) {
+    simde__m256i_private a = simde__m256i_to_private(v);
+    simde__m512i_private r;
+    for (int i = 0; i < 16; ++i) r.i32[i] = a.i16[i];
+    return simde__m512i_from_private(r);
+}
+#define _mm512_cvtepi16_epi32(v) vek_emul_ycocg_cvtepi16_epi32(v)
+#endif
+#ifndef _mm512_cvtepi32_epi64
+VEK_EMUL_FN __m512i vek_emul_ycocg_cvtepi32_epi64(__m256i v) {
+    simde__m256i_private a = simde__m256i_to_private(v);
+    simde__m512i_private r;
+    for (int i = 0; i < 8; ++i) r.i64[i] = a.i32[i];
+    return simde__m512i_from_private(r);
+}
+#define _mm512_cvtepi32_epi64(v) vek_emul_ycocg_cvtepi32_epi64(v)
+#endif
+#ifndef _mm512_stream_si512
+VEK_EMUL_FN void vek_emul_ycocg_stream_si512(void* p, __m512i v) { std::memcpy(p, &v, 64); }
+#define _mm512_stream_si512(p, v) vek_emul_ycocg_stream_si512((p), (v))
 #endif

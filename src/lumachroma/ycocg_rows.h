@@ -1,0 +1,277 @@
+// Row machinery of the YCoCg and YCoCg-R conversions: moving interleaved
+// B, G, R pixels and Y, Co, Cg plane samples in and out of 32-bit lanes, and
+// the two row kernels (pixels to planes, planes to pixels) that apply a
+// per-pixel form to a row.  Every form of this family gives a pixel the same
+// result whatever its column, so the vector blocks of 16 pixels (the last one
+// masked) and the scalar loop are interchangeable.
+#pragma once
+
+// GCC 12 reports its own _mm512_undefined_* placeholders inside the AVX-512
+// intrinsics as "may be used uninitialized" once they are inlined; the
+// placeholders are never read.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#endif
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "simd.h"
+#include "vek_internal.h"
+
+namespace vek::ycocg {
+
+// Three values of one pixel: (B, G, R) in pixel order, or (Y, Co, Cg).
+struct Trio {
+    int32_t v0, v1, v2;
+};
+
+// Checks of the pointer arguments: the array and each of its three planes.
+template <class P>
+inline bool badPlanes(P* const planes[3]) {
+    return anyNull(planes, 3);
+}
+
+// --- scalar moves ------------------------------------------------------------
+template <class T, int C>
+inline Trio loadPixel(const T* px) {
+    return {px[0], px[1], px[2]};
+}
+template <class T, int C>
+inline void storePixel(T* px, Trio v, T alpha) {
+    px[0] = static_cast<T>(v.v0);
+    px[1] = static_cast<T>(v.v1);
+    px[2] = static_cast<T>(v.v2);
+    if constexpr (C == 4) px[3] = alpha;
+}
+
+#if VEK_AVX512
+// --- vector moves, 16 pixels a block; n (1..16) pixels are touched ---------
+struct Trio512 {
+    __m512i v0, v1, v2;
+};
+
+inline uint16_t laneMask(ptrdiff_t n) {
+    return n >= 16 ? static_cast<uint16_t>(0xFFFF) : static_cast<uint16_t>((1u << n) - 1);
+}
+inline uint32_t wordMask(ptrdiff_t n) {
+    return n >= 32 ? static_cast<uint32_t>(0xFFFFFFFFu) : static_cast<uint32_t>((1u << n) - 1);
+}
+inline uint64_t byteMask(ptrdiff_t n) {
+    return n >= 64 ? ~static_cast<uint64_t>(0) : static_cast<uint64_t>((uint64_t{1} << n) - 1);
+}
+
+// Index and shift tables of the deinterleaving and interleaving permutes.
+// Byte 3i+c of a C3 8u block lies in dword (3i+c)/4 at bit 8*((3i+c)%4).
+struct C3BytePick {
+    alignas(64) int32_t dword[3][16];
+    alignas(64) int32_t shift[3][16];
+    constexpr C3BytePick() : dword{}, shift{} {
+        for (int c = 0; c < 3; ++c)
+            for (int i = 0; i < 16; ++i) {
+                dword[c][i] = (3 * i + c) / 4;
+                shift[c][i] = 8 * ((3 * i + c) % 4);
+            }
+    }
+};
+inline constexpr C3BytePick kC3BytePick{};
+
+// Word C*i+c of a block of 16-bit pixels (two registers of 32 words).
+template <int C>
+struct WordPick {
+    alignas(64) int16_t idx[3][32];
+    constexpr WordPick() : idx{} {
+        for (int c = 0; c < 3; ++c)
+            for (int i = 0; i < 32; ++i) idx[c][i] = static_cast<int16_t>(i < 16 ? C * i + c : 0);
+    }
+};
+template <int C>
+inline constexpr WordPick<C> kWordPick{};
+
+// Output word k of an interleaved block, taken from the words
+// [ch0 0..15 | ch1 0..15] (indices 0..31) and [ch2 0..15 | ch3 0..15]
+// (indices 32..63): channel k%C of pixel k/C.
+template <int C>
+struct WordPlace {
+    alignas(64) int16_t idx[2][32];
+    constexpr WordPlace() : idx{} {
+        for (int h = 0; h < 2; ++h)
+            for (int j = 0; j < 32; ++j) {
+                const int k = 32 * h + j, px = k / C, ch = k % C;
+                idx[h][j] = static_cast<int16_t>(px < 16 ? ch * 16 + px : 0);
+            }
+    }
+};
+template <int C>
+inline constexpr WordPlace<C> kWordPlace{};
+
+inline __m512i loadTable(const void* p) { return _mm512_loadu_si512(p); }
+
+template <class T, int C>
+inline Trio512 loadPixels(const T* px, ptrdiff_t n) {
+    if constexpr (sizeof(T) == 1 && C == 3) {
+        const __m512i v = _mm512_maskz_loadu_epi8(byteMask(3 * n), px);
+        const __m512i lo = _mm512_set1_epi32(0xFF);
+        __m512i ch[3];
+        for (int c = 0; c < 3; ++c)
+            ch[c] = _mm512_and_si512(
+                _mm512_srlv_epi32(_mm512_permutexvar_epi32(loadTable(kC3BytePick.dword[c]), v),
+                                  loadTable(kC3BytePick.shift[c])),
+                lo);
+        return {ch[0], ch[1], ch[2]};
+    } else if constexpr (sizeof(T) == 1 && C == 4) {
+        const __m512i v = _mm512_maskz_loadu_epi32(laneMask(n), px);
+        const __m512i lo = _mm512_set1_epi32(0xFF);
+        return {_mm512_and_si512(v, lo), _mm512_and_si512(_mm512_srli_epi32(v, 8), lo),
+                _mm512_and_si512(_mm512_srli_epi32(v, 16), lo)};
+    } else {
+        static_assert(sizeof(T) == 2, "16-bit pixels");
+        const ptrdiff_t words = C * n;
+        const __m512i a = _mm512_maskz_loadu_epi16(wordMask(words), px);
+        const __m512i b =
+            words > 32 ? _mm512_maskz_loadu_epi16(wordMask(words - 32), px + 32) : _mm512_setzero_si512();
+        __m512i ch[3];
+        for (int c = 0; c < 3; ++c)
+            ch[c] = _mm512_cvtepi16_epi32(_mm512_castsi512_si256(
+                _mm512_permutex2var_epi16(a, loadTable(kWordPick<C>.idx[c]), b)));
+        return {ch[0], ch[1], ch[2]};
+    }
+}
+
+// Stores n pixels whose lane values already lie in the range of T.
+template <class T, int C>
+inline void storePixels(T* px, ptrdiff_t n, Trio512 v, T alpha) {
+    if constexpr (sizeof(T) == 1 && C == 4) {
+        __m512i d = _mm512_or_si512(v.v0, _mm512_slli_epi32(v.v1, 8));
+        d = _mm512_or_si512(d, _mm512_slli_epi32(v.v2, 16));
+        d = _mm512_or_si512(d, _mm512_set1_epi32(static_cast<int32_t>(uint32_t{alpha} << 24)));
+        _mm512_mask_storeu_epi32(px, laneMask(n), d);
+    } else {
+        const __m512i w01 = _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvtsepi32_epi16(v.v0)),
+                                               _mm512_cvtsepi32_epi16(v.v1), 1);
+        const __m256i w3 = _mm256_set1_epi16(static_cast<int16_t>(alpha));
+        const __m512i w23 = _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvtsepi32_epi16(v.v2)), w3, 1);
+        const __m512i out0 = _mm512_permutex2var_epi16(w01, loadTable(kWordPlace<C>.idx[0]), w23);
+        const __m512i out1 = _mm512_permutex2var_epi16(w01, loadTable(kWordPlace<C>.idx[1]), w23);
+        const ptrdiff_t words = C * n;
+        if constexpr (sizeof(T) == 1) {
+            const __m512i bytes = _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvtepi16_epi8(out0)),
+                                                     _mm512_cvtepi16_epi8(out1), 1);
+            _mm512_mask_storeu_epi8(px, byteMask(words), bytes);
+        } else {
+            _mm512_mask_storeu_epi16(px, wordMask(words), out0);
+            if (words > 32) _mm512_mask_storeu_epi16(px + 32, wordMask(words - 32), out1);
+        }
+    }
+}
+
+template <class T>
+inline __m512i loadPlane(const T* p, ptrdiff_t n) {
+    if constexpr (sizeof(T) == 1) {
+        return _mm512_cvtepu8_epi32(_mm512_castsi512_si128(_mm512_maskz_loadu_epi8(laneMask(n), p)));
+    } else if constexpr (sizeof(T) == 2) {
+        return _mm512_cvtepi16_epi32(_mm512_castsi512_si256(_mm512_maskz_loadu_epi16(laneMask(n), p)));
+    } else {
+        return _mm512_maskz_loadu_epi32(laneMask(n), p);
+    }
+}
+
+// Stores n samples whose lane values already lie in the range of T.  A full
+// block of a 32-bit plane may go out with a streaming store.
+template <class T, bool Stream = false>
+inline void storePlane(T* p, ptrdiff_t n, __m512i v) {
+    if constexpr (sizeof(T) == 1) {
+        _mm512_mask_storeu_epi8(p, laneMask(n),
+                                _mm512_castsi256_si512(_mm512_cvtepi16_epi8(
+                                    _mm512_castsi256_si512(_mm512_cvtsepi32_epi16(v)))));
+    } else if constexpr (sizeof(T) == 2) {
+        _mm512_mask_storeu_epi16(p, laneMask(n), _mm512_castsi256_si512(_mm512_cvtsepi32_epi16(v)));
+    } else {
+        if (Stream && n == 16)
+            _mm512_stream_si512(reinterpret_cast<__m512i*>(p), v);
+        else
+            _mm512_mask_storeu_epi32(p, laneMask(n), v);
+    }
+}
+
+inline bool aligned64(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 63) == 0; }
+#endif
+
+// --- row kernels ---------------------------------------------------------------
+// A form is an object with a call for one pixel (Trio) and, in the vector
+// build, one for 16 pixels (Trio512) that gives the same values lane by lane.
+//
+// Interleaved pixels (C samples each, channels 0..2 used) to three planes.
+// With Stream, a row whose three plane rows start on 64-byte boundaries writes
+// its full blocks with streaming stores; the caller fences before returning.
+template <class S, int C, class P, bool Stream = false, class Form>
+inline void pixelsToPlanes(const S* src, P* d0, P* d1, P* d2, ptrdiff_t w, Form form) {
+    ptrdiff_t x = 0;
+#if VEK_AVX512
+    const bool stream = Stream && aligned64(d0) && aligned64(d1) && aligned64(d2);
+    for (; x < w; x += 16) {
+        const ptrdiff_t n = std::min<ptrdiff_t>(16, w - x);
+        const Trio512 r = form(loadPixels<S, C>(src + C * x, n));
+        if (stream) {
+            storePlane<P, true>(d0 + x, n, r.v0);
+            storePlane<P, true>(d1 + x, n, r.v1);
+            storePlane<P, true>(d2 + x, n, r.v2);
+        } else {
+            storePlane<P>(d0 + x, n, r.v0);
+            storePlane<P>(d1 + x, n, r.v1);
+            storePlane<P>(d2 + x, n, r.v2);
+        }
+    }
+#endif
+    for (; x < w; ++x) {
+        const Trio r = form(loadPixel<S, C>(src + C * x));
+        d0[x] = static_cast<P>(r.v0);
+        d1[x] = static_cast<P>(r.v1);
+        d2[x] = static_cast<P>(r.v2);
+    }
+}
+
+// Three planes to interleaved pixels (C samples each; a fourth gets alpha).
+template <class P, class D, int C, class Form>
+inline void planesToPixels(const P* s0, const P* s1, const P* s2, D* dst, ptrdiff_t w, D alpha, Form form) {
+    ptrdiff_t x = 0;
+#if VEK_AVX512
+    for (; x < w; x += 16) {
+        const ptrdiff_t n = std::min<ptrdiff_t>(16, w - x);
+        const Trio512 in{loadPlane(s0 + x, n), loadPlane(s1 + x, n), loadPlane(s2 + x, n)};
+        storePixels<D, C>(dst + C * x, n, form(in), alpha);
+    }
+#endif
+    for (; x < w; ++x) storePixel<D, C>(dst + C * x, form(Trio{s0[x], s1[x], s2[x]}), alpha);
+}
+
+// The row loops of the exported functions: every row of the region, at
+// 64-bit offsets from the signed steps.
+template <class S, int C, class P, bool Stream = false, class Form>
+inline void convertToPlanes(const S* pSrc, int srcStep, P* const pDst[3], int dstStep, vekiRoiSize roi,
+                            Form form) {
+    forEachRow(roi.height, [&](ptrdiff_t y) {
+        pixelsToPlanes<S, C, P, Stream>(rowPtr(pSrc, srcStep, y), rowPtr(pDst[0], dstStep, y),
+                                        rowPtr(pDst[1], dstStep, y), rowPtr(pDst[2], dstStep, y), roi.width,
+                                        form);
+    });
+}
+template <class P, class D, int C, class Form>
+inline void convertToPixels(const P* const pSrc[3], int srcStep, D* pDst, int dstStep, vekiRoiSize roi, D alpha,
+                            Form form) {
+    forEachRow(roi.height, [&](ptrdiff_t y) {
+        planesToPixels<P, D, C>(rowPtr(pSrc[0], srcStep, y), rowPtr(pSrc[1], srcStep, y),
+                                rowPtr(pSrc[2], srcStep, y), rowPtr(pDst, dstStep, y), roi.width, alpha, form);
+    });
+}
+
+// Ends a call that may have written streaming stores.
+inline void fenceStreams() {
+#if VEK_AVX512
+    _mm_sfence();
+#endif
+}
+
+}  // namespace vek::ycocg
