@@ -8,7 +8,6 @@
 
 #include <immintrin.h>
 
-#include <cstring>
 #include <type_traits>
 #include <utility>
 
@@ -50,18 +49,20 @@ inline bool queryStreams(int64_t bytes, CacheSizeQuery query) {
 
 // --- moves -----------------------------------------------------------------
 
-// 1-, 2-, 4- and 8-byte moves: one scalar load and one store each.
+// 1-, 2-, 4- and 8-byte moves: one scalar load and one store each, through
+// types that may sit at any address (no call to a library memcpy, whose
+// string moves would depend on the direction flag).
+typedef uint16_t U16u __attribute__((aligned(1), may_alias));
+typedef uint32_t U32u __attribute__((aligned(1), may_alias));
+typedef uint64_t U64u __attribute__((aligned(1), may_alias));
+
 template <size_t N>
 inline void moveScalar(const u8* s, u8* d) {
-    if constexpr (N == 1) {
-        *d = *s;
-    } else {
-        using T = std::conditional_t<N == 2, uint16_t, std::conditional_t<N == 4, uint32_t, uint64_t>>;
-        static_assert(sizeof(T) == N);
-        T v;
-        std::memcpy(&v, s, N);
-        std::memcpy(d, &v, N);
-    }
+    static_assert(N == 1 || N == 2 || N == 4 || N == 8);
+    if constexpr (N == 1) *d = *s;
+    if constexpr (N == 2) *reinterpret_cast<U16u*>(d) = *reinterpret_cast<const U16u*>(s);
+    if constexpr (N == 4) *reinterpret_cast<U32u*>(d) = *reinterpret_cast<const U32u*>(s);
+    if constexpr (N == 8) *reinterpret_cast<U64u*>(d) = *reinterpret_cast<const U64u*>(s);
 }
 
 inline __m128i load16u(const u8* s) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)); }
