@@ -12,10 +12,10 @@
 #include <gtest/gtest.h>
 
 #if !defined(_WIN32)
-#include <sys/mman.h>
 #endif
 
 #include "checks.h"
+#include "image.h"
 #include "copy.h"
 
 namespace {
@@ -281,18 +281,16 @@ TEST(CopyRows, BackwardFormsCopyFromTheEnd) {
 
 // Rows 2 GiB apart: the row offsets are formed in 64 bits.
 TEST(CopyRows, RowOffsetsBeyondThirtyTwoBits) {
-#if defined(_WIN32)
-    GTEST_SKIP() << "sparse mapping";
-#else
     const size_t span = size_t(5) << 30;
-    auto map = [&] {
-        void* p = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-        return p == MAP_FAILED ? nullptr : static_cast<u8*>(p);
-    };
-    u8* src = map();
-    u8* dst = map();
-    if (!src || !dst) GTEST_SKIP() << "no room for a sparse mapping";
+    vektest::SparseBuffer srcMap(span), dstMap(span);
+    if (!srcMap.ok() || !dstMap.ok()) GTEST_SKIP() << "no room for a sparse mapping";
+    u8* src = srcMap.data();
+    u8* dst = dstMap.data();
     const int step = 2147483584;  // 2^31 - 64
+    for (int y = 0; y < 3; ++y) {
+        srcMap.ensure(size_t(y) * size_t(step), 8192);
+        dstMap.ensure(size_t(y) * size_t(step), 8192);
+    }
     struct Case {
         PlanePath path;
         int width;
@@ -320,9 +318,6 @@ TEST(CopyRows, RowOffsetsBeyondThirtyTwoBits) {
             }
         }
     }
-    munmap(src, span);
-    munmap(dst, span);
-#endif
 }
 
 // --- byte kernels and the large copy -----------------------------------------
