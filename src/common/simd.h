@@ -4,6 +4,16 @@
 // vector forms can be run and tested on a processor without AVX-512.
 #pragma once
 
+#if (defined(VEK_AVX512_EMULATED) || defined(__AVX512F__)) && defined(__GNUC__) && !defined(__clang__)
+// GCC 12 reports the _mm512_undefined_* placeholders inside its own AVX-512
+// intrinsics (casts, extracts, permutes, narrowing conversions) as maybe
+// uninitialized once they are inlined; the placeholders are never read.  The
+// warning is placed in the intrinsic headers, so it is switched off before
+// they are included, for every file that uses the vector forms.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#endif
+
 #if defined(VEK_AVX512_EMULATED)
 #define VEK_AVX512 1
 #define SIMDE_ENABLE_NATIVE_ALIASES

@@ -10,21 +10,10 @@
 #include <cstring>
 #include <xmmintrin.h>
 
+#include "simd.h"  // before the headers that use AVX-512 intrinsics
 #include "fused.h"
 #include "pow.h"
 #include "vek_internal.h"
-
-// GCC 12 reports the placeholder operand of some AVX-512 intrinsics
-// (_mm512_undefined_*) as maybe uninitialized once they are inlined; the
-// placeholder is never read.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#include "simd.h"
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace vek {
 namespace {

@@ -15,12 +15,6 @@
 
 #include "simd.h"
 
-#if VEK_AVX512 && defined(__GNUC__) && !defined(__clang__)
-// GCC 12 reports the _mm512_undefined_* placeholders inside its own
-// intrinsics (shifts, min/max, permutes) as maybe-uninitialized once inlined.
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-
 namespace vek::ycbcr {
 
 struct Px {

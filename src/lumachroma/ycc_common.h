@@ -4,12 +4,6 @@
 // lanes per channel (16 pixels) and put them back.
 #pragma once
 
-// GCC 12 reports the deliberately undefined source vectors of the AVX-512
-// intrinsics (_mm512_undefined_epi32) as "maybe uninitialized"; the warning
-// is off for the intrinsic headers included below.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
 #include <xmmintrin.h>
 
 #include <cstddef>

@@ -6,14 +6,6 @@
 // masked) and the scalar loop are interchangeable.
 #pragma once
 
-// GCC 12 reports its own _mm512_undefined_* placeholders inside the AVX-512
-// intrinsics as "may be used uninitialized" once they are inlined; the
-// placeholders are never read.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#endif
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

@@ -14,12 +14,6 @@
 #include "simd.h"
 #include "vek_internal.h"
 
-#if VEK_AVX512 && defined(__GNUC__) && !defined(__clang__)
-// GCC 12 reports its own _mm*_undefined_* placeholders (inside the casts,
-// extracts and narrowing conversions) as maybe-uninitialized once inlined.
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-
 namespace vek::yuv {
 
 // v clamped to 0..255 through the saturation table (v within -370..629).
