@@ -2,6 +2,7 @@
 // reach a caller, the row-address arithmetic and small argument-check helpers.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -21,6 +22,14 @@ template <class T>
 inline T* rowPtr(T* base, ptrdiff_t step, ptrdiff_t y) {
     using Byte = std::conditional_t<std::is_const_v<T>, const char, char>;
     return reinterpret_cast<T*>(reinterpret_cast<Byte*>(base) + step * y);
+}
+
+// Row y of each of N planes that share one step.
+template <size_t N, class T>
+inline std::array<T*, N> planeRows(T* const* planes, ptrdiff_t step, ptrdiff_t y) {
+    std::array<T*, N> rows{};
+    for (size_t i = 0; i < N; ++i) rows[i] = rowPtr(planes[i], step, y);
+    return rows;
 }
 
 // Calls body(y) for each row 0 .. height-1.

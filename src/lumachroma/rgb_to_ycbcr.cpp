@@ -136,7 +136,8 @@ void imageFormA(const uint8_t* pSrc, int srcStep, MakeDst makeDst, vekiRoiSize r
 }
 
 ycbcr::DstP3 planes(uint8_t* const p[3], int step, ptrdiff_t y) {
-    return {rowPtr(p[0], step, y), rowPtr(p[1], step, y), rowPtr(p[2], step, y)};
+    const auto r = planeRows<3>(p, step, y);
+    return {r[0], r[1], r[2]};
 }
 
 }  // namespace
@@ -186,8 +187,8 @@ vekStatus vekiRGBToYCbCr_8u_P3R(const uint8_t* const pSrc[3], int32_t srcStep, u
     if (badRoi(roiSize)) return vekStatusBadSize;
     if (anyNull(pSrc, 3) || anyNull(pDst, 3)) return vekStatusNullPointer;
     forEachRow(roiSize.height, [&](ptrdiff_t y) {
-        rowFormB({rowPtr(pSrc[0], srcStep, y), rowPtr(pSrc[1], srcStep, y), rowPtr(pSrc[2], srcStep, y)},
-                 planes(pDst, dstStep, y), roiSize.width);
+        const auto s = planeRows<3>(pSrc, srcStep, y);
+        rowFormB({s[0], s[1], s[2]}, planes(pDst, dstStep, y), roiSize.width);
     });
     return vekStatusOk;
 }

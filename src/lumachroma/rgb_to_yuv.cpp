@@ -288,8 +288,8 @@ vekStatus vekiRGBToYUV_8u_C3P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* c
     if (badRoi(roiSize)) return vekStatusBadSize;
     if (anyNull(pDst, 3)) return vekStatusNullPointer;
     forEachRow(roiSize.height, [&](ptrdiff_t y) {
-        uint8_t* const d[3] = {rowPtr(pDst[0], dstStep, y), rowPtr(pDst[1], dstStep, y), rowPtr(pDst[2], dstStep, y)};
-        rowC3ToP3(rowPtr(pSrc, srcStep, y), d, roiSize.width);
+        const auto d = planeRows<3>(pDst, dstStep, y);
+        rowC3ToP3(rowPtr(pSrc, srcStep, y), d.data(), roiSize.width);
     });
     return vekStatusOk;
 }
@@ -300,10 +300,9 @@ vekStatus vekiRGBToYUV_8u_P3R(const uint8_t* const pSrc[3], int32_t srcStep, uin
     if (badRoi(roiSize)) return vekStatusBadSize;
     if (anyNull(pSrc, 3) || anyNull(pDst, 3)) return vekStatusNullPointer;
     forEachRow(roiSize.height, [&](ptrdiff_t y) {
-        const uint8_t* const s[3] = {rowPtr(pSrc[0], srcStep, y), rowPtr(pSrc[1], srcStep, y),
-                                     rowPtr(pSrc[2], srcStep, y)};
-        uint8_t* const d[3] = {rowPtr(pDst[0], dstStep, y), rowPtr(pDst[1], dstStep, y), rowPtr(pDst[2], dstStep, y)};
-        rowP3ToP3(s, d, roiSize.width);
+        const auto s = planeRows<3>(pSrc, srcStep, y);
+        const auto d = planeRows<3>(pDst, dstStep, y);
+        rowP3ToP3(s.data(), d.data(), roiSize.width);
     });
     return vekStatusOk;
 }
@@ -314,9 +313,8 @@ vekStatus vekiRGBToYUV_8u_AC4P4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* 
     if (badRoi(roiSize)) return vekStatusBadSize;
     if (anyNull(pDst, 4)) return vekStatusNullPointer;
     forEachRow(roiSize.height, [&](ptrdiff_t y) {
-        uint8_t* const d[4] = {rowPtr(pDst[0], dstStep, y), rowPtr(pDst[1], dstStep, y), rowPtr(pDst[2], dstStep, y),
-                               rowPtr(pDst[3], dstStep, y)};
-        rowAC4ToP4(rowPtr(pSrc, srcStep, y), d, roiSize.width);
+        const auto d = planeRows<4>(pDst, dstStep, y);
+        rowAC4ToP4(rowPtr(pSrc, srcStep, y), d.data(), roiSize.width);
     });
     return vekStatusOk;
 }

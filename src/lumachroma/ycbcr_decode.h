@@ -106,7 +106,8 @@ inline void rowPipelineThen(Src s, Dst d, int w, int np, const PipelineVariant& 
 }
 
 inline SrcP3 srcPlanes(const uint8_t* const p[3], int step, ptrdiff_t y) {
-    return {rowPtr(p[0], step, y), rowPtr(p[1], step, y), rowPtr(p[2], step, y)};
+    const auto r = planeRows<3>(p, step, y);
+    return {r[0], r[1], r[2]};
 }
 
 }  // namespace vek::ycbcr

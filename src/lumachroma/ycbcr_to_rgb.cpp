@@ -172,7 +172,8 @@ vekStatus vekiYCbCrToRGB_8u_P3R(const uint8_t* const pSrc[3], int32_t srcStep, u
     if (anyNull(pDst, 3) || anyNull(pSrc, 3)) return vekStatusNullPointer;
     const int w = roiSize.width;
     forEachRow(roiSize.height, [&](ptrdiff_t y) {
-        ycbcr::DstP3 d{rowPtr(pDst[0], dstStep, y), rowPtr(pDst[1], dstStep, y), rowPtr(pDst[2], dstStep, y)};
+        const auto r = planeRows<3>(pDst, dstStep, y);
+        const ycbcr::DstP3 d{r[0], r[1], r[2]};
         ycbcr::rowPipelineThen(ycbcr::srcPlanes(pSrc, srcStep, y), d, w, w - w % 4, kQ13T, setBRoundedCompared);
     });
     return vekStatusOk;

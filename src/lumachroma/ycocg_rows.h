@@ -245,17 +245,16 @@ template <class S, int C, class P, bool Stream = false, class Form>
 inline void convertToPlanes(const S* pSrc, int srcStep, P* const pDst[3], int dstStep, vekiRoiSize roi,
                             Form form) {
     forEachRow(roi.height, [&](ptrdiff_t y) {
-        pixelsToPlanes<S, C, P, Stream>(rowPtr(pSrc, srcStep, y), rowPtr(pDst[0], dstStep, y),
-                                        rowPtr(pDst[1], dstStep, y), rowPtr(pDst[2], dstStep, y), roi.width,
-                                        form);
+        const auto d = planeRows<3>(pDst, dstStep, y);
+        pixelsToPlanes<S, C, P, Stream>(rowPtr(pSrc, srcStep, y), d[0], d[1], d[2], roi.width, form);
     });
 }
 template <class P, class D, int C, class Form>
 inline void convertToPixels(const P* const pSrc[3], int srcStep, D* pDst, int dstStep, vekiRoiSize roi, D alpha,
                             Form form) {
     forEachRow(roi.height, [&](ptrdiff_t y) {
-        planesToPixels<P, D, C>(rowPtr(pSrc[0], srcStep, y), rowPtr(pSrc[1], srcStep, y),
-                                rowPtr(pSrc[2], srcStep, y), rowPtr(pDst, dstStep, y), roi.width, alpha, form);
+        const auto s = planeRows<3>(pSrc, srcStep, y);
+        planesToPixels<P, D, C>(s[0], s[1], s[2], rowPtr(pDst, dstStep, y), roi.width, alpha, form);
     });
 }
 

@@ -295,9 +295,8 @@ vekStatus vekiYUVToRGB_8u_P3C3R(const uint8_t* const pSrc[3], int32_t srcStep, u
     if (badRoi(roiSize)) return vekStatusBadSize;
     if (anyNull(pSrc, 3)) return vekStatusNullPointer;
     forEachRow(roiSize.height, [&](ptrdiff_t y) {
-        const uint8_t* const s[3] = {rowPtr(pSrc[0], srcStep, y), rowPtr(pSrc[1], srcStep, y),
-                                     rowPtr(pSrc[2], srcStep, y)};
-        rowP3ToC3(s, rowPtr(pDst, dstStep, y), roiSize.width);
+        const auto s = planeRows<3>(pSrc, srcStep, y);
+        rowP3ToC3(s.data(), rowPtr(pDst, dstStep, y), roiSize.width);
     });
     return vekStatusOk;
 }
@@ -308,10 +307,9 @@ vekStatus vekiYUVToRGB_8u_P3R(const uint8_t* const pSrc[3], int32_t srcStep, uin
     if (badRoi(roiSize)) return vekStatusBadSize;
     if (anyNull(pDst, 3) || anyNull(pSrc, 3)) return vekStatusNullPointer;
     forEachRow(roiSize.height, [&](ptrdiff_t y) {
-        const uint8_t* const s[3] = {rowPtr(pSrc[0], srcStep, y), rowPtr(pSrc[1], srcStep, y),
-                                     rowPtr(pSrc[2], srcStep, y)};
-        uint8_t* const d[3] = {rowPtr(pDst[0], dstStep, y), rowPtr(pDst[1], dstStep, y), rowPtr(pDst[2], dstStep, y)};
-        rowP3ToP3(s, d, roiSize.width);
+        const auto s = planeRows<3>(pSrc, srcStep, y);
+        const auto d = planeRows<3>(pDst, dstStep, y);
+        rowP3ToP3(s.data(), d.data(), roiSize.width);
     });
     return vekStatusOk;
 }
