@@ -28,7 +28,7 @@ run_preset() {
   fi
 }
 
-presets=${VEK_PRESETS:-"default scalar emulate asan avx512 mingw"}
+presets=${VEK_PRESETS:-"default scalar emulate asan asan-emulate avx512 mingw"}
 for p in $presets; do
   if [ "$p" = mingw ] && ! has_mingw; then
     if [ "${VEK_REQUIRE_MINGW:-0}" = 1 ]; then
