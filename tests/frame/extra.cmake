@@ -10,3 +10,9 @@ if(NOT WIN32)
                    -DLIST=${PROJECT_SOURCE_DIR}/src/frame/exports.inc
                    -P ${CMAKE_CURRENT_SOURCE_DIR}/frame/check_exports.cmake)
 endif()
+if(NOT WIN32)
+  # The shared-library test opens libvekdx.so itself.
+  add_dependencies(test_frame vekdx)
+  target_compile_definitions(test_frame PRIVATE VEK_SHARED_LIBRARY="$<TARGET_FILE:vekdx>")
+  target_link_libraries(test_frame PRIVATE ${CMAKE_DL_LIBS})
+endif()
