@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <xmmintrin.h>
 
+#include "export_list.h"
 #include "implementations.h"
 #include "sse_control.h"
 #include "vek_internal.h"
@@ -16,15 +17,8 @@ extern "C" const void* const vekEntryTable[];
 
 namespace {
 
-struct ExportLine {
-    const char* name;
-    bool built;
-};
-#define VEK_EXPORT(name, built) {#name, built != 0},
-const ExportLine kExports[] = {
-#include "exports.inc"
-};
-#undef VEK_EXPORT
+using vektest::ExportLine;
+using vektest::kExports;
 
 TEST(Exports, ListIsCompleteAndInByteOrder) {
     ASSERT_EQ(std::size(kExports), 430u);
@@ -54,15 +48,7 @@ TEST(Version, RecordHoldsTheLibraryVersion) {
     const vekLibVersion* fromThread = nullptr;
     std::thread([&] { fromThread = vekdxGetLibVersion(); }).join();
     EXPECT_EQ(v, fromThread);
-    EXPECT_EQ(v->major, 2018);
-    EXPECT_EQ(v->minor, 0);
-    EXPECT_EQ(v->update, 1);
-    EXPECT_EQ(v->revision, 56998);
-    const char code[4] = {'n', '0', 0, 0};
-    EXPECT_EQ(std::memcmp(v->cpuCode, code, 4), 0);
-    EXPECT_STREQ(v->nameText, "vekDX AVX-512F/CD/ER/PF (n0)");
-    EXPECT_STREQ(v->versionText, "2018.0.1 (r56998)");
-    EXPECT_STREQ(v->dateText, "Oct 10 2017");
+    vektest::expectVersionRecord(v);
     EXPECT_EQ(vektest_header_c_version_major(), 2018);
 }
 

@@ -14,19 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include "export_list.h"
 #include "vekdx.h"
 
 namespace {
 
-struct ExportLine {
-    const char* name;
-    bool built;
-};
-#define VEK_EXPORT(name, built) {#name, built != 0},
-const ExportLine kExports[] = {
-#include "exports.inc"
-};
-#undef VEK_EXPORT
+using vektest::ExportLine;
+using vektest::kExports;
 
 // The slot a stub `jmp *disp32(%rip)` reads.
 const uint8_t* slotOf(const void* stub) {
@@ -103,8 +97,7 @@ TEST_F(SharedLibrary, VersionQueryAnswersTheSameRecordFromEveryThread) {
     const vekLibVersion* v = query();
     ASSERT_NE(v, nullptr);
     EXPECT_TRUE(readOnly(v));
-    EXPECT_EQ(v->revision, 56998);
-    EXPECT_STREQ(v->versionText, "2018.0.1 (r56998)");
+    vektest::expectVersionRecord(v);
     std::vector<std::thread> threads;
     std::vector<const vekLibVersion*> seen(8);
     for (size_t i = 0; i < seen.size(); ++i) threads.emplace_back([&, i] { seen[i] = query(); });

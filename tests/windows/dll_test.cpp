@@ -12,19 +12,13 @@
 #include <gtest/gtest.h>
 
 #include "image.h"
+#include "export_list.h"
 #include "vekdx.h"
 
 namespace {
 
-struct ExportLine {
-    const char* name;
-    bool built;
-};
-#define VEK_EXPORT(name, built) {#name, built != 0},
-const ExportLine kExports[] = {
-#include "exports.inc"
-};
-#undef VEK_EXPORT
+using vektest::ExportLine;
+using vektest::kExports;
 constexpr DWORD kExportCount = sizeof(kExports) / sizeof(kExports[0]);
 
 // The DLL's full path: the test runs in the directory that holds it, and the
@@ -172,15 +166,7 @@ TEST(Dll, VersionQueryReturnsTheConstantRecord) {
     const vekLibVersion* fromThread = nullptr;
     std::thread([&] { fromThread = query(); }).join();
     EXPECT_EQ(fromThread, v);
-    EXPECT_EQ(v->major, 2018);
-    EXPECT_EQ(v->minor, 0);
-    EXPECT_EQ(v->update, 1);
-    EXPECT_EQ(v->revision, 56998);
-    const char code[4] = {'n', '0', 0, 0};
-    EXPECT_EQ(std::memcmp(v->cpuCode, code, 4), 0);
-    EXPECT_STREQ(v->nameText, "vekDX AVX-512F/CD/ER/PF (n0)");
-    EXPECT_STREQ(v->versionText, "2018.0.1 (r56998)");
-    EXPECT_STREQ(v->dateText, "Oct 10 2017");
+    vektest::expectVersionRecord(v);
     for (const void* p : {static_cast<const void*>(v), static_cast<const void*>(v->nameText),
                           static_cast<const void*>(v->versionText), static_cast<const void*>(v->dateText)}) {
         EXPECT_TRUE(dll.inImage(p));
