@@ -160,6 +160,74 @@ inline void storeC4(uint8_t* p, ptrdiff_t n, const __m512i ch[4], uint64_t keep)
     if (bytes > 64) _mm512_mask_storeu_epi8(p + 64, firstBytes(bytes - 64) & keep, narrowPair(o[2], o[3]));
 }
 
+// ---- 64 pixels as pixel pairs in 16-bit words ---------------------------------
+// The pair kernels read the bytes of 64 pixels as 16-bit words without
+// widening them: a 3-channel row's pair j (pixels 2j, 2j+1) is words 3j,
+// 3j+1, 3j+2, so regrouping the words by their place in the pair gives the
+// even pixels' samples in one byte of a lane and the odd pixels' in the other.
+// A plane row's word j holds pixel 2j in its low byte and 2j+1 in its high one.
+inline constexpr ptrdiff_t kChunkPairs = 64;  // pixels per step as pixel pairs
+// The chunk step of a row kernel is inlined into its loop, so the loop keeps its
+// constants in registers.
+#define VEK_YUV_CHUNK __attribute__((always_inline))
+
+// `bytes` (1..64*count) bytes of a row into count registers; Full: all of them,
+// unmasked.  No pointer is formed past the bytes read.
+template <bool Full, int count>
+inline void loadBytes(const uint8_t* p, ptrdiff_t bytes, __m512i v[count]) {
+    for (int k = 0; k < count; ++k) {
+        if (Full)
+            v[k] = _mm512_loadu_si512(p + 64 * k);
+        else
+            v[k] = bytes > 64 * k ? _mm512_maskz_loadu_epi8(firstBytes(bytes - 64 * k), p + 64 * k)
+                                  : _mm512_setzero_si512();
+    }
+}
+template <bool Full, int count>
+inline void storeBytes(uint8_t* p, ptrdiff_t bytes, const __m512i v[count]) {
+    for (int k = 0; k < count; ++k) {
+        if (Full)
+            _mm512_storeu_si512(p + 64 * k, v[k]);
+        else if (bytes > 64 * k)
+            _mm512_mask_storeu_epi8(p + 64 * k, firstBytes(bytes - 64 * k), v[k]);
+    }
+}
+
+// The 96 words of a 3-channel chunk regrouped: lane j of w[t] is word 3j + t.
+inline void gatherWordsC3(const __m512i v[3], __m512i w[3]) {
+    for (int t = 0; t < 3; ++t) {
+        const __m512i idx = lanes(kGatherC3[t]);
+        w[t] = _mm512_mask_permutexvar_epi16(_mm512_permutex2var_epi16(v[0], idx, v[1]), kGatherC3Third[t], idx, v[2]);
+    }
+}
+// The inverse: word 3j + t of the chunk is lane j of w[t].
+inline void scatterWordsC3(const __m512i w[3], __m512i v[3]) {
+    for (int k = 0; k < 3; ++k) {
+        const __m512i idx = lanes(kScatterC3[k]);
+        v[k] = _mm512_mask_permutexvar_epi16(_mm512_permutex2var_epi16(w[0], idx, w[1]), kScatterC3Ch2[k], idx, w[2]);
+    }
+}
+// Word 4j + t of a 4-channel chunk of 64 pixels is lane j of w[t] (t = 0, 1:
+// pixel 2j; t = 2, 3: pixel 2j + 1).
+inline void scatterWordsC4(const __m512i w[4], __m512i v[4]) {
+    for (int k = 0; k < 4; ++k) {
+        const __m512i idx = lanes(kScatterC4[k]);
+        v[k] = _mm512_mask_blend_epi16(kUpperChannels, _mm512_permutex2var_epi16(w[0], idx, w[1]),
+                                       _mm512_permutex2var_epi16(w[2], idx, w[3]));
+    }
+}
+
+// Samples of the low and high bytes of words: times 256, as 0..255, and as the
+// chroma difference (sample - 128) * 256.
+inline __m512i low8(__m512i w) { return _mm512_slli_epi16(w, 8); }
+inline __m512i high8(__m512i w) { return _mm512_and_si512(w, splat16(0xFF00)); }
+inline __m512i lowByte(__m512i w) { return _mm512_and_si512(w, splat16(0x00FF)); }
+inline __m512i highByte(__m512i w) { return _mm512_srli_epi16(w, 8); }
+inline __m512i lowChroma8(__m512i w) { return _mm512_slli_epi16(_mm512_xor_si512(w, splat16(0x0080)), 8); }
+inline __m512i highChroma8(__m512i w) { return _mm512_xor_si512(high8(w), splat16(0x8000)); }
+// Two lanes of 0..255 joined into one word, lo in the low byte.
+inline __m512i joinBytes(__m512i lo, __m512i hi) { return _mm512_or_si512(lo, _mm512_slli_epi16(hi, 8)); }
+
 // n (1..16) 4-byte pixels, one per 32-bit lane, and their channel c.
 inline __m512i loadPixels32(const uint8_t* p, ptrdiff_t n) { return _mm512_maskz_loadu_epi8(firstBytes(4 * n), p); }
 inline __m512i channel32(__m512i px, int c) {
