@@ -10,6 +10,7 @@
 // scalar build computes the same forms one pixel at a time, so both give the
 // same bytes.
 #include <algorithm>
+#include <type_traits>
 
 #include "implementations.h"
 #include "lumachroma/yuv_common.h"
@@ -93,15 +94,13 @@ using yuv::clamp16;
 using yuv::clamp32;
 using yuv::splat16;
 
-// blockProducts on 32 pixels in 16-bit lanes: rgb[c] holds samples 0..255,
-// yuv[c] receives results 0..255.
-inline void blockProductsV(const __m512i rgb[3], __m512i yuv[3]) {
-    const __m512i r8 = _mm512_slli_epi16(rgb[0], 8), g8 = _mm512_slli_epi16(rgb[1], 8),
-                  b8 = _mm512_slli_epi16(rgb[2], 8);
-    const __m512i r7 = _mm512_slli_epi16(rgb[0], 7), g7 = _mm512_slli_epi16(rgb[1], 7),
-                  b7 = _mm512_slli_epi16(rgb[2], 7);
+// blockProducts in 16-bit lanes on samples times 256 (r8, g8, b8): ySum is
+// 256 times the luma plus a remainder (luma = ySum >> 8, the high byte), u and
+// v the chroma results 0..255.
+inline void blockProductsV(__m512i r8, __m512i g8, __m512i b8, __m512i& ySum, __m512i& u, __m512i& v) {
+    const __m512i r7 = _mm512_srli_epi16(r8, 1), g7 = _mm512_srli_epi16(g8, 1), b7 = _mm512_srli_epi16(b8, 1);
     // The luma sum stays below 2^16: unsigned saturating additions are exact.
-    const __m512i ySum = _mm512_adds_epu16(
+    ySum = _mm512_adds_epu16(
         _mm512_adds_epu16(_mm512_mulhi_epu16(r8, splat16(kYr)), _mm512_mulhi_epu16(g8, splat16(kYgDirect))),
         _mm512_mulhi_epu16(b8, splat16(kYb)));
     const auto chroma = [&](int32_t cr, int32_t cg, int32_t cb) {
@@ -110,9 +109,48 @@ inline void blockProductsV(const __m512i rgb[3], __m512i yuv[3]) {
             _mm512_mulhi_epi16(b7, splat16(cb)));
         return clamp16(_mm512_add_epi16(_mm512_srai_epi16(sum, 6), splat16(kChromaOffset)));
     };
-    yuv[0] = _mm512_srli_epi16(ySum, 8);
-    yuv[1] = chroma(kUr, kUg, kUb);
-    yuv[2] = chroma(kVr, kVg, kVb);
+    u = chroma(kUr, kUg, kUb);
+    v = chroma(kVr, kVg, kVb);
+}
+
+// blockProducts of a 64-pixel chunk as pixel pairs: s8[h][c] is channel c of
+// the even (h = 0) or odd (h = 1) pixels times 256.  Results per half.
+struct PairYuv {
+    __m512i ySum[2], u[2], v[2];
+};
+inline PairYuv blockProductsPairs(const __m512i s8[2][3]) {
+    PairYuv o;
+    for (int h = 0; h < 2; ++h) blockProductsV(s8[h][0], s8[h][1], s8[h][2], o.ySum[h], o.u[h], o.v[h]);
+    return o;
+}
+// Samples of a 3-channel chunk regrouped into words (see gatherWordsC3):
+// pair word 0 is R, G of the even pixel, word 1 B even and R odd, word 2 G, B odd.
+inline void pairSamplesC3(const __m512i w[3], __m512i s8[2][3]) {
+    s8[0][0] = yuv::low8(w[0]);
+    s8[0][1] = yuv::high8(w[0]);
+    s8[0][2] = yuv::low8(w[1]);
+    s8[1][0] = yuv::high8(w[1]);
+    s8[1][1] = yuv::low8(w[2]);
+    s8[1][2] = yuv::high8(w[2]);
+}
+// Samples of three plane chunks of 64 bytes.
+inline void pairSamplesP3(const __m512i p[3], __m512i s8[2][3]) {
+    for (int c = 0; c < 3; ++c) {
+        s8[0][c] = yuv::low8(p[c]);
+        s8[1][c] = yuv::high8(p[c]);
+    }
+}
+// Results as plane words (even pixel in the low byte).
+inline void pairPlanes(const PairYuv& o, __m512i p[3]) {
+    p[0] = _mm512_or_si512(_mm512_srli_epi16(o.ySum[0], 8), yuv::high8(o.ySum[1]));
+    p[1] = yuv::joinBytes(o.u[0], o.u[1]);
+    p[2] = yuv::joinBytes(o.v[0], o.v[1]);
+}
+// Results as the pair words of a 3-channel chunk: Y, U even; V even, Y odd; U, V odd.
+inline void pairWordsC3(const PairYuv& o, __m512i w[3]) {
+    w[0] = yuv::joinBytes(_mm512_srli_epi16(o.ySum[0], 8), o.u[0]);
+    w[1] = _mm512_or_si512(o.v[0], yuv::high8(o.ySum[1]));
+    w[2] = yuv::joinBytes(o.u[1], o.v[1]);
 }
 
 // blockLumaDifference on 32 pixels in 16-bit lanes.
@@ -166,12 +204,20 @@ void rowC3ToC3(const uint8_t* s, uint8_t* d, ptrdiff_t w) {
     const ptrdiff_t blockEnd = w / 16 * 16;
     ptrdiff_t x = 0;
 #if VEK_AVX512
-    for (ptrdiff_t n; x < blockEnd; x += n) {
-        n = std::min(yuv::kChunk16, blockEnd - x);
-        __m512i rgb[3], out[3];
-        yuv::loadC3(s + 3 * x, n, rgb);
-        blockProductsV(rgb, out);
-        yuv::storeC3(d + 3 * x, n, out);
+    // Chunks of 64 pixels; the last one of the block columns may be shorter.
+    const auto chunk = [&]<bool Full>(std::bool_constant<Full>, ptrdiff_t n) VEK_YUV_CHUNK {
+        __m512i in[3], w3[3], s8[2][3], out[3];
+        yuv::loadBytes<Full, 3>(s + 3 * x, 3 * n, in);
+        yuv::gatherWordsC3(in, w3);
+        pairSamplesC3(w3, s8);
+        pairWordsC3(blockProductsPairs(s8), w3);
+        yuv::scatterWordsC3(w3, out);
+        yuv::storeBytes<Full, 3>(d + 3 * x, 3 * n, out);
+    };
+    for (; x + yuv::kChunkPairs <= blockEnd; x += yuv::kChunkPairs) chunk(std::true_type{}, yuv::kChunkPairs);
+    if (x < blockEnd) {
+        chunk(std::false_type{}, blockEnd - x);
+        x = blockEnd;
     }
 #endif
     for (; x < blockEnd; ++x) put(d + 3 * x, blockProducts(s[3 * x], s[3 * x + 1], s[3 * x + 2]));
@@ -199,12 +245,18 @@ void rowC3ToP3(const uint8_t* s, uint8_t* const d[3], ptrdiff_t w) {
     const ptrdiff_t blockEnd = w / 8 * 8;
     ptrdiff_t x = 0;
 #if VEK_AVX512
-    for (ptrdiff_t n; x < blockEnd; x += n) {
-        n = std::min(yuv::kChunk16, blockEnd - x);
-        __m512i rgb[3], out[3];
-        yuv::loadC3(s + 3 * x, n, rgb);
-        blockProductsV(rgb, out);
-        for (int c = 0; c < 3; ++c) yuv::storePlane16(d[c] + x, n, out[c]);
+    const auto chunk = [&]<bool Full>(std::bool_constant<Full>, ptrdiff_t n) VEK_YUV_CHUNK {
+        __m512i in[3], w3[3], s8[2][3], out[3];
+        yuv::loadBytes<Full, 3>(s + 3 * x, 3 * n, in);
+        yuv::gatherWordsC3(in, w3);
+        pairSamplesC3(w3, s8);
+        pairPlanes(blockProductsPairs(s8), out);
+        for (int c = 0; c < 3; ++c) yuv::storeBytes<Full, 1>(d[c] + x, n, &out[c]);
+    };
+    for (; x + yuv::kChunkPairs <= blockEnd; x += yuv::kChunkPairs) chunk(std::true_type{}, yuv::kChunkPairs);
+    if (x < blockEnd) {
+        chunk(std::false_type{}, blockEnd - x);
+        x = blockEnd;
     }
 #endif
     for (; x < blockEnd; ++x) putPlanes(d, x, blockProducts(s[3 * x], s[3 * x + 1], s[3 * x + 2]));
@@ -217,12 +269,17 @@ void rowP3ToP3(const uint8_t* const s[3], uint8_t* const d[3], ptrdiff_t w) {
     const ptrdiff_t blockEnd = w / 16 * 16;
     ptrdiff_t x = 0;
 #if VEK_AVX512
-    for (ptrdiff_t n; x < blockEnd; x += n) {
-        n = std::min(yuv::kChunk16, blockEnd - x);
-        __m512i rgb[3], out[3];
-        for (int c = 0; c < 3; ++c) rgb[c] = yuv::loadPlane16(s[c] + x, n);
-        blockProductsV(rgb, out);
-        for (int c = 0; c < 3; ++c) yuv::storePlane16(d[c] + x, n, out[c]);
+    const auto chunk = [&]<bool Full>(std::bool_constant<Full>, ptrdiff_t n) VEK_YUV_CHUNK {
+        __m512i in[3], s8[2][3], out[3];
+        for (int c = 0; c < 3; ++c) yuv::loadBytes<Full, 1>(s[c] + x, n, &in[c]);
+        pairSamplesP3(in, s8);
+        pairPlanes(blockProductsPairs(s8), out);
+        for (int c = 0; c < 3; ++c) yuv::storeBytes<Full, 1>(d[c] + x, n, &out[c]);
+    };
+    for (; x + yuv::kChunkPairs <= blockEnd; x += yuv::kChunkPairs) chunk(std::true_type{}, yuv::kChunkPairs);
+    if (x < blockEnd) {
+        chunk(std::false_type{}, blockEnd - x);
+        x = blockEnd;
     }
 #endif
     for (; x < blockEnd; ++x) putPlanes(d, x, blockProducts(s[0][x], s[1][x], s[2][x]));

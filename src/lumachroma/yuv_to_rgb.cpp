@@ -9,6 +9,7 @@
 // The vector build computes them in AVX-512 lanes; the scalar build computes
 // the same forms one pixel at a time, so both give the same bytes.
 #include <algorithm>
+#include <type_traits>
 
 #include "implementations.h"
 #include "lumachroma/yuv_common.h"
@@ -88,35 +89,72 @@ using yuv::clamp16;
 using yuv::clamp32;
 using yuv::splat16;
 
-// Chroma differences of 16-bit lanes holding 0..255, scaled by 2^shift.
-inline __m512i chroma16(__m512i c, int shift) { return _mm512_slli_epi16(_mm512_sub_epi16(c, splat16(kChromaOffset)), shift); }
+// The block forms in 16-bit lanes: y holds the luma 0..255, u8 and v8 the
+// chroma differences times 256 ((U - 128) * 256, exact in 16 bits); rgb[c]
+// receives results 0..255.
 inline __m512i term16(__m512i c, int32_t weight) { return _mm512_mulhi_epi16(c, splat16(weight)); }
 
-// blockQ13 on 32 pixels in 16-bit lanes.
-inline void blockQ13V(const __m512i yuv[3], __m512i rgb[3]) {
-    const __m512i y = yuv[0], u = chroma16(yuv[1], 3), v = chroma16(yuv[2], 3);
+// blockQ13: the differences times 8 against Q13 weights.
+inline void blockQ13V(__m512i y, __m512i u8, __m512i v8, __m512i rgb[3]) {
+    const __m512i u = _mm512_srai_epi16(u8, 5), v = _mm512_srai_epi16(v8, 5);
     rgb[0] = clamp16(_mm512_add_epi16(y, term16(v, kRvQ13)));
     rgb[1] = clamp16(_mm512_add_epi16(_mm512_add_epi16(y, term16(u, kGuQ13)), term16(v, kGvQ13)));
     rgb[2] = clamp16(_mm512_add_epi16(y, term16(u, kBuQ13)));
 }
 
-// blockQ12Double on 32 pixels in 16-bit lanes.
-inline void blockQ12DoubleV(const __m512i yuv[3], __m512i rgb[3]) {
-    const __m512i y2 = _mm512_add_epi16(yuv[0], yuv[0]), u = chroma16(yuv[1], 4), v = chroma16(yuv[2], 4);
+// blockQ12Double: the differences times 16 against Q12 weights.
+inline void blockQ12DoubleV(__m512i y, __m512i u8, __m512i v8, __m512i rgb[3]) {
+    const __m512i y2 = _mm512_add_epi16(y, y), u = _mm512_srai_epi16(u8, 4), v = _mm512_srai_epi16(v8, 4);
     const auto half = [](__m512i x) { return clamp16(_mm512_srai_epi16(x, 1)); };
     rgb[0] = half(_mm512_add_epi16(y2, term16(v, kRvQ12)));
     rgb[1] = half(_mm512_add_epi16(_mm512_add_epi16(y2, term16(u, kGuQ12)), term16(v, kGvQ12)));
     rgb[2] = half(_mm512_add_epi16(y2, term16(u, kBuQ12)));
 }
 
-// blockEightfold on 32 pixels in 16-bit lanes.
-inline void blockEightfoldV(const __m512i yuv[3], __m512i rgb[3]) {
-    const __m512i y8 = _mm512_add_epi16(_mm512_slli_epi16(yuv[0], 3), splat16(4));
-    const __m512i u = chroma16(yuv[1], 7), v = chroma16(yuv[2], 7);
+// blockEightfold: the differences times 128.
+inline void blockEightfoldV(__m512i y, __m512i u8, __m512i v8, __m512i rgb[3]) {
+    const __m512i y8 = _mm512_add_epi16(_mm512_slli_epi16(y, 3), splat16(4));
+    const __m512i u = _mm512_srai_epi16(u8, 1), v = _mm512_srai_epi16(v8, 1);
     const auto eighth = [](__m512i x) { return clamp16(_mm512_srai_epi16(x, 3)); };
     rgb[0] = eighth(_mm512_add_epi16(y8, term16(v, kRvEighth)));
     rgb[1] = eighth(_mm512_sub_epi16(_mm512_sub_epi16(y8, term16(v, kGvEighth)), term16(u, kGuEighth)));
     rgb[2] = eighth(_mm512_add_epi16(y8, term16(u, kBuEighth)));
+}
+
+// A 64-pixel chunk as pixel pairs: index 0 the even pixels, 1 the odd ones.
+struct PairYuv {
+    __m512i y[2], u8[2], v8[2];
+};
+// From the pair words of a 3-channel chunk (see gatherWordsC3): Y, U even; V
+// even, Y odd; U, V odd.
+inline PairYuv pairSamplesC3(const __m512i w[3]) {
+    return {{yuv::lowByte(w[0]), yuv::highByte(w[1])},
+            {yuv::highChroma8(w[0]), yuv::lowChroma8(w[2])},
+            {yuv::lowChroma8(w[1]), yuv::highChroma8(w[2])}};
+}
+// From three plane chunks of 64 bytes.
+inline PairYuv pairSamplesP3(const __m512i p[3]) {
+    return {{yuv::lowByte(p[0]), yuv::highByte(p[0])},
+            {yuv::lowChroma8(p[1]), yuv::highChroma8(p[1])},
+            {yuv::lowChroma8(p[2]), yuv::highChroma8(p[2])}};
+}
+template <void (*form)(__m512i, __m512i, __m512i, __m512i*)>
+inline void pairRgb(const PairYuv& in, __m512i rgb[2][3]) {
+    for (int h = 0; h < 2; ++h) form(in.y[h], in.u8[h], in.v8[h], rgb[h]);
+}
+// Results as the pair words of a 3-channel chunk: R, G even; B even, R odd; G, B odd.
+inline void pairWordsC3(const __m512i rgb[2][3], __m512i w[3]) {
+    w[0] = yuv::joinBytes(rgb[0][0], rgb[0][1]);
+    w[1] = yuv::joinBytes(rgb[0][2], rgb[1][0]);
+    w[2] = yuv::joinBytes(rgb[1][1], rgb[1][2]);
+}
+// Results as the words of a 4-channel chunk (see scatterWordsC4); alpha8 holds
+// the alpha value times 256.
+inline void pairWordsC4(const __m512i rgb[2][3], __m512i alpha8, __m512i w[4]) {
+    for (int h = 0; h < 2; ++h) {
+        w[2 * h] = yuv::joinBytes(rgb[h][0], rgb[h][1]);
+        w[2 * h + 1] = _mm512_or_si512(rgb[h][2], alpha8);
+    }
 }
 
 // The Q16 scalar forms on 16 pixels in 32-bit lanes: sat((y16 + t + bias) >> 16).
@@ -159,12 +197,20 @@ void rowC3ToC3(const uint8_t* s, uint8_t* d, ptrdiff_t w) {
     const ptrdiff_t blockEnd = w / 8 * 8;
     ptrdiff_t x = 0;
 #if VEK_AVX512
-    for (ptrdiff_t n; x < blockEnd; x += n) {
-        n = std::min(yuv::kChunk16, blockEnd - x);
-        __m512i in[3], out[3];
-        yuv::loadC3(s + 3 * x, n, in);
-        blockQ13V(in, out);
-        yuv::storeC3(d + 3 * x, n, out);
+    // Chunks of 64 pixels; the last one of the block columns may be shorter.
+    const auto chunk = [&]<bool Full>(std::bool_constant<Full>, ptrdiff_t n) VEK_YUV_CHUNK {
+        __m512i in[3], w3[3], rgb[2][3], out[3];
+        yuv::loadBytes<Full, 3>(s + 3 * x, 3 * n, in);
+        yuv::gatherWordsC3(in, w3);
+        pairRgb<blockQ13V>(pairSamplesC3(w3), rgb);
+        pairWordsC3(rgb, w3);
+        yuv::scatterWordsC3(w3, out);
+        yuv::storeBytes<Full, 3>(d + 3 * x, 3 * n, out);
+    };
+    for (; x + yuv::kChunkPairs <= blockEnd; x += yuv::kChunkPairs) chunk(std::true_type{}, yuv::kChunkPairs);
+    if (x < blockEnd) {
+        chunk(std::false_type{}, blockEnd - x);
+        x = blockEnd;
     }
 #endif
     for (; x < blockEnd; ++x) put(d + 3 * x, pixel(blockQ13, s[3 * x], s[3 * x + 1], s[3 * x + 2]));
@@ -193,13 +239,20 @@ void rowC3ToC4(const uint8_t* s, uint8_t* d, ptrdiff_t w, uint8_t alpha) {
     const ptrdiff_t blockEnd = w / 8 * 8;
     ptrdiff_t x = 0;
 #if VEK_AVX512
-    for (ptrdiff_t n; x < blockEnd; x += n) {
-        n = std::min(yuv::kChunk16, blockEnd - x);
-        __m512i in[3], out[4];
-        yuv::loadC3(s + 3 * x, n, in);
-        blockEightfoldV(in, out);
-        out[3] = splat16(alpha);
-        yuv::storeC4(d + 4 * x, n, out, ~uint64_t{0});
+    const __m512i alpha8 = splat16(int32_t{alpha} << 8);
+    const auto chunk = [&]<bool Full>(std::bool_constant<Full>, ptrdiff_t n) VEK_YUV_CHUNK {
+        __m512i in[3], w3[3], rgb[2][3], w4[4], out[4];
+        yuv::loadBytes<Full, 3>(s + 3 * x, 3 * n, in);
+        yuv::gatherWordsC3(in, w3);
+        pairRgb<blockEightfoldV>(pairSamplesC3(w3), rgb);
+        pairWordsC4(rgb, alpha8, w4);
+        yuv::scatterWordsC4(w4, out);
+        yuv::storeBytes<Full, 4>(d + 4 * x, 4 * n, out);
+    };
+    for (; x + yuv::kChunkPairs <= blockEnd; x += yuv::kChunkPairs) chunk(std::true_type{}, yuv::kChunkPairs);
+    if (x < blockEnd) {
+        chunk(std::false_type{}, blockEnd - x);
+        x = blockEnd;
     }
 #endif
     for (; x < blockEnd; ++x) {
@@ -218,12 +271,18 @@ void rowP3ToC3(const uint8_t* const s[3], uint8_t* d, ptrdiff_t w) {
     const ptrdiff_t blockEnd = w / 16 * 16;
     ptrdiff_t x = 0;
 #if VEK_AVX512
-    for (ptrdiff_t n; x < blockEnd; x += n) {
-        n = std::min(yuv::kChunk16, blockEnd - x);
-        __m512i in[3], out[3];
-        for (int c = 0; c < 3; ++c) in[c] = yuv::loadPlane16(s[c] + x, n);
-        blockQ12DoubleV(in, out);
-        yuv::storeC3(d + 3 * x, n, out);
+    const auto chunk = [&]<bool Full>(std::bool_constant<Full>, ptrdiff_t n) VEK_YUV_CHUNK {
+        __m512i in[3], rgb[2][3], w3[3], out[3];
+        for (int c = 0; c < 3; ++c) yuv::loadBytes<Full, 1>(s[c] + x, n, &in[c]);
+        pairRgb<blockQ12DoubleV>(pairSamplesP3(in), rgb);
+        pairWordsC3(rgb, w3);
+        yuv::scatterWordsC3(w3, out);
+        yuv::storeBytes<Full, 3>(d + 3 * x, 3 * n, out);
+    };
+    for (; x + yuv::kChunkPairs <= blockEnd; x += yuv::kChunkPairs) chunk(std::true_type{}, yuv::kChunkPairs);
+    if (x < blockEnd) {
+        chunk(std::false_type{}, blockEnd - x);
+        x = blockEnd;
     }
 #endif
     for (; x < blockEnd; ++x) put(d + 3 * x, pixel(blockQ12Double, s[0][x], s[1][x], s[2][x]));
