@@ -131,20 +131,31 @@ void row8u(const uint8_t* src, uint8_t* dst, int w) {
     const int nb = blockPixels(w, NC == 3 ? kBlock8uC3 : kBlock8uAC4);
     int x = 0;
 #if VEK_AVX512
-    for (int n = 0; x < nb; x += n) {
-        n = nb - x < 16 ? nb - x : 16;
-        const Lanes3 q = loadPixels<NC>(src + NC * x, n);
-        auto weigh = [](__m512i v, int32_t k, int sh) { return _mm512_srai_epi32(_mm512_mullo_epi32(v, splat(k)), sh); };
-        const __m512i p = weigh(q.c0, kBlockLuma, 8);
-        const __m512i bt = weigh(_mm512_sub_epi32(q.c1, splat(kC1Offset8u)), kBlockBFromC1, 9);
-        const __m512i rt = weigh(_mm512_sub_epi32(q.c2, splat(kC2Offset8u)), kBlockRFromC2, 9);
-        const __m512i g = _mm512_srai_epi32(
-            _mm512_add_epi32(_mm512_add_epi32(_mm512_srai_epi32(p, 1), weigh(bt, kBlockGFromB, 16)),
-                             weigh(rt, kBlockGFromR, 16)),
+    // 64 pixels in 16-bit lanes, the samples as v << 8: (k * v) >> 8 is the
+    // high half of k * (v << 8), and (k * (v - o)) >> 9 the high half of
+    // k * ((v << 7) - (o << 7)).  The saturating pack clamps to 0..255.
+    auto half = [](__m512i y, __m512i c1, __m512i c2) {
+        const __m512i p = _mm512_mulhi_epu16(y, splat16(kBlockLuma));
+        auto diff = [](__m512i v, int32_t k, int32_t offset) {
+            return _mm512_mulhi_epi16(_mm512_sub_epi16(_mm512_srli_epi16(v, 1), splat16(offset << 7)), splat16(k));
+        };
+        const __m512i bt = diff(c1, kBlockBFromC1, kC1Offset8u), rt = diff(c2, kBlockRFromC2, kC2Offset8u);
+        const __m512i g = _mm512_srai_epi16(
+            _mm512_add_epi16(_mm512_add_epi16(_mm512_srai_epi16(p, 1), _mm512_mulhi_epi16(bt, splat16(kBlockGFromB))),
+                             _mm512_mulhi_epi16(rt, splat16(kBlockGFromR))),
             3);
-        storePixels<NC>(dst + NC * x, n,
-                        {clampLanes(_mm512_srai_epi32(_mm512_add_epi32(p, rt), 4), 0, 255), clampLanes(g, 0, 255),
-                         clampLanes(_mm512_srai_epi32(_mm512_add_epi32(p, bt), 4), 0, 255)});
+        return Bytes3{_mm512_srai_epi16(_mm512_add_epi16(p, rt), 4), g, _mm512_srai_epi16(_mm512_add_epi16(p, bt), 4)};
+    };
+    auto block = [&](int i, int n) {
+        const Bytes3 q = loadBytes<NC>(src + NC * i, n);
+        const Bytes3 lo = half(wordsLo(q.c0), wordsLo(q.c1), wordsLo(q.c2));
+        const Bytes3 hi = half(wordsHi(q.c0), wordsHi(q.c1), wordsHi(q.c2));
+        storeBytes<NC>(dst + NC * i, n, {bytesOf(lo.c0, hi.c0), bytesOf(lo.c1, hi.c1), bytesOf(lo.c2, hi.c2)});
+    };
+    for (; x + 64 <= nb; x += 64) block(x, 64);
+    if (x < nb) {
+        block(x, nb - x);
+        x = nb;
     }
 #endif
     for (; x < nb; ++x) putPixel<NC>(dst + NC * x, form8uBlock(src[NC * x], src[NC * x + 1], src[NC * x + 2]), 0);
