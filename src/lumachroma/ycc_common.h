@@ -229,18 +229,29 @@ inline void storePixels(T* p, int n, const Lanes3& c) {
     else storeAC4(p, n, c);
 }
 
-// ---- 64 pixels of 8-bit samples as bytes -----------------------------------
+// ---- 64 pixels of 8-bit samples -------------------------------------------
 // The 8-bit block forms are 16-bit lane arithmetic, so 64 pixels go through
-// at once.  Their samples are separated into one vector of bytes per channel,
-// in an order of pixels that is the same for the three channels and that the
-// store undoes; only in-lane byte shuffles and dword permutes are used.
+// at once, as two halves of 32 pixels in 16-bit lanes, in an order of pixels
+// that is the same for the three channels and that the store undoes.  Only
+// in-lane byte shuffles and dword permutes are used:
 //   three-channel: dword permutes give each 128-bit lane four whole pixels
 //   (12 bytes) of one 16-pixel group; four-channel: each lane already holds
-//   four pixels.  An in-lane shuffle then gathers the lane's channel c bytes
-//   into dword c, and a 4x4 dword transpose of the four groups puts channel c
-//   of all 64 pixels into one vector.
+//   four pixels.  An in-lane shuffle gathers the lane's channel c bytes into
+//   dword c; interleaving the dwords of groups 0 and 1 (2 and 3) puts channels
+//   0 and 1 of their 8 pixels per lane into the two halves of a lane, and
+//   channel 2 into the low half of another, ready to widen to words.
+//   On the way back, the saturating packs of the two halves give one vector
+//   of bytes per channel (dword k of a lane: group k), which a 4x4 dword
+//   transpose and the inverse shuffles and permutes put back in place.
 struct Bytes3 {
     __m512i c0, c1, c2;
+};
+// 16-bit lanes of 32 pixels, each sample held as v << 8.
+struct Words3 {
+    __m512i c0, c1, c2;
+};
+struct Halves {
+    Words3 lo, hi;
 };
 
 struct ByteTable {
@@ -280,12 +291,18 @@ constexpr Perm packC3(int m) {
     return r;
 }
 
-inline Bytes3 transposeGroups(__m512i a0, __m512i a1, __m512i a2, __m512i a3) {
+// Words of the low or high half of each lane, the byte in the high byte.
+inline __m512i wordsLo(__m512i v) { return _mm512_unpacklo_epi8(_mm512_setzero_si512(), v); }
+inline __m512i wordsHi(__m512i v) { return _mm512_unpackhi_epi8(_mm512_setzero_si512(), v); }
+
+// Groups a0 .. a3 (lane: dwords c0, c1, c2 of four pixels) to words.
+inline Halves toWords(__m512i a0, __m512i a1, __m512i a2, __m512i a3) {
     const __m512i t0 = _mm512_unpacklo_epi32(a0, a1), t1 = _mm512_unpackhi_epi32(a0, a1);
     const __m512i t2 = _mm512_unpacklo_epi32(a2, a3), t3 = _mm512_unpackhi_epi32(a2, a3);
-    return {_mm512_unpacklo_epi64(t0, t2), _mm512_unpackhi_epi64(t0, t2), _mm512_unpacklo_epi64(t1, t3)};
+    return {{wordsLo(t0), wordsHi(t0), wordsLo(t1)}, {wordsLo(t2), wordsHi(t2), wordsLo(t3)}};
 }
-// The inverse: group k gets dwords c0, c1, c2 (and c2 again in dword 3).
+// One vector of bytes per channel back to groups: group k gets dwords c0, c1,
+// c2 (and c2 again in dword 3).
 inline void untransposeGroups(const Bytes3& c, __m512i (&a)[4]) {
     const __m512i u0 = _mm512_unpacklo_epi32(c.c0, c.c1), u1 = _mm512_unpackhi_epi32(c.c0, c.c1);
     const __m512i u2 = _mm512_unpacklo_epi32(c.c2, c.c2), u3 = _mm512_unpackhi_epi32(c.c2, c.c2);
@@ -295,13 +312,13 @@ inline void untransposeGroups(const Bytes3& c, __m512i (&a)[4]) {
     a[3] = _mm512_unpackhi_epi64(u1, u3);
 }
 
-inline Bytes3 splitBytesC3(__m512i d0, __m512i d1, __m512i d2) {
+inline Halves splitBytesC3(__m512i d0, __m512i d1, __m512i d2) {
     static constexpr Perm s0 = spreadC3(0), s1 = spreadC3(1), s2 = spreadC3(2), s3 = spreadC3(3);
     const __m512i g = table(gatherC3);
-    return transposeGroups(_mm512_shuffle_epi8(_mm512_permutex2var_epi32(d0, perm(s0), d1), g),
-                           _mm512_shuffle_epi8(_mm512_permutex2var_epi32(d0, perm(s1), d1), g),
-                           _mm512_shuffle_epi8(_mm512_permutex2var_epi32(d1, perm(s2), d2), g),
-                           _mm512_shuffle_epi8(_mm512_permutex2var_epi32(d1, perm(s3), d2), g));
+    return toWords(_mm512_shuffle_epi8(_mm512_permutex2var_epi32(d0, perm(s0), d1), g),
+                   _mm512_shuffle_epi8(_mm512_permutex2var_epi32(d0, perm(s1), d1), g),
+                   _mm512_shuffle_epi8(_mm512_permutex2var_epi32(d1, perm(s2), d2), g),
+                   _mm512_shuffle_epi8(_mm512_permutex2var_epi32(d1, perm(s3), d2), g));
 }
 inline void joinBytesC3(const Bytes3& c, __m512i (&d)[3]) {
     static constexpr Perm p0 = packC3(0), p1 = packC3(1), p2 = packC3(2);
@@ -313,10 +330,10 @@ inline void joinBytesC3(const Bytes3& c, __m512i (&d)[3]) {
     d[1] = _mm512_permutex2var_epi32(a[1], perm(p1), a[2]);
     d[2] = _mm512_permutex2var_epi32(a[2], perm(p2), a[3]);
 }
-inline Bytes3 splitBytesC4(const __m512i (&d)[4]) {
+inline Halves splitBytesC4(const __m512i (&d)[4]) {
     const __m512i g = table(gatherC4);
-    return transposeGroups(_mm512_shuffle_epi8(d[0], g), _mm512_shuffle_epi8(d[1], g), _mm512_shuffle_epi8(d[2], g),
-                           _mm512_shuffle_epi8(d[3], g));
+    return toWords(_mm512_shuffle_epi8(d[0], g), _mm512_shuffle_epi8(d[1], g), _mm512_shuffle_epi8(d[2], g),
+                   _mm512_shuffle_epi8(d[3], g));
 }
 
 // Loads and stores of n pixels (1..64), n = 64 for a whole block.  Masked
@@ -325,14 +342,21 @@ inline Bytes3 splitBytesC4(const __m512i (&d)[4]) {
 inline uint64_t byteMask(int bytes, int vec) { return lowBits(bytes - 64 * vec); }
 
 template <int NC>
-inline Bytes3 loadBytes(const uint8_t* p, int n) {
-    __m512i d[NC];
-    if (n == 64)
-        for (int j = 0; j < NC; ++j) d[j] = _mm512_loadu_si512(p + 64 * j);
-    else
-        for (int j = 0; j < NC; ++j) d[j] = _mm512_maskz_loadu_epi8(byteMask(NC * n, j), p + 64 * j);
+inline Halves splitBytes(const __m512i (&d)[NC]) {
     if constexpr (NC == 3) return splitBytesC3(d[0], d[1], d[2]);
     else return splitBytesC4(d);
+}
+template <int NC>
+inline Halves loadBytes(const uint8_t* p) {
+    __m512i d[NC];
+    for (int j = 0; j < NC; ++j) d[j] = _mm512_loadu_si512(p + 64 * j);
+    return splitBytes<NC>(d);
+}
+template <int NC>
+inline Halves loadBytes(const uint8_t* p, int n) {
+    __m512i d[NC];
+    for (int j = 0; j < NC; ++j) d[j] = _mm512_maskz_loadu_epi8(byteMask(NC * n, j), p + 64 * j);
+    return splitBytes<NC>(d);
 }
 template <int NC>
 inline void storeBytes(uint8_t* p, int n, const Bytes3& c) {
@@ -352,12 +376,10 @@ inline void storeBytes(uint8_t* p, int n, const Bytes3& c) {
     }
 }
 
-// 16-bit lanes of 32 pixels from bytes: the low or high half of each lane,
-// the sample in the high byte (v << 8).
-inline __m512i wordsLo(__m512i v) { return _mm512_unpacklo_epi8(_mm512_setzero_si512(), v); }
-inline __m512i wordsHi(__m512i v) { return _mm512_unpackhi_epi8(_mm512_setzero_si512(), v); }
-// Back to bytes, signed words saturated to 0..255.
-inline __m512i bytesOf(__m512i lo, __m512i hi) { return _mm512_packus_epi16(lo, hi); }
+// The two halves' results back to bytes, signed words saturated to 0..255.
+inline Bytes3 bytesOf(const Words3& lo, const Words3& hi) {
+    return {_mm512_packus_epi16(lo.c0, hi.c0), _mm512_packus_epi16(lo.c1, hi.c1), _mm512_packus_epi16(lo.c2, hi.c2)};
+}
 inline __m512i splat16(int32_t v) { return _mm512_set1_epi16(static_cast<int16_t>(v)); }
 
 inline __m512 asFloat(__m512i v) { return _mm512_castsi512_ps(v); }

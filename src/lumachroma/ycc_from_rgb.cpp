@@ -120,26 +120,22 @@ void row8u(const uint8_t* src, uint8_t* dst, int w) {
     // 64 pixels in 16-bit lanes, the samples as v << 8: (k * v) >> 8 is the
     // high half of k * (v << 8), and 64 v is (v << 8) >> 2.  Results lie in
     // 0..254, so the saturating pack keeps them as they are.
-    auto half = [](__m512i r, __m512i g, __m512i b) {
+    auto half = [](const Words3& v) {
+        const __m512i r = v.c0, g = v.c1, b = v.c2;
         const __m512i s = _mm512_add_epi16(
             _mm512_add_epi16(_mm512_mulhi_epu16(r, splat16(kFixR)), _mm512_mulhi_epu16(g, splat16(kFixG))),
             _mm512_mulhi_epu16(b, splat16(kFixB)));
-        auto chroma = [&](__m512i v, int32_t k, int32_t offset) {
-            const __m512i d = _mm512_sub_epi16(_mm512_srli_epi16(v, 2), s);
+        auto chroma = [&](__m512i c, int32_t k, int32_t offset) {
+            const __m512i d = _mm512_sub_epi16(_mm512_srli_epi16(c, 2), s);
             return _mm512_srai_epi16(_mm512_add_epi16(_mm512_mulhi_epi16(d, splat16(k)), splat16(offset)), 2);
         };
-        return Bytes3{_mm512_srai_epi16(_mm512_mulhi_epi16(s, splat16(kFixY)), 2), chroma(b, kFixC1, kBlockC1Offset),
+        return Words3{_mm512_srai_epi16(_mm512_mulhi_epi16(s, splat16(kFixY)), 2), chroma(b, kFixC1, kBlockC1Offset),
                       chroma(r, kFixC2, kBlockC2Offset)};
     };
-    auto block = [&](int i, int n) {
-        const Bytes3 p = loadBytes<NC>(src + NC * i, n);
-        const Bytes3 lo = half(wordsLo(p.c0), wordsLo(p.c1), wordsLo(p.c2));
-        const Bytes3 hi = half(wordsHi(p.c0), wordsHi(p.c1), wordsHi(p.c2));
-        storeBytes<NC>(dst + NC * i, n, {bytesOf(lo.c0, hi.c0), bytesOf(lo.c1, hi.c1), bytesOf(lo.c2, hi.c2)});
-    };
-    for (; x + 64 <= nb; x += 64) block(x, 64);
+    auto convert = [&](const Halves& p) { return bytesOf(half(p.lo), half(p.hi)); };
+    for (; x + 64 <= nb; x += 64) storeBytes<NC>(dst + NC * x, 64, convert(loadBytes<NC>(src + NC * x)));
     if (x < nb) {
-        block(x, nb - x);
+        storeBytes<NC>(dst + NC * x, nb - x, convert(loadBytes<NC>(src + NC * x, nb - x)));
         x = nb;
     }
 #endif

@@ -134,27 +134,23 @@ void row8u(const uint8_t* src, uint8_t* dst, int w) {
     // 64 pixels in 16-bit lanes, the samples as v << 8: (k * v) >> 8 is the
     // high half of k * (v << 8), and (k * (v - o)) >> 9 the high half of
     // k * ((v << 7) - (o << 7)).  The saturating pack clamps to 0..255.
-    auto half = [](__m512i y, __m512i c1, __m512i c2) {
+    auto half = [](const Words3& v) {
+        const __m512i y = v.c0, c1 = v.c1, c2 = v.c2;
         const __m512i p = _mm512_mulhi_epu16(y, splat16(kBlockLuma));
-        auto diff = [](__m512i v, int32_t k, int32_t offset) {
-            return _mm512_mulhi_epi16(_mm512_sub_epi16(_mm512_srli_epi16(v, 1), splat16(offset << 7)), splat16(k));
+        auto diff = [](__m512i c, int32_t k, int32_t offset) {
+            return _mm512_mulhi_epi16(_mm512_sub_epi16(_mm512_srli_epi16(c, 1), splat16(offset << 7)), splat16(k));
         };
         const __m512i bt = diff(c1, kBlockBFromC1, kC1Offset8u), rt = diff(c2, kBlockRFromC2, kC2Offset8u);
         const __m512i g = _mm512_srai_epi16(
             _mm512_add_epi16(_mm512_add_epi16(_mm512_srai_epi16(p, 1), _mm512_mulhi_epi16(bt, splat16(kBlockGFromB))),
                              _mm512_mulhi_epi16(rt, splat16(kBlockGFromR))),
             3);
-        return Bytes3{_mm512_srai_epi16(_mm512_add_epi16(p, rt), 4), g, _mm512_srai_epi16(_mm512_add_epi16(p, bt), 4)};
+        return Words3{_mm512_srai_epi16(_mm512_add_epi16(p, rt), 4), g, _mm512_srai_epi16(_mm512_add_epi16(p, bt), 4)};
     };
-    auto block = [&](int i, int n) {
-        const Bytes3 q = loadBytes<NC>(src + NC * i, n);
-        const Bytes3 lo = half(wordsLo(q.c0), wordsLo(q.c1), wordsLo(q.c2));
-        const Bytes3 hi = half(wordsHi(q.c0), wordsHi(q.c1), wordsHi(q.c2));
-        storeBytes<NC>(dst + NC * i, n, {bytesOf(lo.c0, hi.c0), bytesOf(lo.c1, hi.c1), bytesOf(lo.c2, hi.c2)});
-    };
-    for (; x + 64 <= nb; x += 64) block(x, 64);
+    auto convert = [&](const Halves& q) { return bytesOf(half(q.lo), half(q.hi)); };
+    for (; x + 64 <= nb; x += 64) storeBytes<NC>(dst + NC * x, 64, convert(loadBytes<NC>(src + NC * x)));
     if (x < nb) {
-        block(x, nb - x);
+        storeBytes<NC>(dst + NC * x, nb - x, convert(loadBytes<NC>(src + NC * x, nb - x)));
         x = nb;
     }
 #endif
