@@ -371,8 +371,9 @@ inline void storeBytes(uint8_t* p, int n, const Bytes3& c) {
         const __m512i s = table(scatterC4);
         __m512i a[4];
         untransposeGroups(c, a);
+        const uint64_t keep = 0x7777777777777777ull;  // samples 0..2 of each 4-byte pixel
         for (int j = 0; j < 4 && 64 * j < 4 * n; ++j)
-            _mm512_mask_storeu_epi8(p + 64 * j, byteMask(4 * n, j) & 0x7777777777777777ull, _mm512_shuffle_epi8(a[j], s));
+            _mm512_mask_storeu_epi8(p + 64 * j, byteMask(4 * n, j) & keep, _mm512_shuffle_epi8(a[j], s));
     }
 }
 
