@@ -117,20 +117,26 @@ void row8u(const uint8_t* src, uint8_t* dst, int w) {
     const int nb = blockPixels(w, NC == 3 ? kBlock8uC3 : kBlock8uAC4);
     int x = 0;
 #if VEK_AVX512
-    for (int n = 0; x < nb; x += n) {
-        n = nb - x < 16 ? nb - x : 16;
-        const Lanes3 p = loadPixels<NC>(src + NC * x, n);
-        auto weigh = [](__m512i v, int32_t k, int sh) { return _mm512_srai_epi32(_mm512_mullo_epi32(v, splat(k)), sh); };
-        const __m512i s = _mm512_add_epi32(_mm512_add_epi32(weigh(p.c0, kFixR, 8), weigh(p.c1, kFixG, 8)),
-                                           weigh(p.c2, kFixB, 8));
-        const __m512i y = _mm512_srai_epi32(weigh(s, kFixY, 16), 2);
-        const __m512i c1 = _mm512_srai_epi32(
-            _mm512_add_epi32(weigh(_mm512_sub_epi32(_mm512_slli_epi32(p.c2, 6), s), kFixC1, 16), splat(kBlockC1Offset)),
-            2);
-        const __m512i c2 = _mm512_srai_epi32(
-            _mm512_add_epi32(weigh(_mm512_sub_epi32(_mm512_slli_epi32(p.c0, 6), s), kFixC2, 16), splat(kBlockC2Offset)),
-            2);
-        storePixels<NC>(dst + NC * x, n, {y, c1, c2});
+    // 64 pixels in 16-bit lanes, the samples as v << 8: (k * v) >> 8 is the
+    // high half of k * (v << 8), and 64 v is (v << 8) >> 2.  Results lie in
+    // 0..254, so the saturating pack keeps them as they are.
+    auto half = [](const Words3& v) {
+        const __m512i r = v.c0, g = v.c1, b = v.c2;
+        const __m512i s = _mm512_add_epi16(
+            _mm512_add_epi16(_mm512_mulhi_epu16(r, splat16(kFixR)), _mm512_mulhi_epu16(g, splat16(kFixG))),
+            _mm512_mulhi_epu16(b, splat16(kFixB)));
+        auto chroma = [&](__m512i c, int32_t k, int32_t offset) {
+            const __m512i d = _mm512_sub_epi16(_mm512_srli_epi16(c, 2), s);
+            return _mm512_srai_epi16(_mm512_add_epi16(_mm512_mulhi_epi16(d, splat16(k)), splat16(offset)), 2);
+        };
+        return Words3{_mm512_srai_epi16(_mm512_mulhi_epi16(s, splat16(kFixY)), 2), chroma(b, kFixC1, kBlockC1Offset),
+                      chroma(r, kFixC2, kBlockC2Offset)};
+    };
+    auto convert = [&](const Halves& p) { return bytesOf(half(p.lo), half(p.hi)); };
+    for (; x + 64 <= nb; x += 64) storeBytes<NC>(dst + NC * x, 64, convert(loadBytes<NC>(src + NC * x)));
+    if (x < nb) {
+        storeBytes<NC>(dst + NC * x, nb - x, convert(loadBytes<NC>(src + NC * x, nb - x)));
+        x = nb;
     }
 #endif
     for (; x < nb; ++x) putPixel<NC>(dst + NC * x, form8uBlock(src[NC * x], src[NC * x + 1], src[NC * x + 2]));

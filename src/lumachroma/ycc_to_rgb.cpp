@@ -131,20 +131,27 @@ void row8u(const uint8_t* src, uint8_t* dst, int w) {
     const int nb = blockPixels(w, NC == 3 ? kBlock8uC3 : kBlock8uAC4);
     int x = 0;
 #if VEK_AVX512
-    for (int n = 0; x < nb; x += n) {
-        n = nb - x < 16 ? nb - x : 16;
-        const Lanes3 q = loadPixels<NC>(src + NC * x, n);
-        auto weigh = [](__m512i v, int32_t k, int sh) { return _mm512_srai_epi32(_mm512_mullo_epi32(v, splat(k)), sh); };
-        const __m512i p = weigh(q.c0, kBlockLuma, 8);
-        const __m512i bt = weigh(_mm512_sub_epi32(q.c1, splat(kC1Offset8u)), kBlockBFromC1, 9);
-        const __m512i rt = weigh(_mm512_sub_epi32(q.c2, splat(kC2Offset8u)), kBlockRFromC2, 9);
-        const __m512i g = _mm512_srai_epi32(
-            _mm512_add_epi32(_mm512_add_epi32(_mm512_srai_epi32(p, 1), weigh(bt, kBlockGFromB, 16)),
-                             weigh(rt, kBlockGFromR, 16)),
+    // 64 pixels in 16-bit lanes, the samples as v << 8: (k * v) >> 8 is the
+    // high half of k * (v << 8), and (k * (v - o)) >> 9 the high half of
+    // k * ((v << 7) - (o << 7)).  The saturating pack clamps to 0..255.
+    auto half = [](const Words3& v) {
+        const __m512i y = v.c0, c1 = v.c1, c2 = v.c2;
+        const __m512i p = _mm512_mulhi_epu16(y, splat16(kBlockLuma));
+        auto diff = [](__m512i c, int32_t k, int32_t offset) {
+            return _mm512_mulhi_epi16(_mm512_sub_epi16(_mm512_srli_epi16(c, 1), splat16(offset << 7)), splat16(k));
+        };
+        const __m512i bt = diff(c1, kBlockBFromC1, kC1Offset8u), rt = diff(c2, kBlockRFromC2, kC2Offset8u);
+        const __m512i g = _mm512_srai_epi16(
+            _mm512_add_epi16(_mm512_add_epi16(_mm512_srai_epi16(p, 1), _mm512_mulhi_epi16(bt, splat16(kBlockGFromB))),
+                             _mm512_mulhi_epi16(rt, splat16(kBlockGFromR))),
             3);
-        storePixels<NC>(dst + NC * x, n,
-                        {clampLanes(_mm512_srai_epi32(_mm512_add_epi32(p, rt), 4), 0, 255), clampLanes(g, 0, 255),
-                         clampLanes(_mm512_srai_epi32(_mm512_add_epi32(p, bt), 4), 0, 255)});
+        return Words3{_mm512_srai_epi16(_mm512_add_epi16(p, rt), 4), g, _mm512_srai_epi16(_mm512_add_epi16(p, bt), 4)};
+    };
+    auto convert = [&](const Halves& q) { return bytesOf(half(q.lo), half(q.hi)); };
+    for (; x + 64 <= nb; x += 64) storeBytes<NC>(dst + NC * x, 64, convert(loadBytes<NC>(src + NC * x)));
+    if (x < nb) {
+        storeBytes<NC>(dst + NC * x, nb - x, convert(loadBytes<NC>(src + NC * x, nb - x)));
+        x = nb;
     }
 #endif
     for (; x < nb; ++x) putPixel<NC>(dst + NC * x, form8uBlock(src[NC * x], src[NC * x + 1], src[NC * x + 2]), 0);

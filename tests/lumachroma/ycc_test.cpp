@@ -194,7 +194,7 @@ template <class T>
 void expectSplit(const Fn<T>* fns, uint32_t seed) {
     for (int k = 0; k < 2; ++k) {
         const Fn<T>& f = fns[k];
-        for (int w : vektest::sweepWidths({f.block, 16}, 20)) {
+        for (int w : vektest::sweepWidths({f.block, 16, 64}, 20)) {
             std::vector<Px<T>> in(w);
             if constexpr (std::is_floating_point_v<T>) fillFloats(in, seed + w);
             else vektest::fillRandom(in.data(), in.size() * sizeof(Px<T>), seed + w);
@@ -299,6 +299,33 @@ TEST(YccForward, Every8uInputMatchesBothFormsWithinOne) {
 }
 TEST(YccInverse, Every8uInputMatchesBothFormsWithinOne) {
     exhaustive8u(vekiYCCToRGB_8u_C3R, inv8uBlockRef, inv8uTailRef, false);
+}
+
+// Random rows of every 8u function at widths around the vector step of 64
+// pixels (whole steps, a last partial step, and the tail after it) follow
+// the reference forms pixel by pixel.
+TEST(Ycc, Rows8uFollowTheReferenceFormsAroundTheVectorStep) {
+    struct Set {
+        const Fn<uint8_t>* fns;
+        Px<int> (*block)(int, int, int);
+        Px<int> (*tail)(int, int, int);
+    };
+    for (const Set& set : {Set{kFwd8u, fwd8uBlockRef, fwd8uTailRef}, Set{kInv8u, inv8uBlockRef, inv8uTailRef}})
+        for (int k = 0; k < 2; ++k) {
+            const Fn<uint8_t>& f = set.fns[k];
+            for (int w : vektest::sweepWidths({64})) {
+                std::vector<Px<uint8_t>> in(w);
+                vektest::fillRandom(in.data(), in.size() * 3, 81 + w);
+                const auto out = convertRow(f, in, 91 + w);
+                const int nb = w - w % f.block;
+                for (int x = 0; x < w; ++x) {
+                    const Px<uint8_t>& p = in[x];
+                    const Px<int> want = (x < nb ? set.block : set.tail)(p.v[0], p.v[1], p.v[2]);
+                    for (int c = 0; c < 3; ++c)
+                        ASSERT_EQ(out[x].v[c], want.v[c]) << f.name << " w=" << w << " x=" << x << " in " << str(p);
+                }
+            }
+        }
 }
 
 // The float block forms written from their definitions (fused steps by
