@@ -329,7 +329,7 @@ inline void store(const DstP3& d, ptrdiff_t i, int n, const Vec3& v) {
 // Converts pixels 0 .. n-1 of a row with the block form f: whole blocks of
 // 32 pixels with unmasked accesses, then one masked block of what remains.
 template <class Src, class Dst, class F>
-inline void vecBlocks(const Src& s, const Dst& d, ptrdiff_t n, F f) {
+inline void vecBlocks(Src s, Dst d, ptrdiff_t n, F f) {
     ptrdiff_t i = 0;
     for (; n - i >= kVecPixels; i += kVecPixels) store(d, i, kVecPixels, f(load(s, i, kVecPixels)));
     if (i < n) {
