@@ -101,11 +101,8 @@ void rowFormA(Src s, Dst d, int w) {
     const int nb = w - w % 16;
     ptrdiff_t i = 0;
 #if VEK_AVX512
-    while (i < nb) {
-        int n = ycbcr::blockCount(nb - i, ycbcr::kVecPixels);
-        ycbcr::store(d, i, n, vecBlockFormA(ycbcr::load(s, i, n)));
-        i += n;
-    }
+    ycbcr::vecBlocks(s, d, nb, [](const ycbcr::Vec3& p) { return vecBlockFormA(p); });
+    i = nb;
 #endif
     for (; i < nb; ++i) d.put(i, blockFormA(s.get(i)));
     for (; i < w; ++i) d.put(i, scalarForm(s.get(i)));
@@ -117,11 +114,8 @@ void rowFormB(ycbcr::SrcP3 s, ycbcr::DstP3 d, int w) {
     const int nb = w - w % 8;
     ptrdiff_t i = 0;
 #if VEK_AVX512
-    while (i < nb) {
-        int n = ycbcr::blockCount(nb - i, ycbcr::kVecPixels);
-        ycbcr::store(d, i, n, vecBlockFormB(ycbcr::load(s, i, n)));
-        i += n;
-    }
+    ycbcr::vecBlocks(s, d, nb, [](const ycbcr::Vec3& p) { return vecBlockFormB(p); });
+    i = nb;
 #endif
     for (; i < nb; ++i) d.put(i, blockFormB(s.get(i)));
     for (; i < w; ++i) d.put(i, scalarForm(s.get(i)));

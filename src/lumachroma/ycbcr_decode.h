@@ -95,11 +95,8 @@ template <class Src, class Dst, class Tail>
 inline void rowPipelineThen(Src s, Dst d, int w, int np, const PipelineVariant& k, Tail tail) {
     ptrdiff_t i = 0;
 #if VEK_AVX512
-    while (i < np) {
-        int n = blockCount(np - i, kVecPixels);
-        store(d, i, n, vecPipelineForm(k, load(s, i, n)));
-        i += n;
-    }
+    vecBlocks(s, d, np, [&k](const Vec3& p) { return vecPipelineForm(k, p); });
+    i = np;
 #endif
     for (; i < np; ++i) d.put(i, pipelineForm(k, s.get(i)));
     for (; i < w; ++i) d.put(i, tail(s.get(i)));
