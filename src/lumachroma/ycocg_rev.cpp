@@ -91,22 +91,30 @@ using WrappedLiftForm = LiftForm<Wrap16>;
 
 // 16s planes to 8u BGR: each inverse step saturated to 16 bits (R uses the
 // 16-bit B, not the clamped byte), then each sample clamped to 0..255.
+//
+// The scalar form drops the saturations that cannot change a byte: G and B
+// are clamped to 0..255 in the end anyway, and the lower bound -32768 of t or
+// B is reached only where G, B and R all clamp to 0 (t below -32768 means
+// Cg > 0 and t + Cg < 0; B below -32768 means Co > 0 and B + Co < 0), so only
+// the upper bounds of t and of the B that R uses remain.  In 16-bit lanes the
+// steps are the saturating adds and subtracts themselves and the final clamp
+// is the unsigned saturating pack, 64 pixels a block.
 struct SaturatedUnliftForm {
     Trio operator()(Trio ycc) const {
         const int32_t y = ycc.v0, co = ycc.v1, cg = ycc.v2;
-        const int32_t t = s16(y - (cg >> 1));
-        const int32_t g = s16(t + cg);
-        const int32_t b = s16(t - (co >> 1));
-        const int32_t r = s16(b + co);
-        return {clamp8(b), clamp8(g), clamp8(r)};
+        const int32_t t = std::min(y - (cg >> 1), kMax16s);
+        const int32_t b = t - (co >> 1);
+        return {clamp8(b), clamp8(t + cg), clamp8(std::min(b, kMax16s) + co)};
     }
 #if VEK_AVX512
-    Trio512 operator()(Trio512 ycc) const {
-        const __m512i t = s16(_mm512_sub_epi32(ycc.v0, _mm512_srai_epi32(ycc.v2, 1)));
-        const __m512i g = s16(_mm512_add_epi32(t, ycc.v2));
-        const __m512i b = s16(_mm512_sub_epi32(t, _mm512_srai_epi32(ycc.v1, 1)));
-        const __m512i r = s16(_mm512_add_epi32(b, ycc.v1));
-        return {clamp8(b), clamp8(g), clamp8(r)};
+    // Y, Co, Cg words to B, G, R words, each step saturated to 16 bits; the
+    // byte store clamps them to 0..255.
+    ycocg::Words512 words(ycocg::Words512 ycc) const {
+        const __m512i t = _mm512_subs_epi16(ycc.v0, _mm512_srai_epi16(ycc.v2, 1));
+        const __m512i g = _mm512_adds_epi16(t, ycc.v2);
+        const __m512i b = _mm512_subs_epi16(t, _mm512_srai_epi16(ycc.v1, 1));
+        const __m512i r = _mm512_adds_epi16(b, ycc.v1);
+        return {b, g, r};
     }
 #endif
 };
