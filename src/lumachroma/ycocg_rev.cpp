@@ -24,21 +24,15 @@ using ycocg::Trio512;
 #endif
 
 constexpr int32_t kMax8u = 255;
-constexpr int32_t kMin16s = -32768, kMax16s = 32767;
+constexpr int32_t kMax16s = 32767;
 
 // --- per-pixel forms -----------------------------------------------------------
 // w16: the value reduced modulo 65536 into -32768..32767.
 inline int32_t w16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(v))); }
-// s16: the value clamped to -32768..32767.
-inline int32_t s16(int32_t v) { return std::clamp(v, kMin16s, kMax16s); }
-inline int32_t clamp8(int32_t v) { return std::clamp(v, 0, kMax8u); }
+// clamp8: the value clamped to 0..255.
+inline int32_t clamp8(int32_t v) { return std::max(std::min(v, kMax8u), 0); }
 #if VEK_AVX512
 inline __m512i w16(__m512i v) { return _mm512_srai_epi32(_mm512_slli_epi32(v, 16), 16); }
-inline __m512i clampV(__m512i v, int32_t lo, int32_t hi) {
-    return _mm512_min_epi32(_mm512_max_epi32(v, _mm512_set1_epi32(lo)), _mm512_set1_epi32(hi));
-}
-inline __m512i s16(__m512i v) { return clampV(v, kMin16s, kMax16s); }
-inline __m512i clamp8(__m512i v) { return clampV(v, 0, kMax8u); }
 #endif
 
 // The forward lifting steps of one (B, G, R) pixel, each step's result passed
