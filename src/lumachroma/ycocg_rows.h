@@ -202,7 +202,7 @@ struct Words512 {
 // Pixels (or samples) of a block of n that lie at k and beyond.
 inline ptrdiff_t beyond(ptrdiff_t n, ptrdiff_t k) { return n > k ? n - k : 0; }
 
-// Pixels 0..31 and 32..63 of a 16-bit plane row; n (1..64) samples are read.
+// Pixels 0..31 and 32..63 of a plane row; n (1..64) samples are read.
 inline void loadWords(const int16_t* p, ptrdiff_t n, __m512i& lo, __m512i& hi) {
     if (n >= 64) {
         lo = _mm512_loadu_si512(p);
@@ -211,6 +211,12 @@ inline void loadWords(const int16_t* p, ptrdiff_t n, __m512i& lo, __m512i& hi) {
         lo = _mm512_maskz_loadu_epi16(wordMask(n), p);
         hi = n > 32 ? _mm512_maskz_loadu_epi16(wordMask(n - 32), p + 32) : _mm512_setzero_si512();
     }
+}
+// The same of an 8u plane row, widened to 16 bits.
+inline void loadWords(const uint8_t* p, ptrdiff_t n, __m512i& lo, __m512i& hi) {
+    const __m512i v = n >= 64 ? _mm512_loadu_si512(p) : _mm512_maskz_loadu_epi8(byteMask(n), p);
+    lo = _mm512_cvtepu8_epi16(_mm512_castsi512_si256(v));
+    hi = _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(v, 1));
 }
 
 // Tables of the byte interleaves.  Within a 128-bit lane of 16 pixels, output
@@ -289,10 +295,10 @@ inline void storeBytesC4(uint8_t* px, ptrdiff_t n, __m512i p0, __m512i p1, __m51
     }
 }
 
-// 16-bit planes to 8u pixels, 64 a block (the last one masked), through a
+// 8u or 16s planes to 8u pixels, 64 a block (the last one masked), through a
 // form's 16-bit call `words`.
-template <int C, class Form>
-inline void planeWordsToBytes(const int16_t* s0, const int16_t* s1, const int16_t* s2, uint8_t* dst, ptrdiff_t w,
+template <int C, class P, class Form>
+inline void planeWordsToBytes(const P* s0, const P* s1, const P* s2, uint8_t* dst, ptrdiff_t w,
                               uint8_t alpha, Form form) {
     for (ptrdiff_t x = 0; x < w; x += 64) {
         const ptrdiff_t n = std::min<ptrdiff_t>(64, w - x);
@@ -346,13 +352,13 @@ inline void pixelsToPlanes(const S* src, P* d0, P* d1, P* d2, ptrdiff_t w, Form 
 }
 
 // Three planes to interleaved pixels (C samples each; a fourth gets alpha).
-// A form with a 16-bit call `words` from 16-bit planes to 8u pixels takes
+// A form with a 16-bit call `words` from 8u or 16s planes to 8u pixels takes
 // the 64-pixel route.
 template <class P, class D, int C, class Form>
 inline void planesToPixels(const P* s0, const P* s1, const P* s2, D* dst, ptrdiff_t w, D alpha, Form form) {
     ptrdiff_t x = 0;
 #if VEK_AVX512
-    if constexpr (sizeof(P) == 2 && sizeof(D) == 1 && requires(Words512 v) { form.words(v); }) {
+    if constexpr (sizeof(P) <= 2 && sizeof(D) == 1 && requires(Words512 v) { form.words(v); }) {
         planeWordsToBytes<C>(s0, s1, s2, dst, w, alpha, form);
         x = w;
     } else {
