@@ -153,7 +153,8 @@ struct Wide32Form {
 
 // 8u planes with chroma offset to RGB: R = Y + Co - Cg, G = Y + Cg - 128,
 // B = Y - Co - Cg + 256, each exact (-255..511) and clamped to 0..255;
-// pixel order (R, G, B).
+// pixel order (R, G, B).  The sums fit 16-bit lanes, and the byte store's
+// unsigned saturating pack is the clamp.
 struct Offset8uInverseForm {
     Trio operator()(Trio ycc) const {
         const int32_t y = ycc.v0, co = ycc.v1, cg = ycc.v2;
@@ -161,13 +162,11 @@ struct Offset8uInverseForm {
                 std::clamp(y - co - cg + 2 * kChromaOffset, 0, kMax8u)};
     }
 #if VEK_AVX512
-    Trio512 operator()(Trio512 ycc) const {
-        const __m512i yc = _mm512_sub_epi32(ycc.v0, ycc.v2);
-        return {clampV(_mm512_add_epi32(yc, ycc.v1), 0, kMax8u),
-                clampV(_mm512_sub_epi32(_mm512_add_epi32(ycc.v0, ycc.v2), _mm512_set1_epi32(kChromaOffset)), 0,
-                       kMax8u),
-                clampV(_mm512_add_epi32(_mm512_sub_epi32(yc, ycc.v1), _mm512_set1_epi32(2 * kChromaOffset)), 0,
-                       kMax8u)};
+    ycocg::Words512 words(ycocg::Words512 ycc) const {
+        const __m512i yc = _mm512_sub_epi16(ycc.v0, ycc.v2);
+        return {_mm512_add_epi16(yc, ycc.v1),
+                _mm512_sub_epi16(_mm512_add_epi16(ycc.v0, ycc.v2), _mm512_set1_epi16(kChromaOffset)),
+                _mm512_add_epi16(_mm512_sub_epi16(yc, ycc.v1), _mm512_set1_epi16(2 * kChromaOffset))};
     }
 #endif
 };

@@ -24,21 +24,15 @@ using ycocg::Trio512;
 #endif
 
 constexpr int32_t kMax8u = 255;
-constexpr int32_t kMin16s = -32768, kMax16s = 32767;
+constexpr int32_t kMax16s = 32767;
 
 // --- per-pixel forms -----------------------------------------------------------
 // w16: the value reduced modulo 65536 into -32768..32767.
 inline int32_t w16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(v))); }
-// s16: the value clamped to -32768..32767.
-inline int32_t s16(int32_t v) { return std::clamp(v, kMin16s, kMax16s); }
-inline int32_t clamp8(int32_t v) { return std::clamp(v, 0, kMax8u); }
+// clamp8: the value clamped to 0..255.
+inline int32_t clamp8(int32_t v) { return std::max(std::min(v, kMax8u), 0); }
 #if VEK_AVX512
 inline __m512i w16(__m512i v) { return _mm512_srai_epi32(_mm512_slli_epi32(v, 16), 16); }
-inline __m512i clampV(__m512i v, int32_t lo, int32_t hi) {
-    return _mm512_min_epi32(_mm512_max_epi32(v, _mm512_set1_epi32(lo)), _mm512_set1_epi32(hi));
-}
-inline __m512i s16(__m512i v) { return clampV(v, kMin16s, kMax16s); }
-inline __m512i clamp8(__m512i v) { return clampV(v, 0, kMax8u); }
 #endif
 
 // The forward lifting steps of one (B, G, R) pixel, each step's result passed
@@ -91,22 +85,30 @@ using WrappedLiftForm = LiftForm<Wrap16>;
 
 // 16s planes to 8u BGR: each inverse step saturated to 16 bits (R uses the
 // 16-bit B, not the clamped byte), then each sample clamped to 0..255.
+//
+// The scalar form drops the saturations that cannot change a byte: G and B
+// are clamped to 0..255 in the end anyway, and the lower bound -32768 of t or
+// B is reached only where G, B and R all clamp to 0 (t below -32768 means
+// Cg > 0 and t + Cg < 0; B below -32768 means Co > 0 and B + Co < 0), so only
+// the upper bounds of t and of the B that R uses remain.  In 16-bit lanes the
+// steps are the saturating adds and subtracts themselves and the final clamp
+// is the unsigned saturating pack, 64 pixels a block.
 struct SaturatedUnliftForm {
     Trio operator()(Trio ycc) const {
         const int32_t y = ycc.v0, co = ycc.v1, cg = ycc.v2;
-        const int32_t t = s16(y - (cg >> 1));
-        const int32_t g = s16(t + cg);
-        const int32_t b = s16(t - (co >> 1));
-        const int32_t r = s16(b + co);
-        return {clamp8(b), clamp8(g), clamp8(r)};
+        const int32_t t = std::min(y - (cg >> 1), kMax16s);
+        const int32_t b = t - (co >> 1);
+        return {clamp8(b), clamp8(t + cg), clamp8(std::min(b, kMax16s) + co)};
     }
 #if VEK_AVX512
-    Trio512 operator()(Trio512 ycc) const {
-        const __m512i t = s16(_mm512_sub_epi32(ycc.v0, _mm512_srai_epi32(ycc.v2, 1)));
-        const __m512i g = s16(_mm512_add_epi32(t, ycc.v2));
-        const __m512i b = s16(_mm512_sub_epi32(t, _mm512_srai_epi32(ycc.v1, 1)));
-        const __m512i r = s16(_mm512_add_epi32(b, ycc.v1));
-        return {clamp8(b), clamp8(g), clamp8(r)};
+    // Y, Co, Cg words to B, G, R words, each step saturated to 16 bits; the
+    // byte store clamps them to 0..255.
+    ycocg::Words512 words(ycocg::Words512 ycc) const {
+        const __m512i t = _mm512_subs_epi16(ycc.v0, _mm512_srai_epi16(ycc.v2, 1));
+        const __m512i g = _mm512_adds_epi16(t, ycc.v2);
+        const __m512i b = _mm512_subs_epi16(t, _mm512_srai_epi16(ycc.v1, 1));
+        const __m512i r = _mm512_adds_epi16(b, ycc.v1);
+        return {b, g, r};
     }
 #endif
 };

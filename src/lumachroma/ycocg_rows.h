@@ -1,9 +1,10 @@
 // Row machinery of the YCoCg and YCoCg-R conversions: moving interleaved
-// B, G, R pixels and Y, Co, Cg plane samples in and out of 32-bit lanes, and
+// B, G, R pixels and Y, Co, Cg plane samples in and out of 32-bit (and, for
+// forms that fit them, 16-bit) lanes, and
 // the two row kernels (pixels to planes, planes to pixels) that apply a
 // per-pixel form to a row.  Every form of this family gives a pixel the same
-// result whatever its column, so the vector blocks of 16 pixels (the last one
-// masked) and the scalar loop are interchangeable.
+// result whatever its column, so the vector blocks of 16 or 64 pixels (the
+// last one masked) and the scalar loop are interchangeable.
 #pragma once
 
 #include <algorithm>
@@ -189,11 +190,136 @@ inline void storePlane(T* p, ptrdiff_t n, __m512i v) {
 }
 
 inline bool aligned64(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 63) == 0; }
+
+// --- 16-bit lanes, 64 pixels a block ------------------------------------------
+// Forms whose every step fits 16 bits (or saturates to 16 bits by definition)
+// run on 32 pixels a register and 64 pixels a block; bytes go out through an
+// unsigned saturating pack, which is the clamp to 0..255.
+struct Words512 {
+    __m512i v0, v1, v2;
+};
+
+// Pixels (or samples) of a block of n that lie at k and beyond.
+inline ptrdiff_t beyond(ptrdiff_t n, ptrdiff_t k) { return n > k ? n - k : 0; }
+
+// Pixels 0..31 and 32..63 of a plane row; n (1..64) samples are read.
+inline void loadWords(const int16_t* p, ptrdiff_t n, __m512i& lo, __m512i& hi) {
+    if (n >= 64) {
+        lo = _mm512_loadu_si512(p);
+        hi = _mm512_loadu_si512(p + 32);
+    } else {
+        lo = _mm512_maskz_loadu_epi16(wordMask(n), p);
+        hi = n > 32 ? _mm512_maskz_loadu_epi16(wordMask(n - 32), p + 32) : _mm512_setzero_si512();
+    }
+}
+// The same of an 8u plane row, widened to 16 bits.
+inline void loadWords(const uint8_t* p, ptrdiff_t n, __m512i& lo, __m512i& hi) {
+    const __m512i v = n >= 64 ? _mm512_loadu_si512(p) : _mm512_maskz_loadu_epi8(byteMask(n), p);
+    lo = _mm512_cvtepu8_epi16(_mm512_castsi512_si256(v));
+    hi = _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(v, 1));
+}
+
+// Tables of the byte interleaves.  Within a 128-bit lane of 16 pixels, output
+// byte k of the 48 that the lane's B, G, R make is channel k%3 of pixel k/3:
+// pick[m][c] puts channel c's bytes into output bytes 16m..16m+15 (others 0).
+struct C3BytePlace {
+    alignas(64) int8_t pick[3][3][64];
+    constexpr C3BytePlace() : pick{} {
+        for (int m = 0; m < 3; ++m)
+            for (int c = 0; c < 3; ++c)
+                for (int j = 0; j < 64; ++j) {
+                    const int k = 16 * m + j % 16;
+                    pick[m][c][j] = static_cast<int8_t>(k % 3 == c ? k / 3 : -128);
+                }
+    }
+};
+inline constexpr C3BytePlace kC3BytePlace{};
+
+// The qword order of an unsigned saturating pack of pixels 0..31 and 32..63:
+// lane i holds pixels 8i..8i+7, then 32+8i..32+8i+7.
+alignas(64) inline constexpr int64_t kPackOrder[8] = {0, 2, 4, 6, 1, 3, 5, 7};
+// 128-bit lanes (as qword pairs) of the three C3 output registers, taken from
+// the per-lane results O0, O1, O2 (lane L of Om is output bytes 48L+16m..).
+alignas(64) inline constexpr int64_t kC3Lanes[3][2][8] = {
+    {{0, 1, 8, 9, 0, 0, 2, 3}, {0, 0, 0, 0, 0, 1, 0, 0}},  // O0.0 O1.0 | O2.0 | O0.1
+    {{2, 3, 10, 11, 0, 0, 4, 5}, {0, 0, 0, 0, 4, 5, 0, 0}},  // O1.1 O2.1 | O0.2 | O1.2
+    {{4, 5, 14, 15, 0, 0, 6, 7}, {0, 0, 0, 0, 6, 7, 0, 0}},  // O2.2 O0.3 | O1.3 | O2.3
+};
+// Pixel groups of four (as qword pairs) of the four C4 output registers.
+alignas(64) inline constexpr int64_t kC4Lanes[2][8] = {{0, 1, 8, 9, 2, 3, 10, 11},
+                                                       {4, 5, 12, 13, 6, 7, 14, 15}};
+
+inline __m512i packBytes(__m512i lo, __m512i hi) { return _mm512_packus_epi16(lo, hi); }
+
+// Stores n (1..64) BGR pixels from the packed words of channels 0, 1, 2
+// (each the result of packBytes).
+inline void storeBytesC3(uint8_t* px, ptrdiff_t n, __m512i p0, __m512i p1, __m512i p2) {
+    const __m512i order = loadTable(kPackOrder);
+    const __m512i ch[3] = {_mm512_permutexvar_epi64(order, p0), _mm512_permutexvar_epi64(order, p1),
+                           _mm512_permutexvar_epi64(order, p2)};
+    __m512i o[3];
+    for (int m = 0; m < 3; ++m)
+        o[m] = _mm512_ternarylogic_epi32(_mm512_shuffle_epi8(ch[0], loadTable(kC3BytePlace.pick[m][0])),
+                                         _mm512_shuffle_epi8(ch[1], loadTable(kC3BytePlace.pick[m][1])),
+                                         _mm512_shuffle_epi8(ch[2], loadTable(kC3BytePlace.pick[m][2])), 0xFE);
+    __m512i out[3];
+    for (int k = 0; k < 3; ++k) {
+        const __m512i t = _mm512_permutex2var_epi64(o[k], loadTable(kC3Lanes[k][0]), o[(k + 1) % 3]);
+        out[k] = _mm512_mask_permutexvar_epi64(t, 0x30, loadTable(kC3Lanes[k][1]), o[(k + 2) % 3]);
+    }
+    if (n >= 64) {
+        for (int k = 0; k < 3; ++k) _mm512_storeu_si512(px + 64 * k, out[k]);
+    } else {
+        for (int k = 0; k < 3; ++k)
+            if (const ptrdiff_t b = beyond(3 * n, 64 * k)) _mm512_mask_storeu_epi8(px + 64 * k, byteMask(b), out[k]);
+    }
+}
+
+// Stores n (1..64) four-byte pixels: channels 0, 1, 2 from packed words as
+// above, the fourth alpha.
+inline void storeBytesC4(uint8_t* px, ptrdiff_t n, __m512i p0, __m512i p1, __m512i p2, uint8_t alpha) {
+    const __m512i a = _mm512_set1_epi8(static_cast<char>(alpha));
+    const __m512i c01lo = _mm512_unpacklo_epi8(p0, p1), c01hi = _mm512_unpackhi_epi8(p0, p1);
+    const __m512i c23lo = _mm512_unpacklo_epi8(p2, a), c23hi = _mm512_unpackhi_epi8(p2, a);
+    // Lane i of d0, d1: pixels 8i..8i+3, 8i+4..8i+7; of d2, d3: the same plus 32.
+    const __m512i d0 = _mm512_unpacklo_epi16(c01lo, c23lo), d1 = _mm512_unpackhi_epi16(c01lo, c23lo);
+    const __m512i d2 = _mm512_unpacklo_epi16(c01hi, c23hi), d3 = _mm512_unpackhi_epi16(c01hi, c23hi);
+    const __m512i i0 = loadTable(kC4Lanes[0]), i1 = loadTable(kC4Lanes[1]);
+    const __m512i out[4] = {_mm512_permutex2var_epi64(d0, i0, d1), _mm512_permutex2var_epi64(d0, i1, d1),
+                            _mm512_permutex2var_epi64(d2, i0, d3), _mm512_permutex2var_epi64(d2, i1, d3)};
+    if (n >= 64) {
+        for (int k = 0; k < 4; ++k) _mm512_storeu_si512(px + 64 * k, out[k]);
+    } else {
+        for (int k = 0; k < 4; ++k)
+            if (const ptrdiff_t b = beyond(n, 16 * k)) _mm512_mask_storeu_epi32(px + 64 * k, laneMask(b), out[k]);
+    }
+}
+
+// 8u or 16s planes to 8u pixels, 64 a block (the last one masked), through a
+// form's 16-bit call `words`.
+template <int C, class P, class Form>
+inline void planeWordsToBytes(const P* s0, const P* s1, const P* s2, uint8_t* dst, ptrdiff_t w,
+                              uint8_t alpha, Form form) {
+    for (ptrdiff_t x = 0; x < w; x += 64) {
+        const ptrdiff_t n = std::min<ptrdiff_t>(64, w - x);
+        Words512 lo, hi;
+        loadWords(s0 + x, n, lo.v0, hi.v0);
+        loadWords(s1 + x, n, lo.v1, hi.v1);
+        loadWords(s2 + x, n, lo.v2, hi.v2);
+        const Words512 a = form.words(lo), b = form.words(hi);
+        const __m512i p0 = packBytes(a.v0, b.v0), p1 = packBytes(a.v1, b.v1), p2 = packBytes(a.v2, b.v2);
+        if constexpr (C == 3)
+            storeBytesC3(dst + 3 * x, n, p0, p1, p2);
+        else
+            storeBytesC4(dst + 4 * x, n, p0, p1, p2, alpha);
+    }
+}
 #endif
 
 // --- row kernels ---------------------------------------------------------------
 // A form is an object with a call for one pixel (Trio) and, in the vector
-// build, one for 16 pixels (Trio512) that gives the same values lane by lane.
+// build, one for 16 pixels (Trio512) that gives the same values lane by lane,
+// or one for 32 pixels in 16-bit lanes (`words`, Words512).
 //
 // Interleaved pixels (C samples each, channels 0..2 used) to three planes.
 // With Stream, a row whose three plane rows start on 64-byte boundaries writes
@@ -226,14 +352,21 @@ inline void pixelsToPlanes(const S* src, P* d0, P* d1, P* d2, ptrdiff_t w, Form 
 }
 
 // Three planes to interleaved pixels (C samples each; a fourth gets alpha).
+// A form with a 16-bit call `words` from 8u or 16s planes to 8u pixels takes
+// the 64-pixel route.
 template <class P, class D, int C, class Form>
 inline void planesToPixels(const P* s0, const P* s1, const P* s2, D* dst, ptrdiff_t w, D alpha, Form form) {
     ptrdiff_t x = 0;
 #if VEK_AVX512
-    for (; x < w; x += 16) {
-        const ptrdiff_t n = std::min<ptrdiff_t>(16, w - x);
-        const Trio512 in{loadPlane(s0 + x, n), loadPlane(s1 + x, n), loadPlane(s2 + x, n)};
-        storePixels<D, C>(dst + C * x, n, form(in), alpha);
+    if constexpr (sizeof(P) <= 2 && sizeof(D) == 1 && requires(Words512 v) { form.words(v); }) {
+        planeWordsToBytes<C>(s0, s1, s2, dst, w, alpha, form);
+        x = w;
+    } else {
+        for (; x < w; x += 16) {
+            const ptrdiff_t n = std::min<ptrdiff_t>(16, w - x);
+            const Trio512 in{loadPlane(s0 + x, n), loadPlane(s1 + x, n), loadPlane(s2 + x, n)};
+            storePixels<D, C>(dst + C * x, n, form(in), alpha);
+        }
     }
 #endif
     for (; x < w; ++x) storePixel<D, C>(dst + C * x, form(Trio{s0[x], s1[x], s2[x]}), alpha);

@@ -333,9 +333,11 @@ void checkInverse(const ToPixels& f, int w, int h, Walk srcWalk, Walk dstWalk, u
     }
 }
 
-// Widths around the 16-pixel vector block and its masked remainder.
+// Widths around the 16- and 64-pixel vector blocks and their masked
+// remainders; every width up to 44 also meets each split of a partial block
+// of three-byte pixels over its 64-byte stores (21/22 and 42/43 pixels).
 const std::vector<int>& widths() {
-    static const std::vector<int> w = vektest::sweepWidths({16}, 33);
+    static const std::vector<int> w = vektest::sweepWidths({16, 64}, 44);
     return w;
 }
 
