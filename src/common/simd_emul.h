@@ -1,216 +1,168 @@
-// Portable definitions of the AVX-512 intrinsics that SIMDe does not provide,
-// used only by the emulated vector build.  Each has the exact semantics of the
-// intrinsic of the same name.  Families add what they need here.
+// Portable definitions of the AVX-512 intrinsics that SIMDe 0.7.4 lacks (or
+// computes differently), used only by the emulated vector build.  Each has
+// the exact semantics of the intrinsic of the same name.
 #pragma once
 
+#include <climits>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+#include "fused.h"
 
 #ifndef VEK_EMUL_FN
 #define VEK_EMUL_FN static inline
 #endif
 
-// --- masked byte / word / dword loads and stores ---------------------------
-VEK_EMUL_FN __m512i vek_emul_maskz_loadu_epi8(uint64_t k, const void* p) {
-    simde__m512i_private r;
-    const uint8_t* s = static_cast<const uint8_t*>(p);
-    for (int i = 0; i < 64; ++i) r.u8[i] = ((k >> i) & 1) ? s[i] : 0;
-    return simde__m512i_from_private(r);
-}
-VEK_EMUL_FN void vek_emul_mask_storeu_epi8(void* p, uint64_t k, __m512i v) {
-    simde__m512i_private a = simde__m512i_to_private(v);
-    uint8_t* d = static_cast<uint8_t*>(p);
-    for (int i = 0; i < 64; ++i)
-        if ((k >> i) & 1) d[i] = a.u8[i];
-}
-VEK_EMUL_FN __m512i vek_emul_maskz_loadu_epi16(uint32_t k, const void* p) {
-    simde__m512i_private r;
-    const uint8_t* s = static_cast<const uint8_t*>(p);
-    for (int i = 0; i < 32; ++i) {
-        int16_t v = 0;
-        if ((k >> i) & 1) std::memcpy(&v, s + 2 * i, 2);
-        r.i16[i] = v;
-    }
-    return simde__m512i_from_private(r);
-}
-VEK_EMUL_FN void vek_emul_mask_storeu_epi16(void* p, uint32_t k, __m512i v) {
-    simde__m512i_private a = simde__m512i_to_private(v);
-    uint8_t* d = static_cast<uint8_t*>(p);
-    for (int i = 0; i < 32; ++i)
-        if ((k >> i) & 1) std::memcpy(d + 2 * i, &a.i16[i], 2);
-}
-VEK_EMUL_FN __m512i vek_emul_maskz_loadu_epi32(uint16_t k, const void* p) {
-    simde__m512i_private r;
-    const uint8_t* s = static_cast<const uint8_t*>(p);
-    for (int i = 0; i < 16; ++i) {
-        int32_t v = 0;
-        if ((k >> i) & 1) std::memcpy(&v, s + 4 * i, 4);
-        r.i32[i] = v;
-    }
-    return simde__m512i_from_private(r);
-}
-VEK_EMUL_FN void vek_emul_mask_storeu_epi32(void* p, uint16_t k, __m512i v) {
-    simde__m512i_private a = simde__m512i_to_private(v);
-    uint8_t* d = static_cast<uint8_t*>(p);
-    for (int i = 0; i < 16; ++i)
-        if ((k >> i) & 1) std::memcpy(d + 4 * i, &a.i32[i], 4);
-}
-#define _mm512_maskz_loadu_epi8(k, p) vek_emul_maskz_loadu_epi8((k), (p))
-#define _mm512_mask_storeu_epi8(p, k, v) vek_emul_mask_storeu_epi8((p), (k), (v))
-#define _mm512_maskz_loadu_epi16(k, p) vek_emul_maskz_loadu_epi16((k), (p))
-#define _mm512_mask_storeu_epi16(p, k, v) vek_emul_mask_storeu_epi16((p), (k), (v))
-#define _mm512_maskz_loadu_epi32(k, p) vek_emul_maskz_loadu_epi32((k), (p))
-#define _mm512_mask_storeu_epi32(p, k, v) vek_emul_mask_storeu_epi32((p), (k), (v))
+namespace vek::emul {
 
-// --- widening conversions ---------------------------------------------------
-VEK_EMUL_FN __m512i vek_emul_cvtepu8_epi32(__m128i v) {
-    simde__m128i_private a = simde__m128i_to_private(v);
-    simde__m512i_private r;
-    for (int i = 0; i < 16; ++i) r.i32[i] = a.u8[i];
-    return simde__m512i_from_private(r);
+// A vector seen as an array of N lanes of type T.
+template <class T, class V>
+inline void lanes(const V& v, T* out, int n) {
+    std::memcpy(out, &v, sizeof(T) * size_t(n));
 }
-#define _mm512_cvtepu8_epi32(v) vek_emul_cvtepu8_epi32(v)
+template <class V, class T>
+inline V vector(const T* in, int n) {
+    V v;
+    std::memset(&v, 0, sizeof v);
+    std::memcpy(&v, in, sizeof(T) * size_t(n));
+    return v;
+}
 
-// --- 8-bit luma-chroma families: widening, high products, shifts, narrowing --
-// Each definition is guarded so that another family's copy of the same
-// intrinsic does not clash with it.
-#ifndef _mm512_cvtepu8_epi16
-VEK_EMUL_FN __m512i vek_emul_cvtepu8_epi16(__m256i v) {
-    simde__m256i_private a = simde__m256i_to_private(v);
-    simde__m512i_private r;
-    for (int i = 0; i < 32; ++i) r.i16[i] = a.u8[i];
-    return simde__m512i_from_private(r);
+// Masked loads and stores: lane i is read or written only when bit i is set;
+// unread lanes are zero.
+template <class T, int N, class K>
+inline __m512i maskzLoadu(K k, const void* p) {
+    T r[N];
+    const auto* s = static_cast<const uint8_t*>(p);
+    for (int i = 0; i < N; ++i) {
+        r[i] = 0;
+        if ((uint64_t(k) >> i) & 1) std::memcpy(&r[i], s + sizeof(T) * i, sizeof(T));
+    }
+    return vector<__m512i>(r, N);
 }
-#define _mm512_cvtepu8_epi16(v) vek_emul_cvtepu8_epi16(v)
-#endif
-#ifndef _mm512_mulhi_epu16
+template <class T, int N, class K>
+inline void maskStoreu(void* p, K k, __m512i v) {
+    T a[N];
+    lanes(v, a, N);
+    auto* d = static_cast<uint8_t*>(p);
+    for (int i = 0; i < N; ++i)
+        if ((uint64_t(k) >> i) & 1) std::memcpy(d + sizeof(T) * i, &a[i], sizeof(T));
+}
+
+// Lane-wise conversions of N lanes: widening (zero or sign extension by the
+// source type), narrowing (truncation to the destination type) and
+// integer-to-float (rounded by the current rounding mode).
+template <class Out, class To, class From, int N, class In>
+inline Out convert(In v) {
+    From a[N];
+    To r[N];
+    lanes(v, a, N);
+    for (int i = 0; i < N; ++i) r[i] = static_cast<To>(a[i]);
+    return vector<Out>(r, N);
+}
+
+}  // namespace vek::emul
+
+// --- masked loads and stores, lane conversions ----------------------------------
+#undef _mm512_maskz_loadu_epi8
+#undef _mm512_mask_storeu_epi8
+#undef _mm512_maskz_loadu_epi16
+#undef _mm512_mask_storeu_epi16
+#undef _mm512_maskz_loadu_epi32
+#undef _mm512_mask_storeu_epi32
+#define _mm512_maskz_loadu_epi8(k, p) (vek::emul::maskzLoadu<uint8_t, 64>((k), (p)))
+#define _mm512_mask_storeu_epi8(p, k, v) (vek::emul::maskStoreu<uint8_t, 64>((p), (k), (v)))
+#define _mm512_maskz_loadu_epi16(k, p) (vek::emul::maskzLoadu<uint16_t, 32>((k), (p)))
+#define _mm512_mask_storeu_epi16(p, k, v) (vek::emul::maskStoreu<uint16_t, 32>((p), (k), (v)))
+#define _mm512_maskz_loadu_epi32(k, p) (vek::emul::maskzLoadu<uint32_t, 16>((k), (p)))
+#define _mm512_mask_storeu_epi32(p, k, v) (vek::emul::maskStoreu<uint32_t, 16>((p), (k), (v)))
+
+#undef _mm512_cvtepu8_epi16
+#undef _mm512_cvtepu8_epi32
+#undef _mm512_cvtepu16_epi32
+#undef _mm512_cvtepi16_epi32
+#undef _mm512_cvtepi32_epi64
+#undef _mm512_cvtepi32_epi8
+#undef _mm512_cvtepi32_epi16
+#undef _mm512_cvtepi32_ps
+#define _mm512_cvtepu8_epi16(v) (vek::emul::convert<__m512i, int16_t, uint8_t, 32>(v))
+#define _mm512_cvtepu8_epi32(v) (vek::emul::convert<__m512i, int32_t, uint8_t, 16>(v))
+#define _mm512_cvtepu16_epi32(v) (vek::emul::convert<__m512i, int32_t, uint16_t, 16>(v))
+#define _mm512_cvtepi16_epi32(v) (vek::emul::convert<__m512i, int32_t, int16_t, 16>(v))
+#define _mm512_cvtepi32_epi64(v) (vek::emul::convert<__m512i, int64_t, int32_t, 8>(v))
+#define _mm512_cvtepi32_epi8(v) (vek::emul::convert<__m128i, uint8_t, uint32_t, 16>(v))
+#define _mm512_cvtepi32_epi16(v) (vek::emul::convert<__m256i, uint16_t, uint32_t, 16>(v))
+#define _mm512_cvtepi32_ps(v) (vek::emul::convert<__m512, float, int32_t, 16>(v))
+
+// --- arithmetic ---------------------------------------------------------------
 VEK_EMUL_FN __m512i vek_emul_mulhi_epu16(__m512i a, __m512i b) {
-    simde__m512i_private x = simde__m512i_to_private(a), y = simde__m512i_to_private(b), r;
-    for (int i = 0; i < 32; ++i) r.u16[i] = static_cast<uint16_t>((uint32_t(x.u16[i]) * y.u16[i]) >> 16);
-    return simde__m512i_from_private(r);
+    uint16_t x[32], y[32], r[32];
+    vek::emul::lanes(a, x, 32);
+    vek::emul::lanes(b, y, 32);
+    for (int i = 0; i < 32; ++i) r[i] = static_cast<uint16_t>((uint32_t(x[i]) * y[i]) >> 16);
+    return vek::emul::vector<__m512i>(r, 32);
 }
-#define _mm512_mulhi_epu16(a, b) vek_emul_mulhi_epu16((a), (b))
-#endif
-#ifndef _mm512_srai_epi32
 VEK_EMUL_FN __m512i vek_emul_srai_epi32(__m512i a, unsigned n) {
-    simde__m512i_private x = simde__m512i_to_private(a), r;
-    for (int i = 0; i < 16; ++i) r.i32[i] = n > 31 ? (x.i32[i] < 0 ? -1 : 0) : (x.i32[i] >> n);
-    return simde__m512i_from_private(r);
+    int32_t x[16];
+    vek::emul::lanes(a, x, 16);
+    for (int i = 0; i < 16; ++i) x[i] = x[i] >> (n > 31 ? 31 : n);
+    return vek::emul::vector<__m512i>(x, 16);
 }
-#define _mm512_srai_epi32(a, n) vek_emul_srai_epi32((a), (n))
-#endif
-#ifndef _mm512_cvtepi32_epi8
-VEK_EMUL_FN __m128i vek_emul_cvtepi32_epi8(__m512i a) {
-    simde__m512i_private x = simde__m512i_to_private(a);
-    simde__m128i_private r;
-    for (int i = 0; i < 16; ++i) r.u8[i] = static_cast<uint8_t>(x.i32[i]);
-    return simde__m128i_from_private(r);
-}
-#define _mm512_cvtepi32_epi8(a) vek_emul_cvtepi32_epi8(a)
-#endif
-// --- exact fused multiply-add, int-to-float, gather ------------------------
 // SIMDe falls back to a separate multiply and add when the host has no FMA;
 // the fused forms need the single rounding of the instruction.
-#include <cmath>
-#include <cstddef>
-
-#include "fused.h"
 VEK_EMUL_FN __m512 vek_emul_fmadd_ps(__m512 a, __m512 b, __m512 c) {
-    simde__m512_private x = simde__m512_to_private(a), y = simde__m512_to_private(b), z = simde__m512_to_private(c),
-                        r;
-    for (int i = 0; i < 16; ++i) r.f32[i] = vek::fusedMulAdd(x.f32[i], y.f32[i], z.f32[i]);
-    return simde__m512_from_private(r);
+    float x[16], y[16], z[16];
+    vek::emul::lanes(a, x, 16);
+    vek::emul::lanes(b, y, 16);
+    vek::emul::lanes(c, z, 16);
+    for (int i = 0; i < 16; ++i) x[i] = vek::fusedMulAdd(x[i], y[i], z[i]);
+    return vek::emul::vector<__m512>(x, 16);
 }
+#undef _mm512_mulhi_epu16
+#undef _mm512_srai_epi32
 #undef _mm512_fmadd_ps
+#define _mm512_mulhi_epu16(a, b) vek_emul_mulhi_epu16((a), (b))
+#define _mm512_srai_epi32(a, n) vek_emul_srai_epi32((a), (n))
 #define _mm512_fmadd_ps(a, b, c) vek_emul_fmadd_ps((a), (b), (c))
-VEK_EMUL_FN __m512 vek_emul_cvtepi32_ps(__m512i v) {
-    simde__m512i_private a = simde__m512i_to_private(v);
-    simde__m512_private r;
-    for (int i = 0; i < 16; ++i) r.f32[i] = static_cast<float>(a.i32[i]);
-    return simde__m512_from_private(r);
+
+// --- float to integer: cvtps2dq rounds by the current rounding mode, cvttps2dq
+// truncates; both give 0x80000000 for values out of range and for NaN ---------
+VEK_EMUL_FN __m512i vek_emul_cvtps_epi32(__m512 a) {
+    float x[16];
+    int32_t r[16];
+    vek::emul::lanes(a, x, 16);
+    for (int i = 0; i < 16; ++i) {
+        const float v = std::nearbyint(x[i]);
+        r[i] = (v >= -2147483648.0f && v < 2147483648.0f) ? static_cast<int32_t>(v) : INT32_MIN;
+    }
+    return vek::emul::vector<__m512i>(r, 16);
 }
-#define _mm512_cvtepi32_ps(v) vek_emul_cvtepi32_ps(v)
+VEK_EMUL_FN __m512i vek_emul_cvttps_epi32(__m512 a) {
+    float x[16];
+    int32_t r[16];
+    vek::emul::lanes(a, x, 16);
+    for (int i = 0; i < 16; ++i)
+        r[i] = (x[i] > -2147483904.0f && x[i] < 2147483648.0f) ? static_cast<int32_t>(x[i]) : INT32_MIN;
+    return vek::emul::vector<__m512i>(r, 16);
+}
+#undef _mm512_cvtps_epi32
+#undef _mm512_cvttps_epi32
+#define _mm512_cvtps_epi32(a) vek_emul_cvtps_epi32(a)
+#define _mm512_cvttps_epi32(a) vek_emul_cvttps_epi32(a)
+
+// --- memory ---------------------------------------------------------------------
 VEK_EMUL_FN __m512 vek_emul_i32gather_ps(__m512i index, const void* base, int scale) {
-    simde__m512i_private a = simde__m512i_to_private(index);
-    simde__m512_private r;
+    int32_t idx[16];
+    float r[16];
+    vek::emul::lanes(index, idx, 16);
     const char* p = static_cast<const char*>(base);
-    for (int i = 0; i < 16; ++i) std::memcpy(&r.f32[i], p + static_cast<ptrdiff_t>(a.i32[i]) * scale, 4);
-    return simde__m512_from_private(r);
+    for (int i = 0; i < 16; ++i) std::memcpy(&r[i], p + static_cast<ptrdiff_t>(idx[i]) * scale, 4);
+    return vek::emul::vector<__m512>(r, 16);
 }
+VEK_EMUL_FN void vek_emul_stream_si512(void* p, __m512i v) { std::memcpy(p, &v, 64); }
+#undef _mm512_i32gather_ps
+#undef _mm512_stream_si512
 #define _mm512_i32gather_ps(index, base, scale) vek_emul_i32gather_ps((index), (base), (scale))
-
-// --- YCC family: float-to-integer conversions (cvtps2dq follows the current
-// rounding mode, cvttps2dq truncates; both give 0x80000000 out of range or for
-// NaN), 16-bit widening and narrowing.  Each is skipped when defined above.
-#include <climits>
-
-#ifndef _mm512_cvtps_epi32
-VEK_EMUL_FN __m512i vek_emul_ycc_cvtps_epi32(__m512 a) {
-    simde__m512_private x = simde__m512_to_private(a);
-    simde__m512i_private r;
-    for (int i = 0; i < 16; ++i) {
-        float v = std::nearbyint(x.f32[i]);
-        r.i32[i] = (v >= -2147483648.0f && v < 2147483648.0f) ? static_cast<int32_t>(v) : INT32_MIN;
-    }
-    return simde__m512i_from_private(r);
-}
-#define _mm512_cvtps_epi32(a) vek_emul_ycc_cvtps_epi32(a)
-#endif
-
-#ifndef _mm512_cvttps_epi32
-VEK_EMUL_FN __m512i vek_emul_ycc_cvttps_epi32(__m512 a) {
-    simde__m512_private x = simde__m512_to_private(a);
-    simde__m512i_private r;
-    for (int i = 0; i < 16; ++i) {
-        float v = x.f32[i];
-        r.i32[i] = (v > -2147483904.0f && v < 2147483648.0f) ? static_cast<int32_t>(v) : INT32_MIN;
-    }
-    return simde__m512i_from_private(r);
-}
-#define _mm512_cvttps_epi32(a) vek_emul_ycc_cvttps_epi32(a)
-#endif
-
-#ifndef _mm512_cvtepu16_epi32
-VEK_EMUL_FN __m512i vek_emul_ycc_cvtepu16_epi32(__m256i a) {
-    simde__m256i_private x = simde__m256i_to_private(a);
-    simde__m512i_private r;
-    for (int i = 0; i < 16; ++i) r.i32[i] = x.u16[i];
-    return simde__m512i_from_private(r);
-}
-#define _mm512_cvtepu16_epi32(a) vek_emul_ycc_cvtepu16_epi32(a)
-#endif
-
-#ifndef _mm512_cvtepi32_epi16
-VEK_EMUL_FN __m256i vek_emul_ycc_cvtepi32_epi16(__m512i a) {
-    simde__m512i_private x = simde__m512i_to_private(a);
-    simde__m256i_private r;
-    for (int i = 0; i < 16; ++i) r.u16[i] = static_cast<uint16_t>(x.u32[i]);
-    return simde__m256i_from_private(r);
-}
-#define _mm512_cvtepi32_epi16(a) vek_emul_ycc_cvtepi32_epi16(a)
-#endif
-
-// --- YCoCg family: sign extensions, arithmetic dword shift, streaming store --
-// Each is guarded so that an identical definition elsewhere in this file wins.
-#ifndef _mm512_cvtepi16_epi32
-VEK_EMUL_FN __m512i vek_emul_ycocg_cvtepi16_epi32(__m256i v) {
-    simde__m256i_private a = simde__m256i_to_private(v);
-    simde__m512i_private r;
-    for (int i = 0; i < 16; ++i) r.i32[i] = a.i16[i];
-    return simde__m512i_from_private(r);
-}
-#define _mm512_cvtepi16_epi32(v) vek_emul_ycocg_cvtepi16_epi32(v)
-#endif
-#ifndef _mm512_cvtepi32_epi64
-VEK_EMUL_FN __m512i vek_emul_ycocg_cvtepi32_epi64(__m256i v) {
-    simde__m256i_private a = simde__m256i_to_private(v);
-    simde__m512i_private r;
-    for (int i = 0; i < 8; ++i) r.i64[i] = a.i32[i];
-    return simde__m512i_from_private(r);
-}
-#define _mm512_cvtepi32_epi64(v) vek_emul_ycocg_cvtepi32_epi64(v)
-#endif
-#ifndef _mm512_stream_si512
-VEK_EMUL_FN void vek_emul_ycocg_stream_si512(void* p, __m512i v) { std::memcpy(p, &v, 64); }
-#define _mm512_stream_si512(p, v) vek_emul_ycocg_stream_si512((p), (v))
-#endif
+#define _mm512_stream_si512(p, v) vek_emul_stream_si512((p), (v))
