@@ -22,7 +22,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -102,16 +101,18 @@ public:
             frames_ = std::max<size_t>(2, std::min(want, fit));
         }
         const size_t total = roundUp(frames_ * frameBytes_, 4096);
-        data_.reset(static_cast<uint8_t*>(std::aligned_alloc(4096, total)));
-        if (!data_) std::abort();
+        data_ = acquire(total);
         uint64_t x = 0x9E3779B97F4A7C15u;
         for (size_t i = 0; i < total; i += 8) {  // xorshift64: cheap, no zero pages, no repeats
             x ^= x << 13;
             x ^= x >> 7;
             x ^= x << 17;
-            std::memcpy(data_.get() + i, &x, 8);
+            std::memcpy(data_ + i, &x, 8);
         }
     }
+    ~FrameRing() { release(data_); }
+    FrameRing(const FrameRing&) = delete;
+    FrameRing& operator=(const FrameRing&) = delete;
 
     size_t frames() const { return frames_; }
     size_t planes() const { return planeBytes_.size(); }
@@ -120,7 +121,7 @@ public:
 
     template <class T = uint8_t>
     T* plane(size_t frame, size_t p) const {
-        return reinterpret_cast<T*>(data_.get() + frame * frameBytes_ + planeOffset_[p]);
+        return reinterpret_cast<T*>(data_ + frame * frameBytes_ + planeOffset_[p]);
     }
 
     // Planes first .. first + N - 1 of a frame, for the calls that take an
@@ -151,13 +152,47 @@ public:
 
 private:
     static size_t roundUp(size_t n, size_t a) { return (n + a - 1) / a * a; }
-    struct Free {
-        void operator()(uint8_t* p) const { std::free(p); }
+
+    // One block is kept from ring to ring (grown when a ring needs more), so
+    // each row does not fault in hundreds of MiB anew; a second ring alive at
+    // the same time gets its own block.
+    struct Spare {
+        uint8_t* data = nullptr;
+        size_t size = 0;
+        bool busy = false;
+        ~Spare() { std::free(data); }
     };
+    static Spare& spare() {
+        static Spare s;
+        return s;
+    }
+    static uint8_t* allocate(size_t bytes) {
+        auto* p = static_cast<uint8_t*>(std::aligned_alloc(4096, bytes));
+        if (p == nullptr) std::abort();
+        return p;
+    }
+    static uint8_t* acquire(size_t bytes) {
+        Spare& s = spare();
+        if (s.busy) return allocate(bytes);
+        if (s.size < bytes) {
+            std::free(s.data);
+            s.data = allocate(bytes);
+            s.size = bytes;
+        }
+        s.busy = true;
+        return s.data;
+    }
+    static void release(uint8_t* p) {
+        Spare& s = spare();
+        if (p == s.data)
+            s.busy = false;
+        else
+            std::free(p);
+    }
 
     std::vector<size_t> planeBytes_, planeOffset_;
     size_t frameBytes_ = 0, frames_ = 0, cursor_ = 0;
-    std::unique_ptr<uint8_t, Free> data_;
+    uint8_t* data_ = nullptr;
 };
 
 // ---- Rows ----
