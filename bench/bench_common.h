@@ -84,9 +84,10 @@ inline size_t ringTargetBytes() {
 // the operands need a range.
 class FrameRing {
 public:
-    // A from-memory ring holds as many frames as make up ringTargetBytes(),
-    // and at least two (one frame of that size would still be reused); within
-    // the cap while more than two fit.  A cache-resident ring holds one.
+    // A from-memory ring holds enough frames to reach ringTargetBytes(), no
+    // more than fit in kRingCapBytes, and never fewer than two (a lone frame
+    // would be reused straight away, however large).  A cache-resident ring
+    // holds one frame.
     FrameRing(std::vector<size_t> planeBytes, Residency residency) : planeBytes_(std::move(planeBytes)) {
         size_t offset = 0;
         for (size_t b : planeBytes_) {
@@ -115,8 +116,6 @@ public:
     FrameRing& operator=(const FrameRing&) = delete;
 
     size_t frames() const { return frames_; }
-    size_t planes() const { return planeBytes_.size(); }
-    size_t frameBytes() const { return frameBytes_; }
     size_t totalBytes() const { return frames_ * frameBytes_; }
 
     template <class T = uint8_t>
@@ -140,7 +139,9 @@ public:
         return f;
     }
 
-    // Rewrites plane p of every frame with value(i) for element i of type T.
+    // Rewrites plane p of every frame with elements of type T: element i of
+    // frame f gets value(f * n + i), n the plane's element count, so frames
+    // differ.
     template <class T, class Value>
     void fill(size_t p, Value value) {
         const size_t n = planeBytes_[p] / sizeof(T);

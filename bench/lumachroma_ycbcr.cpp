@@ -91,7 +91,9 @@ void BM_YCbCrToRGB_P3C4R(benchmark::State& s, const Frame& z) {
 void BM_YCbCrToBGR_P3C4R(benchmark::State& s, const Frame& z) {
     planarToPacked(s, z, 4, [](auto... a) { return vekiYCbCrToBGR_8u_P3C4R(a..., 255); });
 }
-void BM_YCbCrToBGR_709CSC_P3C3R(benchmark::State& s, const Frame& z) { planarToPacked(s, z, 3, vekiYCbCrToBGR_709CSC_8u_P3C3R); }
+void BM_YCbCrToBGR_709CSC_P3C3R(benchmark::State& s, const Frame& z) {
+    planarToPacked(s, z, 3, vekiYCbCrToBGR_709CSC_8u_P3C3R);
+}
 void BM_YCbCrToBGR_709CSC_P3C4R(benchmark::State& s, const Frame& z) {
     planarToPacked(s, z, 4, [](auto... a) { return vekiYCbCrToBGR_709CSC_8u_P3C4R(a..., 255); });
 }
