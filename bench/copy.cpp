@@ -1,7 +1,12 @@
 // The cache-aware copies beside memcpy (contiguous runs) and beside a plain
 // loop of memcpy per row (strided planes), and OpenCV's copyTo where present.
+// Rows ending in /cache copy the same buffers over and over (the 4 KiB and
+// 1 MiB runs and the small plane are cache sizes on purpose); rows ending in
+// /mem copy the next source and destination of a ring larger than the cache
+// each iteration, so the data comes from memory.
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "bench_common.h"
@@ -13,100 +18,131 @@
 
 namespace {
 
-// Buffers of n bytes, 64-byte aligned, touched once.
-struct Run {
-    explicit Run(size_t n) : a(n + 64, 1), b(n + 64, 0), n(n) {}
-    const uint8_t* src() const { return align(a.data()); }
-    uint8_t* dst() { return align(b.data()); }
-    template <class T>
-    static T* align(T* p) {
-        return p + (64 - reinterpret_cast<uintptr_t>(p) % 64) % 64;
-    }
-    std::vector<uint8_t> a, b;
-    size_t n;
-};
+using vekbench::FrameRing;
+using vekbench::Residency;
 
 void setBytes(benchmark::State& state, int64_t bytes) {
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 
-void BM_VecCopy(benchmark::State& state) {
-    Run r(static_cast<size_t>(state.range(0)));
-    for (auto _ : state) {
-        vek::vekVecCopy_8u(r.src(), r.dst(), static_cast<int>(r.n));
-        benchmark::ClobberMemory();
+// Contiguous runs: 4 KiB and 1 MiB cache-resident, 8 MiB and 64 MiB from memory.
+struct RunSize {
+    const char* name;
+    size_t bytes;
+    Residency residency;
+};
+constexpr RunSize kRuns[] = {{"4KiB", size_t(4) << 10, Residency::Cache},
+                             {"1MiB", size_t(1) << 20, Residency::Cache},
+                             {"8MiB", size_t(8) << 20, Residency::Memory},
+                             {"64MiB", size_t(64) << 20, Residency::Memory}};
+
+// "NAME/8MiB/mem".
+template <class Fn>
+bool registerRuns(const std::string& base, Fn fn) {
+    for (const RunSize& r : kRuns) {
+        const std::string name = base + "/" + r.name + "/" + vekbench::residencyName(r.residency);
+        benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& s) { fn(s, r); });
     }
-    setBytes(state, state.range(0));
+    return true;
 }
 
-void BM_Memcpy(benchmark::State& state) {
-    Run r(static_cast<size_t>(state.range(0)));
+void BM_VecCopy(benchmark::State& state, const RunSize& r) {
+    FrameRing ring({r.bytes, r.bytes}, r.residency);
     for (auto _ : state) {
-        std::memcpy(r.dst(), r.src(), r.n);
+        const size_t f = ring.next();
+        vek::vekVecCopy_8u(ring.plane(f, 0), ring.plane(f, 1), static_cast<int>(r.bytes));
         benchmark::ClobberMemory();
     }
-    setBytes(state, state.range(0));
+    setBytes(state, int64_t(r.bytes));
 }
 
-// 4 KiB, 1 MiB, 8 MiB, 64 MiB.
-#define VEK_SIZES Arg(4 << 10)->Arg(1 << 20)->Arg(8 << 20)->Arg(64 << 20)
-BENCHMARK(BM_VecCopy)->VEK_SIZES;
-BENCHMARK(BM_Memcpy)->VEK_SIZES;
+void BM_Memcpy(benchmark::State& state, const RunSize& r) {
+    FrameRing ring({r.bytes, r.bytes}, r.residency);
+    for (auto _ : state) {
+        const size_t f = ring.next();
+        std::memcpy(ring.plane(f, 1), ring.plane(f, 0), r.bytes);
+        benchmark::ClobberMemory();
+    }
+    setBytes(state, int64_t(r.bytes));
+}
 
-// Planes: width, height, step (equal for source and destination).
-struct Plane {
-    explicit Plane(benchmark::State& s)
-        : width(static_cast<int>(s.range(0))), height(static_cast<int>(s.range(1))),
-          step(static_cast<int>(s.range(2))), run(size_t(step) * size_t(height)) {}
+[[maybe_unused]] const bool kVecCopyRows = registerRuns("BM_VecCopy", BM_VecCopy);
+[[maybe_unused]] const bool kMemcpyRows = registerRuns("BM_Memcpy", BM_Memcpy);
+
+// Planes: width, height, step (equal for source and destination).  1920x1080
+// luma with a padded step (wide rows), 1920x1080 with rows touching (one
+// contiguous run), a plane of 4:2:0 chroma width (narrow rows) and 3840x2160
+// (above 3 MiB: the cache query decides), all from memory; and a
+// cache-resident plane.
+struct PlaneShape {
     int width, height, step;
-    Run run;
+    Residency residency;
+    size_t bytes() const { return size_t(step) * size_t(height); }
+};
+constexpr PlaneShape kPlanes[] = {
+    {vekbench::kWidth, vekbench::kHeight, 2048, Residency::Memory},
+    {vekbench::kWidth, vekbench::kHeight, vekbench::kWidth, Residency::Memory},
+    {vekbench::kWidth / 4, vekbench::kHeight, vekbench::kWidth / 4 + 32, Residency::Memory},
+    {vekbench::kSmallWidth, vekbench::kSmallHeight, vekbench::kSmallWidth + 64, Residency::Cache},
+    {3840, 2160, 3840 + 64, Residency::Memory},
 };
 
-void BM_CopyPlane(benchmark::State& state) {
-    Plane p(state);
+// "NAME/1920x1080_step2048/mem".
+std::string planeRowName(const std::string& base, const PlaneShape& p) {
+    return base + "/" + std::to_string(p.width) + "x" + std::to_string(p.height) + "_step" + std::to_string(p.step) +
+           "/" + vekbench::residencyName(p.residency);
+}
+
+template <class Fn>
+bool registerPlanes(const std::string& base, Fn fn) {
+    for (const PlaneShape& p : kPlanes)
+        benchmark::RegisterBenchmark(planeRowName(base, p).c_str(), [=](benchmark::State& s) { fn(s, p); });
+    return true;
+}
+
+void BM_CopyPlane(benchmark::State& state, const PlaneShape& p) {
+    FrameRing ring({p.bytes(), p.bytes()}, p.residency);
     for (auto _ : state) {
-        vek::vekiCopyPlane_8u_C1R(p.run.src(), p.step, p.run.dst(), p.step, {p.width, p.height});
+        const size_t f = ring.next();
+        vek::vekiCopyPlane_8u_C1R(ring.plane(f, 0), p.step, ring.plane(f, 1), p.step, {p.width, p.height});
         benchmark::ClobberMemory();
     }
     setBytes(state, int64_t(p.width) * p.height);
 }
 
-void BM_RowLoopMemcpy(benchmark::State& state) {
-    Plane p(state);
+void BM_RowLoopMemcpy(benchmark::State& state, const PlaneShape& p) {
+    FrameRing ring({p.bytes(), p.bytes()}, p.residency);
     for (auto _ : state) {
+        const size_t f = ring.next();
+        const uint8_t* src = ring.plane(f, 0);
+        uint8_t* dst = ring.plane(f, 1);
         for (int y = 0; y < p.height; ++y)
-            std::memcpy(p.run.dst() + ptrdiff_t(y) * p.step, p.run.src() + ptrdiff_t(y) * p.step,
-                        size_t(p.width));
+            std::memcpy(dst + ptrdiff_t(y) * p.step, src + ptrdiff_t(y) * p.step, size_t(p.width));
         benchmark::ClobberMemory();
     }
     setBytes(state, int64_t(p.width) * p.height);
 }
 
-// 1920x1080 luma with a padded step (wide rows, from memory), 1920x1080 with
-// rows touching (one contiguous run), a plane of 4:2:0 chroma width (narrow
-// rows), a cache-resident plane, and 3840x2160 (above 3 MiB: the cache query
-// decides).
-#define VEK_PLANES                                                                              \
-    Args({vekbench::kWidth, vekbench::kHeight, 2048})                                           \
-        ->Args({vekbench::kWidth, vekbench::kHeight, vekbench::kWidth})                         \
-        ->Args({vekbench::kWidth / 4, vekbench::kHeight, vekbench::kWidth / 4 + 32})            \
-        ->Args({vekbench::kSmallWidth, vekbench::kSmallHeight, vekbench::kSmallWidth + 64})     \
-        ->Args({3840, 2160, 3840 + 64})
-BENCHMARK(BM_CopyPlane)->VEK_PLANES;
-BENCHMARK(BM_RowLoopMemcpy)->VEK_PLANES;
+[[maybe_unused]] const bool kCopyPlaneRows = registerPlanes("BM_CopyPlane", BM_CopyPlane);
+[[maybe_unused]] const bool kRowLoopRows = registerPlanes("BM_RowLoopMemcpy", BM_RowLoopMemcpy);
 
 #ifdef VEK_HAVE_OPENCV
-void BM_OpenCVCopyTo(benchmark::State& state) {
-    Plane p(state);
-    cv::Mat src(p.height, p.width, CV_8UC1, const_cast<uint8_t*>(p.run.src()), size_t(p.step));
-    cv::Mat dst(p.height, p.width, CV_8UC1, p.run.dst(), size_t(p.step));
+// cv::Mat headers over the ring's planes.
+void BM_OpenCVCopyTo(benchmark::State& state, const PlaneShape& p) {
+    FrameRing ring({p.bytes(), p.bytes()}, p.residency);
+    std::vector<cv::Mat> src, dst;
+    for (size_t f = 0; f < ring.frames(); ++f) {
+        src.emplace_back(p.height, p.width, CV_8UC1, ring.plane(f, 0), size_t(p.step));
+        dst.emplace_back(p.height, p.width, CV_8UC1, ring.plane(f, 1), size_t(p.step));
+    }
     for (auto _ : state) {
-        src.copyTo(dst);
+        const size_t f = ring.next();
+        src[f].copyTo(dst[f]);
         benchmark::ClobberMemory();
     }
     setBytes(state, int64_t(p.width) * p.height);
 }
-BENCHMARK(BM_OpenCVCopyTo)->VEK_PLANES;
+[[maybe_unused]] const bool kOpenCVRows = registerPlanes("BM_OpenCVCopyTo", BM_OpenCVCopyTo);
 #endif
 
 }  // namespace

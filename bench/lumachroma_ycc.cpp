@@ -1,5 +1,7 @@
 // RGB to and from photographic YCC, single thread, beside memcpy of the same
-// bytes, at 1920x1080 (from memory) and at a cache-resident size.
+// bytes.  Rows NAME/1920x1080/mem cycle through a ring of frames larger than
+// the cache (from memory); rows NAME/256x64/cache convert one frame over and
+// over (cache-resident).
 #include <vector>
 
 #include "bench_common.h"
@@ -7,52 +9,51 @@
 
 namespace {
 
+using vekbench::Frame;
+
 template <class T>
 using YccFn = vekStatus (*)(const T*, int32_t, T*, int32_t, vekiRoiSize);
 
 template <class T>
-void runYcc(benchmark::State& state, YccFn<T> fn, int channels, T fillValue) {
-    const int w = int(state.range(0)), h = int(state.range(1));
-    const int step = w * channels * int(sizeof(T));
-    std::vector<T> src(size_t(w) * h * channels), dst(src.size());
-    for (size_t i = 0; i < src.size(); ++i) src[i] = T(fillValue * T(i % 7 + 1) / T(8));
+void runYcc(benchmark::State& state, const Frame& z, YccFn<T> fn, int channels, T fillValue) {
+    const int step = z.width * channels * int(sizeof(T));
+    const size_t bytes = size_t(step) * size_t(z.height);
+    vekbench::FrameRing ring({bytes, bytes}, z.residency);
+    ring.fill<T>(0, [&](size_t i) { return fillValue * T(i % 7 + 1) / T(8); });
     for (auto _ : state) {
-        fn(src.data(), step, dst.data(), step, {w, h});
-        benchmark::DoNotOptimize(dst.data());
+        const size_t f = ring.next();
+        T* dst = ring.plane<T>(f, 1);
+        fn(ring.plane<T>(f, 0), step, dst, step, {z.width, z.height});
+        benchmark::DoNotOptimize(dst);
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * int64_t(w) * h);
-    state.SetBytesProcessed(state.iterations() * int64_t(2) * step * h);
+    vekbench::setThroughput(state, z.pixels(), int64_t(2) * int64_t(bytes));
 }
 
-void memcpyLike(benchmark::State& state, int bytesPerPixel) {
-    const int64_t px = state.range(0) * state.range(1);
-    vekbench::memcpyBaseline(state, size_t(px * bytesPerPixel), size_t(px * bytesPerPixel), px);
+void memcpyLike(benchmark::State& state, const Frame& z, int bytesPerPixel) {
+    vekbench::memcpyFrame(state, z, bytesPerPixel, bytesPerPixel);
 }
 
-void BM_Memcpy_3B(benchmark::State& s) { memcpyLike(s, 3); }
-void BM_Memcpy_4B(benchmark::State& s) { memcpyLike(s, 4); }
-void BM_Memcpy_12B(benchmark::State& s) { memcpyLike(s, 12); }
-void BM_RGBToYCC_8u_C3R(benchmark::State& s) { runYcc<uint8_t>(s, vekiRGBToYCC_8u_C3R, 3, 255); }
-void BM_YCCToRGB_8u_C3R(benchmark::State& s) { runYcc<uint8_t>(s, vekiYCCToRGB_8u_C3R, 3, 255); }
-void BM_RGBToYCC_8u_AC4R(benchmark::State& s) { runYcc<uint8_t>(s, vekiRGBToYCC_8u_AC4R, 4, 255); }
-void BM_YCCToRGB_8u_AC4R(benchmark::State& s) { runYcc<uint8_t>(s, vekiYCCToRGB_8u_AC4R, 4, 255); }
-void BM_RGBToYCC_32f_C3R(benchmark::State& s) { runYcc<float>(s, vekiRGBToYCC_32f_C3R, 3, 1.0f); }
-void BM_YCCToRGB_32f_C3R(benchmark::State& s) { runYcc<float>(s, vekiYCCToRGB_32f_C3R, 3, 1.0f); }
+void BM_Memcpy_3B(benchmark::State& s, const Frame& z) { memcpyLike(s, z, 3); }
+void BM_Memcpy_4B(benchmark::State& s, const Frame& z) { memcpyLike(s, z, 4); }
+void BM_Memcpy_12B(benchmark::State& s, const Frame& z) { memcpyLike(s, z, 12); }
+void BM_RGBToYCC_8u_C3R(benchmark::State& s, const Frame& z) { runYcc<uint8_t>(s, z, vekiRGBToYCC_8u_C3R, 3, 255); }
+void BM_YCCToRGB_8u_C3R(benchmark::State& s, const Frame& z) { runYcc<uint8_t>(s, z, vekiYCCToRGB_8u_C3R, 3, 255); }
+void BM_RGBToYCC_8u_AC4R(benchmark::State& s, const Frame& z) { runYcc<uint8_t>(s, z, vekiRGBToYCC_8u_AC4R, 4, 255); }
+void BM_YCCToRGB_8u_AC4R(benchmark::State& s, const Frame& z) { runYcc<uint8_t>(s, z, vekiYCCToRGB_8u_AC4R, 4, 255); }
+void BM_RGBToYCC_32f_C3R(benchmark::State& s, const Frame& z) { runYcc<float>(s, z, vekiRGBToYCC_32f_C3R, 3, 1.0f); }
+void BM_YCCToRGB_32f_C3R(benchmark::State& s, const Frame& z) { runYcc<float>(s, z, vekiYCCToRGB_32f_C3R, 3, 1.0f); }
 
-#define YCC_SIZES                                                  \
-    Args({vekbench::kWidth, vekbench::kHeight})                    \
-        ->Args({vekbench::kSmallWidth, vekbench::kSmallHeight})    \
-        ->Unit(benchmark::kMicrosecond)
+#define YCC_SIZES(fn) VEKBENCH_FRAMES(#fn, fn)
 
-BENCHMARK(BM_Memcpy_3B)->YCC_SIZES;
-BENCHMARK(BM_RGBToYCC_8u_C3R)->YCC_SIZES;
-BENCHMARK(BM_YCCToRGB_8u_C3R)->YCC_SIZES;
-BENCHMARK(BM_Memcpy_4B)->YCC_SIZES;
-BENCHMARK(BM_RGBToYCC_8u_AC4R)->YCC_SIZES;
-BENCHMARK(BM_YCCToRGB_8u_AC4R)->YCC_SIZES;
-BENCHMARK(BM_Memcpy_12B)->YCC_SIZES;
-BENCHMARK(BM_RGBToYCC_32f_C3R)->YCC_SIZES;
-BENCHMARK(BM_YCCToRGB_32f_C3R)->YCC_SIZES;
+YCC_SIZES(BM_Memcpy_3B);
+YCC_SIZES(BM_RGBToYCC_8u_C3R);
+YCC_SIZES(BM_YCCToRGB_8u_C3R);
+YCC_SIZES(BM_Memcpy_4B);
+YCC_SIZES(BM_RGBToYCC_8u_AC4R);
+YCC_SIZES(BM_YCCToRGB_8u_AC4R);
+YCC_SIZES(BM_Memcpy_12B);
+YCC_SIZES(BM_RGBToYCC_32f_C3R);
+YCC_SIZES(BM_YCCToRGB_32f_C3R);
 
 }  // namespace

@@ -1,6 +1,8 @@
-// YCoCg and reversible YCoCg-R throughput, single thread, at 1920x1080 (from
-// memory) and a cache-resident size, beside memcpy of the same traffic.
-// OpenCV's cvtColor has no YCoCg conversion, so there is no peer row.
+// YCoCg and reversible YCoCg-R throughput, single thread, beside memcpy of the
+// same traffic.  Rows NAME/1920x1080/mem cycle through a ring of frames larger
+// than the cache (from memory); rows NAME/256x64/cache convert one frame over
+// and over (cache-resident).  OpenCV's cvtColor has no YCoCg conversion, so
+// there is no peer row.
 #include <cstdint>
 #include <vector>
 
@@ -9,76 +11,74 @@
 
 namespace {
 
-using vekbench::kHeight;
-using vekbench::kSmallHeight;
-using vekbench::kSmallWidth;
-using vekbench::kWidth;
+using vekbench::Frame;
+using vekbench::FrameRing;
+
+// Wider-than-byte sources hold 8-bit-range samples, as decoded images do; byte
+// sources keep the ring's pseudo-random bytes.
+template <class T>
+void fillSamples(FrameRing& ring, size_t p) {
+    if constexpr (sizeof(T) > 1) ring.fill<T>(p, [p](size_t i) { return (i * 7 + p * 31) % 256; });
+}
 
 template <class S, class P>
-void toPlanes(benchmark::State& state, vekStatus (*fn)(const S*, int, P* const[3], int, vekiRoiSize), int ch,
-              int w, int h) {
-    std::vector<S> src(size_t(w) * h * ch, S(77));
-    std::vector<P> planes[3];
-    for (auto& p : planes) p.resize(size_t(w) * h);
-    P* const dst[3] = {planes[0].data(), planes[1].data(), planes[2].data()};
+void toPlanes(benchmark::State& state, const Frame& z, vekStatus (*fn)(const S*, int, P* const[3], int, vekiRoiSize),
+              int ch) {
+    const size_t n = size_t(z.pixels());
+    FrameRing ring({n * ch * sizeof(S), n * sizeof(P), n * sizeof(P), n * sizeof(P)}, z.residency);
+    fillSamples<S>(ring, 0);
     for (auto _ : state) {
-        fn(src.data(), int(w * ch * sizeof(S)), dst, int(w * sizeof(P)), {w, h});
+        const size_t f = ring.next();
+        fn(ring.plane<S>(f, 0), int(z.width * ch * sizeof(S)), ring.planeArray<P, 3>(f, 1).data(),
+           int(z.width * sizeof(P)), {z.width, z.height});
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * int64_t(w) * h);
-    state.SetBytesProcessed(state.iterations() * int64_t(w) * h * int64_t(ch * sizeof(S) + 3 * sizeof(P)));
+    vekbench::setThroughput(state, z.pixels(), z.pixels() * int64_t(ch * sizeof(S) + 3 * sizeof(P)));
 }
 
+// Three planes to a packed destination of three channels.
 template <class P, class D>
-void toPixels(benchmark::State& state, vekStatus (*fn)(const P* const[3], int, D*, int, vekiRoiSize), int w,
-              int h) {
-    std::vector<P> planes[3];
-    for (auto& p : planes) p.assign(size_t(w) * h, P(33));
-    std::vector<D> dst(size_t(w) * h * 3);
-    const P* const src[3] = {planes[0].data(), planes[1].data(), planes[2].data()};
+void toPixels(benchmark::State& state, const Frame& z, vekStatus (*fn)(const P* const[3], int, D*, int, vekiRoiSize)) {
+    const size_t n = size_t(z.pixels());
+    FrameRing ring({n * sizeof(P), n * sizeof(P), n * sizeof(P), n * 3 * sizeof(D)}, z.residency);
+    for (size_t p = 0; p < 3; ++p) fillSamples<P>(ring, p);
     for (auto _ : state) {
-        fn(src, int(w * sizeof(P)), dst.data(), int(w * 3 * sizeof(D)), {w, h});
+        const size_t f = ring.next();
+        fn(ring.planeArray<const P, 3>(f, 0).data(), int(z.width * sizeof(P)), ring.plane<D>(f, 3),
+           int(z.width * 3 * sizeof(D)), {z.width, z.height});
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * int64_t(w) * h);
-    state.SetBytesProcessed(state.iterations() * int64_t(w) * h * int64_t(3 * sizeof(P) + 3 * sizeof(D)));
+    vekbench::setThroughput(state, z.pixels(), z.pixels() * int64_t(3 * sizeof(P) + 3 * sizeof(D)));
 }
 
+// Three planes to a packed destination of four channels (alpha given).
 template <class P, class D>
-void toPixels4(benchmark::State& state, vekStatus (*fn)(const P* const[3], int, D*, int, vekiRoiSize, D), int w,
-               int h) {
-    std::vector<P> planes[3];
-    for (auto& p : planes) p.assign(size_t(w) * h, P(33));
-    std::vector<D> dst(size_t(w) * h * 4);
-    const P* const src[3] = {planes[0].data(), planes[1].data(), planes[2].data()};
+void toPixels4(benchmark::State& state, const Frame& z,
+               vekStatus (*fn)(const P* const[3], int, D*, int, vekiRoiSize, D)) {
+    const size_t n = size_t(z.pixels());
+    FrameRing ring({n * sizeof(P), n * sizeof(P), n * sizeof(P), n * 4 * sizeof(D)}, z.residency);
+    for (size_t p = 0; p < 3; ++p) fillSamples<P>(ring, p);
     for (auto _ : state) {
-        fn(src, int(w * sizeof(P)), dst.data(), int(w * 4 * sizeof(D)), {w, h}, D(1));
+        const size_t f = ring.next();
+        fn(ring.planeArray<const P, 3>(f, 0).data(), int(z.width * sizeof(P)), ring.plane<D>(f, 3),
+           int(z.width * 4 * sizeof(D)), {z.width, z.height}, D(1));
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * int64_t(w) * h);
-    state.SetBytesProcessed(state.iterations() * int64_t(w) * h * int64_t(3 * sizeof(P) + 4 * sizeof(D)));
-}
-
-// memcpy of the bytes one pixel reads and writes.
-void memcpyPixels(benchmark::State& state, int srcBytes, int dstBytes, int w, int h) {
-    vekbench::memcpyBaseline(state, size_t(w) * h * srcBytes, size_t(w) * h * dstBytes, int64_t(w) * h);
+    vekbench::setThroughput(state, z.pixels(), z.pixels() * int64_t(3 * sizeof(P) + 4 * sizeof(D)));
 }
 
 }  // namespace
 
-#define YCOCG_SIZES(bench, name, ...)                                                 \
-    BENCHMARK_CAPTURE(bench, name##_1080p, __VA_ARGS__, kWidth, kHeight)              \
-        ->Unit(benchmark::kMicrosecond);                                              \
-    BENCHMARK_CAPTURE(bench, name##_small, __VA_ARGS__, kSmallWidth, kSmallHeight)    \
-        ->Unit(benchmark::kMicrosecond)
+#define YCOCG_SIZES(bench, name, ...) \
+    VEKBENCH_FRAMES("BM_" #name, [](benchmark::State& s, const Frame& z) { bench(s, z, __VA_ARGS__); })
 
 // Baselines: 8u C3 <-> three 16s planes, 8u C4 -> 16s planes, 8u C3 <-> 8u
 // planes, 16s C3 <-> 32s planes, 16s C3 <-> 16s planes.
-YCOCG_SIZES(memcpyPixels, memcpy_3B_6B, 3, 6);
-YCOCG_SIZES(memcpyPixels, memcpy_4B_6B, 4, 6);
-YCOCG_SIZES(memcpyPixels, memcpy_3B_3B, 3, 3);
-YCOCG_SIZES(memcpyPixels, memcpy_6B_12B, 6, 12);
-YCOCG_SIZES(memcpyPixels, memcpy_6B_6B, 6, 6);
+YCOCG_SIZES(vekbench::memcpyFrame, memcpy_3B_6B, 3, 6);
+YCOCG_SIZES(vekbench::memcpyFrame, memcpy_4B_6B, 4, 6);
+YCOCG_SIZES(vekbench::memcpyFrame, memcpy_3B_3B, 3, 3);
+YCOCG_SIZES(vekbench::memcpyFrame, memcpy_6B_12B, 6, 12);
+YCOCG_SIZES(vekbench::memcpyFrame, memcpy_6B_6B, 6, 6);
 
 YCOCG_SIZES(toPlanes, BGRToYCoCg_8u16s_C3P3R, vekiBGRToYCoCg_8u16s_C3P3R, 3);
 YCOCG_SIZES(toPlanes, BGRToYCoCg_8u16s_C4P3R, vekiBGRToYCoCg_8u16s_C4P3R, 4);

@@ -72,7 +72,8 @@ void BM_OpenCVPow(benchmark::State& state, float e) {
 #endif
 
 void BM_Memcpy(benchmark::State& state) {
-    vekbench::memcpyBaseline(state, kBlock * sizeof(float), kBlock * sizeof(float), kBlock);
+    vekbench::memcpyBaseline(state, vekbench::Residency::Cache, kBlock * sizeof(float), kBlock * sizeof(float),
+                             kBlock);
 }
 
 }  // namespace
