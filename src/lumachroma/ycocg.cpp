@@ -174,11 +174,11 @@ struct Offset8uInverseForm {
 // Pointer checks of the two directions.
 template <class S, class P>
 bool nullToPlanes(const S* pSrc, P* const pDst[3]) {  // pSrc, the array pDst, its planes
-    return pSrc == nullptr || ycocg::badPlanes(pDst);
+    return pSrc == nullptr || anyNull(pDst, 3);
 }
 template <class P, class D>
 bool nullToPixels(const P* const pSrc[3], const D* pDst) {  // the array pSrc, pDst, its planes
-    return pSrc == nullptr || pDst == nullptr || ycocg::badPlanes(pSrc);
+    return pSrc == nullptr || pDst == nullptr || anyNull(pSrc, 3);
 }
 
 }  // namespace

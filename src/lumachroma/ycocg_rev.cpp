@@ -161,11 +161,11 @@ struct Wide32UnliftForm {
 // Pointer checks of the two directions.
 template <class S, class P>
 bool nullToPlanes(const S* pSrc, P* const pDst[3]) {  // pDst, pSrc, the three planes
-    return pDst == nullptr || pSrc == nullptr || ycocg::badPlanes(pDst);
+    return pDst == nullptr || pSrc == nullptr || anyNull(pDst, 3);
 }
 template <class P, class D>
 bool nullToPixels(const P* const pSrc[3], const D* pDst) {  // pSrc, pDst, the three planes
-    return pSrc == nullptr || pDst == nullptr || ycocg::badPlanes(pSrc);
+    return pSrc == nullptr || pDst == nullptr || anyNull(pSrc, 3);
 }
 
 }  // namespace

@@ -21,12 +21,6 @@ struct Trio {
     int32_t v0, v1, v2;
 };
 
-// Checks of the pointer arguments: the array and each of its three planes.
-template <class P>
-inline bool badPlanes(P* const planes[3]) {
-    return anyNull(planes, 3);
-}
-
 // --- scalar moves ------------------------------------------------------------
 template <class T, int C>
 inline Trio loadPixel(const T* px) {

@@ -36,11 +36,6 @@ void GuardedImage::randomize(uint32_t seed) {
     orig_ = buf_;
 }
 
-void GuardedImage::fill(uint8_t v) {
-    for (int y = 0; y < height_; ++y) std::memset(row(y), v, static_cast<size_t>(rowBytes_));
-    orig_ = buf_;
-}
-
 std::string GuardedImage::compare(const std::vector<bool>& keepCol) const {
     std::ostringstream out;
     int reported = 0;

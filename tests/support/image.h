@@ -36,8 +36,6 @@ public:
 
     // Fills the region with random bytes (and updates the pattern).
     void randomize(uint32_t seed);
-    // Sets every byte of the region (and updates the pattern).
-    void fill(uint8_t v);
 
     // Empty when every byte outside the region is unchanged, and every region
     // byte whose column c (0..rowBytes-1) satisfies keep(c) is unchanged too;
