@@ -243,6 +243,38 @@ vekStatus vekiYCCToRGB_32f_AC4R(const float* pSrc, int32_t srcStep, float* pDst,
                                 vekiRoiSize roiSize);
 /* @end ycc */
 
+/* ---- Chroma-subsampled YCbCr, YCrCb and CbYCr to and from RGB and BGR ---- */
+/* @section subsampled */
+/* @end subsampled */
+
+/* ---- Chroma-subsampled analog YUV to and from RGB and BGR ---- */
+/* @section subsampled_yuv */
+/* @end subsampled_yuv */
+
+/* ---- Luma-chroma layout changes and chroma resampling ---- */
+/* @section layout */
+/* @end layout */
+
+/* ---- HSV, HLS, CIE XYZ, Lab and LUV ---- */
+/* @section perceptual */
+/* @end perceptual */
+
+/* ---- Color to gray, gray to color and color twists ---- */
+/* @section gray_twist */
+/* @end gray_twist */
+
+/* ---- BT.709 gamma and tone mapping ---- */
+/* @section gamma_tone */
+/* @end gamma_tone */
+
+/* ---- Bit-depth reduction with dithering ---- */
+/* @section reducebits */
+/* @end reducebits */
+
+/* ---- Bayer demosaicing ---- */
+/* @section demosaic */
+/* @end demosaic */
+
 #ifdef __cplusplus
 }
 #endif

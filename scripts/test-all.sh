@@ -18,14 +18,21 @@ has_mingw() {
     { [ -x /usr/lib/wine/wine64 ] || command -v wine64 >/dev/null || command -v wine >/dev/null; }
 }
 
+# The long exhaustive sweeps run in the scalar build and one vector build;
+# the other builds run their short form.
+full_sweeps() {
+  case $1 in scalar | emulate) echo 1 ;; *) echo 0 ;; esac
+}
+
 run_preset() {
-  local preset=$1 test=${2:-yes}
+  local preset=$1 test=${2:-yes} start=$SECONDS
   echo "=== $preset ==="
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   if [ "$test" = yes ]; then
-    ctest --preset "$preset" -j "$jobs"
+    VEK_FULL_SWEEPS=$(full_sweeps "$preset") ctest --preset "$preset" -j "$jobs"
   fi
+  echo "=== $preset: $((SECONDS - start)) s ==="
 }
 
 presets=${VEK_PRESETS:-"default scalar emulate asan asan-emulate avx512 mingw"}

@@ -1,6 +1,7 @@
 #include "image.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -136,6 +137,11 @@ std::vector<int> sweepWidths(std::initializer_list<int> blocks, int upTo) {
             for (int d = -1; d <= 1; ++d)
                 if (m * k + d >= 1) w.insert(m * k + d);
     return {w.begin(), w.end()};
+}
+
+bool fullSweeps() {
+    const char* v = std::getenv("VEK_FULL_SWEEPS");
+    return v != nullptr && v[0] == '1';
 }
 
 }  // namespace vektest
