@@ -245,6 +245,122 @@ vekStatus vekiYCCToRGB_32f_AC4R(const float* pSrc, int32_t srcStep, float* pDst,
 
 /* ---- Chroma-subsampled YCbCr, YCrCb and CbYCr to and from RGB and BGR ---- */
 /* @section subsampled */
+/* RGB and BGR to packed 4:2:2, BT.601 studio range (Y 16..235, chroma
+ * 16..240), luma first: YCbCr422 stores Y0 Cb Y1 Cr per pixel pair, YCrCb422
+ * Y0 Cr Y1 Cb.  Chroma is formed from the pair's sums, each row on its own.
+ * Exactly 2*width bytes a destination row are written; the lone last pixel of
+ * an odd width gets its Y and the first chroma of its pair position, computed
+ * from that pixel alone.  The fourth byte of an AC4 source is ignored.  Steps
+ * are signed byte distances, not tested (zero and negative steps work).
+ * Returns -8 for a null pointer, -6 for a width below the minimum (2 for the
+ * BGR members, 1 for the RGB members) or a height below 1, else 0. */
+vekStatus vekiBGRToYCbCr422_8u_AC4C2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                      vekiRoiSize roiSize);
+vekStatus vekiBGRToYCbCr422_8u_C3C2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                     vekiRoiSize roiSize);
+vekStatus vekiRGBToYCbCr422_8u_C3C2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                     vekiRoiSize roiSize);
+vekStatus vekiRGBToYCrCb422_8u_C3C2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                     vekiRoiSize roiSize);
+
+/* RGB and BGR to planar 4:2:2 YCbCr, BT.601 studio range: pDst[0] luma (w
+ * bytes a row), pDst[1] Cb and pDst[2] Cr (floor(w/2) bytes a row), each
+ * plane with its own step dstStep[k].  The last pixel of an odd width gets
+ * its luma and no chroma; chroma byte floor(w/2) stays untouched.  Returns -8
+ * for a null pSrc, pDst or plane (then -6 for w < 2 or h < 1, then -8 for a
+ * null dstStep), else 0; never +35. */
+vekStatus vekiBGRToYCbCr422_8u_C3P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                     const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiBGRToYCbCr422_8u_AC4P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                      const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiRGBToYCbCr422_8u_C3P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                     const int32_t dstStep[3], vekiRoiSize roiSize);
+
+/* RGB planes (pSrc[0] R, [1] G, [2] B, one shared step) to packed 4:2:2
+ * YCbCr (Y0 Cb Y1 Cr) or YCrCb (Y0 Cr Y1 Cb), BT.601 studio range; the lone
+ * last pixel of an odd width gets Y and Cb (YCrCb: Cr) from itself.  Checks:
+ * -8 for a null pSrc or pDst, -6 for w or h below 1, then -8 for a null
+ * plane; else 0. */
+vekStatus vekiRGBToYCbCr422_8u_P3C2R(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                     vekiRoiSize roiSize);
+vekStatus vekiRGBToYCrCb422_8u_P3C2R(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                     vekiRoiSize roiSize);
+
+/* BGR and RGB to packed CbYCr 4:2:2 (Cb Y0 Cr Y1 per pair).  _709HDTV: BT.709
+ * full range, every byte limited to 1..254; otherwise BT.601 studio range.
+ * vekiRGBToCbYCr422_8u_C3C2R filters chroma with weights 1/4, 1/2, 1/4 on
+ * pixels 2i-1, 2i, 2i+1 (neutral left of each row); the Gamma member maps R,
+ * G and B through the forward BT.709 gamma first.  The lone last pixel of an
+ * odd width gets Cb and Y from itself; exactly 2*width bytes a row are
+ * written.  AC4 fourth bytes are ignored.  Returns -8 for a null pointer, -6
+ * for w or h below 1, else 0. */
+vekStatus vekiBGRToCbYCr422_709HDTV_8u_AC4C2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                              vekiRoiSize roiSize);
+vekStatus vekiBGRToCbYCr422_709HDTV_8u_C3C2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                             vekiRoiSize roiSize);
+vekStatus vekiBGRToCbYCr422_8u_AC4C2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                      vekiRoiSize roiSize);
+vekStatus vekiRGBToCbYCr422_8u_C3C2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                     vekiRoiSize roiSize);
+vekStatus vekiRGBToCbYCr422Gamma_8u_C3C2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                          vekiRoiSize roiSize);
+
+/* Packed 4:2:2 CbYCr (Cb Y0 Cr Y1), YCbCr (Y0 Cb Y1 Cr) or YCrCb (Y0 Cr Y1 Cb)
+ * to interleaved BGR or RGB, three bytes a pixel or four with alphaValue in
+ * the fourth byte of every pixel.  BT.601 studio range; _709HDTV: BT.709 with
+ * luma used as it is.  Both pixels of a pair use its chroma; the last pixel
+ * of an odd width uses its own chroma byte and the second chroma of the
+ * preceding pair (at w = 1 its one chroma byte for both).  Returns -8 for a
+ * null pointer, -6 for w or h below 1 (vekiYCbCr422ToBGR_8u_C2C3R: w below
+ * 2), else 0. */
+vekStatus vekiCbYCr422ToBGR_709HDTV_8u_C2C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                             vekiRoiSize roiSize);
+vekStatus vekiCbYCr422ToBGR_709HDTV_8u_C2C4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                             vekiRoiSize roiSize, uint8_t alphaValue);
+vekStatus vekiCbYCr422ToBGR_8u_C2C4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                     vekiRoiSize roiSize, uint8_t alphaValue);
+vekStatus vekiCbYCr422ToRGB_8u_C2C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                     vekiRoiSize roiSize);
+vekStatus vekiYCbCr422ToBGR_8u_C2C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                     vekiRoiSize roiSize);
+vekStatus vekiYCbCr422ToBGR_8u_C2C4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                     vekiRoiSize roiSize, uint8_t alphaValue);
+vekStatus vekiYCbCr422ToRGB_8u_C2C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                     vekiRoiSize roiSize);
+vekStatus vekiYCbCr422ToRGB_8u_C2C4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                     vekiRoiSize roiSize, uint8_t alphaValue);
+vekStatus vekiYCrCb422ToBGR_8u_C2C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                     vekiRoiSize roiSize);
+vekStatus vekiYCrCb422ToBGR_8u_C2C4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                     vekiRoiSize roiSize, uint8_t alphaValue);
+vekStatus vekiYCrCb422ToRGB_8u_C2C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                     vekiRoiSize roiSize);
+vekStatus vekiYCrCb422ToRGB_8u_C2C4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                     vekiRoiSize roiSize, uint8_t alphaValue);
+
+/* Planar 4:2:2 YCbCr (pSrc[0] Y, [1] Cb, [2] Cr, half-width chroma, steps
+ * srcStep[k]) to BGR or RGB, three bytes a pixel, BT.601 studio range.  The
+ * last pixel of an odd width has no chroma sample and stays untouched; the
+ * call then returns +35.  Checks: -8 for a null pSrc, pSrc[0], pDst, pSrc[1]
+ * or pSrc[2]; -6 for w < 2 or h < 1; -8 for a null srcStep. */
+vekStatus vekiYCbCr422ToBGR_8u_P3C3R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                     int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYCbCr422ToRGB_8u_P3C3R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                     int32_t dstStep, vekiRoiSize roiSize);
+
+/* Packed YCbCr422 (Y0 Cb Y1 Cr) or YCrCb422 (Y0 Cr Y1 Cb) to three planes
+ * pDst[0] R, [1] G, [2] B sharing dstStep, BT.601 studio range; every pixel
+ * is written.  Checks: -8 for a null pSrc or pDst, -6 for w or h below 1,
+ * then -8 for a null plane; else 0. */
+vekStatus vekiYCbCr422ToRGB_8u_C2P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3], int32_t dstStep,
+                                     vekiRoiSize roiSize);
+vekStatus vekiYCrCb422ToRGB_8u_C2P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3], int32_t dstStep,
+                                     vekiRoiSize roiSize);
+
+/* Packed YCbCr422 to gray: every pixel's luma byte unchanged, one byte a
+ * pixel.  Returns -8 for a null pointer, -6 for w or h below 1, else 0. */
+vekStatus vekiYCbCr422ToGray_8u_C2C1R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                      vekiRoiSize roiSize);
 /* @end subsampled */
 
 /* ---- Chroma-subsampled analog YUV to and from RGB and BGR ---- */
