@@ -145,13 +145,14 @@ vekStatus packedToPacked(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, in
                          int minWidth, Row row) {
     if (pSrc == nullptr || pDst == nullptr) return vekStatusNullPointer;
     if (roi.width < minWidth || roi.height < 1) return vekStatusBadSize;
-    forEachRow(roi.height, [&](ptrdiff_t y) { row(Src{rowPtr(pSrc, srcStep, y)}, rowPtr(pDst, dstStep, y), roi.width); });
+    forEachRow(roi.height,
+               [&](ptrdiff_t y) { row(Src{rowPtr(pSrc, srcStep, y)}, rowPtr(pDst, dstStep, y), roi.width); });
     return vekStatusOk;
 }
 
 template <class Src>
-vekStatus lumaFirst(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roi,
-                    int minWidth, Coef c1, Coef c2, int round) {
+vekStatus lumaFirst(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roi, int minWidth,
+                    Coef c1, Coef c2, int round) {
     return packedToPacked<Src>(pSrc, srcStep, pDst, dstStep, roi, minWidth,
                                [&](Src s, uint8_t* d, ptrdiff_t w) { rowLumaFirst(s, d, w, c1, c2, round); });
 }
@@ -233,8 +234,7 @@ vekStatus vekiRGBToYCrCb422_8u_P3C2R(const uint8_t* const pSrc[3], int32_t srcSt
 
 vekStatus vekiBGRToCbYCr422_709HDTV_8u_AC4C2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
                                               vekiRoiSize roiSize) {
-    return packedToPacked<sub::SrcBGRA>(pSrc, srcStep, pDst, dstStep, roiSize, 1,
-                                        rowCbYCr709<sub::SrcBGRA>);
+    return packedToPacked<sub::SrcBGRA>(pSrc, srcStep, pDst, dstStep, roiSize, 1, rowCbYCr709<sub::SrcBGRA>);
 }
 
 vekStatus vekiBGRToCbYCr422_709HDTV_8u_C3C2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,

@@ -50,7 +50,8 @@ Rgb3 form(Form f, int64_t Y, int64_t Cb, int64_t Cr) {
     }
     case FoldedQ16: {
         int64_t y = 76284 * Y;
-        return {clamp255(fl(y + 104595 * Cr - 14608761, 65536)), clamp255(fl(y - 53281 * Cr - 25690 * Cb + 8887730, 65536)),
+        return {clamp255(fl(y + 104595 * Cr - 14608761, 65536)),
+                clamp255(fl(y - 53281 * Cr - 25690 * Cb + 8887730, 65536)),
                 clamp255(fl(y + 132186 * Cb - 18140365, 65536))};
     }
     case Hdtv16: {
@@ -155,40 +156,176 @@ int statusOddWidth(int w, int) { return (w & 1) ? 35 : 0; }
 #define TOPLANES(fn) [](const Call& c) { return int(fn(c.src[0], c.srcStep[0], c.dstArr(), c.dstStep[0], c.roi)); }
 
 const Op kDecoders[] = {
-    {"vekiCbYCr422ToBGR_709HDTV_8u_C2C3R", {bytes2}, {bytes3}, false, false, 1, Checks::Packed,
-     PACKED(vekiCbYCr422ToBGR_709HDTV_8u_C2C3R), modelPacked<kCbYCr, 3, true, Hdtv16, Hdtv32, 8>, statusOk},
-    {"vekiCbYCr422ToBGR_709HDTV_8u_C2C4R", {bytes2}, {bytes4}, false, false, 1, Checks::Packed,
-     PACKED_A(vekiCbYCr422ToBGR_709HDTV_8u_C2C4R), modelPacked<kCbYCr, 4, true, Hdtv16, Hdtv32, 8>, statusOk},
-    {"vekiCbYCr422ToBGR_8u_C2C4R", {bytes2}, {bytes4}, false, false, 1, Checks::Packed,
-     PACKED_A(vekiCbYCr422ToBGR_8u_C2C4R), modelPacked<kCbYCr, 4, true, RoundedQ4, Q16B, 8>, statusOk},
-    {"vekiCbYCr422ToRGB_8u_C2C3R", {bytes2}, {bytes3}, false, false, 1, Checks::Packed,
-     PACKED(vekiCbYCr422ToRGB_8u_C2C3R), modelPacked<kCbYCr, 3, false, RoundedQ3, Q16B, 16>, statusOk},
-    {"vekiYCbCr422ToBGR_8u_C2C3R", {bytes2}, {bytes3}, false, false, 2, Checks::Packed,
-     PACKED(vekiYCbCr422ToBGR_8u_C2C3R), modelPacked<kYCbCr, 3, true, RoundedQ3, Q16B, 16>, statusOk},
-    {"vekiYCbCr422ToRGB_8u_C2C3R", {bytes2}, {bytes3}, false, false, 1, Checks::Packed,
-     PACKED(vekiYCbCr422ToRGB_8u_C2C3R), modelPacked<kYCbCr, 3, false, RoundedQ3, Q16B, 16>, statusOk},
-    {"vekiYCbCr422ToBGR_8u_C2C4R", {bytes2}, {bytes4}, false, false, 1, Checks::Packed,
-     PACKED_A(vekiYCbCr422ToBGR_8u_C2C4R), modelPacked<kYCbCr, 4, true, RoundedQ3, Q16B, 16>, statusOk},
-    {"vekiYCbCr422ToRGB_8u_C2C4R", {bytes2}, {bytes4}, false, false, 1, Checks::Packed,
-     PACKED_A(vekiYCbCr422ToRGB_8u_C2C4R), modelPacked<kYCbCr, 4, false, RoundedQ3, Q16B, 16>, statusOk},
-    {"vekiYCrCb422ToBGR_8u_C2C3R", {bytes2}, {bytes3}, false, false, 1, Checks::Packed,
-     PACKED(vekiYCrCb422ToBGR_8u_C2C3R), modelPacked<kYCrCb, 3, true, RoundedQ3, Q16B, 16>, statusOk},
-    {"vekiYCrCb422ToBGR_8u_C2C4R", {bytes2}, {bytes4}, false, false, 1, Checks::Packed,
-     PACKED_A(vekiYCrCb422ToBGR_8u_C2C4R), modelPacked<kYCrCb, 4, true, RoundedQ3, Q16B, 16>, statusOk},
-    {"vekiYCrCb422ToRGB_8u_C2C3R", {bytes2}, {bytes3}, false, false, 1, Checks::Packed,
-     PACKED(vekiYCrCb422ToRGB_8u_C2C3R), modelPacked<kYCrCb, 3, false, RoundedQ3, Q16B, 16>, statusOk},
-    {"vekiYCrCb422ToRGB_8u_C2C4R", {bytes2}, {bytes4}, false, false, 1, Checks::Packed,
-     PACKED_A(vekiYCrCb422ToRGB_8u_C2C4R), modelPacked<kYCrCb, 4, false, RoundedQ3, Q16B, 16>, statusOk},
-    {"vekiYCbCr422ToBGR_8u_P3C3R", {bytes1, bytesHalf, bytesHalf}, {bytes3}, false, false, 2,
-     Checks::SrcPlanesFirst, PLANES(vekiYCbCr422ToBGR_8u_P3C3R), modelPlanes<true>, statusOddWidth},
-    {"vekiYCbCr422ToRGB_8u_P3C3R", {bytes1, bytesHalf, bytesHalf}, {bytes3}, false, false, 2,
-     Checks::SrcPlanesFirst, PLANES(vekiYCbCr422ToRGB_8u_P3C3R), modelPlanes<false>, statusOddWidth},
-    {"vekiYCbCr422ToRGB_8u_C2P3R", {bytes2}, {bytes1, bytes1, bytes1}, false, true, 1, Checks::SizeThenDst,
-     TOPLANES(vekiYCbCr422ToRGB_8u_C2P3R), modelToPlanes<kYCbCr>, statusOk},
-    {"vekiYCrCb422ToRGB_8u_C2P3R", {bytes2}, {bytes1, bytes1, bytes1}, false, true, 1, Checks::SizeThenDst,
-     TOPLANES(vekiYCrCb422ToRGB_8u_C2P3R), modelToPlanes<kYCrCb>, statusOk},
-    {"vekiYCbCr422ToGray_8u_C2C1R", {bytes2}, {bytes1}, false, false, 1, Checks::Packed,
-     PACKED(vekiYCbCr422ToGray_8u_C2C1R), modelGray, statusOk},
+    {"vekiCbYCr422ToBGR_709HDTV_8u_C2C3R",
+     {bytes2},
+     {bytes3},
+     false,
+     false,
+     1,
+     Checks::Packed,
+     PACKED(vekiCbYCr422ToBGR_709HDTV_8u_C2C3R),
+     modelPacked<kCbYCr, 3, true, Hdtv16, Hdtv32, 8>,
+     statusOk},
+    {"vekiCbYCr422ToBGR_709HDTV_8u_C2C4R",
+     {bytes2},
+     {bytes4},
+     false,
+     false,
+     1,
+     Checks::Packed,
+     PACKED_A(vekiCbYCr422ToBGR_709HDTV_8u_C2C4R),
+     modelPacked<kCbYCr, 4, true, Hdtv16, Hdtv32, 8>,
+     statusOk},
+    {"vekiCbYCr422ToBGR_8u_C2C4R",
+     {bytes2},
+     {bytes4},
+     false,
+     false,
+     1,
+     Checks::Packed,
+     PACKED_A(vekiCbYCr422ToBGR_8u_C2C4R),
+     modelPacked<kCbYCr, 4, true, RoundedQ4, Q16B, 8>,
+     statusOk},
+    {"vekiCbYCr422ToRGB_8u_C2C3R",
+     {bytes2},
+     {bytes3},
+     false,
+     false,
+     1,
+     Checks::Packed,
+     PACKED(vekiCbYCr422ToRGB_8u_C2C3R),
+     modelPacked<kCbYCr, 3, false, RoundedQ3, Q16B, 16>,
+     statusOk},
+    {"vekiYCbCr422ToBGR_8u_C2C3R",
+     {bytes2},
+     {bytes3},
+     false,
+     false,
+     2,
+     Checks::Packed,
+     PACKED(vekiYCbCr422ToBGR_8u_C2C3R),
+     modelPacked<kYCbCr, 3, true, RoundedQ3, Q16B, 16>,
+     statusOk},
+    {"vekiYCbCr422ToRGB_8u_C2C3R",
+     {bytes2},
+     {bytes3},
+     false,
+     false,
+     1,
+     Checks::Packed,
+     PACKED(vekiYCbCr422ToRGB_8u_C2C3R),
+     modelPacked<kYCbCr, 3, false, RoundedQ3, Q16B, 16>,
+     statusOk},
+    {"vekiYCbCr422ToBGR_8u_C2C4R",
+     {bytes2},
+     {bytes4},
+     false,
+     false,
+     1,
+     Checks::Packed,
+     PACKED_A(vekiYCbCr422ToBGR_8u_C2C4R),
+     modelPacked<kYCbCr, 4, true, RoundedQ3, Q16B, 16>,
+     statusOk},
+    {"vekiYCbCr422ToRGB_8u_C2C4R",
+     {bytes2},
+     {bytes4},
+     false,
+     false,
+     1,
+     Checks::Packed,
+     PACKED_A(vekiYCbCr422ToRGB_8u_C2C4R),
+     modelPacked<kYCbCr, 4, false, RoundedQ3, Q16B, 16>,
+     statusOk},
+    {"vekiYCrCb422ToBGR_8u_C2C3R",
+     {bytes2},
+     {bytes3},
+     false,
+     false,
+     1,
+     Checks::Packed,
+     PACKED(vekiYCrCb422ToBGR_8u_C2C3R),
+     modelPacked<kYCrCb, 3, true, RoundedQ3, Q16B, 16>,
+     statusOk},
+    {"vekiYCrCb422ToBGR_8u_C2C4R",
+     {bytes2},
+     {bytes4},
+     false,
+     false,
+     1,
+     Checks::Packed,
+     PACKED_A(vekiYCrCb422ToBGR_8u_C2C4R),
+     modelPacked<kYCrCb, 4, true, RoundedQ3, Q16B, 16>,
+     statusOk},
+    {"vekiYCrCb422ToRGB_8u_C2C3R",
+     {bytes2},
+     {bytes3},
+     false,
+     false,
+     1,
+     Checks::Packed,
+     PACKED(vekiYCrCb422ToRGB_8u_C2C3R),
+     modelPacked<kYCrCb, 3, false, RoundedQ3, Q16B, 16>,
+     statusOk},
+    {"vekiYCrCb422ToRGB_8u_C2C4R",
+     {bytes2},
+     {bytes4},
+     false,
+     false,
+     1,
+     Checks::Packed,
+     PACKED_A(vekiYCrCb422ToRGB_8u_C2C4R),
+     modelPacked<kYCrCb, 4, false, RoundedQ3, Q16B, 16>,
+     statusOk},
+    {"vekiYCbCr422ToBGR_8u_P3C3R",
+     {bytes1, bytesHalf, bytesHalf},
+     {bytes3},
+     false,
+     false,
+     2,
+     Checks::SrcPlanesFirst,
+     PLANES(vekiYCbCr422ToBGR_8u_P3C3R),
+     modelPlanes<true>,
+     statusOddWidth},
+    {"vekiYCbCr422ToRGB_8u_P3C3R",
+     {bytes1, bytesHalf, bytesHalf},
+     {bytes3},
+     false,
+     false,
+     2,
+     Checks::SrcPlanesFirst,
+     PLANES(vekiYCbCr422ToRGB_8u_P3C3R),
+     modelPlanes<false>,
+     statusOddWidth},
+    {"vekiYCbCr422ToRGB_8u_C2P3R",
+     {bytes2},
+     {bytes1, bytes1, bytes1},
+     false,
+     true,
+     1,
+     Checks::SizeThenDst,
+     TOPLANES(vekiYCbCr422ToRGB_8u_C2P3R),
+     modelToPlanes<kYCbCr>,
+     statusOk},
+    {"vekiYCrCb422ToRGB_8u_C2P3R",
+     {bytes2},
+     {bytes1, bytes1, bytes1},
+     false,
+     true,
+     1,
+     Checks::SizeThenDst,
+     TOPLANES(vekiYCrCb422ToRGB_8u_C2P3R),
+     modelToPlanes<kYCrCb>,
+     statusOk},
+    {"vekiYCbCr422ToGray_8u_C2C1R",
+     {bytes2},
+     {bytes1},
+     false,
+     false,
+     1,
+     Checks::Packed,
+     PACKED(vekiYCbCr422ToGray_8u_C2C1R),
+     modelGray,
+     statusOk},
 };
 
 const Op& dec(const std::string& name) {
@@ -211,8 +348,10 @@ std::vector<std::vector<int>> decodeRow(const Op& op, int w, const std::vector<s
     c.roi = {w, 1};
     c.alpha = 0xEE;
     const int st = op.call(c);
-    if (status) *status = st;
-    else EXPECT_EQ(st, 0) << op.name;
+    if (status)
+        *status = st;
+    else
+        EXPECT_EQ(st, 0) << op.name;
     std::vector<std::vector<int>> out;
     for (auto& im : dst.img) out.emplace_back(im->row(0), im->row(0) + im->rowBytes());
     return out;
@@ -267,8 +406,8 @@ TEST(Decoders422, ArgumentChecksInOrder) {
 struct Example {
     const char* fn;
     int w, Y, Cb, Cr;
-    int channel;                 // 0, 1, 2: byte of the pixel
-    std::vector<int> perPixel;   // that byte of pixels 0, 1, ...
+    int channel;                // 0, 1, 2: byte of the pixel
+    std::vector<int> perPixel;  // that byte of pixels 0, 1, ...
 };
 
 TEST(Decoders422, ValuesOfTheDefinitions) {
@@ -302,11 +441,12 @@ TEST(Decoders422, ValuesOfTheDefinitions) {
         const Op& op = dec(ex.fn);
         std::vector<std::vector<uint8_t>> src;
         if (op.src.size() == 3) {
-            src = {std::vector<uint8_t>(size_t(ex.w), uint8_t(ex.Y)), std::vector<uint8_t>(size_t(ex.w / 2), uint8_t(ex.Cb)),
+            src = {std::vector<uint8_t>(size_t(ex.w), uint8_t(ex.Y)),
+                   std::vector<uint8_t>(size_t(ex.w / 2), uint8_t(ex.Cb)),
                    std::vector<uint8_t>(size_t(ex.w / 2), uint8_t(ex.Cr))};
         } else {
             const std::string n = ex.fn;
-            const Order o = n.find("CbYCr422") != std::string::npos ? kCbYCr
+            const Order o = n.find("CbYCr422") != std::string::npos   ? kCbYCr
                             : n.find("YCrCb422") != std::string::npos ? kYCrCb
                                                                       : kYCbCr;
             src = {packedUniform(o, ex.w, ex.Y, ex.Cb, ex.Cr)};
@@ -316,7 +456,8 @@ TEST(Decoders422, ValuesOfTheDefinitions) {
         const int bpp = op.dst.size() == 3 ? 1 : int(op.dst[0](1));
         for (int x = 0; x < int(ex.perPixel.size()); ++x) {
             if (op.src.size() == 3 && (ex.w & 1) && x == ex.w - 1) continue;
-            const int got = op.dst.size() == 3 ? out[size_t(ex.channel)][size_t(x)] : out[0][size_t(bpp * x + ex.channel)];
+            const int got =
+                op.dst.size() == 3 ? out[size_t(ex.channel)][size_t(x)] : out[0][size_t(bpp * x + ex.channel)];
             EXPECT_EQ(got, ex.perPixel[size_t(x)]) << ex.fn << " w=" << ex.w << " pixel " << x;
         }
     }
@@ -388,7 +529,8 @@ TEST(Decoders422, RgbAndBgrTwins) {
             const int bpp = int(a.dst[0](1)), converted = sa == 35 ? w - 1 : w;
             for (int p = 0; p < converted; ++p)
                 for (int k = 0; k < bpp; ++k)
-                    ASSERT_EQ(x[size_t(bpp * p + k)], y[size_t(bpp * p + (k < 3 ? 2 - k : k))]) << rgbName << " w=" << w;
+                    ASSERT_EQ(x[size_t(bpp * p + k)], y[size_t(bpp * p + (k < 3 ? 2 - k : k))])
+                        << rgbName << " w=" << w;
         }
 }
 
@@ -471,8 +613,8 @@ TEST(Decoders422, RowsFarApart) {
 
 // The forms of one function differ by at most one in a channel.
 TEST(Decoders422, FormsDifferByAtMostOne) {
-    const std::pair<Form, Form> pairs[] = {{RoundedQ3, Q16B}, {RoundedQ4, Q16B}, {Hdtv16, Hdtv32},
-                                           {RoundedQ3, FoldedQ16}, {TruncQ4, FoldedQ16}};
+    const std::pair<Form, Form> pairs[] = {
+        {RoundedQ3, Q16B}, {RoundedQ4, Q16B}, {Hdtv16, Hdtv32}, {RoundedQ3, FoldedQ16}, {TruncQ4, FoldedQ16}};
     const int step = vektest::fullSweeps() ? 1 : 3;
     for (auto [a, b] : pairs)
         for (int Y = 0; Y < 256; Y += step)
@@ -493,9 +635,9 @@ TEST(Decoders422, LibraryFormsMatchTheirTables) {
         for (int Cb = 0; Cb < 256; Cb += step)
             for (int Cr = 0; Cr < 256; Cr += step) {
                 const std::pair<Form, RgbOut> got[] = {
-                    {RoundedQ3, roundedQ3(Y, Cb, Cr)}, {RoundedQ4, roundedQ4(Y, Cb, Cr)},
+                    {RoundedQ3, roundedQ3(Y, Cb, Cr)},  {RoundedQ4, roundedQ4(Y, Cb, Cr)},
                     {TruncQ4, truncatingQ4(Y, Cb, Cr)}, {Q16B, q16(kSetB, Y, Cb, Cr)},
-                    {FoldedQ16, foldedQ16(Y, Cb, Cr)}, {Hdtv16, hdtv709Q4(Y, Cb, Cr)},
+                    {FoldedQ16, foldedQ16(Y, Cb, Cr)},  {Hdtv16, hdtv709Q4(Y, Cb, Cr)},
                     {Hdtv32, hdtv709Q16(Y, Cb, Cr)}};
                 for (auto [f, v] : got) {
                     const Rgb3 want = form(f, Y, Cb, Cr);

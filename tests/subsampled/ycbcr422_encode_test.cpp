@@ -124,8 +124,8 @@ Expected modelCbYCr(const SrcRows& s, int w, uint8_t) {
     }
     if (w & 1) {
         P p = packedPx(s[0], Bpp, 2, w - 1);
-        d[2 * w - 2] = int(Hdtv ? lim(fl(-7668 * p.r - 25821 * p.g + 33489 * p.b + 0x808000, 65536))
-                                : cQ16(p, kCb, 0x8000));
+        d[2 * w - 2] =
+            int(Hdtv ? lim(fl(-7668 * p.r - 25821 * p.g + 33489 * p.b + 0x808000, 65536)) : cQ16(p, kCb, 0x8000));
         d[2 * w - 1] = int(Hdtv ? lim(fl(13959 * p.r + 46858 * p.g + 4719 * p.b + 0x8000, 65536)) : yQ16(p));
     }
     return e;
@@ -139,10 +139,22 @@ Expected modelFiltered(const SrcRows& s, int w, uint8_t) {
     auto& d = e[0];
     const int np = w / 2, nb = np / 8 * 8;
     auto px = [&](int x) { return packedPx(s[0], 3, 0, x); };
-    auto qCb = [&](int x) { P p = px(x); return rr(p.b, 3596) - rr(p.g, 2384) - rr(p.r, 1212); };
-    auto qCr = [&](int x) { P p = px(x); return rr(p.r, 3596) - rr(p.g, 3015) - rr(p.b, 582); };
-    auto cbD = [&](int x) { P p = px(x); return kCb.r * p.r + kCb.g * p.g + kCb.b * p.b; };
-    auto crD = [&](int x) { P p = px(x); return kCr.r * p.r + kCr.g * p.g + kCr.b * p.b; };
+    auto qCb = [&](int x) {
+        P p = px(x);
+        return rr(p.b, 3596) - rr(p.g, 2384) - rr(p.r, 1212);
+    };
+    auto qCr = [&](int x) {
+        P p = px(x);
+        return rr(p.r, 3596) - rr(p.g, 3015) - rr(p.b, 582);
+    };
+    auto cbD = [&](int x) {
+        P p = px(x);
+        return kCb.r * p.r + kCb.g * p.g + kCb.b * p.b;
+    };
+    auto crD = [&](int x) {
+        P p = px(x);
+        return kCr.r * p.r + kCr.g * p.g + kCr.b * p.b;
+    };
     for (int i = 0; i < np; ++i) {
         const int a = 2 * i, b = a + 1;
         if (i < nb) {
@@ -212,34 +224,146 @@ Expected modelGamma(const SrcRows& s, int w, uint8_t) {
 #define FROMPLANES(fn) [](const Call& c) { return int(fn(c.srcArr(), c.srcStep[0], c.dst[0], c.dstStep[0], c.roi)); }
 
 const Op kEncoders[] = {
-    {"vekiBGRToYCbCr422_8u_AC4C2R", {bytes4}, {bytes2}, false, false, 2, Checks::Packed,
-     PACKED(vekiBGRToYCbCr422_8u_AC4C2R), modelLumaFirst<4, 2, false, 0x8000>, statusOk},
-    {"vekiBGRToYCbCr422_8u_C3C2R", {bytes3}, {bytes2}, false, false, 2, Checks::Packed,
-     PACKED(vekiBGRToYCbCr422_8u_C3C2R), modelLumaFirst<3, 2, false, 0x2000>, statusOk},
-    {"vekiRGBToYCbCr422_8u_C3C2R", {bytes3}, {bytes2}, false, false, 1, Checks::Packed,
-     PACKED(vekiRGBToYCbCr422_8u_C3C2R), modelLumaFirst<3, 0, false, 0x2000>, statusOk},
-    {"vekiRGBToYCrCb422_8u_C3C2R", {bytes3}, {bytes2}, false, false, 1, Checks::Packed,
-     PACKED(vekiRGBToYCrCb422_8u_C3C2R), modelLumaFirst<3, 0, true, 0x2000>, statusOk},
-    {"vekiBGRToYCbCr422_8u_C3P3R", {bytes3}, {bytes1, bytesHalf, bytesHalf}, false, false, 2, Checks::DstPlanesFirst,
-     PLANAR(vekiBGRToYCbCr422_8u_C3P3R), modelPlanar<3, 2, false>, statusOk},
-    {"vekiRGBToYCbCr422_8u_C3P3R", {bytes3}, {bytes1, bytesHalf, bytesHalf}, false, false, 2, Checks::DstPlanesFirst,
-     PLANAR(vekiRGBToYCbCr422_8u_C3P3R), modelPlanar<3, 0, false>, statusOk},
-    {"vekiBGRToYCbCr422_8u_AC4P3R", {bytes4}, {bytes1, bytesHalf, bytesHalf}, false, false, 2,
-     Checks::DstPlanesFirst, PLANAR(vekiBGRToYCbCr422_8u_AC4P3R), modelPlanar<4, 2, true>, statusOk},
-    {"vekiRGBToYCbCr422_8u_P3C2R", {bytes1, bytes1, bytes1}, {bytes2}, true, false, 1, Checks::SizeThenSrc,
-     FROMPLANES(vekiRGBToYCbCr422_8u_P3C2R), modelFromPlanes<false>, statusOk},
-    {"vekiRGBToYCrCb422_8u_P3C2R", {bytes1, bytes1, bytes1}, {bytes2}, true, false, 1, Checks::SizeThenSrc,
-     FROMPLANES(vekiRGBToYCrCb422_8u_P3C2R), modelFromPlanes<true>, statusOk},
-    {"vekiBGRToCbYCr422_709HDTV_8u_AC4C2R", {bytes4}, {bytes2}, false, false, 1, Checks::Packed,
-     PACKED(vekiBGRToCbYCr422_709HDTV_8u_AC4C2R), modelCbYCr<4, true>, statusOk},
-    {"vekiBGRToCbYCr422_709HDTV_8u_C3C2R", {bytes3}, {bytes2}, false, false, 1, Checks::Packed,
-     PACKED(vekiBGRToCbYCr422_709HDTV_8u_C3C2R), modelCbYCr<3, true>, statusOk},
-    {"vekiBGRToCbYCr422_8u_AC4C2R", {bytes4}, {bytes2}, false, false, 1, Checks::Packed,
-     PACKED(vekiBGRToCbYCr422_8u_AC4C2R), modelCbYCr<4, false>, statusOk},
-    {"vekiRGBToCbYCr422_8u_C3C2R", {bytes3}, {bytes2}, false, false, 1, Checks::Packed,
-     PACKED(vekiRGBToCbYCr422_8u_C3C2R), modelFiltered, statusOk},
-    {"vekiRGBToCbYCr422Gamma_8u_C3C2R", {bytes3}, {bytes2}, false, false, 1, Checks::Packed,
-     PACKED(vekiRGBToCbYCr422Gamma_8u_C3C2R), modelGamma, statusOk},
+    {"vekiBGRToYCbCr422_8u_AC4C2R",
+     {bytes4},
+     {bytes2},
+     false,
+     false,
+     2,
+     Checks::Packed,
+     PACKED(vekiBGRToYCbCr422_8u_AC4C2R),
+     modelLumaFirst<4, 2, false, 0x8000>,
+     statusOk},
+    {"vekiBGRToYCbCr422_8u_C3C2R",
+     {bytes3},
+     {bytes2},
+     false,
+     false,
+     2,
+     Checks::Packed,
+     PACKED(vekiBGRToYCbCr422_8u_C3C2R),
+     modelLumaFirst<3, 2, false, 0x2000>,
+     statusOk},
+    {"vekiRGBToYCbCr422_8u_C3C2R",
+     {bytes3},
+     {bytes2},
+     false,
+     false,
+     1,
+     Checks::Packed,
+     PACKED(vekiRGBToYCbCr422_8u_C3C2R),
+     modelLumaFirst<3, 0, false, 0x2000>,
+     statusOk},
+    {"vekiRGBToYCrCb422_8u_C3C2R",
+     {bytes3},
+     {bytes2},
+     false,
+     false,
+     1,
+     Checks::Packed,
+     PACKED(vekiRGBToYCrCb422_8u_C3C2R),
+     modelLumaFirst<3, 0, true, 0x2000>,
+     statusOk},
+    {"vekiBGRToYCbCr422_8u_C3P3R",
+     {bytes3},
+     {bytes1, bytesHalf, bytesHalf},
+     false,
+     false,
+     2,
+     Checks::DstPlanesFirst,
+     PLANAR(vekiBGRToYCbCr422_8u_C3P3R),
+     modelPlanar<3, 2, false>,
+     statusOk},
+    {"vekiRGBToYCbCr422_8u_C3P3R",
+     {bytes3},
+     {bytes1, bytesHalf, bytesHalf},
+     false,
+     false,
+     2,
+     Checks::DstPlanesFirst,
+     PLANAR(vekiRGBToYCbCr422_8u_C3P3R),
+     modelPlanar<3, 0, false>,
+     statusOk},
+    {"vekiBGRToYCbCr422_8u_AC4P3R",
+     {bytes4},
+     {bytes1, bytesHalf, bytesHalf},
+     false,
+     false,
+     2,
+     Checks::DstPlanesFirst,
+     PLANAR(vekiBGRToYCbCr422_8u_AC4P3R),
+     modelPlanar<4, 2, true>,
+     statusOk},
+    {"vekiRGBToYCbCr422_8u_P3C2R",
+     {bytes1, bytes1, bytes1},
+     {bytes2},
+     true,
+     false,
+     1,
+     Checks::SizeThenSrc,
+     FROMPLANES(vekiRGBToYCbCr422_8u_P3C2R),
+     modelFromPlanes<false>,
+     statusOk},
+    {"vekiRGBToYCrCb422_8u_P3C2R",
+     {bytes1, bytes1, bytes1},
+     {bytes2},
+     true,
+     false,
+     1,
+     Checks::SizeThenSrc,
+     FROMPLANES(vekiRGBToYCrCb422_8u_P3C2R),
+     modelFromPlanes<true>,
+     statusOk},
+    {"vekiBGRToCbYCr422_709HDTV_8u_AC4C2R",
+     {bytes4},
+     {bytes2},
+     false,
+     false,
+     1,
+     Checks::Packed,
+     PACKED(vekiBGRToCbYCr422_709HDTV_8u_AC4C2R),
+     modelCbYCr<4, true>,
+     statusOk},
+    {"vekiBGRToCbYCr422_709HDTV_8u_C3C2R",
+     {bytes3},
+     {bytes2},
+     false,
+     false,
+     1,
+     Checks::Packed,
+     PACKED(vekiBGRToCbYCr422_709HDTV_8u_C3C2R),
+     modelCbYCr<3, true>,
+     statusOk},
+    {"vekiBGRToCbYCr422_8u_AC4C2R",
+     {bytes4},
+     {bytes2},
+     false,
+     false,
+     1,
+     Checks::Packed,
+     PACKED(vekiBGRToCbYCr422_8u_AC4C2R),
+     modelCbYCr<4, false>,
+     statusOk},
+    {"vekiRGBToCbYCr422_8u_C3C2R",
+     {bytes3},
+     {bytes2},
+     false,
+     false,
+     1,
+     Checks::Packed,
+     PACKED(vekiRGBToCbYCr422_8u_C3C2R),
+     modelFiltered,
+     statusOk},
+    {"vekiRGBToCbYCr422Gamma_8u_C3C2R",
+     {bytes3},
+     {bytes2},
+     false,
+     false,
+     1,
+     Checks::Packed,
+     PACKED(vekiRGBToCbYCr422Gamma_8u_C3C2R),
+     modelGamma,
+     statusOk},
 };
 
 const Op& enc(const std::string& name) {
@@ -349,10 +473,15 @@ TEST(Encoders422, ValuesOfTheDefinitions) {
         {"vekiRGBToYCbCr422_8u_C3C2R", 3, gray39, {{49, 128, 49, 128, 50, 128}}},
         {"vekiRGBToYCbCr422_8u_C3C2R", 1, {117, 117, 117}, {{117, 128}}},
         // Planar, gray 39 at w = 12: block pixels 0..7, scalar 8..11 (C3); all scalar (AC4).
-        {"vekiBGRToYCbCr422_8u_C3P3R", 12, gray39,
-         {{49, 49, 49, 49, 49, 49, 49, 49, 50, 50, 50, 50}, {128, 128, 128, 128, 128, 128},
+        {"vekiBGRToYCbCr422_8u_C3P3R",
+         12,
+         gray39,
+         {{49, 49, 49, 49, 49, 49, 49, 49, 50, 50, 50, 50},
+          {128, 128, 128, 128, 128, 128},
           {128, 128, 128, 128, 128, 128}}},
-        {"vekiBGRToYCbCr422_8u_AC4P3R", 12, gray39,
+        {"vekiBGRToYCbCr422_8u_AC4P3R",
+         12,
+         gray39,
          {std::vector<int>(12, 50), std::vector<int>(6, 128), std::vector<int>(6, 128)}},
         {"vekiRGBToYCbCr422_8u_C3P3R", 3, {0, 0, 200}, {{36, 36, 36}, {215}, {113}}},
         {"vekiRGBToYCbCr422_8u_C3P3R", 4, {0, 0, 200}, {{36, 36, 36, 36}, {216, 216}, {114, 114}}},
@@ -405,7 +534,8 @@ TEST(Encoders422, FilteredChromaFormsByPosition) {
     for (int w : {15, 17, 19}) {
         auto d = encodeUniform(op, w, {107, 0, 0})[0];
         // The luma of pixel x is byte 2x + 1, for the lone last pixel too.
-        for (int x = 0; x < w; ++x) EXPECT_EQ(d[size_t(2 * x + 1)], x < 16 && w > 16 ? 44 : 43) << "w=" << w << " x=" << x;
+        for (int x = 0; x < w; ++x)
+            EXPECT_EQ(d[size_t(2 * x + 1)], x < 16 && w > 16 ? 44 : 43) << "w=" << w << " x=" << x;
         EXPECT_EQ(d[0], 116);
         EXPECT_EQ(d[2], 163);
         for (int i = 1; i < w / 2; ++i) EXPECT_EQ(d[size_t(4 * i)], 112) << "w=" << w << " pair " << i;
@@ -491,7 +621,8 @@ TEST(Encoders422, RowsFarApart) {
     // passes 2^31.
     const int32_t step = int32_t(gap / 2);
     buf.ensure(0, 256), buf.ensure(size_t(step), 256), buf.ensure(size_t(2 * int64_t(step)), 256);
-    buf.ensure(size_t(2048), 256), buf.ensure(size_t(step) + 2048, 256), buf.ensure(size_t(2 * int64_t(step)) + 2048, 256);
+    buf.ensure(size_t(2048), 256), buf.ensure(size_t(step) + 2048, 256),
+        buf.ensure(size_t(2 * int64_t(step)) + 2048, 256);
     uint8_t* base = buf.data();
     for (int y = 0; y < 3; ++y)
         for (int i = 0; i < 30; ++i) base[int64_t(y) * step + i] = uint8_t(40 * y + i);
