@@ -361,6 +361,118 @@ vekStatus vekiYCrCb422ToRGB_8u_C2P3R(const uint8_t* pSrc, int32_t srcStep, uint8
  * pixel.  Returns -8 for a null pointer, -6 for w or h below 1, else 0. */
 vekStatus vekiYCbCr422ToGray_8u_C2C1R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
                                       vekiRoiSize roiSize);
+
+/* RGB and BGR to 4:2:0, BT.601 studio range: three planes (pDst[0] luma,
+ * then Cb and Cr, or Cr and Cb for YCrCb420, each plane with its own step
+ * dstStep[k], chroma floor(h/2) rows of floor(w/2) bytes), or a luma plane
+ * and a plane of Cb, Cr pairs (P2).  4:1:1: full-height chroma planes of
+ * floor(w/4) bytes a row.  Chroma comes from the mean of each 2x2 block (group
+ * of four).  A last odd row and column (4:2:0), or the last w mod 4 columns
+ * (4:1:1), are neither read nor written, and the call returns +35; AC4 and
+ * C4 fourth bytes are ignored.  Checks: P3 forms -8 for a null pSrc, pDst or
+ * plane, then -6 for w or h below 2 (4:1:1: w below 4 or h below 1), then -8
+ * for a null dstStep; vekiRGBToYCbCr420_8u_C3P3R tests w or h below 1 before
+ * the planes; P2 forms -8 for a null pDstY, pDstCbCr or pSrc, then -6 for w
+ * or h below 1. */
+vekStatus vekiBGRToYCbCr420_8u_AC4P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                      const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiBGRToYCbCr420_8u_C3P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                     const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiBGRToYCrCb420_8u_AC4P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                      const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiBGRToYCrCb420_8u_C3P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                     const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiRGBToYCbCr420_8u_C3P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                     const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiRGBToYCrCb420_8u_AC4P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                      const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiBGRToYCbCr420_8u_AC4P2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDstY, int32_t dstYStep,
+                                      uint8_t* pDstCbCr, int32_t dstCbCrStep, vekiRoiSize roiSize);
+vekStatus vekiBGRToYCbCr420_8u_C3P2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDstY, int32_t dstYStep,
+                                     uint8_t* pDstCbCr, int32_t dstCbCrStep, vekiRoiSize roiSize);
+vekStatus vekiRGBToYCbCr420_8u_C3P2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDstY, int32_t dstYStep,
+                                     uint8_t* pDstCbCr, int32_t dstCbCrStep, vekiRoiSize roiSize);
+vekStatus vekiRGBToYCbCr420_8u_C4P2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDstY, int32_t dstYStep,
+                                     uint8_t* pDstCbCr, int32_t dstCbCrStep, vekiRoiSize roiSize);
+vekStatus vekiBGRToYCbCr411_8u_AC4P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                      const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiBGRToYCbCr411_8u_C3P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                     const int32_t dstStep[3], vekiRoiSize roiSize);
+
+/* BGR to 4:2:0 with BT.709: _709CSC studio range (luma 16..235), _709HDTV
+ * full range with every byte limited to 1..254.  Layouts as above; minimum
+ * size 2x2 (-6), +35 for an odd width or height.  Checks: -8 for a null
+ * pSrc, then the destination pointers (planes or pDstY, pDstCbCr), -6, then
+ * -8 for a null dstStep (P3 forms). */
+vekStatus vekiBGRToYCbCr420_709CSC_8u_AC4P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                             const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiBGRToYCbCr420_709CSC_8u_C3P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                            const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiBGRToYCrCb420_709CSC_8u_AC4P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                             const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiBGRToYCrCb420_709CSC_8u_C3P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                            const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiBGRToYCbCr420_709HDTV_8u_AC4P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                              const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiBGRToYCbCr420_709CSC_8u_C3P2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDstY, int32_t dstYStep,
+                                            uint8_t* pDstCbCr, int32_t dstCbCrStep, vekiRoiSize roiSize);
+vekStatus vekiBGRToYCbCr420_709CSC_8u_AC4P2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDstY, int32_t dstYStep,
+                                             uint8_t* pDstCbCr, int32_t dstCbCrStep, vekiRoiSize roiSize);
+
+/* 4:2:0 three planes (pSrc[0] luma; pSrc[1], pSrc[2] Cb, Cr, or Cr, Cb for
+ * YCrCb420; steps srcStep[k]) and 4:1:1 three planes to BGR or RGB, three
+ * bytes a pixel or four with alphaValue in every written pixel.  BT.601
+ * studio range; _709CSC, _709HDTV: BT.709.  _Filter interpolates chroma
+ * horizontally.  4:2:0: the last odd column and row stay untouched and the
+ * call returns +35; 4:1:1 converts every pixel (w >= 4) and returns 0.
+ * Checks, 4:2:0: -8 for a null pSrc or pDst, -6 for w or h below 1, -8 for a
+ * null plane (vekiYCrCb420ToRGB_8u_P3C4R then returns +35 for h below 2),
+ * -8 for a null srcStep; 4:1:1: -8 for a null pSrc, pDst or plane, -6 for w
+ * below 4 or h below 1, -8 for a null srcStep. */
+vekStatus vekiYCbCr420ToBGR_8u_P3C3R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                     int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYCbCr420ToRGB_8u_P3C3R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                     int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYCbCr420ToBGR_709CSC_8u_P3C3R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                            int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYCbCr420ToBGR_709HDTV_8u_P3C4R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                             int32_t dstStep, vekiRoiSize roiSize, uint8_t alphaValue);
+vekStatus vekiYCbCr420ToBGR_8u_P3C4R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                     int32_t dstStep, vekiRoiSize roiSize, uint8_t alphaValue);
+vekStatus vekiYCrCb420ToRGB_8u_P3C4R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                     int32_t dstStep, vekiRoiSize roiSize, uint8_t alphaValue);
+vekStatus vekiYCrCb420ToBGR_Filter_8u_P3C4R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                            int32_t dstStep, vekiRoiSize roiSize, uint8_t alphaValue);
+vekStatus vekiYCbCr411ToBGR_8u_P3C3R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                     int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYCbCr411ToBGR_8u_P3C4R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                     int32_t dstStep, vekiRoiSize roiSize, uint8_t alphaValue);
+
+/* 4:2:0 luma plane and chroma-pair plane (Cb, Cr pairs, or Cr, Cb for
+ * YCrCb420) to BGR or RGB, three bytes a pixel or four with alphaValue.
+ * BT.601 studio range.  The last odd column and row stay untouched and the
+ * call returns +35.  Checks: -8 for a null pSrcY, chroma plane or pDst, then
+ * -6 for w or h below 1; the YCrCb420 C4 members test the size first. */
+vekStatus vekiYCbCr420ToBGR_8u_P2C3R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCbCr,
+                                     int32_t srcCbCrStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYCbCr420ToBGR_8u_P2C4R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCbCr,
+                                     int32_t srcCbCrStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roiSize,
+                                     uint8_t alphaValue);
+vekStatus vekiYCbCr420ToRGB_8u_P2C3R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCbCr,
+                                     int32_t srcCbCrStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYCbCr420ToRGB_8u_P2C4R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCbCr,
+                                     int32_t srcCbCrStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roiSize,
+                                     uint8_t alphaValue);
+vekStatus vekiYCrCb420ToBGR_8u_P2C3R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCrCb,
+                                     int32_t srcCrCbStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYCrCb420ToBGR_8u_P2C4R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCrCb,
+                                     int32_t srcCrCbStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roiSize,
+                                     uint8_t alphaValue);
+vekStatus vekiYCrCb420ToRGB_8u_P2C3R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCrCb,
+                                     int32_t srcCrCbStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYCrCb420ToRGB_8u_P2C4R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCrCb,
+                                     int32_t srcCrCbStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roiSize,
+                                     uint8_t alphaValue);
 /* @end subsampled */
 
 /* ---- Chroma-subsampled analog YUV to and from RGB and BGR ---- */

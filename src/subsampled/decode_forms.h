@@ -39,6 +39,27 @@ inline RgbOut roundedQ3(int Y, int Cb, int Cr) {
             sat8((y + q9(8263, cb) + 4) >> 3)};
 }
 
+// Truncating Q3: rounded Q3 without the rounding term.
+inline RgbOut truncatingQ3(int Y, int Cb, int Cr) {
+    const int y = q9(4769, Y - 16), cb = Cb - 128, cr = Cr - 128;
+    return {sat8((y + q9(6537, cr)) >> 3), sat8((y - q9(1605, cb) - q9(3330, cr)) >> 3), sat8((y + q9(8263, cb)) >> 3)};
+}
+
+// Folded Q3: the products of the raw bytes, the offsets folded into one
+// constant per channel.
+inline RgbOut foldedQ3(int Y, int Cb, int Cr) {
+    const int y = q9(4769, Y);
+    return {sat8((y + q9(6537, Cr) - 1779) >> 3), sat8((y - q9(1605, Cb) - q9(3330, Cr) + 1089) >> 3),
+            sat8((y + q9(8263, Cb) - 2211) >> 3)};
+}
+
+// The 16-bit form of the 709CSC decoders, no rounding term.
+inline RgbOut csc709Q4(int Y, int Cb, int Cr) {
+    const int y = q9(9535, Y - 16), cb = Cb - 128, cr = Cr - 128;
+    return {sat8((y + q9(14688, cr)) >> 4), sat8((y - q9(1745, cb) - q9(4375, cr)) >> 4),
+            sat8((y + q9(17326, cb)) >> 4)};
+}
+
 // Rounded Q4: subtracts floored products of positive constants.
 inline RgbOut roundedQ4(int Y, int Cb, int Cr) {
     const int y = q9(9535, Y - 16), cb = Cb - 128, cr = Cr - 128;
@@ -66,12 +87,27 @@ inline RgbOut hdtv709Q4(int Y, int Cb, int Cr) {
 struct Q16Set {
     int y, r, gb, gr, b;
 };
+inline constexpr Q16Set kSetA{76284, 104595, 25690, 53281, 132186};
 inline constexpr Q16Set kSetB{76282, 104593, 25689, 53279, 132184};
+inline constexpr Q16Set kSetC{76294, 104595, 25625, 53281, 132186};
+// The 32-bit form of the 709CSC decoders.
+inline constexpr Q16Set kSet709Csc{76284, 117506, 13959, 34996, 138609};
 
 inline RgbOut q16(const Q16Set& k, int Y, int Cb, int Cr) {
     const int y = k.y * (Y - 16), cb = Cb - 128, cr = Cr - 128;
     return {sat8((y + k.r * cr + 32768) >> 16), sat8((y - k.gb * cb - k.gr * cr + 32768) >> 16),
             sat8((y + k.b * cb + 32768) >> 16)};
+}
+
+inline RgbOut q16A(int Y, int Cb, int Cr) { return q16(kSetA, Y, Cb, Cr); }
+inline RgbOut q16B(int Y, int Cb, int Cr) { return q16(kSetB, Y, Cb, Cr); }
+inline RgbOut q16C(int Y, int Cb, int Cr) { return q16(kSetC, Y, Cb, Cr); }
+inline RgbOut q16Csc709(int Y, int Cb, int Cr) { return q16(kSet709Csc, Y, Cb, Cr); }
+
+// Q12: exact products, truncated.
+inline RgbOut q12(int Y, int Cb, int Cr) {
+    const int y = 4769 * (Y - 16), cb = Cb - 128, cr = Cr - 128;
+    return {sat8((y + 6537 * cr) >> 12), sat8((y - 3330 * cr - 1605 * cb) >> 12), sat8((y + 8263 * cb) >> 12)};
 }
 
 // Folded Q16: the offsets folded into one constant per channel, floored.

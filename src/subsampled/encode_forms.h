@@ -103,4 +103,45 @@ inline int cb709Q16(Rgb p) {
     return limit1to254((kCb709Q16.r * p.r + kCb709Q16.g * p.g + kCb709Q16.b * p.b + kCOffset709Q16) >> 16);
 }
 
+// ---- forms on four-pixel sums (4:2:0 blocks, 4:1:1 groups) ---------------------------
+
+// Form S: Q16 luma, and chroma 128 + floor((k . s + 32768) / 2^18); the shift
+// by 18 averages the four pixels, the 32768 is one eighth of a step.
+inline int chromaS(Rgb s, Coef k) { return 128 + ((k.r * s.r + k.g * s.g + k.b * s.b + 32768) >> 18); }
+
+// Form R: each term rounded on its own (halves up), in units of 1/64; the
+// offsets add 2/64 before the final truncation.
+inline int lumaR(Rgb p) {
+    return (((4211 * p.r + 128) >> 8) + ((8258 * p.g + 128) >> 8) + ((1606 * p.b + 128) >> 8) + 1026) >> 6;
+}
+inline int cbR(Rgb s) {
+    return (((7193 * s.b + 512) >> 10) - ((2425 * s.r + 512) >> 10) - ((4768 * s.g + 512) >> 10) + 8194) >> 6;
+}
+inline int crR(Rgb s) {
+    return (((7193 * s.r + 512) >> 10) - ((1163 * s.b + 512) >> 10) - ((6029 * s.g + 512) >> 10) + 8194) >> 6;
+}
+
+// ---- BT.709 studio range ("709CSC") ------------------------------------------------
+inline constexpr Coef kY709CscQ16{11993, 40239, 4063};
+inline constexpr Coef kCb709Csc{-6619, -22151, 28770};
+inline constexpr Coef kCr709Csc{28770, -26149, -2621};
+// The luma at half scale, applied to samples scaled by 256.
+inline constexpr Coef kY709CscHalf{5997, 20120, 2032};
+
+inline int luma709CscQ16(Rgb p) {
+    return (kY709CscQ16.r * p.r + kY709CscQ16.g * p.g + kY709CscQ16.b * p.b + kYOffsetQ16) >> 16;
+}
+inline int luma709CscHalf(Rgb p) {
+    return ((kY709CscHalf.r * p.r >> 8) + (kY709CscHalf.g * p.g >> 8) + (kY709CscHalf.b * p.b >> 8) + kYOffsetT) >> 7;
+}
+
+// ---- BT.709 full range on four-pixel sums, limited to 1..254 ---------------------------
+inline constexpr Coef kCr709Q16{33489, -30409, -3080};
+inline constexpr int kCOffset709Sum = 0x2008000;  // 128 * 2^18 + 0x8000 (one eighth of a step)
+
+// The narrow form: floor((k . s + 0x2008000) / 2^18), limited.
+inline int chroma709Sum(Rgb s, Coef k) {
+    return limit1to254((k.r * s.r + k.g * s.g + k.b * s.b + kCOffset709Sum) >> 18);
+}
+
 }  // namespace vek::sub

@@ -27,7 +27,7 @@ constexpr Packed422 kCbYCr{1, 3, 0, 2, true};
 constexpr Packed422 kYCbCr{0, 2, 1, 3, true};
 constexpr Packed422 kYCrCb{0, 2, 1, 3, false};
 
-inline RgbOut q16B(int Y, int Cb, int Cr) { return sub::q16(sub::kSetB, Y, Cb, Cr); }
+using sub::q16B;
 
 // Blocks of 16 and 8 pairs, or of 16 and 8 pixels.
 inline ptrdiff_t pairBlocks(ptrdiff_t w) { return w & ~ptrdiff_t(15); }

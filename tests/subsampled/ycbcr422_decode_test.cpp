@@ -70,15 +70,15 @@ Rgb3 form(Form f, int64_t Y, int64_t Cb, int64_t Cr) {
 
 // ---- per-row models ----------------------------------------------------------------------------
 // Byte offsets of a packed pair: Y0, Y1, Cb, Cr.
-struct Order {
+struct Bytes422 {
     int y0, y1, cb, cr;
 };
-constexpr Order kCbYCr{1, 3, 0, 2}, kYCbCr{0, 2, 1, 3}, kYCrCb{0, 2, 3, 1};
+constexpr Bytes422 kCbYCr{1, 3, 0, 2}, kYCbCr{0, 2, 1, 3}, kYCrCb{0, 2, 3, 1};
 
 // The chroma of pixel x of a packed row of width w: its pair's, or, for the
 // lone last pixel, its own chroma byte and the other kind from the
 // preceding pair (at w = 1 its one byte for both).
-void packedSample(const uint8_t* s, Order o, int w, int x, int& Y, int& Cb, int& Cr) {
+void packedSample(const uint8_t* s, Bytes422 o, int w, int x, int& Y, int& Cb, int& Cr) {
     const int k = x / 2;
     if (2 * k + 1 < w) {
         Y = s[4 * k + (x & 1 ? o.y1 : o.y0)], Cb = s[4 * k + o.cb], Cr = s[4 * k + o.cr];
@@ -103,7 +103,7 @@ void putPx(std::vector<int>& d, int x, Rgb3 v, uint8_t alpha) {
 }
 
 // Packed to interleaved: pixels below `blocks(w)` in the block form.
-template <const Order& O, int Bpp, bool Bgr, Form Block, Form Tail, int BlockPixels>
+template <const Bytes422& O, int Bpp, bool Bgr, Form Block, Form Tail, int BlockPixels>
 Expected modelPacked(const SrcRows& s, int w, uint8_t alpha) {
     Expected e(1, std::vector<int>(size_t(Bpp * w)));
     const int nb = w / BlockPixels * BlockPixels;
@@ -128,7 +128,7 @@ Expected modelPlanes(const SrcRows& s, int w, uint8_t) {
 
 // Packed to planes: pixels below 4*floor(w/4) truncating Q4, the rest folded
 // Q16; w = 1 uses its one chroma byte for both.
-template <const Order& O>
+template <const Bytes422& O>
 Expected modelToPlanes(const SrcRows& s, int w, uint8_t) {
     Expected e(3, std::vector<int>(size_t(w)));
     for (int x = 0; x < w; ++x) {
@@ -148,7 +148,12 @@ Expected modelGray(const SrcRows& s, int w, uint8_t) {
 
 int statusOddWidth(int w, int) { return (w & 1) ? 35 : 0; }
 
-// ---- the table ---------------------------------------------------------------------------------
+// ---- the table -----
+// Orders of the argument checks.
+const Order kSrcPlanesFirst{Chk::SrcArr, Chk::Src0, Chk::Dst0, Chk::Src1, Chk::Src2, Chk::Size, Chk::SrcSteps};
+const Order kSizeThenDst{Chk::Src0, Chk::DstArr, Chk::Size, Chk::Dst0, Chk::Dst1, Chk::Dst2};
+
+// ---------------------------------------------------------------------------------
 #define PACKED(fn) [](const Call& c) { return int(fn(c.src[0], c.srcStep[0], c.dst[0], c.dstStep[0], c.roi)); }
 #define PACKED_A(fn) \
     [](const Call& c) { return int(fn(c.src[0], c.srcStep[0], c.dst[0], c.dstStep[0], c.roi, c.alpha)); }
@@ -159,173 +164,88 @@ const Op kDecoders[] = {
     {"vekiCbYCr422ToBGR_709HDTV_8u_C2C3R",
      {bytes2},
      {bytes3},
-     false,
-     false,
-     1,
-     Checks::Packed,
-     PACKED(vekiCbYCr422ToBGR_709HDTV_8u_C2C3R),
-     modelPacked<kCbYCr, 3, true, Hdtv16, Hdtv32, 8>,
-     statusOk},
+     false, false, 1, 1, kPacked,
+     PACKED(vekiCbYCr422ToBGR_709HDTV_8u_C2C3R), perRow<modelPacked<kCbYCr, 3, true, Hdtv16, Hdtv32, 8>>, statusOk},
     {"vekiCbYCr422ToBGR_709HDTV_8u_C2C4R",
      {bytes2},
      {bytes4},
-     false,
-     false,
-     1,
-     Checks::Packed,
-     PACKED_A(vekiCbYCr422ToBGR_709HDTV_8u_C2C4R),
-     modelPacked<kCbYCr, 4, true, Hdtv16, Hdtv32, 8>,
-     statusOk},
+     false, false, 1, 1, kPacked,
+     PACKED_A(vekiCbYCr422ToBGR_709HDTV_8u_C2C4R), perRow<modelPacked<kCbYCr, 4, true, Hdtv16, Hdtv32, 8>>, statusOk},
     {"vekiCbYCr422ToBGR_8u_C2C4R",
      {bytes2},
      {bytes4},
-     false,
-     false,
-     1,
-     Checks::Packed,
-     PACKED_A(vekiCbYCr422ToBGR_8u_C2C4R),
-     modelPacked<kCbYCr, 4, true, RoundedQ4, Q16B, 8>,
-     statusOk},
+     false, false, 1, 1, kPacked,
+     PACKED_A(vekiCbYCr422ToBGR_8u_C2C4R), perRow<modelPacked<kCbYCr, 4, true, RoundedQ4, Q16B, 8>>, statusOk},
     {"vekiCbYCr422ToRGB_8u_C2C3R",
      {bytes2},
      {bytes3},
-     false,
-     false,
-     1,
-     Checks::Packed,
-     PACKED(vekiCbYCr422ToRGB_8u_C2C3R),
-     modelPacked<kCbYCr, 3, false, RoundedQ3, Q16B, 16>,
-     statusOk},
+     false, false, 1, 1, kPacked,
+     PACKED(vekiCbYCr422ToRGB_8u_C2C3R), perRow<modelPacked<kCbYCr, 3, false, RoundedQ3, Q16B, 16>>, statusOk},
     {"vekiYCbCr422ToBGR_8u_C2C3R",
      {bytes2},
      {bytes3},
-     false,
-     false,
-     2,
-     Checks::Packed,
-     PACKED(vekiYCbCr422ToBGR_8u_C2C3R),
-     modelPacked<kYCbCr, 3, true, RoundedQ3, Q16B, 16>,
-     statusOk},
+     false, false, 2, 1, kPacked,
+     PACKED(vekiYCbCr422ToBGR_8u_C2C3R), perRow<modelPacked<kYCbCr, 3, true, RoundedQ3, Q16B, 16>>, statusOk},
     {"vekiYCbCr422ToRGB_8u_C2C3R",
      {bytes2},
      {bytes3},
-     false,
-     false,
-     1,
-     Checks::Packed,
-     PACKED(vekiYCbCr422ToRGB_8u_C2C3R),
-     modelPacked<kYCbCr, 3, false, RoundedQ3, Q16B, 16>,
-     statusOk},
+     false, false, 1, 1, kPacked,
+     PACKED(vekiYCbCr422ToRGB_8u_C2C3R), perRow<modelPacked<kYCbCr, 3, false, RoundedQ3, Q16B, 16>>, statusOk},
     {"vekiYCbCr422ToBGR_8u_C2C4R",
      {bytes2},
      {bytes4},
-     false,
-     false,
-     1,
-     Checks::Packed,
-     PACKED_A(vekiYCbCr422ToBGR_8u_C2C4R),
-     modelPacked<kYCbCr, 4, true, RoundedQ3, Q16B, 16>,
-     statusOk},
+     false, false, 1, 1, kPacked,
+     PACKED_A(vekiYCbCr422ToBGR_8u_C2C4R), perRow<modelPacked<kYCbCr, 4, true, RoundedQ3, Q16B, 16>>, statusOk},
     {"vekiYCbCr422ToRGB_8u_C2C4R",
      {bytes2},
      {bytes4},
-     false,
-     false,
-     1,
-     Checks::Packed,
-     PACKED_A(vekiYCbCr422ToRGB_8u_C2C4R),
-     modelPacked<kYCbCr, 4, false, RoundedQ3, Q16B, 16>,
-     statusOk},
+     false, false, 1, 1, kPacked,
+     PACKED_A(vekiYCbCr422ToRGB_8u_C2C4R), perRow<modelPacked<kYCbCr, 4, false, RoundedQ3, Q16B, 16>>, statusOk},
     {"vekiYCrCb422ToBGR_8u_C2C3R",
      {bytes2},
      {bytes3},
-     false,
-     false,
-     1,
-     Checks::Packed,
-     PACKED(vekiYCrCb422ToBGR_8u_C2C3R),
-     modelPacked<kYCrCb, 3, true, RoundedQ3, Q16B, 16>,
-     statusOk},
+     false, false, 1, 1, kPacked,
+     PACKED(vekiYCrCb422ToBGR_8u_C2C3R), perRow<modelPacked<kYCrCb, 3, true, RoundedQ3, Q16B, 16>>, statusOk},
     {"vekiYCrCb422ToBGR_8u_C2C4R",
      {bytes2},
      {bytes4},
-     false,
-     false,
-     1,
-     Checks::Packed,
-     PACKED_A(vekiYCrCb422ToBGR_8u_C2C4R),
-     modelPacked<kYCrCb, 4, true, RoundedQ3, Q16B, 16>,
-     statusOk},
+     false, false, 1, 1, kPacked,
+     PACKED_A(vekiYCrCb422ToBGR_8u_C2C4R), perRow<modelPacked<kYCrCb, 4, true, RoundedQ3, Q16B, 16>>, statusOk},
     {"vekiYCrCb422ToRGB_8u_C2C3R",
      {bytes2},
      {bytes3},
-     false,
-     false,
-     1,
-     Checks::Packed,
-     PACKED(vekiYCrCb422ToRGB_8u_C2C3R),
-     modelPacked<kYCrCb, 3, false, RoundedQ3, Q16B, 16>,
-     statusOk},
+     false, false, 1, 1, kPacked,
+     PACKED(vekiYCrCb422ToRGB_8u_C2C3R), perRow<modelPacked<kYCrCb, 3, false, RoundedQ3, Q16B, 16>>, statusOk},
     {"vekiYCrCb422ToRGB_8u_C2C4R",
      {bytes2},
      {bytes4},
-     false,
-     false,
-     1,
-     Checks::Packed,
-     PACKED_A(vekiYCrCb422ToRGB_8u_C2C4R),
-     modelPacked<kYCrCb, 4, false, RoundedQ3, Q16B, 16>,
-     statusOk},
+     false, false, 1, 1, kPacked,
+     PACKED_A(vekiYCrCb422ToRGB_8u_C2C4R), perRow<modelPacked<kYCrCb, 4, false, RoundedQ3, Q16B, 16>>, statusOk},
     {"vekiYCbCr422ToBGR_8u_P3C3R",
      {bytes1, bytesHalf, bytesHalf},
      {bytes3},
-     false,
-     false,
-     2,
-     Checks::SrcPlanesFirst,
-     PLANES(vekiYCbCr422ToBGR_8u_P3C3R),
-     modelPlanes<true>,
-     statusOddWidth},
+     false, false, 2, 1, kSrcPlanesFirst,
+     PLANES(vekiYCbCr422ToBGR_8u_P3C3R), perRow<modelPlanes<true>>, statusOddWidth},
     {"vekiYCbCr422ToRGB_8u_P3C3R",
      {bytes1, bytesHalf, bytesHalf},
      {bytes3},
-     false,
-     false,
-     2,
-     Checks::SrcPlanesFirst,
-     PLANES(vekiYCbCr422ToRGB_8u_P3C3R),
-     modelPlanes<false>,
-     statusOddWidth},
+     false, false, 2, 1, kSrcPlanesFirst,
+     PLANES(vekiYCbCr422ToRGB_8u_P3C3R), perRow<modelPlanes<false>>, statusOddWidth},
     {"vekiYCbCr422ToRGB_8u_C2P3R",
      {bytes2},
      {bytes1, bytes1, bytes1},
-     false,
-     true,
-     1,
-     Checks::SizeThenDst,
-     TOPLANES(vekiYCbCr422ToRGB_8u_C2P3R),
-     modelToPlanes<kYCbCr>,
-     statusOk},
+     false, true, 1, 1, kSizeThenDst,
+     TOPLANES(vekiYCbCr422ToRGB_8u_C2P3R), perRow<modelToPlanes<kYCbCr>>, statusOk},
     {"vekiYCrCb422ToRGB_8u_C2P3R",
      {bytes2},
      {bytes1, bytes1, bytes1},
-     false,
-     true,
-     1,
-     Checks::SizeThenDst,
-     TOPLANES(vekiYCrCb422ToRGB_8u_C2P3R),
-     modelToPlanes<kYCrCb>,
-     statusOk},
+     false, true, 1, 1, kSizeThenDst,
+     TOPLANES(vekiYCrCb422ToRGB_8u_C2P3R), perRow<modelToPlanes<kYCrCb>>, statusOk},
     {"vekiYCbCr422ToGray_8u_C2C1R",
      {bytes2},
      {bytes1},
-     false,
-     false,
-     1,
-     Checks::Packed,
-     PACKED(vekiYCbCr422ToGray_8u_C2C1R),
-     modelGray,
-     statusOk},
+     false, false, 1, 1, kPacked,
+     PACKED(vekiYCbCr422ToGray_8u_C2C1R), perRow<modelGray>, statusOk},
 };
 
 const Op& dec(const std::string& name) {
@@ -358,7 +278,7 @@ std::vector<std::vector<int>> decodeRow(const Op& op, int w, const std::vector<s
 }
 
 // A packed row of w pixels with every pixel (Y, Cb, Cr) in the given order.
-std::vector<uint8_t> packedUniform(Order o, int w, int Y, int Cb, int Cr) {
+std::vector<uint8_t> packedUniform(Bytes422 o, int w, int Y, int Cb, int Cr) {
     std::vector<uint8_t> r(size_t(2 * w));
     for (int k = 0; k < w / 2; ++k) {
         r[size_t(4 * k + o.y0)] = uint8_t(Y), r[size_t(4 * k + o.y1)] = uint8_t(Y);
@@ -446,7 +366,7 @@ TEST(Decoders422, ValuesOfTheDefinitions) {
                    std::vector<uint8_t>(size_t(ex.w / 2), uint8_t(ex.Cr))};
         } else {
             const std::string n = ex.fn;
-            const Order o = n.find("CbYCr422") != std::string::npos   ? kCbYCr
+            const Bytes422 o = n.find("CbYCr422") != std::string::npos   ? kCbYCr
                             : n.find("YCrCb422") != std::string::npos ? kYCrCb
                                                                       : kYCbCr;
             src = {packedUniform(o, ex.w, ex.Y, ex.Cb, ex.Cr)};
@@ -603,10 +523,10 @@ TEST(Decoders422, RowsFarApart) {
         for (size_t k = 0; k < op.dst.size(); ++k) c.dst[k] = base + 64 + 96 * k, c.dstStep[k] = step;
         ASSERT_EQ(op.call(c), 0);
         for (int y = 0; y < 3; ++y) {
-            const Expected e = op.model({base + int64_t(y) * step}, 20, 1);
-            for (size_t k = 0; k < e.size(); ++k)
-                for (size_t x = 0; x < e[k].size(); ++x)
-                    ASSERT_EQ(base[int64_t(y) * step + 64 + 96 * int64_t(k) + int64_t(x)], e[k][x]) << fn << " " << y;
+            const ExpectedImage ei = op.model({{base + int64_t(y) * step}}, 20, 1, 1);
+            for (size_t k = 0; k < ei.size(); ++k)
+                for (size_t x = 0; x < ei[k][0].size(); ++x)
+                    ASSERT_EQ(base[int64_t(y) * step + 64 + 96 * int64_t(k) + int64_t(x)], ei[k][0][x]) << fn << " " << y;
         }
     }
 }

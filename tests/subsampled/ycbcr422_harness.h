@@ -51,162 +51,218 @@ struct Call {
 // byte keeps its value.
 using Expected = std::vector<std::vector<int>>;
 using SrcRows = std::vector<const uint8_t*>;
+// The rows of a whole region: [plane][region row].
+using Image = std::vector<std::vector<const uint8_t*>>;
+// The expected bytes of a whole destination: [plane][region row][byte].
+using ExpectedImage = std::vector<Expected>;
+using Model = ExpectedImage (*)(const Image& src, int w, int h, uint8_t alpha);
 
-// The orders of the argument checks.
-enum class Checks {
-    Packed,          // pSrc, pDst; size
-    DstPlanesFirst,  // pSrc, the pDst array and its planes; size; dstStep array
-    SizeThenSrc,     // the pSrc array, pDst; size; the source planes
-    SrcPlanesFirst,  // the pSrc array and its planes, pDst; size; srcStep array
-    SizeThenDst,     // pSrc, the pDst array; size; the destination planes
-};
+// A model of one region row at a time, for layouts whose planes all have h
+// rows.
+template <Expected (*M)(const SrcRows&, int, uint8_t)>
+ExpectedImage perRow(const Image& src, int w, int h, uint8_t alpha) {
+    ExpectedImage out;
+    for (int y = 0; y < h; ++y) {
+        SrcRows rows;
+        for (auto& plane : src) rows.push_back(plane[size_t(y)]);
+        Expected e = M(rows, w, alpha);
+        out.resize(e.size());
+        for (size_t k = 0; k < e.size(); ++k) out[k].push_back(std::move(e[k]));
+    }
+    return out;
+}
+
+// Rows of a plane for height h.
+using RowCount = int64_t (*)(int64_t h);
+inline int64_t rowsAll(int64_t h) { return h; }
+inline int64_t rowsHalf(int64_t h) { return h / 2; }
+
+// The argument checks of a function, in its order: null pointers (an array,
+// or a pointer or array element k), the size, null step arrays.  H2Status
+// marks where a function returns its status for a height below 2, before a
+// step array that it then does not read.
+enum class Chk { SrcArr, Src0, Src1, Src2, DstArr, Dst0, Dst1, Dst2, Size, SrcSteps, DstSteps, H2Status };
+using Order = std::vector<Chk>;
+const Order kPacked{Chk::Src0, Chk::Dst0, Chk::Size};
 
 struct Op {
     const char* name;
     std::vector<RowBytes> src, dst;
     bool sharedSrcStep, sharedDstStep;
-    int minWidth;
-    Checks checks;
+    int minWidth, minHeight;
+    Order checks;
     int (*call)(const Call&);
-    Expected (*model)(const SrcRows& s, int w, uint8_t alpha);
+    Model model;
     int (*status)(int w, int h);  // the status of a valid call
+    std::vector<RowCount> srcRows = {}, dstRows = {};
+
+    int64_t srcRowsOf(size_t k, int h) const { return k < srcRows.size() ? srcRows[k](h) : h; }
+    int64_t dstRowsOf(size_t k, int h) const { return k < dstRows.size() ? dstRows[k](h) : h; }
 };
 
 inline int statusOk(int, int) { return 0; }
 
-// A row walk: region row y at image row first + dir * y.
+// A row walk: region row y at image row y (dir 1), rows - 1 - y (dir -1) or
+// 0 (dir 0).
 struct Walk {
     int dir = 1;
-    int imageRow(int y, int h) const { return dir == 1 ? y : dir == -1 ? h - 1 - y : 0; }
+    int64_t imageRow(int64_t y, int64_t rows) const { return dir == 1 ? y : dir == -1 ? rows - 1 - y : 0; }
 };
 
 class Operand {
 public:
-    Operand(const std::vector<RowBytes>& planes, bool shared, int64_t w, int rows, uint32_t seed) {
+    Operand(const std::vector<RowBytes>& planes, bool shared, int64_t w, std::vector<int64_t> rows, uint32_t seed) {
         int64_t widest = 0;
         for (auto rb : planes) widest = std::max(widest, rb(w));
         for (size_t k = 0; k < planes.size(); ++k) {
             const int64_t rb = planes[k](w);
             const int64_t step = shared ? widest + 13 : rb + 13 + 7 * int64_t(k);
-            img.push_back(std::make_unique<vektest::GuardedImage>(rb, rows, step, 64, seed + 31 * uint32_t(k)));
+            img.push_back(std::make_unique<vektest::GuardedImage>(rb, int(std::max<int64_t>(rows[k], 1)), step, 64,
+                                                                  seed + 31 * uint32_t(k)));
         }
     }
+    Operand(const std::vector<RowBytes>& planes, bool shared, int64_t w, int rows, uint32_t seed)
+        : Operand(planes, shared, w, std::vector<int64_t>(planes.size(), rows), seed) {}
     std::vector<std::unique_ptr<vektest::GuardedImage>> img;
 };
 
+// Image rows of each plane of an operand for region height h and walk dir.
+inline std::vector<int64_t> imageRows(const Op& op, bool src, int h, Walk wk) {
+    std::vector<int64_t> r;
+    const size_t n = src ? op.src.size() : op.dst.size();
+    for (size_t k = 0; k < n; ++k) r.push_back(wk.dir == 0 ? 1 : (src ? op.srcRowsOf(k, h) : op.dstRowsOf(k, h)));
+    return r;
+}
+
 // Converts an image of h rows of width w with the given walks and checks
-// every byte.  `prep`, when set, may change the source before the call.
+// every byte of the destination (the last write to a row wins), the bytes
+// outside the region and the source.
 inline void convertAndCheck(const Op& op, int w, int h, uint32_t seed, Walk sw = {}, Walk dw = {},
                             uint8_t alpha = 0xA7) {
-    const int srcRows = sw.dir == 0 ? 1 : h, dstRows = dw.dir == 0 ? 1 : h;
-    Operand src(op.src, op.sharedSrcStep, w, srcRows, seed), dst(op.dst, op.sharedDstStep, w, dstRows, seed + 1000);
+    const auto srcImg = imageRows(op, true, h, sw), dstImg = imageRows(op, false, h, dw);
+    Operand src(op.src, op.sharedSrcStep, w, srcImg, seed), dst(op.dst, op.sharedDstStep, w, dstImg, seed + 1000);
     for (size_t k = 0; k < src.img.size(); ++k) src.img[k]->randomize(seed * 7 + uint32_t(k));
-    // The destination's region bytes before the call.
     std::vector<std::vector<std::vector<uint8_t>>> before(dst.img.size());
     for (size_t k = 0; k < dst.img.size(); ++k)
-        for (int r = 0; r < dstRows; ++r)
+        for (int r = 0; r < dst.img[k]->height(); ++r)
             before[k].emplace_back(dst.img[k]->row(r), dst.img[k]->row(r) + dst.img[k]->rowBytes());
     Call c;
     for (size_t k = 0; k < src.img.size(); ++k) {
         auto& im = *src.img[k];
-        c.src[k] = im.row(sw.imageRow(0, srcRows));
+        c.src[k] = im.row(int(sw.imageRow(0, im.height())));
         c.srcStep[k] = im.step() * sw.dir;
     }
     for (size_t k = 0; k < dst.img.size(); ++k) {
         auto& im = *dst.img[k];
-        c.dst[k] = im.row(dw.imageRow(0, dstRows));
+        c.dst[k] = im.row(int(dw.imageRow(0, im.height())));
         c.dstStep[k] = im.step() * dw.dir;
     }
     c.roi = {w, h};
     c.alpha = alpha;
     ASSERT_EQ(op.call(c), op.status(w, h)) << op.name << " w=" << w << " h=" << h;
-    for (int y = 0; y < h; ++y) {
-        if (dw.dir == 0 && y != h - 1) continue;  // only the last row written survives
-        SrcRows s;
-        for (auto& im : src.img) s.push_back(im->row(sw.imageRow(y, srcRows)));
-        const Expected want = op.model(s, w, alpha);
-        const int dr = dw.imageRow(y, dstRows);
-        for (size_t k = 0; k < dst.img.size(); ++k) {
-            const uint8_t* got = dst.img[k]->row(dr);
-            for (size_t x = 0; x < want[k].size(); ++x) {
-                const int expect = want[k][x] < 0 ? before[k][size_t(dr)][x] : want[k][x];
-                ASSERT_EQ(int(got[x]), expect) << op.name << " w=" << w << " h=" << h << " row " << y
-                                               << " plane " << k << " byte " << x
-                                               << (want[k][x] < 0 ? " (must keep its value)" : "");
-            }
+    Image s(src.img.size());
+    for (size_t k = 0; k < src.img.size(); ++k)
+        for (int64_t y = 0; y < op.srcRowsOf(k, h); ++y)
+            s[k].push_back(src.img[k]->row(int(sw.imageRow(y, src.img[k]->height()))));
+    const ExpectedImage want = op.model(s, w, h, alpha);
+    ASSERT_EQ(want.size(), dst.img.size()) << op.name;
+    for (size_t k = 0; k < dst.img.size(); ++k) {
+        auto& im = *dst.img[k];
+        // What each image row must hold: the last region row written to it.
+        std::vector<std::vector<int>> rows(size_t(im.height()), std::vector<int>(size_t(im.rowBytes()), -1));
+        for (int64_t y = 0; y < int64_t(want[k].size()); ++y) {
+            auto& r = rows[size_t(dw.imageRow(y, im.height()))];
+            for (size_t x = 0; x < want[k][size_t(y)].size(); ++x)
+                if (want[k][size_t(y)][x] >= 0) r[x] = want[k][size_t(y)][x];
         }
+        for (int y = 0; y < im.height(); ++y)
+            for (size_t x = 0; x < rows[size_t(y)].size(); ++x) {
+                const int expect = rows[size_t(y)][x] < 0 ? before[k][size_t(y)][x] : rows[size_t(y)][x];
+                ASSERT_EQ(int(im.row(y)[x]), expect) << op.name << " w=" << w << " h=" << h << " plane " << k
+                                                     << " image row " << y << " byte " << x
+                                                     << (rows[size_t(y)][x] < 0 ? " (must keep its value)" : "");
+            }
+        ASSERT_EQ(im.untouched(), "") << op.name << " w=" << w << " h=" << h;
     }
-    for (auto& im : dst.img) ASSERT_EQ(im->untouched(), "") << op.name << " w=" << w;
     for (auto& im : src.img) ASSERT_EQ(im->untouchedEvery(0, 1), "") << op.name << " source w=" << w;
 }
 
-// The argument checks of an op, in order, as a table; every case must leave
-// the destination untouched.
+// The argument checks of an op, in order, as a table; every failing case
+// must leave the destination untouched.
 inline void checkOrder(const Op& op) {
-    const int w = std::max(op.minWidth, 4), h = 2;
-    Operand src(op.src, op.sharedSrcStep, w, h, 5), dst(op.dst, op.sharedDstStep, w, h, 6);
+    const int w = std::max(op.minWidth, 4), h = std::max(op.minHeight, 2);
+    Operand src(op.src, op.sharedSrcStep, w, imageRows(op, true, h, {}), 5);
+    Operand dst(op.dst, op.sharedDstStep, w, imageRows(op, false, h, {}), 6);
     Call ok;
     for (size_t k = 0; k < src.img.size(); ++k) ok.src[k] = src.img[k]->row(0), ok.srcStep[k] = src.img[k]->step();
     for (size_t k = 0; k < dst.img.size(); ++k) ok.dst[k] = dst.img[k]->row(0), ok.dstStep[k] = dst.img[k]->step();
     ok.roi = {w, h};
-    auto with = [&](std::function<void(Call&)> f) {
-        Call c = ok;
-        f(c);
-        return c;
+    struct Case {
+        std::string what;
+        int expect;
+        Call call;
     };
-    const int nSrc = int(op.src.size()), nDst = int(op.dst.size());
-    std::vector<std::pair<std::string, Call>> cases;
-    std::vector<int> expect;
-    auto add = [&](std::string what, int st, Call c) {
-        cases.emplace_back(std::move(what), c);
-        expect.push_back(st);
-    };
-    const Call w0 = with([](Call& c) { c.roi.width = 0; });
-    auto zeroW = [&](std::function<void(Call&)> f) {
-        Call c = w0;
-        f(c);
-        return c;
-    };
-    // Null pointers tested before the size.
-    if (nSrc == 1) add("null pSrc, width 0", -8, zeroW([](Call& c) { c.src[0] = nullptr; }));
-    else add("null pSrc array, width 0", -8, zeroW([](Call& c) { c.nullSrcArray = true; }));
-    if (nDst == 1) add("null pDst, width 0", -8, zeroW([](Call& c) { c.dst[0] = nullptr; }));
-    else add("null pDst array, width 0", -8, zeroW([](Call& c) { c.nullDstArray = true; }));
-    for (int k = 0; k < 3; ++k) {
-        if (op.checks == Checks::DstPlanesFirst)
-            add("null pDst[" + std::to_string(k) + "], width 0", -8, zeroW([k](Call& c) { c.dst[k] = nullptr; }));
-        if (op.checks == Checks::SrcPlanesFirst)
-            add("null pSrc[" + std::to_string(k) + "], width 0", -8, zeroW([k](Call& c) { c.src[k] = nullptr; }));
-        if (op.checks == Checks::SizeThenSrc) {
-            add("null pSrc[" + std::to_string(k) + "], width 0", -6, zeroW([k](Call& c) { c.src[k] = nullptr; }));
-            add("null pSrc[" + std::to_string(k) + "]", -8, with([k](Call& c) { c.src[k] = nullptr; }));
+    std::vector<Case> cases;
+    auto nulled = [&](Chk c, Call x) {
+        switch (c) {
+        case Chk::SrcArr: x.nullSrcArray = true; break;
+        case Chk::Src0: x.src[0] = nullptr; break;
+        case Chk::Src1: x.src[1] = nullptr; break;
+        case Chk::Src2: x.src[2] = nullptr; break;
+        case Chk::DstArr: x.nullDstArray = true; break;
+        case Chk::Dst0: x.dst[0] = nullptr; break;
+        case Chk::Dst1: x.dst[1] = nullptr; break;
+        case Chk::Dst2: x.dst[2] = nullptr; break;
+        case Chk::SrcSteps: x.nullSrcSteps = true; break;
+        case Chk::DstSteps: x.nullDstSteps = true; break;
+        default: break;
         }
-        if (op.checks == Checks::SizeThenDst) {
-            add("null pDst[" + std::to_string(k) + "], width 0", -6, zeroW([k](Call& c) { c.dst[k] = nullptr; }));
-            add("null pDst[" + std::to_string(k) + "]", -8, with([k](Call& c) { c.dst[k] = nullptr; }));
+        return x;
+    };
+    const char* names[] = {"pSrc array", "source pointer 0", "source pointer 1", "source pointer 2", "pDst array",
+                           "destination pointer 0", "destination pointer 1", "destination pointer 2", "size",
+                           "srcStep array", "dstStep array", ""};
+    size_t sizeAt = 0;
+    for (size_t i = 0; i < op.checks.size(); ++i)
+        if (op.checks[i] == Chk::Size) sizeAt = i;
+    bool h2Before = false;
+    for (size_t i = 0; i < op.checks.size(); ++i) {
+        const Chk c = op.checks[i];
+        if (c == Chk::H2Status) {
+            h2Before = true;
+            continue;
+        }
+        if (c == Chk::Size) {
+            Call x = ok;
+            x.roi.width = op.minWidth - 1;
+            cases.push_back({"width below the minimum", -6, x});
+            x = ok, x.roi.height = op.minHeight - 1;
+            cases.push_back({"height below the minimum", -6, x});
+            x = ok, x.roi.width = -5;
+            cases.push_back({"negative width", -6, x});
+            x = ok, x.roi.height = -1;
+            cases.push_back({"negative height", -6, x});
+            continue;
+        }
+        const std::string n = std::string("null ") + names[int(c)];
+        cases.push_back({n, -8, nulled(c, ok)});
+        Call x = nulled(c, ok);
+        x.roi.width = 0;
+        cases.push_back({n + ", width 0", i < sizeAt ? -8 : -6, x});
+        if (h2Before) {
+            x = nulled(c, ok);
+            x.roi.height = 1;
+            cases.push_back({n + ", height 1", op.status(w, 1), x});
         }
     }
-    // Sizes.
-    add("width below the minimum", -6, with([&](Call& c) { c.roi.width = op.minWidth - 1; }));
-    add("negative width", -6, with([](Call& c) { c.roi.width = -3; }));
-    add("height 0", -6, with([](Call& c) { c.roi.height = 0; }));
-    add("negative height", -6, with([](Call& c) { c.roi.height = -1; }));
-    // Step arrays, read after the specified checks.
-    if (op.checks == Checks::DstPlanesFirst) {
-        add("null dstStep", -8, with([](Call& c) { c.nullDstSteps = true; }));
-        add("null dstStep, width below the minimum", -6,
-            with([&](Call& c) { c.nullDstSteps = true, c.roi.width = op.minWidth - 1; }));
+    for (auto& cs : cases) {
+        EXPECT_EQ(op.call(cs.call), cs.expect) << op.name << ": " << cs.what;
+        if (cs.expect < 0)
+            for (auto& im : dst.img) ASSERT_EQ(im->untouched(), "") << op.name << ": " << cs.what;
     }
-    if (op.checks == Checks::SrcPlanesFirst) {
-        add("null srcStep", -8, with([](Call& c) { c.nullSrcSteps = true; }));
-        add("null srcStep, height 0", -6, with([](Call& c) { c.nullSrcSteps = true, c.roi.height = 0; }));
-    }
-    for (size_t i = 0; i < cases.size(); ++i) {
-        EXPECT_EQ(op.call(cases[i].second), expect[i]) << op.name << ": " << cases[i].first;
-        for (auto& im : dst.img) ASSERT_EQ(im->untouched(), "") << op.name << ": " << cases[i].first;
-    }
-    // The smallest accepted width converts.
-    EXPECT_EQ(op.call(with([&](Call& c) { c.roi.width = op.minWidth; })), op.status(op.minWidth, h)) << op.name;
+    Call x = ok;
+    x.roi = {op.minWidth, op.minHeight};
+    EXPECT_EQ(op.call(x), op.status(op.minWidth, op.minHeight)) << op.name << " at the smallest size";
 }
 
 // The widths of the sweeps: 1..130 and those around every block size.
