@@ -30,6 +30,8 @@ inline int64_t bytesHalf(int64_t w) { return w / 2; }
 inline int64_t bytes2(int64_t w) { return 2 * w; }
 inline int64_t bytes3(int64_t w) { return 3 * w; }
 inline int64_t bytes4(int64_t w) { return 4 * w; }
+inline int64_t bytesPairs(int64_t w) { return 2 * (w / 2); }
+inline int64_t bytesQuarter(int64_t w) { return w / 4; }
 
 // The arguments of one call.  Packed operands use element 0.
 struct Call {
@@ -257,8 +259,9 @@ inline void checkOrder(const Op& op) {
     }
     for (auto& cs : cases) {
         EXPECT_EQ(op.call(cs.call), cs.expect) << op.name << ": " << cs.what;
-        if (cs.expect < 0)
+        if (cs.expect < 0) {
             for (auto& im : dst.img) ASSERT_EQ(im->untouched(), "") << op.name << ": " << cs.what;
+        }
     }
     Call x = ok;
     x.roi = {op.minWidth, op.minHeight};
