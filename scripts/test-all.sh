@@ -6,6 +6,12 @@
 # or Wine is missing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/deps.sh
+# The Windows packages are installed when the mingw preset is asked for.
+case " ${VEK_PRESETS:-mingw} " in
+  *" mingw "*) vek_install_deps windows ;;
+  *) vek_install_deps ;;
+esac
 jobs=${VEK_JOBS:-$(nproc 2>/dev/null || echo 4)}
 
 has_avx512() {
