@@ -38,3 +38,5 @@ if(NOT WIN32)
                      -P ${CMAKE_CURRENT_SOURCE_DIR}/frame/check_generated.cmake)
   endforeach()
 endif()
+# The header compiles as C without a single warning.
+set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/frame/header_c.c PROPERTIES COMPILE_OPTIONS "-Werror")
