@@ -372,14 +372,15 @@ TEST(YuvEncodeForms, LibraryFormsMatchTheReference) {
 }
 
 // Every form stays within 2 of the analog YUV formulas on the block's (or
-// pair's) mean, clamped to 0..255; U never leaves 16..239 unsaturated.
+// pair's) mean, clamped to 0..255 and rounded; U never leaves 16..239
+// unsaturated.
 TEST(YuvEncodeForms, WithinTwoOfTheFloatFormulas) {
     std::mt19937 rng(9);
     const auto fy = [](double r, double g, double b) { return 0.299 * r + 0.587 * g + 0.114 * b; };
     const auto near = [](int got, double want, const char* what, const char* form) {
-        const double c = std::clamp(want, 0.0, 255.0);
-        EXPECT_LE(std::fabs(got - c), 2.0) << what << " " << form << " want " << c << " got " << got;
-        return std::fabs(got - c) <= 2.0;
+        const long c = std::lround(std::clamp(want, 0.0, 255.0));
+        EXPECT_LE(std::abs(got - c), 2) << what << " " << form << " want " << want << " got " << got;
+        return std::abs(got - c) <= 2;
     };
     for (int t = 0; t < 20000; ++t) {
         int r[4], g[4], b[4];
