@@ -11,6 +11,7 @@
 #include "implementations.h"
 #include "subsampled/yuv_forms.h"
 #include "subsampled/yuv_kernels.h"
+#include "subsampled/yuv_vector.h"
 
 namespace vek {
 namespace {
@@ -34,6 +35,22 @@ inline void put3(uint8_t* d, Rgb c, bool bgr) {
     d[2] = bgr ? c.r : c.b;
 }
 
+#if VEK_VEC
+// Columns [0, end) of a row pair (end even), chunk by chunk: both rows take
+// the chunk's chroma; store(row, x, n, pixels) writes them.
+template <class Form, class Store>
+inline ptrdiff_t vectorColumns(const uint8_t* y0, const uint8_t* y1, const uint8_t* u, const uint8_t* v, ptrdiff_t end,
+                               Form&& form, Store&& store) {
+    vec::forEachChunk(end, [&](ptrdiff_t x, ptrdiff_t n) {
+        vec::U8 cu, cv;
+        vec::loadChroma(u + x / 2, v + x / 2, n, cu, cv);
+        store(0, x, n, vec::decode(v::loadN<vec::U8>(y0 + x, n), cu, cv, form));
+        store(1, x, n, vec::decode(v::loadN<vec::U8>(y1 + x, n), cu, cv, form));
+    });
+    return end / 2;
+}
+#endif
+
 }  // namespace
 
 // ---- Row-pair kernels and region routines ---------------------------------------------
@@ -43,7 +60,14 @@ inline void put3(uint8_t* d, Rgb c, bool bgr) {
 void vekYUV420ToRGBRowPair_8u_P3C3(const uint8_t* y0, const uint8_t* y1, const uint8_t* u, const uint8_t* v,
                                    uint8_t* d0, uint8_t* d1, ptrdiff_t n, bool /*alignedStores*/) {
     uint8_t* d[2] = {d0, d1};
-    for (ptrdiff_t j = 0; j < n; ++j)
+    ptrdiff_t j = 0;
+#if VEK_VEC
+    j = vectorColumns(y0, y1, u, v, 2 * n, [](auto a, auto b, auto c) { return blockFormT(a, b, c); },
+                      [&](int row, ptrdiff_t x, ptrdiff_t m, const vec::Rgb8& px) {
+                          vec::storePacked<vec::Out::RGB>(d[row] + 3 * x, m, px);
+                      });
+#endif
+    for (; j < n; ++j)
         eachBlockPixel(y0, y1, j, [&](int row, ptrdiff_t x, int32_t yv) {
             put3(d[row] + 3 * x, blockForm(yv, u[j], v[j]), false);
         });
@@ -54,7 +78,14 @@ void vekYUV420ToRGBRowPair_8u_P3(const uint8_t* y0, const uint8_t* y1, const uin
     uint8_t* r[2] = {r0, r0 + dstStep};
     uint8_t* g[2] = {g0, g0 + dstStep};
     uint8_t* b[2] = {b0, b0 + dstStep};
-    for (ptrdiff_t j = 0; j < n; ++j)
+    ptrdiff_t j = 0;
+#if VEK_VEC
+    j = vectorColumns(y0, y1, u, v, 2 * n, [](auto a, auto c, auto e) { return pairFormT(a, c, e, 0); },
+                      [&](int row, ptrdiff_t x, ptrdiff_t m, const vec::Rgb8& px) {
+                          vec::storePlanes(r[row] + x, g[row] + x, b[row] + x, m, px);
+                      });
+#endif
+    for (; j < n; ++j)
         eachBlockPixel(y0, y1, j, [&](int row, ptrdiff_t x, int32_t yv) {
             const Rgb c = pairForm(yv, u[j], v[j], 0);
             r[row][x] = c.r;
@@ -67,7 +98,14 @@ void vekYUV420ToRGBRowPair_8u_P3AC4(const uint8_t* y0, const uint8_t* y1, const 
                                     uint8_t* d0, uint8_t* d1, ptrdiff_t n) {
     uint8_t* d[2] = {d0, d1};
     const ptrdiff_t blockEnd = n & ~ptrdiff_t(1);
-    for (ptrdiff_t j = 0; j < n; ++j)
+    ptrdiff_t j = 0;
+#if VEK_VEC
+    j = vectorColumns(y0, y1, u, v, 2 * blockEnd, [](auto a, auto b, auto c) { return roundedBlockFormT(a, b, c); },
+                      [&](int row, ptrdiff_t x, ptrdiff_t m, const vec::Rgb8& px) {
+                          vec::storePacked<vec::Out::RGB0>(d[row] + 4 * x, m, px);
+                      });
+#endif
+    for (; j < n; ++j)
         eachBlockPixel(y0, y1, j, [&](int row, ptrdiff_t x, int32_t yv) {
             const Rgb c = j < blockEnd ? roundedBlockForm(yv, u[j], v[j]) : pairForm(yv, u[j], v[j], kRoundingTerm);
             uint8_t* p = d[row] + 4 * x;
@@ -86,7 +124,14 @@ void vekYUV420ToBGR_8u_P3C3(const uint8_t* const pSrc[3], const ptrdiff_t srcSte
         const uint8_t* u = rowPtr(pSrc[1], srcStep[1], i);
         const uint8_t* v = rowPtr(pSrc[2], srcStep[2], i);
         uint8_t* d[2] = {rowPtr(pDst, dstStep, 2 * i), rowPtr(pDst, dstStep, 2 * i + 1)};
-        for (ptrdiff_t j = 0; j < halfW; ++j)
+        ptrdiff_t j = 0;
+#if VEK_VEC
+        j = vectorColumns(y0, y1, u, v, 2 * halfW, [](auto a, auto b, auto c) { return blockFormBgrT(a, b, c); },
+                          [&](int row, ptrdiff_t x, ptrdiff_t m, const vec::Rgb8& px) {
+                              vec::storePacked<vec::Out::BGR>(d[row] + 3 * x, m, px);
+                          });
+#endif
+        for (; j < halfW; ++j)
             eachBlockPixel(y0, y1, j, [&](int row, ptrdiff_t x, int32_t yv) {
                 put3(d[row] + 3 * x, blockFormBgr(yv, u[j], v[j]), true);
             });

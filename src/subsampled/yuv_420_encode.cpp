@@ -13,6 +13,7 @@
 #include "implementations.h"
 #include "subsampled/yuv_forms.h"
 #include "subsampled/yuv_kernels.h"
+#include "subsampled/yuv_vector.h"
 
 namespace vek {
 namespace {
@@ -49,6 +50,13 @@ inline void putBlock(const BlockYuv& o, uint8_t* y0, uint8_t* y1, uint8_t* u, ui
 void rowPairAC4(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* v, ptrdiff_t w) {
     const ptrdiff_t blocks = w >> 1, blockEnd = (w & ~ptrdiff_t(15)) >> 1;
     ptrdiff_t j = 0;
+#if VEK_VEC
+    vec::forEachChunk(2 * blockEnd, [&](ptrdiff_t x, ptrdiff_t n) {
+        vec::blocksToPlanes(vec::loadBgra(s0 + 4 * x, n), vec::loadBgra(s1 + 4 * x, n), n, y0 + x, y1 + x, u + x / 2,
+                            v + x / 2, [](const auto& b) { return blockQ15TruncatedT(b); });
+    });
+    j = blockEnd;
+#endif
     for (; j < blockEnd; ++j) putBlock(blockQ15Truncated(interleavedBlock(s0, s1, j, 4, 2, 1, 0)), y0, y1, u, v, j);
     for (; j < blocks; ++j) putBlock(blockQ16(interleavedBlock(s0, s1, j, 4, 2, 1, 0)), y0, y1, u, v, j);
 }
@@ -58,6 +66,13 @@ inline void rowPairC3(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t
                       ptrdiff_t n, int32_t lumaBias) {
     const ptrdiff_t blockEnd = n & ~ptrdiff_t(3);
     ptrdiff_t j = 0;
+#if VEK_VEC
+    vec::forEachChunk(2 * blockEnd, [&](ptrdiff_t x, ptrdiff_t m) {
+        vec::blocksToPlanes(vec::loadC3(s0 + 3 * x, m), vec::loadC3(s1 + 3 * x, m), m, y0 + x, y1 + x, u + x / 2,
+                            v + x / 2, [](const auto& b) { return blockQ14RoundedT(b); });
+    });
+    j = blockEnd;
+#endif
     for (; j < blockEnd; ++j) putBlock(blockQ14Rounded(interleavedBlock(s0, s1, j, 3, 0, 1, 2)), y0, y1, u, v, j);
     for (; j < n; ++j)
         putBlock(blockQ14Truncated(interleavedBlock(s0, s1, j, 3, 0, 1, 2), lumaBias), y0, y1, u, v, j);
@@ -82,7 +97,15 @@ void vekRGBToYUV420RowPair_8u_P3(const uint8_t* r0, const uint8_t* g0, const uin
     const uint8_t* r1 = r0 + srcStep;
     const uint8_t* g1 = g0 + srcStep;
     const uint8_t* b1 = b0 + srcStep;
-    for (ptrdiff_t j = 0; j < n; ++j) {
+    ptrdiff_t j = 0;
+#if VEK_VEC
+    vec::forEachChunk(2 * n, [&](ptrdiff_t x, ptrdiff_t m) {
+        vec::blocksToPlanes(vec::loadPlanes(r0 + x, g0 + x, b0 + x, m), vec::loadPlanes(r1 + x, g1 + x, b1 + x, m), m,
+                            y0 + x, y1 + x, u + x / 2, v + x / 2, [](const auto& b) { return blockQ16T(b); });
+    });
+    j = n;
+#endif
+    for (; j < n; ++j) {
         const ptrdiff_t a = 2 * j, c = 2 * j + 1;
         const Block blk{{r0[a], r0[c], r1[a], r1[c]}, {g0[a], g0[c], g1[a], g1[c]}, {b0[a], b0[c], b1[a], b1[c]}};
         putBlock(blockQ16(blk), y0, y1, u, v, j);

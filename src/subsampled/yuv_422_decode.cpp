@@ -15,6 +15,7 @@
 #include "implementations.h"
 #include "subsampled/yuv_forms.h"
 #include "subsampled/yuv_kernels.h"
+#include "subsampled/yuv_vector.h"
 
 namespace vek {
 namespace {
@@ -45,6 +46,22 @@ inline void planarRow(const uint8_t* y, const uint8_t* u, const uint8_t* v, ptrd
 
 const auto kBlock = [](int32_t y, int32_t u, int32_t v) { return blockForm(y, u, v); };
 const auto kRounded = [](int32_t y, int32_t u, int32_t v) { return roundedBlockForm(y, u, v); };
+// The same block forms on 32-bit lanes.
+const auto kBlockT = [](auto y, auto u, auto v) { return blockFormT(y, u, v); };
+const auto kRoundedT = [](auto y, auto u, auto v) { return roundedBlockFormT(y, u, v); };
+
+#if VEK_VEC
+// The block part [0, end) of a planar-source row, chunk by chunk.
+template <class Form, class Store>
+inline void planarBlocks(const uint8_t* y, const uint8_t* u, const uint8_t* v, ptrdiff_t end, Form&& form,
+                         Store&& store) {
+    vec::forEachChunk(end, [&](ptrdiff_t x, ptrdiff_t n) {
+        vec::U8 cu, cv;
+        vec::loadChroma(u + x / 2, v + x / 2, n, cu, cv);
+        store(x, n, vec::decode(v::loadN<vec::U8>(y + x, n), cu, cv, form));
+    });
+}
+#endif
 const auto kPair = [](int32_t y, int32_t u, int32_t v) { return pairForm(y, u, v, 0); };
 const auto kSingle = [](int32_t y, int32_t u, int32_t v) { return singleSumForm(y, u, v); };
 
@@ -63,6 +80,14 @@ inline void image(ptrdiff_t w, ptrdiff_t h, Row&& row) {
 void vekYUV422ToRGBRow_8u_C2C3(const uint8_t* s, uint8_t* d, ptrdiff_t n) {
     const ptrdiff_t blockEnd = n & ~ptrdiff_t(15), pairEnd = n & ~ptrdiff_t(1);
     ptrdiff_t i = 0;
+#if VEK_VEC
+    vec::forEachChunk(blockEnd, [&](ptrdiff_t x, ptrdiff_t m) {
+        vec::U8 y, cu, cv;
+        vec::loadPacked(s + 2 * x, m, y, cu, cv);
+        vec::storePacked<vec::Out::RGB>(d + 3 * x, m, vec::decode(y, cu, cv, kBlockT));
+    });
+    i = blockEnd;
+#endif
     for (; i < blockEnd; ++i) {
         const uint8_t* q = s + 4 * (i >> 1);
         putC3(d + 3 * i, blockForm(s[2 * i], q[1], q[3]));
@@ -83,7 +108,13 @@ void vekYUV422ToRGBRow_8u_P3(const uint8_t* y, const uint8_t* u, const uint8_t* 
         b[i] = c.b;
     };
     const ptrdiff_t blockEnd = n & ~ptrdiff_t(15), pairEnd = n & ~ptrdiff_t(1);
-    planarRow(y, u, v, 0, blockEnd, kBlock, put);
+    ptrdiff_t i = 0;
+#if VEK_VEC
+    planarBlocks(y, u, v, blockEnd, kBlockT,
+                 [&](ptrdiff_t x, ptrdiff_t m, const vec::Rgb8& px) { vec::storePlanes(r + x, g + x, b + x, m, px); });
+    i = blockEnd;
+#endif
+    planarRow(y, u, v, i, blockEnd, kBlock, put);
     planarRow(y, u, v, blockEnd, pairEnd, kPair, put);
     planarRow(y, u, v, pairEnd, n, kSingle, put);
 }
@@ -93,14 +124,28 @@ void vekYUV422ToRGBRow_8u_P3AC4(const uint8_t* y, const uint8_t* u, const uint8_
     // Eight pixels a step, then four when n & 4: the rounded block form
     // covers 4*floor(n/4) pixels.
     const ptrdiff_t blockEnd = n & ~ptrdiff_t(3);
-    planarRow(y, u, v, 0, blockEnd, kRounded, put);
+    ptrdiff_t i = 0;
+#if VEK_VEC
+    planarBlocks(y, u, v, blockEnd, kRoundedT, [&](ptrdiff_t x, ptrdiff_t m, const vec::Rgb8& px) {
+        vec::storePacked<vec::Out::RGB0>(d + 4 * x, m, px);
+    });
+    i = blockEnd;
+#endif
+    planarRow(y, u, v, i, blockEnd, kRounded, put);
     planarRow(y, u, v, blockEnd, n, kPair, put);
 }
 
 void vekYUV422ToRGBRow_8u_P3C3(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint8_t* d, ptrdiff_t n) {
     const auto put = [&](ptrdiff_t i, Rgb c) { putC3(d + 3 * i, c); };
     const ptrdiff_t blockEnd = n & ~ptrdiff_t(15);
-    planarRow(y, u, v, 0, blockEnd, kBlock, put);
+    ptrdiff_t i = 0;
+#if VEK_VEC
+    planarBlocks(y, u, v, blockEnd, kBlockT, [&](ptrdiff_t x, ptrdiff_t m, const vec::Rgb8& px) {
+        vec::storePacked<vec::Out::RGB>(d + 3 * x, m, px);
+    });
+    i = blockEnd;
+#endif
+    planarRow(y, u, v, i, blockEnd, kBlock, put);
     planarRow(y, u, v, blockEnd, n, kPair, put);
 }
 

@@ -16,6 +16,7 @@
 #include "implementations.h"
 #include "subsampled/yuv_forms.h"
 #include "subsampled/yuv_kernels.h"
+#include "subsampled/yuv_vector.h"
 
 namespace vek {
 namespace {
@@ -43,11 +44,25 @@ inline void putOdd(const PixelYuv& o, uint8_t* y, uint8_t* u, uint8_t* v, ptrdif
     v[w >> 1] = o.v;
 }
 
+// The block forms, on one pair or on pairs in 32-bit lanes.
+const auto kQ15Rounded = [](const auto& p) { return pairQ15RoundedT(p); };
+const auto kQ15Truncated = [](const auto& p) { return pairQ15TruncatedT(p); };
+const auto kQ14Rounded = [](const auto& p) { return pairQ14RoundedT(p); };
+const auto kPlanar = [](const auto& p) { return pairPlanarT(p); };
+
 // A planar-destination row from interleaved RGB with the given block and pair forms.
-template <PairYuv (*BlockForm)(const Pair&), PairYuv (*PairForm)(const Pair&)>
-inline void rowC3P3(const uint8_t* s, uint8_t* y, uint8_t* u, uint8_t* v, ptrdiff_t w) {
+template <PairYuv (*BlockForm)(const Pair&), PairYuv (*PairForm)(const Pair&), class BlockFormT>
+inline void rowC3P3(const uint8_t* s, uint8_t* y, uint8_t* u, uint8_t* v, ptrdiff_t w, BlockFormT&& blockFormT) {
     const ptrdiff_t blockPairs = (w & ~(kBlock - 1)) >> 1, pairs = w >> 1;
     ptrdiff_t j = 0;
+#if VEK_VEC
+    vec::forEachChunk(2 * blockPairs, [&](ptrdiff_t x, ptrdiff_t n) {
+        vec::pairsToPlanes(vec::loadC3(s + 3 * x, n), n, y + x, u + x / 2, v + x / 2, blockFormT);
+    });
+    j = blockPairs;
+#else
+    (void)blockFormT;
+#endif
     for (; j < blockPairs; ++j) putPlanar(BlockForm(pairC3(s, j)), y, u, v, j);
     for (; j < pairs; ++j) putPlanar(PairForm(pairC3(s, j)), y, u, v, j);
     if (w & 1) {
@@ -79,6 +94,12 @@ void vekRGBToYUV422Row_8u_C3C2(const uint8_t* s, uint8_t* d, ptrdiff_t w) {
         q[3] = o.v;
     };
     ptrdiff_t j = 0;
+#if VEK_VEC
+    vec::forEachChunk(2 * blockPairs, [&](ptrdiff_t x, ptrdiff_t n) {
+        vec::pairsToPacked(vec::loadC3(s + 3 * x, n), n, d + 2 * x, kQ15Rounded);
+    });
+    j = blockPairs;
+#endif
     for (; j < blockPairs; ++j) put(pairQ15Rounded(pairC3(s, j)), j);
     for (; j < pairs; ++j) put(pairQ16Rounded(pairC3(s, j)), j);
     if (w & 1) {
@@ -91,17 +112,23 @@ void vekRGBToYUV422Row_8u_C3C2(const uint8_t* s, uint8_t* d, ptrdiff_t w) {
 }
 
 void vekRGBToYUV422RowAligned_8u_C3P3(const uint8_t* s, uint8_t* y, uint8_t* u, uint8_t* v, ptrdiff_t w) {
-    rowC3P3<pairQ14Rounded, pairQ15Truncated>(s, y, u, v, w);
+    rowC3P3<pairQ14Rounded, pairQ15Truncated>(s, y, u, v, w, kQ14Rounded);
 }
 
 void vekRGBToYUV422Row_8u_C3P3(const uint8_t* s, uint8_t* y, uint8_t* u, uint8_t* v, ptrdiff_t w) {
-    rowC3P3<pairQ15Truncated, pairQ16Ceiling>(s, y, u, v, w);
+    rowC3P3<pairQ15Truncated, pairQ16Ceiling>(s, y, u, v, w, kQ15Truncated);
 }
 
 void vekRGBToYUV422Row_8u_P3(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint8_t* y, uint8_t* u, uint8_t* v,
                              ptrdiff_t w) {
     const ptrdiff_t blockPairs = (w & ~(kBlock - 1)) >> 1, pairs = w >> 1;
     ptrdiff_t j = 0;
+#if VEK_VEC
+    vec::forEachChunk(2 * blockPairs, [&](ptrdiff_t x, ptrdiff_t n) {
+        vec::pairsToPlanes(vec::loadPlanes(r + x, g + x, b + x, n), n, y + x, u + x / 2, v + x / 2, kPlanar);
+    });
+    j = blockPairs;
+#endif
     for (; j < blockPairs; ++j) putPlanar(pairPlanar(pairP3(r, g, b, j)), y, u, v, j);
     for (; j < pairs; ++j) putPlanar(pairQ16Ceiling(pairP3(r, g, b, j)), y, u, v, j);
     if (w & 1) putOdd(oddPlanarFromP3(r[w - 1], g[w - 1], b[w - 1]), y, u, v, w);

@@ -14,169 +14,299 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "vec.h"
+
 namespace vek::yuvsub {
+
+// ---- Lane arithmetic ------------------------------------------------------------------
+// Every form is written once, on a value type T: int32_t for one pixel, and
+// in the vector builds v::I32 for one pixel (or pair, or block) per 32-bit
+// lane.  Both evaluate the same exact integer expression, so the forms give
+// the same bytes whichever computes them.
+template <class T>
+inline T lit(int32_t c);
+template <>
+inline int32_t lit<int32_t>(int32_t c) { return c; }
+inline int32_t mulc(int32_t a, int32_t c) { return a * c; }
+template <int N>
+inline int32_t sra(int32_t a) { return a >> N; }
+inline int32_t sat255(int32_t a) { return std::clamp(a, 0, 255); }
+#if VEK_VEC
+template <>
+inline v::I32 lit<v::I32>(int32_t c) { return v::set1<v::I32>(c); }
+inline v::I32 mulc(v::I32 a, int32_t c) { return v::mullo(a, v::set1<v::I32>(c)); }
+template <int N>
+inline v::I32 sra(v::I32 a) { return v::shr<N>(a); }
+inline v::I32 sat255(v::I32 a) { return v::min(v::max(a, v::zero<v::I32>()), v::set1<v::I32>(255)); }
+#endif
 
 inline uint8_t sat(int32_t v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
 
 // ---- Encoders: 2x2 blocks -----------------------------------------------------------
 // A block's pixels k = 0..3: top left, top right, bottom left, bottom right.
-struct Block {
-    int32_t r[4], g[4], b[4];
+template <class T>
+struct BlockOf {
+    T r[4], g[4], b[4];
 };
-struct BlockYuv {
-    uint8_t y[4], u, v;
+template <class T>
+struct BlockResult {
+    T y[4], u, v;
 };
 
 // Q16: luma rounded down, chroma from the block sums with a bias just below 2.
-inline BlockYuv blockQ16(const Block& p) {
-    BlockYuv o;
-    int32_t sp = 0, sr = 0, sb = 0;
+template <class T>
+inline BlockResult<T> blockQ16T(const BlockOf<T>& p) {
+    BlockResult<T> o;
+    T sp = lit<T>(0), sr = lit<T>(0), sb = lit<T>(0);
     for (int k = 0; k < 4; ++k) {
-        const int32_t pk = 19595 * p.r[k] + 38470 * p.g[k] + 7471 * p.b[k];
-        o.y[k] = uint8_t(pk >> 16);
-        sp += pk;
-        sr += p.r[k];
-        sb += p.b[k];
+        const T pk = mulc(p.r[k], 19595) + mulc(p.g[k], 38470) + mulc(p.b[k], 7471);
+        o.y[k] = sra<16>(pk);
+        sp = sp + pk;
+        sr = sr + p.r[k];
+        sb = sb + p.b[k];
     }
-    const int32_t dB = ((sb << 16) - sp + 0x1FFFF) >> 16, dR = ((sr << 16) - sp + 0x1FFFF) >> 16;
-    o.u = uint8_t(128 + ((dB * 32244) >> 18));
-    o.v = sat(128 + ((dR * 57475) >> 18));
+    const T bias = lit<T>(0x1FFFF);
+    const T dB = sra<16>(mulc(sb, 65536) - sp + bias), dR = sra<16>(mulc(sr, 65536) - sp + bias);
+    o.u = lit<T>(128) + sra<18>(mulc(dB, 32244));
+    o.v = sat255(lit<T>(128) + sra<18>(mulc(dR, 57475)));
     return o;
 }
 
 // Q15 truncated: each luma term floored on its own (white gives 254).
-inline BlockYuv blockQ15Truncated(const Block& p) {
-    BlockYuv o;
-    int32_t st = 0, sr = 0, sb = 0;
+template <class T>
+inline BlockResult<T> blockQ15TruncatedT(const BlockOf<T>& p) {
+    BlockResult<T> o;
+    T st = lit<T>(0), sr = lit<T>(0), sb = lit<T>(0);
     for (int k = 0; k < 4; ++k) {
-        const int32_t t = ((9798 * p.r[k]) >> 14) + ((19235 * p.g[k]) >> 14) + ((3736 * p.b[k]) >> 14);
-        o.y[k] = uint8_t(t >> 1);
-        st += t;
-        sr += p.r[k];
-        sb += p.b[k];
+        const T t = sra<14>(mulc(p.r[k], 9798)) + sra<14>(mulc(p.g[k], 19235)) + sra<14>(mulc(p.b[k], 3736));
+        o.y[k] = sra<1>(t);
+        st = st + t;
+        sr = sr + p.r[k];
+        sb = sb + p.b[k];
     }
-    o.u = sat(128 + ((((sb >> 1) - (st >> 2)) * 16121) >> 16));
-    o.v = sat(128 + ((((sr >> 1) - (st >> 2)) * 28737) >> 16));
+    const T q = sra<2>(st);
+    o.u = sat255(lit<T>(128) + sra<16>(mulc(sra<1>(sb) - q, 16121)));
+    o.v = sat255(lit<T>(128) + sra<16>(mulc(sra<1>(sr) - q, 28737)));
     return o;
 }
 
 // Q14 rounded: each luma term rounded (halves up) to 64 times the luma.
-inline int32_t lumaQ14Rounded(int32_t r, int32_t g, int32_t b) {
-    return ((4899 * r + 128) >> 8) + ((9617 * g + 128) >> 8) + ((1868 * b + 128) >> 8);
+template <class T>
+inline T lumaQ14Rounded(T r, T g, T b) {
+    const T h = lit<T>(128);
+    return sra<8>(mulc(r, 4899) + h) + sra<8>(mulc(g, 9617) + h) + sra<8>(mulc(b, 1868) + h);
 }
 // The rounding high-half product of a chroma difference, then the scale.
-inline uint8_t chromaQ14Rounded(int32_t d, int32_t k) { return sat(128 + (((d * k + 16384) >> 15) >> 6)); }
+template <class T>
+inline T chromaQ14Rounded(T d, int32_t k) {
+    return sat255(lit<T>(128) + sra<6>(sra<15>(mulc(d, k) + lit<T>(16384))));
+}
 
-inline BlockYuv blockQ14Rounded(const Block& p) {
-    BlockYuv o;
-    int32_t st = 0, sr = 0, sb = 0;
+template <class T>
+inline BlockResult<T> blockQ14RoundedT(const BlockOf<T>& p) {
+    BlockResult<T> o;
+    T st = lit<T>(0), sr = lit<T>(0), sb = lit<T>(0);
     for (int k = 0; k < 4; ++k) {
-        const int32_t t = lumaQ14Rounded(p.r[k], p.g[k], p.b[k]);
-        o.y[k] = sat(t >> 6);
-        st += t;
-        sr += p.r[k];
-        sb += p.b[k];
+        const T t = lumaQ14Rounded(p.r[k], p.g[k], p.b[k]);
+        o.y[k] = sat255(sra<6>(t));
+        st = st + t;
+        sr = sr + p.r[k];
+        sb = sb + p.b[k];
     }
     // The luma sum is below 2^16 and halved as an unsigned quantity.
-    o.u = chromaQ14Rounded(32 * sb - (st >> 1), 8061);
-    o.v = chromaQ14Rounded(32 * sr - (st >> 1), 14369);
+    const T half = sra<1>(st);
+    o.u = chromaQ14Rounded(mulc(sb, 32) - half, 8061);
+    o.v = chromaQ14Rounded(mulc(sr, 32) - half, 14369);
     return o;
 }
 
 // Q14 truncated: luma (P + e) >> 14 (e is 0 or 2), chroma from the P without e.
-inline BlockYuv blockQ14Truncated(const Block& p, int32_t e) {
-    BlockYuv o;
-    int32_t sp = 0, sr = 0, sb = 0;
+template <class T>
+inline BlockResult<T> blockQ14TruncatedT(const BlockOf<T>& p, int32_t e) {
+    BlockResult<T> o;
+    T sp = lit<T>(0), sr = lit<T>(0), sb = lit<T>(0);
     for (int k = 0; k < 4; ++k) {
-        const int32_t pk = 4899 * p.r[k] + 9617 * p.g[k] + 1868 * p.b[k];
-        o.y[k] = uint8_t((pk + e) >> 14);
-        sp += pk;
-        sr += p.r[k];
-        sb += p.b[k];
+        const T pk = mulc(p.r[k], 4899) + mulc(p.g[k], 9617) + mulc(p.b[k], 1868);
+        o.y[k] = sra<14>(pk + lit<T>(e));
+        sp = sp + pk;
+        sr = sr + p.r[k];
+        sb = sb + p.b[k];
     }
-    const int32_t dB = ((sb << 14) - sp) >> 14, dR = ((sr << 14) - sp) >> 14;
-    o.u = uint8_t(128 + ((dB * 8061) >> 16));
-    o.v = sat(128 + ((dR * 14369) >> 16));
+    const T dB = sra<14>(mulc(sb, 16384) - sp), dR = sra<14>(mulc(sr, 16384) - sp);
+    o.u = lit<T>(128) + sra<16>(mulc(dB, 8061));
+    o.v = sat255(lit<T>(128) + sra<16>(mulc(dR, 14369)));
     return o;
 }
 
 // ---- Encoders: horizontal pairs ---------------------------------------------------
 // Pixels a = 0 and b = 1 of a pair.
-struct Pair {
-    int32_t r[2], g[2], b[2];
+template <class T>
+struct PairOf {
+    T r[2], g[2], b[2];
 };
-struct PairYuv {
-    uint8_t y[2], u, v;
+template <class T>
+struct PairResult {
+    T y[2], u, v;
 };
 
-inline int32_t lumaQ15(int32_t r, int32_t g, int32_t b) { return ((9798 * r + 19235 * g) >> 14) + ((3736 * b) >> 14); }
+template <class T>
+inline T lumaQ15(T r, T g, T b) {
+    return sra<14>(mulc(r, 9798) + mulc(g, 19235)) + sra<14>(mulc(b, 3736));
+}
 
 // Q15 rounded and truncated: R and G floored together, B on its own.
-inline PairYuv pairQ15(const Pair& p, bool rounded) {
-    const int32_t qa = lumaQ15(p.r[0], p.g[0], p.b[0]), qb = lumaQ15(p.r[1], p.g[1], p.b[1]);
+template <class T>
+inline PairResult<T> pairQ15T(const PairOf<T>& p, bool rounded) {
+    const T qa = lumaQ15(p.r[0], p.g[0], p.b[0]), qb = lumaQ15(p.r[1], p.g[1], p.b[1]);
     const int32_t bias = rounded ? 1 : 0;
-    const int32_t s = (qa + qb + 2 * bias) >> 1;
-    PairYuv o;
-    o.y[0] = uint8_t((qa + bias) >> 1);
-    o.y[1] = uint8_t((qb + bias) >> 1);
-    o.u = sat(128 + (((p.b[0] + p.b[1] - s) * 16121) >> 16));
-    o.v = sat(128 + (((p.r[0] + p.r[1] - s) * 28737) >> 16));
+    const T s = sra<1>(qa + qb + lit<T>(2 * bias));
+    PairResult<T> o;
+    o.y[0] = sra<1>(qa + lit<T>(bias));
+    o.y[1] = sra<1>(qb + lit<T>(bias));
+    o.u = sat255(lit<T>(128) + sra<16>(mulc(p.b[0] + p.b[1] - s, 16121)));
+    o.v = sat255(lit<T>(128) + sra<16>(mulc(p.r[0] + p.r[1] - s, 28737)));
     return o;
 }
-inline PairYuv pairQ15Rounded(const Pair& p) { return pairQ15(p, true); }
-inline PairYuv pairQ15Truncated(const Pair& p) { return pairQ15(p, false); }
 
-inline PairYuv pairQ14Rounded(const Pair& p) {
-    const int32_t ta = lumaQ14Rounded(p.r[0], p.g[0], p.b[0]), tb = lumaQ14Rounded(p.r[1], p.g[1], p.b[1]);
-    PairYuv o;
-    o.y[0] = sat(ta >> 6);
-    o.y[1] = sat(tb >> 6);
-    o.u = chromaQ14Rounded(64 * (p.b[0] + p.b[1]) - (ta + tb), 8061);
-    o.v = chromaQ14Rounded(64 * (p.r[0] + p.r[1]) - (ta + tb), 14369);
+template <class T>
+inline PairResult<T> pairQ14RoundedT(const PairOf<T>& p) {
+    const T ta = lumaQ14Rounded(p.r[0], p.g[0], p.b[0]), tb = lumaQ14Rounded(p.r[1], p.g[1], p.b[1]);
+    PairResult<T> o;
+    o.y[0] = sat255(sra<6>(ta));
+    o.y[1] = sat255(sra<6>(tb));
+    o.u = chromaQ14Rounded(mulc(p.b[0] + p.b[1], 64) - (ta + tb), 8061);
+    o.v = chromaQ14Rounded(mulc(p.r[0] + p.r[1], 64) - (ta + tb), 14369);
     return o;
 }
 
 // Planar: samples widened to (257x) >> 6, every product floored on its own.
-inline PairYuv pairPlanar(const Pair& p) {
-    int32_t q[2], rw[2], bw[2];
+template <class T>
+inline PairResult<T> pairPlanarT(const PairOf<T>& p) {
+    T q[2], rw[2], bw[2];
     for (int k = 0; k < 2; ++k) {
-        rw[k] = (257 * p.r[k]) >> 6;
-        bw[k] = (257 * p.b[k]) >> 6;
-        const int32_t gw = (257 * p.g[k]) >> 6;
-        q[k] = ((rw[k] * 9798) >> 16) + ((gw * 19235) >> 16) + ((bw[k] * 3736) >> 16);
+        rw[k] = sra<6>(mulc(p.r[k], 257));
+        bw[k] = sra<6>(mulc(p.b[k], 257));
+        const T gw = sra<6>(mulc(p.g[k], 257));
+        q[k] = sra<16>(mulc(rw[k], 9798)) + sra<16>(mulc(gw, 19235)) + sra<16>(mulc(bw[k], 3736));
     }
-    const int32_t dB = ((bw[0] + bw[1]) >> 1) - (q[0] + q[1]), dR = ((rw[0] + rw[1]) >> 1) - (q[0] + q[1]);
-    PairYuv o;
-    o.y[0] = uint8_t(q[0] >> 1);
-    o.y[1] = uint8_t(q[1] >> 1);
-    o.u = sat(128 + (((dB * 16121) >> 16) >> 1));
-    o.v = sat(128 + (((dR * 28737) >> 16) >> 1));
+    const T qs = q[0] + q[1];
+    const T dB = sra<1>(bw[0] + bw[1]) - qs, dR = sra<1>(rw[0] + rw[1]) - qs;
+    PairResult<T> o;
+    o.y[0] = sra<1>(q[0]);
+    o.y[1] = sra<1>(q[1]);
+    o.u = sat255(lit<T>(128) + sra<1>(sra<16>(mulc(dB, 16121))));
+    o.v = sat255(lit<T>(128) + sra<1>(sra<16>(mulc(dR, 28737))));
     return o;
 }
 
 // Q16 rounded (luma and chroma bias 0x8000) and ceiling (luma floored,
 // chroma bias 0xFFFF).
-inline PairYuv pairQ16(const Pair& p, bool rounded) {
-    const int32_t pa = 19595 * p.r[0] + 38470 * p.g[0] + 7471 * p.b[0];
-    const int32_t pb = 19595 * p.r[1] + 38470 * p.g[1] + 7471 * p.b[1];
-    const int32_t lumaBias = rounded ? 0x8000 : 0, chromaBias = rounded ? 0x8000 : 0xFFFF;
-    const int32_t dB = (((p.b[0] + p.b[1]) << 16) - pa - pb + chromaBias) >> 16;
-    const int32_t dR = (((p.r[0] + p.r[1]) << 16) - pa - pb + chromaBias) >> 16;
-    PairYuv o;
-    o.y[0] = uint8_t((pa + lumaBias) >> 16);
-    o.y[1] = uint8_t((pb + lumaBias) >> 16);
-    o.u = uint8_t(128 + ((dB * 32244) >> 17));
-    o.v = sat(128 + ((dR * 57475) >> 17));
+template <class T>
+inline PairResult<T> pairQ16T(const PairOf<T>& p, bool rounded) {
+    const T pa = mulc(p.r[0], 19595) + mulc(p.g[0], 38470) + mulc(p.b[0], 7471);
+    const T pb = mulc(p.r[1], 19595) + mulc(p.g[1], 38470) + mulc(p.b[1], 7471);
+    const T lumaBias = lit<T>(rounded ? 0x8000 : 0), chromaBias = lit<T>(rounded ? 0x8000 : 0xFFFF);
+    const T ps = pa + pb;
+    const T dB = sra<16>(mulc(p.b[0] + p.b[1], 65536) - ps + chromaBias);
+    const T dR = sra<16>(mulc(p.r[0] + p.r[1], 65536) - ps + chromaBias);
+    PairResult<T> o;
+    o.y[0] = sra<16>(pa + lumaBias);
+    o.y[1] = sra<16>(pb + lumaBias);
+    o.u = lit<T>(128) + sra<17>(mulc(dB, 32244));
+    o.v = sat255(lit<T>(128) + sra<17>(mulc(dR, 57475)));
     return o;
 }
-inline PairYuv pairQ16Rounded(const Pair& p) { return pairQ16(p, true); }
-inline PairYuv pairQ16Ceiling(const Pair& p) { return pairQ16(p, false); }
 
-// ---- Encoders: the last pixel of an odd width ---------------------------------------
+template <class T>
+inline PairResult<T> pairQ15RoundedT(const PairOf<T>& p) { return pairQ15T(p, true); }
+template <class T>
+inline PairResult<T> pairQ15TruncatedT(const PairOf<T>& p) { return pairQ15T(p, false); }
+template <class T>
+inline PairResult<T> pairQ16RoundedT(const PairOf<T>& p) { return pairQ16T(p, true); }
+template <class T>
+inline PairResult<T> pairQ16CeilingT(const PairOf<T>& p) { return pairQ16T(p, false); }
+
+// ---- Decoders -----------------------------------------------------------------------
+template <class T>
+struct RgbOf {
+    T r, g, b;
+};
+
+// Pair form in Q16 with rounding term r (0, or 32768).
+template <class T>
+inline RgbOf<T> pairFormT(T y, T u, T v, int32_t r) {
+    const T du = u - lit<T>(128), dv = v - lit<T>(128), ys = mulc(y, 65536) + lit<T>(r);
+    return {sat255(sra<16>(ys + mulc(dv, 74711))), sat255(sra<16>(ys - mulc(du, 25821) - mulc(dv, 38076))),
+            sat255(sra<16>(ys + mulc(du, 133169)))};
+}
+
+// Block forms: every chroma term is the high half of a 16 x 16-bit product of
+// 16 (or 128) times the chroma difference, floored on its own before the sum.
+template <class T>
+inline RgbOf<T> blockFormWithT(T y, T u, T v, int32_t kRv, int32_t kGu, int32_t kGv, int32_t kBu) {
+    const T du = mulc(u - lit<T>(128), 16), dv = mulc(v - lit<T>(128), 16), y2 = y + y;
+    return {sat255(sra<1>(y2 + sra<16>(mulc(dv, kRv)))),
+            sat255(sra<1>(y2 + sra<16>(mulc(dv, kGv)) + sra<16>(mulc(du, kGu)))),
+            sat255(sra<1>(y2 + sra<16>(mulc(du, kBu))))};
+}
+template <class T>
+inline RgbOf<T> blockFormT(T y, T u, T v) { return blockFormWithT(y, u, v, 9338, -3227, -4759, 16645); }
+// The BGR 4:2:0 decoder's constants.
+template <class T>
+inline RgbOf<T> blockFormBgrT(T y, T u, T v) { return blockFormWithT(y, u, v, 9339, -3228, -4760, 16646); }
+
+// Rounded block form on 16Y; G subtracts two products floored one by one.
+template <class T>
+inline RgbOf<T> roundedBlockFormT(T y, T u, T v) {
+    const T du = mulc(u - lit<T>(128), 128), dv = mulc(v - lit<T>(128), 128), y16 = mulc(y, 16) + lit<T>(8);
+    return {sat255(sra<4>(y16 + sra<16>(mulc(dv, 9338)))),
+            sat255(sra<4>(y16 - sra<16>(mulc(du, 3227)) - sra<16>(mulc(dv, 4759)))),
+            sat255(sra<4>(y16 + sra<16>(mulc(du, 16646))))};
+}
+
+// Single-sum form in Q13 (the last pixel of an odd planar row).
+template <class T>
+inline RgbOf<T> singleSumFormT(T y, T u, T v) {
+    const T du = u - lit<T>(128), dv = v - lit<T>(128), ys = mulc(y, 8192);
+    return {sat255(sra<13>(ys + mulc(dv, 9338))), sat255(sra<13>(ys - mulc(du, 3227) - mulc(dv, 4759))),
+            sat255(sra<13>(ys + mulc(du, 16645)))};
+}
+
+// ---- One pixel, pair or block in 32-bit scalars ---------------------------------------
+using Block = BlockOf<int32_t>;
+using Pair = PairOf<int32_t>;
+struct BlockYuv {
+    uint8_t y[4], u, v;
+};
+struct PairYuv {
+    uint8_t y[2], u, v;
+};
 struct PixelYuv {
     uint8_t y, u, v;
 };
+struct Rgb {
+    uint8_t r, g, b;
+};
 
+inline BlockYuv bytes(const BlockResult<int32_t>& o) {
+    return {{uint8_t(o.y[0]), uint8_t(o.y[1]), uint8_t(o.y[2]), uint8_t(o.y[3])}, uint8_t(o.u), uint8_t(o.v)};
+}
+inline PairYuv bytes(const PairResult<int32_t>& o) { return {{uint8_t(o.y[0]), uint8_t(o.y[1])}, uint8_t(o.u), uint8_t(o.v)}; }
+inline Rgb bytes(const RgbOf<int32_t>& o) { return {uint8_t(o.r), uint8_t(o.g), uint8_t(o.b)}; }
+
+inline BlockYuv blockQ16(const Block& p) { return bytes(blockQ16T(p)); }
+inline BlockYuv blockQ15Truncated(const Block& p) { return bytes(blockQ15TruncatedT(p)); }
+inline BlockYuv blockQ14Rounded(const Block& p) { return bytes(blockQ14RoundedT(p)); }
+inline BlockYuv blockQ14Truncated(const Block& p, int32_t e) { return bytes(blockQ14TruncatedT(p, e)); }
+
+inline PairYuv pairQ15Rounded(const Pair& p) { return bytes(pairQ15RoundedT(p)); }
+inline PairYuv pairQ15Truncated(const Pair& p) { return bytes(pairQ15TruncatedT(p)); }
+inline PairYuv pairQ14Rounded(const Pair& p) { return bytes(pairQ14RoundedT(p)); }
+inline PairYuv pairPlanar(const Pair& p) { return bytes(pairPlanarT(p)); }
+inline PairYuv pairQ16Rounded(const Pair& p) { return bytes(pairQ16RoundedT(p)); }
+inline PairYuv pairQ16Ceiling(const Pair& p) { return bytes(pairQ16CeilingT(p)); }
+
+// The last pixel of an odd width, one at a time in every build.
 // Packed destination: luma and U only (the V byte after it is not written).
 inline PixelYuv oddPacked(int32_t r, int32_t g, int32_t b) {
     const int32_t p = 19595 * r + 38470 * g + 7471 * b;
@@ -192,44 +322,11 @@ inline PixelYuv oddPlanar(int32_t r, int32_t g, int32_t b, bool interleaved) {
 inline PixelYuv oddPlanarFromC3(int32_t r, int32_t g, int32_t b) { return oddPlanar(r, g, b, true); }
 inline PixelYuv oddPlanarFromP3(int32_t r, int32_t g, int32_t b) { return oddPlanar(r, g, b, false); }
 
-// ---- Decoders -----------------------------------------------------------------------
-struct Rgb {
-    uint8_t r, g, b;
-};
-
-// Pair form in Q16 with rounding term r (0, or 32768).
-inline Rgb pairForm(int32_t y, int32_t u, int32_t v, int32_t r) {
-    const int32_t du = u - 128, dv = v - 128, ys = y << 16;
-    return {sat((ys + 74711 * dv + r) >> 16), sat((ys - 25821 * du - 38076 * dv + r) >> 16),
-            sat((ys + 133169 * du + r) >> 16)};
-}
-
-// Block forms: every chroma term is the high half of a 16 x 16-bit product of
-// 16 (or 128) times the chroma difference, floored on its own before the sum.
-inline int32_t hi16(int32_t a, int32_t k) { return (a * k) >> 16; }
-
-// Block form on 2Y with the given coefficients (R from V, G from U and V, B from U).
-inline Rgb blockFormWith(int32_t y, int32_t u, int32_t v, int32_t kRv, int32_t kGu, int32_t kGv, int32_t kBu) {
-    const int32_t du = 16 * (u - 128), dv = 16 * (v - 128), y2 = 2 * y;
-    return {sat((y2 + hi16(dv, kRv)) >> 1), sat((y2 + hi16(dv, kGv) + hi16(du, kGu)) >> 1),
-            sat((y2 + hi16(du, kBu)) >> 1)};
-}
-inline Rgb blockForm(int32_t y, int32_t u, int32_t v) { return blockFormWith(y, u, v, 9338, -3227, -4759, 16645); }
-// The BGR 4:2:0 decoder's constants.
-inline Rgb blockFormBgr(int32_t y, int32_t u, int32_t v) { return blockFormWith(y, u, v, 9339, -3228, -4760, 16646); }
-
-// Rounded block form on 16Y; G subtracts two products floored one by one.
-inline Rgb roundedBlockForm(int32_t y, int32_t u, int32_t v) {
-    const int32_t du = 128 * (u - 128), dv = 128 * (v - 128), y16 = 16 * y + 8;
-    return {sat((y16 + hi16(dv, 9338)) >> 4), sat((y16 - hi16(du, 3227) - hi16(dv, 4759)) >> 4),
-            sat((y16 + hi16(du, 16646)) >> 4)};
-}
-
-// Single-sum form in Q13 (the last pixel of an odd planar row).
-inline Rgb singleSumForm(int32_t y, int32_t u, int32_t v) {
-    const int32_t du = u - 128, dv = v - 128, ys = 8192 * y;
-    return {sat((ys + 9338 * dv) >> 13), sat((ys - 3227 * du - 4759 * dv) >> 13), sat((ys + 16645 * du) >> 13)};
-}
+inline Rgb pairForm(int32_t y, int32_t u, int32_t v, int32_t r) { return bytes(pairFormT(y, u, v, r)); }
+inline Rgb blockForm(int32_t y, int32_t u, int32_t v) { return bytes(blockFormT(y, u, v)); }
+inline Rgb blockFormBgr(int32_t y, int32_t u, int32_t v) { return bytes(blockFormBgrT(y, u, v)); }
+inline Rgb roundedBlockForm(int32_t y, int32_t u, int32_t v) { return bytes(roundedBlockFormT(y, u, v)); }
+inline Rgb singleSumForm(int32_t y, int32_t u, int32_t v) { return bytes(singleSumFormT(y, u, v)); }
 
 // ---- Routes -------------------------------------------------------------------------
 
