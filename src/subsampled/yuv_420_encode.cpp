@@ -51,9 +51,10 @@ void rowPairAC4(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, 
     const ptrdiff_t blocks = w >> 1, blockEnd = (w & ~ptrdiff_t(15)) >> 1;
     ptrdiff_t j = 0;
 #if VEK_VEC
-    vec::forEachChunk(2 * blockEnd, [&](ptrdiff_t x, ptrdiff_t n) {
-        vec::blocksToPlanes(vec::loadBgra(s0 + 4 * x, n), vec::loadBgra(s1 + 4 * x, n), n, y0 + x, y1 + x, u + x / 2,
-                            v + x / 2, [](const auto& b) { return blockQ15TruncatedT(b); });
+    vec::forEachSpan(2 * blockEnd, [&](ptrdiff_t x, ptrdiff_t n) {
+        vec::blocksToPlanes(
+            [&](int row, ptrdiff_t at, ptrdiff_t m) { return vec::loadBgra((row ? s1 : s0) + 4 * (x + at), m); }, n,
+            y0 + x, y1 + x, u + x / 2, v + x / 2, [](const auto& b) { return blockQ15TruncatedT(b); });
     });
     j = blockEnd;
 #endif
@@ -67,9 +68,10 @@ inline void rowPairC3(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t
     const ptrdiff_t blockEnd = n & ~ptrdiff_t(3);
     ptrdiff_t j = 0;
 #if VEK_VEC
-    vec::forEachChunk(2 * blockEnd, [&](ptrdiff_t x, ptrdiff_t m) {
-        vec::blocksToPlanes(vec::loadC3(s0 + 3 * x, m), vec::loadC3(s1 + 3 * x, m), m, y0 + x, y1 + x, u + x / 2,
-                            v + x / 2, [](const auto& b) { return blockQ14RoundedT(b); });
+    vec::forEachSpan(2 * blockEnd, [&](ptrdiff_t x, ptrdiff_t m) {
+        vec::blocksToPlanes(
+            [&](int row, ptrdiff_t at, ptrdiff_t k) { return vec::loadC3((row ? s1 : s0) + 3 * (x + at), k); }, m,
+            y0 + x, y1 + x, u + x / 2, v + x / 2, [](const auto& b) { return blockQ14RoundedT(b); });
     });
     j = blockEnd;
 #endif
@@ -99,9 +101,13 @@ void vekRGBToYUV420RowPair_8u_P3(const uint8_t* r0, const uint8_t* g0, const uin
     const uint8_t* b1 = b0 + srcStep;
     ptrdiff_t j = 0;
 #if VEK_VEC
-    vec::forEachChunk(2 * n, [&](ptrdiff_t x, ptrdiff_t m) {
-        vec::blocksToPlanes(vec::loadPlanes(r0 + x, g0 + x, b0 + x, m), vec::loadPlanes(r1 + x, g1 + x, b1 + x, m), m,
-                            y0 + x, y1 + x, u + x / 2, v + x / 2, [](const auto& b) { return blockQ16T(b); });
+    vec::forEachSpan(2 * n, [&](ptrdiff_t x, ptrdiff_t m) {
+        vec::blocksToPlanes(
+            [&](int row, ptrdiff_t at, ptrdiff_t k) {
+                const ptrdiff_t o = x + at;
+                return row ? vec::loadPlanes(r1 + o, g1 + o, b1 + o, k) : vec::loadPlanes(r0 + o, g0 + o, b0 + o, k);
+            },
+            m, y0 + x, y1 + x, u + x / 2, v + x / 2, [](const auto& b) { return blockQ16T(b); });
     });
     j = n;
 #endif

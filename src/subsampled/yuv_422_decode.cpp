@@ -55,10 +55,10 @@ const auto kRoundedT = [](auto y, auto u, auto v) { return roundedBlockFormT(y, 
 template <class Form, class Store>
 inline void planarBlocks(const uint8_t* y, const uint8_t* u, const uint8_t* v, ptrdiff_t end, Form&& form,
                          Store&& store) {
-    vec::forEachChunk(end, [&](ptrdiff_t x, ptrdiff_t n) {
-        vec::U8 cu, cv;
-        vec::loadChroma(u + x / 2, v + x / 2, n, cu, cv);
-        store(x, n, vec::decode(v::loadN<vec::U8>(y + x, n), cu, cv, form));
+    vec::forEachSpan(end, [&](ptrdiff_t x, ptrdiff_t n) {
+        vec::planarSpan(y + x, u + x / 2, v + x / 2, n, [&](ptrdiff_t at, ptrdiff_t m, vec::U8 yy, vec::U8 cu, vec::U8 cv) {
+            store(x + at, m, vec::decode16(yy, cu, cv, form));
+        });
     });
 }
 #endif
@@ -84,7 +84,7 @@ void vekYUV422ToRGBRow_8u_C2C3(const uint8_t* s, uint8_t* d, ptrdiff_t n) {
     vec::forEachChunk(blockEnd, [&](ptrdiff_t x, ptrdiff_t m) {
         vec::U8 y, cu, cv;
         vec::loadPacked(s + 2 * x, m, y, cu, cv);
-        vec::storePacked<vec::Out::RGB>(d + 3 * x, m, vec::decode(y, cu, cv, kBlockT));
+        vec::storePacked<vec::Out::RGB>(d + 3 * x, m, vec::decode16(y, cu, cv, kBlockT));
     });
     i = blockEnd;
 #endif

@@ -56,8 +56,9 @@ inline void rowC3P3(const uint8_t* s, uint8_t* y, uint8_t* u, uint8_t* v, ptrdif
     const ptrdiff_t blockPairs = (w & ~(kBlock - 1)) >> 1, pairs = w >> 1;
     ptrdiff_t j = 0;
 #if VEK_VEC
-    vec::forEachChunk(2 * blockPairs, [&](ptrdiff_t x, ptrdiff_t n) {
-        vec::pairsToPlanes(vec::loadC3(s + 3 * x, n), n, y + x, u + x / 2, v + x / 2, blockFormT);
+    vec::forEachSpan(2 * blockPairs, [&](ptrdiff_t x, ptrdiff_t n) {
+        vec::pairsToPlanes([&](ptrdiff_t at, ptrdiff_t m) { return vec::loadC3(s + 3 * (x + at), m); }, n, y + x,
+                           u + x / 2, v + x / 2, blockFormT);
     });
     j = blockPairs;
 #else
@@ -124,8 +125,10 @@ void vekRGBToYUV422Row_8u_P3(const uint8_t* r, const uint8_t* g, const uint8_t* 
     const ptrdiff_t blockPairs = (w & ~(kBlock - 1)) >> 1, pairs = w >> 1;
     ptrdiff_t j = 0;
 #if VEK_VEC
-    vec::forEachChunk(2 * blockPairs, [&](ptrdiff_t x, ptrdiff_t n) {
-        vec::pairsToPlanes(vec::loadPlanes(r + x, g + x, b + x, n), n, y + x, u + x / 2, v + x / 2, kPlanar);
+    vec::forEachSpan(2 * blockPairs, [&](ptrdiff_t x, ptrdiff_t n) {
+        vec::pairsToPlanes(
+            [&](ptrdiff_t at, ptrdiff_t m) { return vec::loadPlanes(r + x + at, g + x + at, b + x + at, m); }, n,
+            y + x, u + x / 2, v + x / 2, kPlanar);
     });
     j = blockPairs;
 #endif

@@ -40,6 +40,20 @@ inline v::I32 sra(v::I32 a) { return v::shr<N>(a); }
 inline v::I32 sat255(v::I32 a) { return v::min(v::max(a, v::zero<v::I32>()), v::set1<v::I32>(255)); }
 #endif
 
+// The high half (a * k) >> 16 of a product: 32-bit arithmetic, or the high
+// half of a 16 x 16-bit product where both factors fit in 16 bits.
+inline int32_t hiMul(int32_t a, int32_t k) { return (a * k) >> 16; }
+#if VEK_VEC
+inline v::I32 hiMul(v::I32 a, int32_t k) { return v::shr<16>(v::mullo(a, v::set1<v::I32>(k))); }
+template <>
+inline v::I16 lit<v::I16>(int32_t c) { return v::set1<v::I16>(int16_t(c)); }
+inline v::I16 mulc(v::I16 a, int32_t c) { return v::mullo(a, v::set1<v::I16>(int16_t(c))); }
+template <int N>
+inline v::I16 sra(v::I16 a) { return v::shr<N>(a); }
+inline v::I16 sat255(v::I16 a) { return v::min(v::max(a, v::zero<v::I16>()), v::set1<v::I16>(255)); }
+inline v::I16 hiMul(v::I16 a, int32_t k) { return v::mulhi(a, v::set1<v::I16>(int16_t(k))); }
+#endif
+
 inline uint8_t sat(int32_t v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
 
 // ---- Encoders: 2x2 blocks -----------------------------------------------------------
@@ -244,10 +258,11 @@ inline RgbOf<T> pairFormT(T y, T u, T v, int32_t r) {
 // 16 (or 128) times the chroma difference, floored on its own before the sum.
 template <class T>
 inline RgbOf<T> blockFormWithT(T y, T u, T v, int32_t kRv, int32_t kGu, int32_t kGv, int32_t kBu) {
+    // 16 times a chroma difference and every coefficient fit in 16 bits, and
+    // so does every sum (within -4200..8300).
     const T du = mulc(u - lit<T>(128), 16), dv = mulc(v - lit<T>(128), 16), y2 = y + y;
-    return {sat255(sra<1>(y2 + sra<16>(mulc(dv, kRv)))),
-            sat255(sra<1>(y2 + sra<16>(mulc(dv, kGv)) + sra<16>(mulc(du, kGu)))),
-            sat255(sra<1>(y2 + sra<16>(mulc(du, kBu))))};
+    return {sat255(sra<1>(y2 + hiMul(dv, kRv))), sat255(sra<1>(y2 + hiMul(dv, kGv) + hiMul(du, kGu))),
+            sat255(sra<1>(y2 + hiMul(du, kBu)))};
 }
 template <class T>
 inline RgbOf<T> blockFormT(T y, T u, T v) { return blockFormWithT(y, u, v, 9338, -3227, -4759, 16645); }
@@ -259,9 +274,8 @@ inline RgbOf<T> blockFormBgrT(T y, T u, T v) { return blockFormWithT(y, u, v, 93
 template <class T>
 inline RgbOf<T> roundedBlockFormT(T y, T u, T v) {
     const T du = mulc(u - lit<T>(128), 128), dv = mulc(v - lit<T>(128), 128), y16 = mulc(y, 16) + lit<T>(8);
-    return {sat255(sra<4>(y16 + sra<16>(mulc(dv, 9338)))),
-            sat255(sra<4>(y16 - sra<16>(mulc(du, 3227)) - sra<16>(mulc(dv, 4759)))),
-            sat255(sra<4>(y16 + sra<16>(mulc(du, 16646))))};
+    return {sat255(sra<4>(y16 + hiMul(dv, 9338))), sat255(sra<4>(y16 - hiMul(du, 3227) - hiMul(dv, 4759))),
+            sat255(sra<4>(y16 + hiMul(du, 16646)))};
 }
 
 // Single-sum form in Q13 (the last pixel of an odd planar row).

@@ -54,9 +54,6 @@ inline U8 joinPairs(const I32 first[2], const I32 second[2]) {
     const I32 w0 = first[0] | v::shl<8>(second[0]), w1 = first[1] | v::shl<8>(second[1]);
     return v::reinterpret<U8>(v::narrowSat<U16>(w0, w1));
 }
-// One value 0..255 per pair into the first kChunk / 2 bytes.
-inline U8 pairBytes(const I32 c[2]) { return v::narrowSat<U8>(v::narrowSat<U16>(c[0], c[1]), v::zero<U16>()); }
-
 // kChunk / 2 chroma samples, each repeated for the two pixels of its pair.
 inline U8 repeatPairs(U8 c) {
     U8 lo, hi;
@@ -97,17 +94,25 @@ inline void pairsOf(const Rgb8& px, PairOf<I32> p[2]) {
     }
 }
 
-// A pair form over n pixels of a row into planes Y, U, V.
-template <class Form>
-inline void pairsToPlanes(const Rgb8& px, ptrdiff_t n, uint8_t* y, uint8_t* u, uint8_t* vv, Form&& form) {
-    PairOf<I32> p[2];
-    pairsOf(px, p);
-    const PairResult<I32> o[2] = {form(p[0]), form(p[1])};
-    const I32 y0[2] = {o[0].y[0], o[1].y[0]}, y1[2] = {o[0].y[1], o[1].y[1]};
-    const I32 cu[2] = {o[0].u, o[1].u}, cv[2] = {o[0].v, o[1].v};
-    v::storeN(y, joinPairs(y0, y1), n);
-    v::storeN(u, pairBytes(cu), n / 2);
-    v::storeN(vv, pairBytes(cv), n / 2);
+// A pair form over a span of n pixels of a row (n even, at most 2 * kChunk)
+// into planes Y, U, V: load(offset, count) gives the pixels of a chunk.  A
+// whole span fills one vector of each chroma plane.
+template <class Load, class Form>
+inline void pairsToPlanes(Load&& load, ptrdiff_t n, uint8_t* y, uint8_t* u, uint8_t* vv, Form&& form) {
+    U16 cu[2] = {v::zero<U16>(), v::zero<U16>()}, cv[2] = {v::zero<U16>(), v::zero<U16>()};
+    for (int c = 0; c < 2; ++c) {
+        const ptrdiff_t at = c * kChunk, m = n - at < kChunk ? n - at : kChunk;
+        if (m <= 0) break;
+        PairOf<I32> p[2];
+        pairsOf(load(at, m), p);
+        const PairResult<I32> o[2] = {form(p[0]), form(p[1])};
+        const I32 y0[2] = {o[0].y[0], o[1].y[0]}, y1[2] = {o[0].y[1], o[1].y[1]};
+        v::storeN(y + at, joinPairs(y0, y1), m);
+        cu[c] = v::narrowSat<U16>(o[0].u, o[1].u);
+        cv[c] = v::narrowSat<U16>(o[0].v, o[1].v);
+    }
+    v::storeN(u, v::narrowSat<U8>(cu[0], cu[1]), n / 2);
+    v::storeN(vv, v::narrowSat<U8>(cv[0], cv[1]), n / 2);
 }
 
 // A pair form over n pixels of a row into packed Y0 U Y1 V.
@@ -124,27 +129,34 @@ inline void pairsToPacked(const Rgb8& px, ptrdiff_t n, uint8_t* d, Form&& form) 
     }
 }
 
-// A block form over n columns (n even) of a row pair into planes Y, U, V.
-template <class Form>
-inline void blocksToPlanes(const Rgb8& top, const Rgb8& bottom, ptrdiff_t n, uint8_t* y0, uint8_t* y1, uint8_t* u,
-                           uint8_t* vv, Form&& form) {
-    PairOf<I32> a[2], b[2];
-    pairsOf(top, a);
-    pairsOf(bottom, b);
-    I32 ys[4][2], cu[2], cv[2];
-    for (int h = 0; h < 2; ++h) {
-        const BlockOf<I32> blk{{a[h].r[0], a[h].r[1], b[h].r[0], b[h].r[1]},
-                               {a[h].g[0], a[h].g[1], b[h].g[0], b[h].g[1]},
-                               {a[h].b[0], a[h].b[1], b[h].b[0], b[h].b[1]}};
-        const BlockResult<I32> o = form(blk);
-        for (int k = 0; k < 4; ++k) ys[k][h] = o.y[k];
-        cu[h] = o.u;
-        cv[h] = o.v;
+// A block form over a span of n columns (n even, at most 2 * kChunk) of a
+// row pair into planes Y, U, V: load(row, offset, count) gives the pixels.
+template <class Load, class Form>
+inline void blocksToPlanes(Load&& load, ptrdiff_t n, uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* vv, Form&& form) {
+    U16 cu[2] = {v::zero<U16>(), v::zero<U16>()}, cv[2] = {v::zero<U16>(), v::zero<U16>()};
+    for (int c = 0; c < 2; ++c) {
+        const ptrdiff_t at = c * kChunk, m = n - at < kChunk ? n - at : kChunk;
+        if (m <= 0) break;
+        PairOf<I32> a[2], b[2];
+        pairsOf(load(0, at, m), a);
+        pairsOf(load(1, at, m), b);
+        I32 ys[4][2], bu[2], bv[2];
+        for (int h = 0; h < 2; ++h) {
+            const BlockOf<I32> blk{{a[h].r[0], a[h].r[1], b[h].r[0], b[h].r[1]},
+                                   {a[h].g[0], a[h].g[1], b[h].g[0], b[h].g[1]},
+                                   {a[h].b[0], a[h].b[1], b[h].b[0], b[h].b[1]}};
+            const BlockResult<I32> o = form(blk);
+            for (int k = 0; k < 4; ++k) ys[k][h] = o.y[k];
+            bu[h] = o.u;
+            bv[h] = o.v;
+        }
+        v::storeN(y0 + at, joinPairs(ys[0], ys[1]), m);
+        v::storeN(y1 + at, joinPairs(ys[2], ys[3]), m);
+        cu[c] = v::narrowSat<U16>(bu[0], bu[1]);
+        cv[c] = v::narrowSat<U16>(bv[0], bv[1]);
     }
-    v::storeN(y0, joinPairs(ys[0], ys[1]), n);
-    v::storeN(y1, joinPairs(ys[2], ys[3]), n);
-    v::storeN(u, pairBytes(cu), n / 2);
-    v::storeN(vv, pairBytes(cv), n / 2);
+    v::storeN(u, v::narrowSat<U8>(cu[0], cu[1]), n / 2);
+    v::storeN(vv, v::narrowSat<U8>(cv[0], cv[1]), n / 2);
 }
 
 // ---- Decoder chunks ---------------------------------------------------------------------
@@ -164,10 +176,34 @@ inline Rgb8 decode(U8 y, U8 u, U8 vv, Form&& form) {
     return {{narrow(r), narrow(g), narrow(b)}};
 }
 
-// Planar chroma rows: n / 2 samples of each, repeated.
-inline void loadChroma(const uint8_t* u, const uint8_t* vv, ptrdiff_t n, U8& cu, U8& cv) {
-    cu = repeatPairs(v::loadN<U8>(u, n / 2));
-    cv = repeatPairs(v::loadN<U8>(vv, n / 2));
+// The same in 16-bit lanes, for the forms whose products and sums fit in 16 bits.
+template <class Form>
+inline Rgb8 decode16(U8 y, U8 u, U8 vv, Form&& form) {
+    const auto half = [](U8 a, bool hi) { return v::reinterpret<v::I16>(hi ? v::widenHi(a) : v::widenLo(a)); };
+    v::I16 r[2], g[2], b[2];
+    for (int h = 0; h < 2; ++h) {
+        const RgbOf<v::I16> o = form(half(y, h), half(u, h), half(vv, h));
+        r[h] = o.r;
+        g[h] = o.g;
+        b[h] = o.b;
+    }
+    return {{v::narrowSat<U8>(r[0], r[1]), v::narrowSat<U8>(g[0], g[1]), v::narrowSat<U8>(b[0], b[1])}};
+}
+
+// A span of n pixels (n even, at most 2 * kChunk) of a row with planar
+// chroma: one vector of each chroma row serves both chunks of a whole span.
+// body(offset, count, y, u, v) gets each chunk with its repeated chroma.
+template <class Body>
+inline void planarSpan(const uint8_t* y, const uint8_t* u, const uint8_t* vv, ptrdiff_t n, Body&& body) {
+    U8 u2[2], v2[2];
+    const U8 cu = v::loadN<U8>(u, n / 2), cv = v::loadN<U8>(vv, n / 2);
+    v::interleave2(cu, cu, u2[0], u2[1]);
+    v::interleave2(cv, cv, v2[0], v2[1]);
+    for (int c = 0; c < 2; ++c) {
+        const ptrdiff_t at = c * kChunk, m = n - at < kChunk ? n - at : kChunk;
+        if (m <= 0) break;
+        body(at, m, v::loadN<U8>(y + at, m), u2[c], v2[c]);
+    }
 }
 // A packed Y0 U Y1 V row: n pixels as luma and repeated chroma.
 inline void loadPacked(const uint8_t* s, ptrdiff_t n, U8& y, U8& cu, U8& cv) {
@@ -203,6 +239,14 @@ inline void storePlanes(uint8_t* r, uint8_t* g, uint8_t* b, ptrdiff_t n, const R
 template <class F>
 inline void forEachChunk(ptrdiff_t end, F&& body) {
     v::forEachVector<U8>(0, end, body);
+}
+// The same in spans of 2 * kChunk pixels, for rows with half-width chroma.
+template <class F>
+inline void forEachSpan(ptrdiff_t end, F&& body) {
+    constexpr ptrdiff_t S = 2 * kChunk;
+    ptrdiff_t x = 0;
+    for (; x + S <= end; x += S) body(x, S);
+    if (x < end) body(x, end - x);
 }
 
 }  // namespace vek::yuvsub::vec
