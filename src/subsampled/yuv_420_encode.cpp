@@ -52,7 +52,7 @@ void rowPairAC4(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t* y1, 
     ptrdiff_t j = 0;
 #if VEK_VEC
     vec::forEachSpan(2 * blockEnd, [&](ptrdiff_t x, ptrdiff_t n) {
-        vec::blocksToPlanes(
+        vec::blocksToPlanes16(
             [&](int row, ptrdiff_t at, ptrdiff_t m) { return vec::loadBgra((row ? s1 : s0) + 4 * (x + at), m); }, n,
             y0 + x, y1 + x, u + x / 2, v + x / 2, [](const auto& b) { return blockQ15TruncatedT(b); });
     });
@@ -69,7 +69,7 @@ inline void rowPairC3(const uint8_t* s0, const uint8_t* s1, uint8_t* y0, uint8_t
     ptrdiff_t j = 0;
 #if VEK_VEC
     vec::forEachSpan(2 * blockEnd, [&](ptrdiff_t x, ptrdiff_t m) {
-        vec::blocksToPlanes(
+        vec::blocksToPlanes16(
             [&](int row, ptrdiff_t at, ptrdiff_t k) { return vec::loadC3((row ? s1 : s0) + 3 * (x + at), k); }, m,
             y0 + x, y1 + x, u + x / 2, v + x / 2, [](const auto& b) { return blockQ14RoundedT(b); });
     });

@@ -54,6 +54,22 @@ inline v::I16 sat255(v::I16 a) { return v::min(v::max(a, v::zero<v::I16>()), v::
 inline v::I16 hiMul(v::I16 a, int32_t k) { return v::mulhi(a, v::set1<v::I16>(int16_t(k))); }
 #endif
 
+// The rounding high half (a * k + 2^14) >> 15 of a product.
+inline int32_t roundedHiMul(int32_t a, int32_t k) { return (a * k + 16384) >> 15; }
+// A logical shift of a non-negative sum (in 16-bit lanes: one up to 65535).
+template <int N>
+inline int32_t srl(int32_t a) { return int32_t(uint32_t(a) >> N); }
+#if VEK_VEC
+inline v::I32 roundedHiMul(v::I32 a, int32_t k) {
+    return v::shr<15>(v::mullo(a, v::set1<v::I32>(k)) + v::set1<v::I32>(16384));
+}
+inline v::I16 roundedHiMul(v::I16 a, int32_t k) { return v::mulhrs(a, v::set1<v::I16>(int16_t(k))); }
+template <int N>
+inline v::I32 srl(v::I32 a) { return v::reinterpret<v::I32>(v::shr<N>(v::reinterpret<v::U32>(a))); }
+template <int N>
+inline v::I16 srl(v::I16 a) { return v::reinterpret<v::I16>(v::shr<N>(v::reinterpret<v::U16>(a))); }
+#endif
+
 inline uint8_t sat(int32_t v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
 
 // ---- Encoders: 2x2 blocks -----------------------------------------------------------
@@ -92,28 +108,29 @@ inline BlockResult<T> blockQ15TruncatedT(const BlockOf<T>& p) {
     BlockResult<T> o;
     T st = lit<T>(0), sr = lit<T>(0), sb = lit<T>(0);
     for (int k = 0; k < 4; ++k) {
-        const T t = sra<14>(mulc(p.r[k], 9798)) + sra<14>(mulc(p.g[k], 19235)) + sra<14>(mulc(p.b[k], 3736));
+        // (k * x) >> 14 as the high half of (4x) * k.
+        const T t = hiMul(mulc(p.r[k], 4), 9798) + hiMul(mulc(p.g[k], 4), 19235) + hiMul(mulc(p.b[k], 4), 3736);
         o.y[k] = sra<1>(t);
         st = st + t;
         sr = sr + p.r[k];
         sb = sb + p.b[k];
     }
     const T q = sra<2>(st);
-    o.u = sat255(lit<T>(128) + sra<16>(mulc(sra<1>(sb) - q, 16121)));
-    o.v = sat255(lit<T>(128) + sra<16>(mulc(sra<1>(sr) - q, 28737)));
+    o.u = sat255(lit<T>(128) + hiMul(sra<1>(sb) - q, 16121));
+    o.v = sat255(lit<T>(128) + hiMul(sra<1>(sr) - q, 28737));
     return o;
 }
 
 // Q14 rounded: each luma term rounded (halves up) to 64 times the luma.
+// (k * x + 128) >> 8 as the rounding high half of (128x) * k.
 template <class T>
 inline T lumaQ14Rounded(T r, T g, T b) {
-    const T h = lit<T>(128);
-    return sra<8>(mulc(r, 4899) + h) + sra<8>(mulc(g, 9617) + h) + sra<8>(mulc(b, 1868) + h);
+    return roundedHiMul(mulc(r, 128), 4899) + roundedHiMul(mulc(g, 128), 9617) + roundedHiMul(mulc(b, 128), 1868);
 }
 // The rounding high-half product of a chroma difference, then the scale.
 template <class T>
 inline T chromaQ14Rounded(T d, int32_t k) {
-    return sat255(lit<T>(128) + sra<6>(sra<15>(mulc(d, k) + lit<T>(16384))));
+    return sat255(lit<T>(128) + sra<6>(roundedHiMul(d, k)));
 }
 
 template <class T>
@@ -128,7 +145,7 @@ inline BlockResult<T> blockQ14RoundedT(const BlockOf<T>& p) {
         sb = sb + p.b[k];
     }
     // The luma sum is below 2^16 and halved as an unsigned quantity.
-    const T half = sra<1>(st);
+    const T half = srl<1>(st);
     o.u = chromaQ14Rounded(mulc(sb, 32) - half, 8061);
     o.v = chromaQ14Rounded(mulc(sr, 32) - half, 14369);
     return o;
@@ -197,19 +214,20 @@ inline PairResult<T> pairQ14RoundedT(const PairOf<T>& p) {
 template <class T>
 inline PairResult<T> pairPlanarT(const PairOf<T>& p) {
     T q[2], rw[2], bw[2];
+    // (257x) >> 6 is 4x plus x >> 6.
+    const auto widen = [](T x) { return mulc(x, 4) + sra<6>(x); };
     for (int k = 0; k < 2; ++k) {
-        rw[k] = sra<6>(mulc(p.r[k], 257));
-        bw[k] = sra<6>(mulc(p.b[k], 257));
-        const T gw = sra<6>(mulc(p.g[k], 257));
-        q[k] = sra<16>(mulc(rw[k], 9798)) + sra<16>(mulc(gw, 19235)) + sra<16>(mulc(bw[k], 3736));
+        rw[k] = widen(p.r[k]);
+        bw[k] = widen(p.b[k]);
+        q[k] = hiMul(rw[k], 9798) + hiMul(widen(p.g[k]), 19235) + hiMul(bw[k], 3736);
     }
     const T qs = q[0] + q[1];
     const T dB = sra<1>(bw[0] + bw[1]) - qs, dR = sra<1>(rw[0] + rw[1]) - qs;
     PairResult<T> o;
     o.y[0] = sra<1>(q[0]);
     o.y[1] = sra<1>(q[1]);
-    o.u = sat255(lit<T>(128) + sra<1>(sra<16>(mulc(dB, 16121))));
-    o.v = sat255(lit<T>(128) + sra<1>(sra<16>(mulc(dR, 28737))));
+    o.u = sat255(lit<T>(128) + sra<1>(hiMul(dB, 16121)));
+    o.v = sat255(lit<T>(128) + sra<1>(hiMul(dR, 28737)));
     return o;
 }
 

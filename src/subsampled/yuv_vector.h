@@ -115,6 +115,57 @@ inline void pairsToPlanes(Load&& load, ptrdiff_t n, uint8_t* y, uint8_t* u, uint
     v::storeN(vv, v::narrowSat<U8>(cv[0], cv[1]), n / 2);
 }
 
+// The pairs of a chunk in 16-bit lanes, pair j in lane j of one vector, for
+// the forms whose products and sums fit in 16 bits.
+inline void pairsOf16(const Rgb8& px, PairOf<v::I16>& p) {
+    for (int c = 0; c < 3; ++c) {
+        const U16 w = v::reinterpret<U16>(px.c[c]);
+        v::I16* dst = c == 0 ? p.r : c == 1 ? p.g : p.b;
+        dst[0] = v::reinterpret<v::I16>(w & v::set1<U16>(0xFF));
+        dst[1] = v::reinterpret<v::I16>(v::shr<8>(w));
+    }
+}
+inline U8 joinPairs16(v::I16 first, v::I16 second) { return v::reinterpret<U8>(first | v::shl<8>(second)); }
+
+template <class Load, class Form>
+inline void pairsToPlanes16(Load&& load, ptrdiff_t n, uint8_t* y, uint8_t* u, uint8_t* vv, Form&& form) {
+    v::I16 cu[2] = {v::zero<v::I16>(), v::zero<v::I16>()}, cv[2] = {v::zero<v::I16>(), v::zero<v::I16>()};
+    for (int c = 0; c < 2; ++c) {
+        const ptrdiff_t at = c * kChunk, m = n - at < kChunk ? n - at : kChunk;
+        if (m <= 0) break;
+        PairOf<v::I16> p;
+        pairsOf16(load(at, m), p);
+        const PairResult<v::I16> o = form(p);
+        v::storeN(y + at, joinPairs16(o.y[0], o.y[1]), m);
+        cu[c] = o.u;
+        cv[c] = o.v;
+    }
+    v::storeN(u, v::narrowSat<U8>(cu[0], cu[1]), n / 2);
+    v::storeN(vv, v::narrowSat<U8>(cv[0], cv[1]), n / 2);
+}
+
+template <class Load, class Form>
+inline void blocksToPlanes16(Load&& load, ptrdiff_t n, uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* vv,
+                             Form&& form) {
+    v::I16 cu[2] = {v::zero<v::I16>(), v::zero<v::I16>()}, cv[2] = {v::zero<v::I16>(), v::zero<v::I16>()};
+    for (int c = 0; c < 2; ++c) {
+        const ptrdiff_t at = c * kChunk, m = n - at < kChunk ? n - at : kChunk;
+        if (m <= 0) break;
+        PairOf<v::I16> a, b;
+        pairsOf16(load(0, at, m), a);
+        pairsOf16(load(1, at, m), b);
+        const BlockOf<v::I16> blk{{a.r[0], a.r[1], b.r[0], b.r[1]}, {a.g[0], a.g[1], b.g[0], b.g[1]},
+                                  {a.b[0], a.b[1], b.b[0], b.b[1]}};
+        const BlockResult<v::I16> o = form(blk);
+        v::storeN(y0 + at, joinPairs16(o.y[0], o.y[1]), m);
+        v::storeN(y1 + at, joinPairs16(o.y[2], o.y[3]), m);
+        cu[c] = o.u;
+        cv[c] = o.v;
+    }
+    v::storeN(u, v::narrowSat<U8>(cu[0], cu[1]), n / 2);
+    v::storeN(vv, v::narrowSat<U8>(cv[0], cv[1]), n / 2);
+}
+
 // A pair form over n pixels of a row into packed Y0 U Y1 V.
 template <class Form>
 inline void pairsToPacked(const Rgb8& px, ptrdiff_t n, uint8_t* d, Form&& form) {
