@@ -101,7 +101,7 @@ void vekRGBToYUV422Row_8u_C3C2(const uint8_t* s, uint8_t* d, ptrdiff_t w) {
     ptrdiff_t j = 0;
 #if VEK_VEC
     vec::forEachChunk(2 * blockPairs, [&](ptrdiff_t x, ptrdiff_t n) {
-        vec::pairsToPacked(vec::loadC3(s + 3 * x, n), n, d + 2 * x, kQ15Rounded);
+        vec::pairsToPacked16(vec::loadC3(s + 3 * x, n), n, d + 2 * x, kQ15Rounded);
     });
     j = blockPairs;
 #endif
@@ -121,7 +121,7 @@ void vekRGBToYUV422RowAligned_8u_C3P3(const uint8_t* s, uint8_t* y, uint8_t* u, 
 }
 
 void vekRGBToYUV422Row_8u_C3P3(const uint8_t* s, uint8_t* y, uint8_t* u, uint8_t* v, ptrdiff_t w) {
-    rowC3P3<pairQ15Truncated, pairQ16Ceiling, false>(s, y, u, v, w, kQ15Truncated);
+    rowC3P3<pairQ15Truncated, pairQ16Ceiling, true>(s, y, u, v, w, kQ15Truncated);
 }
 
 void vekRGBToYUV422Row_8u_P3(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint8_t* y, uint8_t* u, uint8_t* v,

@@ -182,8 +182,19 @@ struct PairResult {
 
 template <class T>
 inline T lumaQ15(T r, T g, T b) {
-    return sra<14>(mulc(r, 9798) + mulc(g, 19235)) + sra<14>(mulc(b, 3736));
+    return sra<14>(mulc(r, 9798) + mulc(g, 19235)) + hiMul(mulc(b, 4), 3736);
 }
+#if VEK_VEC
+// In 16-bit lanes the R and G products are summed in 32 bits (multiply-add of
+// the interleaved samples) before the shift.
+inline v::I16 lumaQ15(v::I16 r, v::I16 g, v::I16 b) {
+    v::I16 lo, hi;
+    v::interleave2(r, g, lo, hi);
+    const v::I16 k = v::reinterpret<v::I16>(v::set1<v::I32>((19235 << 16) | 9798));
+    const v::I32 a = v::shr<14>(v::madd(lo, k)), c = v::shr<14>(v::madd(hi, k));
+    return v::narrowSat<v::I16>(a, c) + hiMul(mulc(b, 4), 3736);
+}
+#endif
 
 // Q15 rounded and truncated: R and G floored together, B on its own.
 template <class T>
@@ -194,8 +205,8 @@ inline PairResult<T> pairQ15T(const PairOf<T>& p, bool rounded) {
     PairResult<T> o;
     o.y[0] = sra<1>(qa + lit<T>(bias));
     o.y[1] = sra<1>(qb + lit<T>(bias));
-    o.u = sat255(lit<T>(128) + sra<16>(mulc(p.b[0] + p.b[1] - s, 16121)));
-    o.v = sat255(lit<T>(128) + sra<16>(mulc(p.r[0] + p.r[1] - s, 28737)));
+    o.u = sat255(lit<T>(128) + hiMul(p.b[0] + p.b[1] - s, 16121));
+    o.v = sat255(lit<T>(128) + hiMul(p.r[0] + p.r[1] - s, 28737));
     return o;
 }
 

@@ -166,6 +166,20 @@ inline void blocksToPlanes16(Load&& load, ptrdiff_t n, uint8_t* y0, uint8_t* y1,
     v::storeN(vv, v::narrowSat<U8>(cv[0], cv[1]), n / 2);
 }
 
+// The same into packed Y0 U Y1 V, n pixels (n even, at most kChunk).
+template <class Form>
+inline void pairsToPacked16(const Rgb8& px, ptrdiff_t n, uint8_t* d, Form&& form) {
+    PairOf<v::I16> p;
+    pairsOf16(px, p);
+    const PairResult<v::I16> o = form(p);
+    U16 w[2];
+    v::interleave2(v::reinterpret<U16>(o.y[0] | v::shl<8>(o.u)), v::reinterpret<U16>(o.y[1] | v::shl<8>(o.v)), w[0],
+                   w[1]);
+    const ptrdiff_t bytes = 2 * n;
+    v::storeN(d, v::reinterpret<U8>(w[0]), bytes < kChunk ? bytes : kChunk);
+    if (bytes > kChunk) v::storeN(d + kChunk, v::reinterpret<U8>(w[1]), bytes - kChunk);
+}
+
 // A pair form over n pixels of a row into packed Y0 U Y1 V.
 template <class Form>
 inline void pairsToPacked(const Rgb8& px, ptrdiff_t n, uint8_t* d, Form&& form) {
