@@ -364,8 +364,9 @@ TEST(YuvDecode, DocumentedExamples) {
     }
 }
 
-// Random images over widths 1..130 (short form: around 4, 8, 16 and their
-// multiples) and heights 1..5: every byte is the form its position selects,
+// Random images over widths 1..130 and around 4, 8, 16, 32, 64 and 128 and
+// their multiples (short form: widths 1..20 and around the block sizes) and
+// heights 1..5: every byte is the form its position selects,
 // odd columns and rows of 4:2:0 and the bytes around every plane untouched,
 // and every fourth byte of RGB0 destinations 0.
 TEST(YuvDecode, SweepMatchesTheFormOfEveryPosition) {

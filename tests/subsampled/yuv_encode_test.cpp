@@ -483,8 +483,9 @@ TEST(YuvEncode, DocumentedExamples) {
     }
 }
 
-// Random images over widths 1..130 (short form: around 4, 8, 16 and their
-// multiples) and heights 1..5: every byte is the form its position selects,
+// Random images over widths 1..130 and around 4, 8, 16, 32, 64 and 128 and
+// their multiples (short form: widths 1..20 and around the block sizes) and
+// heights 1..5: every byte is the form its position selects,
 // odd columns and rows of 4:2:0 and the bytes around every plane untouched.
 TEST(YuvEncode, SweepMatchesTheFormOfEveryPosition) {
     for (const Enc& f : encoders())
@@ -525,7 +526,7 @@ TEST(YuvEncode, AlignedAndUnalignedKernels) {
     for (const char* n : {"vekiRGBToYUV420_8u_C3P3R", "vekiRGBToYUV422_8u_C3P3R"}) {
         const Enc& f = byName(n);
         const bool is420 = f.dst == EDst::P420;
-        for (int w = 1; w <= 72; ++w) {
+        for (int w : vektest::sweepWidths({16, 32, 64}, vektest::fullSweeps() ? 140 : 40)) {
             const int h = 2;
             for (int off = -1; off < 8; ++off) {
                 // Bases 0..3 and steps 4..7 of source, Y, U, V.

@@ -94,13 +94,11 @@ struct Planes {
 };
 
 // Widths and heights of the sweeps: the long form when fullSweeps() is set.
+// Both forms reach around one and two vector chunks of every build (32 and
+// 64 pixels a chunk, two chunks a span of half-width chroma).
 inline std::vector<int> sweepWidths() {
-    if (vektest::fullSweeps()) {
-        std::vector<int> w;
-        for (int i = 1; i <= 130; ++i) w.push_back(i);
-        return w;
-    }
-    return vektest::sweepWidths({4, 8, 16}, 20);
+    std::vector<int> w = vektest::sweepWidths({4, 8, 16, 32, 64, 128}, vektest::fullSweeps() ? 130 : 20);
+    return w;
 }
 inline std::vector<int> sweepHeights() {
     if (vektest::fullSweeps()) return {1, 2, 3, 4, 5};
