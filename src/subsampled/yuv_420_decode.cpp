@@ -85,7 +85,7 @@ void vekYUV420ToRGBRowPair_8u_P3(const uint8_t* y0, const uint8_t* y1, const uin
     uint8_t* b[2] = {b0, b0 + dstStep};
     ptrdiff_t j = 0;
 #if VEK_VEC
-    j = vectorColumns<false>(y0, y1, u, v, 2 * n, [](auto a, auto c, auto e) { return pairFormT(a, c, e, 0); },
+    j = vectorColumns<true>(y0, y1, u, v, 2 * n, [](auto a, auto c, auto e) { return pairFormNoRounding(a, c, e); },
                       [&](int row, ptrdiff_t x, ptrdiff_t m, const vec::Rgb8& px) {
                           vec::storePlanes(r[row] + x, g[row] + x, b[row] + x, m, px);
                       });

@@ -283,6 +283,22 @@ inline RgbOf<T> pairFormT(T y, T u, T v, int32_t r) {
             sat255(sra<16>(ys + mulc(du, 133169)))};
 }
 
+#if VEK_VEC
+// The pair form without rounding term in 16-bit lanes, by exact identities:
+// (65536Y + 74711V') >> 16 is Y + V' + ((9175V') >> 16), and
+// (65536Y + 133169U') >> 16 is Y + 2U' + ((2097U') >> 16); G sums its two
+// products in 32 bits (multiply-add of the interleaved differences).
+inline RgbOf<v::I16> pairFormNoRounding(v::I16 y, v::I16 u, v::I16 v) {
+    const v::I16 du = u - lit<v::I16>(128), dv = v - lit<v::I16>(128);
+    // 38076 does not fit 16 bits: the V product is taken as 2V' times 19038.
+    v::I16 lo, hi;
+    v::interleave2(du, dv + dv, lo, hi);
+    const v::I16 k = v::reinterpret<v::I16>(v::set1<v::I32>(int32_t(uint32_t(uint16_t(-19038)) << 16 | uint16_t(-25821))));
+    const v::I16 g = v::narrowSat<v::I16>(v::shr<16>(v::madd(lo, k)), v::shr<16>(v::madd(hi, k)));
+    return {sat255(y + dv + hiMul(dv, 9175)), sat255(y + g), sat255(y + du + du + hiMul(du, 2097))};
+}
+#endif
+
 // Block forms: every chroma term is the high half of a 16 x 16-bit product of
 // 16 (or 128) times the chroma difference, floored on its own before the sum.
 template <class T>
