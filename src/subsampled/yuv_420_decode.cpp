@@ -37,19 +37,15 @@ inline void put3(uint8_t* d, Rgb c, bool bgr) {
 
 #if VEK_VEC
 // Columns [0, end) of a row pair (end even), chunk by chunk: both rows take
-// the chunk's chroma; store(row, x, n, pixels) writes them.  The block forms
-// run in 16-bit lanes, the pair form in 32-bit lanes.
-template <bool InSixteenBits, class Form, class Store>
+// the chunk's chroma; store(row, x, n, pixels) writes them.
+template <class Form, class Store>
 inline ptrdiff_t vectorColumns(const uint8_t* y0, const uint8_t* y1, const uint8_t* u, const uint8_t* v, ptrdiff_t end,
                                Form&& form, Store&& store) {
     vec::forEachSpan(end, [&](ptrdiff_t x, ptrdiff_t n) {
         for (int row = 0; row < 2; ++row)
             vec::planarSpan((row ? y1 : y0) + x, u + x / 2, v + x / 2, n,
                             [&](ptrdiff_t at, ptrdiff_t m, vec::U8 y, vec::U8 cu, vec::U8 cv) {
-                                if constexpr (InSixteenBits)
-                                    store(row, x + at, m, vec::decode16(y, cu, cv, form));
-                                else
-                                    store(row, x + at, m, vec::decode(y, cu, cv, form));
+                                store(row, x + at, m, vec::decode16(y, cu, cv, form));
                             });
     });
     return end / 2;
@@ -67,7 +63,7 @@ void vekYUV420ToRGBRowPair_8u_P3C3(const uint8_t* y0, const uint8_t* y1, const u
     uint8_t* d[2] = {d0, d1};
     ptrdiff_t j = 0;
 #if VEK_VEC
-    j = vectorColumns<true>(y0, y1, u, v, 2 * n, [](auto a, auto b, auto c) { return blockFormT(a, b, c); },
+    j = vectorColumns(y0, y1, u, v, 2 * n, [](auto a, auto b, auto c) { return blockFormT(a, b, c); },
                       [&](int row, ptrdiff_t x, ptrdiff_t m, const vec::Rgb8& px) {
                           vec::storePacked<vec::Out::RGB>(d[row] + 3 * x, m, px);
                       });
@@ -85,7 +81,7 @@ void vekYUV420ToRGBRowPair_8u_P3(const uint8_t* y0, const uint8_t* y1, const uin
     uint8_t* b[2] = {b0, b0 + dstStep};
     ptrdiff_t j = 0;
 #if VEK_VEC
-    j = vectorColumns<true>(y0, y1, u, v, 2 * n, [](auto a, auto c, auto e) { return pairFormNoRounding(a, c, e); },
+    j = vectorColumns(y0, y1, u, v, 2 * n, [](auto a, auto c, auto e) { return pairFormNoRounding(a, c, e); },
                       [&](int row, ptrdiff_t x, ptrdiff_t m, const vec::Rgb8& px) {
                           vec::storePlanes(r[row] + x, g[row] + x, b[row] + x, m, px);
                       });
@@ -105,7 +101,7 @@ void vekYUV420ToRGBRowPair_8u_P3AC4(const uint8_t* y0, const uint8_t* y1, const 
     const ptrdiff_t blockEnd = n & ~ptrdiff_t(1);
     ptrdiff_t j = 0;
 #if VEK_VEC
-    j = vectorColumns<true>(y0, y1, u, v, 2 * blockEnd, [](auto a, auto b, auto c) { return roundedBlockFormT(a, b, c); },
+    j = vectorColumns(y0, y1, u, v, 2 * blockEnd, [](auto a, auto b, auto c) { return roundedBlockFormT(a, b, c); },
                       [&](int row, ptrdiff_t x, ptrdiff_t m, const vec::Rgb8& px) {
                           vec::storePacked<vec::Out::RGB0>(d[row] + 4 * x, m, px);
                       });
@@ -131,7 +127,7 @@ void vekYUV420ToBGR_8u_P3C3(const uint8_t* const pSrc[3], const ptrdiff_t srcSte
         uint8_t* d[2] = {rowPtr(pDst, dstStep, 2 * i), rowPtr(pDst, dstStep, 2 * i + 1)};
         ptrdiff_t j = 0;
 #if VEK_VEC
-        j = vectorColumns<true>(y0, y1, u, v, 2 * halfW, [](auto a, auto b, auto c) { return blockFormBgrT(a, b, c); },
+        j = vectorColumns(y0, y1, u, v, 2 * halfW, [](auto a, auto b, auto c) { return blockFormBgrT(a, b, c); },
                           [&](int row, ptrdiff_t x, ptrdiff_t m, const vec::Rgb8& px) {
                               vec::storePacked<vec::Out::BGR>(d[row] + 3 * x, m, px);
                           });

@@ -51,18 +51,14 @@ const auto kQ14Rounded = [](const auto& p) { return pairQ14RoundedT(p); };
 const auto kPlanar = [](const auto& p) { return pairPlanarT(p); };
 
 // A planar-destination row from interleaved RGB with the given block and pair forms.
-// The vector block part runs in 16-bit lanes when the block form fits them.
-template <PairYuv (*BlockForm)(const Pair&), PairYuv (*PairForm)(const Pair&), bool InSixteenBits, class BlockFormT>
+template <PairYuv (*BlockForm)(const Pair&), PairYuv (*PairForm)(const Pair&), class BlockFormT>
 inline void rowC3P3(const uint8_t* s, uint8_t* y, uint8_t* u, uint8_t* v, ptrdiff_t w, BlockFormT&& blockFormT) {
     const ptrdiff_t blockPairs = (w & ~(kBlock - 1)) >> 1, pairs = w >> 1;
     ptrdiff_t j = 0;
 #if VEK_VEC
     vec::forEachSpan(2 * blockPairs, [&](ptrdiff_t x, ptrdiff_t n) {
-        const auto load = [&](ptrdiff_t at, ptrdiff_t m) { return vec::loadC3(s + 3 * (x + at), m); };
-        if constexpr (InSixteenBits)
-            vec::pairsToPlanes16(load, n, y + x, u + x / 2, v + x / 2, blockFormT);
-        else
-            vec::pairsToPlanes(load, n, y + x, u + x / 2, v + x / 2, blockFormT);
+        vec::pairsToPlanes16([&](ptrdiff_t at, ptrdiff_t m) { return vec::loadC3(s + 3 * (x + at), m); }, n, y + x,
+                             u + x / 2, v + x / 2, blockFormT);
     });
     j = blockPairs;
 #else
@@ -117,11 +113,11 @@ void vekRGBToYUV422Row_8u_C3C2(const uint8_t* s, uint8_t* d, ptrdiff_t w) {
 }
 
 void vekRGBToYUV422RowAligned_8u_C3P3(const uint8_t* s, uint8_t* y, uint8_t* u, uint8_t* v, ptrdiff_t w) {
-    rowC3P3<pairQ14Rounded, pairQ15Truncated, true>(s, y, u, v, w, kQ14Rounded);
+    rowC3P3<pairQ14Rounded, pairQ15Truncated>(s, y, u, v, w, kQ14Rounded);
 }
 
 void vekRGBToYUV422Row_8u_C3P3(const uint8_t* s, uint8_t* y, uint8_t* u, uint8_t* v, ptrdiff_t w) {
-    rowC3P3<pairQ15Truncated, pairQ16Ceiling, true>(s, y, u, v, w, kQ15Truncated);
+    rowC3P3<pairQ15Truncated, pairQ16Ceiling>(s, y, u, v, w, kQ15Truncated);
 }
 
 void vekRGBToYUV422Row_8u_P3(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint8_t* y, uint8_t* u, uint8_t* v,

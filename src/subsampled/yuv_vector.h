@@ -1,8 +1,10 @@
 // The vector twins of the analog YUV row parts: a chunk of up to U8::lanes
-// pixels (a whole number of pixel pairs) is loaded, split into 32-bit lanes,
-// converted by the same form templates as one pixel (yuv_forms.h) and stored
-// back, with partial loads and stores for the last chunk of a part, so no
-// access leaves the row.  Empty in the scalar build.
+// pixels (a whole number of pixel pairs) is loaded, split into 16-bit lanes
+// (32-bit lanes for the Q16 blocks, whose products need them), converted by
+// the same form templates as one pixel (yuv_forms.h) and stored back.  Rows
+// with half-width chroma go in spans of two chunks, so that a whole span
+// fills one chroma vector; the last chunk of a part takes partial loads and
+// stores, so no access leaves the row.  Empty in the scalar build.
 #pragma once
 
 #include <cstddef>
@@ -19,24 +21,9 @@ using v::I32;
 using v::U16;
 using v::U8;
 
-constexpr ptrdiff_t kChunk = U8::lanes;           // pixels per chunk
-constexpr ptrdiff_t kPairsPerHalf = I32::lanes;  // pixel pairs per 32-bit vector
+constexpr ptrdiff_t kChunk = U8::lanes;  // pixels per chunk
 
 // ---- Lanes -------------------------------------------------------------------------
-
-// The bytes of a vector as four vectors of 32-bit lanes, in order.
-struct Quarters {
-    I32 q[4];
-};
-inline Quarters widen(U8 a) {
-    const U16 lo = v::widenLo(a), hi = v::widenHi(a);
-    return {{v::reinterpret<I32>(v::widenLo(lo)), v::reinterpret<I32>(v::widenHi(lo)),
-             v::reinterpret<I32>(v::widenLo(hi)), v::reinterpret<I32>(v::widenHi(hi))}};
-}
-// Four vectors of values 0..255 back into bytes, in order.
-inline U8 narrow(const Quarters& a) {
-    return v::narrowSat<U8>(v::narrowSat<U16>(a.q[0], a.q[1]), v::narrowSat<U16>(a.q[2], a.q[3]));
-}
 
 // The pixels of a vector as pixel pairs: the first and the second pixel of
 // pair j in lane j of two 32-bit vectors per half of the chunk.
@@ -53,12 +40,6 @@ inline Split splitPairs(U8 a) {
 inline U8 joinPairs(const I32 first[2], const I32 second[2]) {
     const I32 w0 = first[0] | v::shl<8>(second[0]), w1 = first[1] | v::shl<8>(second[1]);
     return v::reinterpret<U8>(v::narrowSat<U16>(w0, w1));
-}
-// kChunk / 2 chroma samples, each repeated for the two pixels of its pair.
-inline U8 repeatPairs(U8 c) {
-    U8 lo, hi;
-    v::interleave2(c, c, lo, hi);
-    return lo;
 }
 
 // ---- Encoder chunks ------------------------------------------------------------------
@@ -92,27 +73,6 @@ inline void pairsOf(const Rgb8& px, PairOf<I32> p[2]) {
             dst[1] = s.second[h];
         }
     }
-}
-
-// A pair form over a span of n pixels of a row (n even, at most 2 * kChunk)
-// into planes Y, U, V: load(offset, count) gives the pixels of a chunk.  A
-// whole span fills one vector of each chroma plane.
-template <class Load, class Form>
-inline void pairsToPlanes(Load&& load, ptrdiff_t n, uint8_t* y, uint8_t* u, uint8_t* vv, Form&& form) {
-    U16 cu[2] = {v::zero<U16>(), v::zero<U16>()}, cv[2] = {v::zero<U16>(), v::zero<U16>()};
-    for (int c = 0; c < 2; ++c) {
-        const ptrdiff_t at = c * kChunk, m = n - at < kChunk ? n - at : kChunk;
-        if (m <= 0) break;
-        PairOf<I32> p[2];
-        pairsOf(load(at, m), p);
-        const PairResult<I32> o[2] = {form(p[0]), form(p[1])};
-        const I32 y0[2] = {o[0].y[0], o[1].y[0]}, y1[2] = {o[0].y[1], o[1].y[1]};
-        v::storeN(y + at, joinPairs(y0, y1), m);
-        cu[c] = v::narrowSat<U16>(o[0].u, o[1].u);
-        cv[c] = v::narrowSat<U16>(o[0].v, o[1].v);
-    }
-    v::storeN(u, v::narrowSat<U8>(cu[0], cu[1]), n / 2);
-    v::storeN(vv, v::narrowSat<U8>(cv[0], cv[1]), n / 2);
 }
 
 // The pairs of a chunk in 16-bit lanes, pair j in lane j of one vector, for
@@ -166,7 +126,8 @@ inline void blocksToPlanes16(Load&& load, ptrdiff_t n, uint8_t* y0, uint8_t* y1,
     v::storeN(vv, v::narrowSat<U8>(cv[0], cv[1]), n / 2);
 }
 
-// The same into packed Y0 U Y1 V, n pixels (n even, at most kChunk).
+// A pair form over n pixels of a row (n even, at most kChunk) into packed
+// Y0 U Y1 V, in 16-bit lanes.
 template <class Form>
 inline void pairsToPacked16(const Rgb8& px, ptrdiff_t n, uint8_t* d, Form&& form) {
     PairOf<v::I16> p;
@@ -178,20 +139,6 @@ inline void pairsToPacked16(const Rgb8& px, ptrdiff_t n, uint8_t* d, Form&& form
     const ptrdiff_t bytes = 2 * n;
     v::storeN(d, v::reinterpret<U8>(w[0]), bytes < kChunk ? bytes : kChunk);
     if (bytes > kChunk) v::storeN(d + kChunk, v::reinterpret<U8>(w[1]), bytes - kChunk);
-}
-
-// A pair form over n pixels of a row into packed Y0 U Y1 V.
-template <class Form>
-inline void pairsToPacked(const Rgb8& px, ptrdiff_t n, uint8_t* d, Form&& form) {
-    PairOf<I32> p[2];
-    pairsOf(px, p);
-    for (int h = 0; h < 2; ++h) {
-        const ptrdiff_t pairs = n / 2 - h * kPairsPerHalf;
-        if (pairs <= 0) break;
-        const PairResult<I32> o = form(p[h]);
-        const I32 w = o.y[0] | v::shl<8>(o.u) | v::shl<16>(o.y[1]) | v::shl<24>(o.v);
-        v::storeN(d + 4 * h * kPairsPerHalf, w, pairs);
-    }
 }
 
 // A block form over a span of n columns (n even, at most 2 * kChunk) of a
@@ -227,21 +174,7 @@ inline void blocksToPlanes(Load&& load, ptrdiff_t n, uint8_t* y0, uint8_t* y1, u
 // ---- Decoder chunks ---------------------------------------------------------------------
 
 // n pixels (n even, at most kChunk) of Y with their repeated chroma through a
-// form, as channels R, G, B.
-template <class Form>
-inline Rgb8 decode(U8 y, U8 u, U8 vv, Form&& form) {
-    const Quarters qy = widen(y), qu = widen(u), qv = widen(vv);
-    Quarters r, g, b;
-    for (int i = 0; i < 4; ++i) {
-        const RgbOf<I32> o = form(qy.q[i], qu.q[i], qv.q[i]);
-        r.q[i] = o.r;
-        g.q[i] = o.g;
-        b.q[i] = o.b;
-    }
-    return {{narrow(r), narrow(g), narrow(b)}};
-}
-
-// The same in 16-bit lanes, for the forms whose products and sums fit in 16 bits.
+// form in 16-bit lanes, as channels R, G, B.
 template <class Form>
 inline Rgb8 decode16(U8 y, U8 u, U8 vv, Form&& form) {
     const auto half = [](U8 a, bool hi) { return v::reinterpret<v::I16>(hi ? v::widenHi(a) : v::widenLo(a)); };
