@@ -553,6 +553,87 @@ vekStatus vekiYCrCb420ToRGB_8u_P2C4R(const uint8_t* pSrcY, int32_t srcYStep, con
 
 /* ---- Chroma-subsampled analog YUV to and from RGB and BGR ---- */
 /* @section subsampled_yuv */
+/* RGB and BGR to analog YUV 4:2:0 and 4:2:2, 8 bits: Y = 0.299R + 0.587G +
+ * 0.114B at full range, U = 0.492(B - Y) + 128, V = 0.877(R - Y) + 128, V
+ * saturated, in fixed point; U and V come from the sums over each 2x2 block
+ * (4:2:0) or horizontal pixel pair (4:2:2).  The fixed-point form of a pixel
+ * depends on its column (the leading 16-pixel blocks of a row and the last
+ * pixels differ by at most one), on the alignment of the buffers for the C3P3
+ * forms (all pointers and steps multiples of 16), and, in the whole-image
+ * 4:2:2 planar forms, on the pixel's place in the image: an even-width image
+ * of 256 to 2^31 - 1 pixels is converted as one row.
+ * Layouts: C3 is R, G, B; AC4 is B, G, R and an unused fourth byte; a P3
+ * source is R, G, B planes sharing srcStep; destinations are Y, U, V planes
+ * (pDst[0..2], one step each in dstStep[3]) or packed C2 (Y0 U Y1 V).  4:2:0
+ * chroma planes hold floor(w/2) x floor(h/2) samples, 4:2:2 ones ceil(w/2)
+ * per row; forms without R take gapless whole images (steps 3w or w, w, and
+ * the chroma width).  Steps are bytes, not tested; zero and negative steps
+ * work.  The last pixel of an odd 4:2:2 row gets its own U and V; packed, it
+ * writes its Y and U only.  4:2:0 leaves the last column of an odd width and
+ * the last row of an odd height untouched.
+ * Statuses, checked in this order: -8 for a null pSrc, then a null pDst
+ * (pointer or plane array); -6 for a width, then a height, below 1 (an empty
+ * region is an error); -8 for a null source plane, a null destination plane,
+ * then a null dstStep array.  Otherwise 4:2:0 returns +35 when w or h is odd
+ * (the complete blocks converted), else 0; 4:2:2 returns 0.  Destinations
+ * must not overlap sources. */
+vekStatus vekiBGRToYUV420_8u_AC4P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                    const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiRGBToYUV420_8u_C3P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                   const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiRGBToYUV420_8u_C3P3(const uint8_t* pSrc, uint8_t* const pDst[3], vekiRoiSize roiSize);
+vekStatus vekiRGBToYUV420_8u_P3R(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* const pDst[3],
+                                 const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiRGBToYUV420_8u_P3(const uint8_t* const pSrc[3], uint8_t* const pDst[3], vekiRoiSize roiSize);
+vekStatus vekiRGBToYUV422_8u_C3C2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                   vekiRoiSize roiSize);
+vekStatus vekiRGBToYUV422_8u_C3P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                   const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiRGBToYUV422_8u_C3P3(const uint8_t* pSrc, uint8_t* const pDst[3], vekiRoiSize roiSize);
+vekStatus vekiRGBToYUV422_8u_P3R(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* const pDst[3],
+                                 const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiRGBToYUV422_8u_P3(const uint8_t* const pSrc[3], uint8_t* const pDst[3], vekiRoiSize roiSize);
+/* Analog YUV 4:2:0 and 4:2:2 to RGB and BGR, 8 bits: R = Y + 1.140(V - 128),
+ * G = Y - 0.394(U - 128) - 0.581(V - 128), B = Y + 2.032(U - 128), saturated
+ * to 0..255, in fixed point; each chroma sample serves its 2x2 block (4:2:0)
+ * or pixel pair (4:2:2), without interpolation.  The fixed-point form of a
+ * pixel depends on its column (leading blocks and last pixels differ by at
+ * most one) and, in the whole-image 4:2:2 forms, on its place in the image:
+ * an even-width image of 256 to 2^31 - 1 pixels is converted as one row.
+ * Sources: Y, U, V planes (pSrc[0..2], steps srcStep[0..2]) or packed 4:2:2
+ * (Y0 U Y1 V; an odd row ends with its last Y and U, and that pixel takes the
+ * V of the pair before it).  Destinations: C3 R, G, B (BGR: B, G, R), AC4
+ * R, G, B and a fourth byte written 0, or R, G, B planes sharing dstStep.
+ * Forms without R take gapless whole images (Y rows of w, chroma rows of
+ * floor(w/2) for 4:2:0 and ceil(w/2) for 4:2:2).  Steps are bytes, not
+ * tested; zero and negative steps work.
+ * Statuses, checked in this order: -8 for a null pSrc, then a null pDst
+ * (pointer or plane array); -6 for a width or height below 1 (below 2 for
+ * vekiYUV420ToBGR_8u_P3C3R; an empty region is an error); -8 for a null
+ * source plane, a null destination plane, then a null srcStep array.
+ * Otherwise 4:2:0 converts the complete 2x2 blocks, leaves a last odd column
+ * and row untouched and returns +35 when w or h is odd, else 0; 4:2:2
+ * converts every pixel and returns 0.  Destinations must not overlap sources. */
+vekStatus vekiYUV420ToBGR_8u_P3C3R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                   int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYUV420ToRGB_8u_P3C3R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                   int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYUV420ToRGB_8u_P3C3(const uint8_t* const pSrc[3], uint8_t* pDst, vekiRoiSize roiSize);
+vekStatus vekiYUV420ToRGB_8u_P3AC4R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                    int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYUV420ToRGB_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* const pDst[3],
+                                 int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYUV420ToRGB_8u_P3(const uint8_t* const pSrc[3], uint8_t* const pDst[3], vekiRoiSize roiSize);
+vekStatus vekiYUV422ToRGB_8u_C2C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                   vekiRoiSize roiSize);
+vekStatus vekiYUV422ToRGB_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* const pDst[3],
+                                 int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYUV422ToRGB_8u_P3(const uint8_t* const pSrc[3], uint8_t* const pDst[3], vekiRoiSize roiSize);
+vekStatus vekiYUV422ToRGB_8u_P3C3R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                   int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYUV422ToRGB_8u_P3C3(const uint8_t* const pSrc[3], uint8_t* pDst, vekiRoiSize roiSize);
+vekStatus vekiYUV422ToRGB_8u_P3AC4R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                    int32_t dstStep, vekiRoiSize roiSize);
 /* @end subsampled_yuv */
 
 /* ---- Luma-chroma layout changes and chroma resampling ---- */
