@@ -253,6 +253,189 @@ vekStatus vekiYCCToRGB_32f_AC4R(const float* pSrc, int32_t srcStep, float* pDst,
 
 /* ---- Luma-chroma layout changes and chroma resampling ---- */
 /* @section layout */
+/* Layout and component-order changes of 4:2:2 images, and 4:2:2 to 4:2:0
+ * and to 4:1:1.  Nothing is computed: every destination byte is a copy of
+ * one source byte.  Packed (C2) rows hold 2*w bytes, pixel pair k in bytes
+ * 4k..4k+3 in the order of the model's name (CbYCr: Cb Y Cr Y; YCbCr: Y Cb
+ * Y Cr; YCrCb: Y Cr Y Cb).  Planar (P3) operands are planes Y, Cb, Cr (Y,
+ * Cr, Cb for a YCrCb 4:2:0 destination), each with its own step; two-plane
+ * (P2) operands are a luma plane and a plane of interleaved chroma pairs in
+ * the order of the name.  Steps are signed byte distances between rows and
+ * are not tested: zero and negative steps work.  4:2:0 destinations keep the
+ * chroma of the even rows (the odd rows' chroma is dropped, not averaged);
+ * 4:1:1 destinations keep the chroma of the first pair of each group of four
+ * pixels.
+ * Sizes are rounded down (width to even, or to a multiple of 4 for 4:1:1;
+ * height to even for 4:2:0) and the leftover columns and rows are never
+ * written; the status is 0 except for vekiYCbCr422ToCbYCr422_8u_P3C2R, which
+ * returns vekStatusSizeRounded (+35) for an odd width.  Statuses: -8 for a
+ * null pointer, pointer array or array element; -6 for a width below 2 (4
+ * for 4:1:1 destinations) or a height below 1 (2 for 4:2:0 destinations).
+ * vekiYCbCr422ToYCrCb422_8u_C2R, vekiYCbCr422ToYCrCb422_8u_P3C2R and the
+ * 4:1:1 destinations other than vekiYCbCr422ToYCbCr411_8u_C2P3R test no
+ * height: a height of 0 or below converts nothing and returns 0.  A null
+ * step array returns -8 once the other checks pass and the call converts.
+ * Large aligned images may be written with streaming stores, fenced before
+ * the return; the bytes are the same.  Source and destination must not
+ * overlap. */
+vekStatus vekiCbYCr422ToYCbCr422_8u_C2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                        vekiRoiSize roiSize);
+vekStatus vekiYCbCr422ToCbYCr422_8u_C2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                        vekiRoiSize roiSize);
+vekStatus vekiYCbCr422ToYCrCb422_8u_C2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                        vekiRoiSize roiSize);
+vekStatus vekiCbYCr422ToYCbCr422_8u_C2P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                          const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiYCbCr422_8u_C2P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiYCrCb422ToYCbCr422_8u_C2P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                          const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiYCbCr422ToCbYCr422_8u_P3C2R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                          int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYCbCr422ToYCrCb422_8u_P3C2R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                          int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYCbCr422_8u_P3C2R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                int32_t dstStep, vekiRoiSize roiSize);
+
+vekStatus vekiCbYCr422ToYCbCr420_8u_C2P2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDstY, int32_t dstYStep,
+                                          uint8_t* pDstCbCr, int32_t dstCbCrStep, vekiRoiSize roiSize);
+vekStatus vekiYCbCr422ToYCbCr420_8u_C2P2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDstY, int32_t dstYStep,
+                                          uint8_t* pDstCbCr, int32_t dstCbCrStep, vekiRoiSize roiSize);
+vekStatus vekiYCbCr422ToYCrCb420_8u_C2P2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDstY, int32_t dstYStep,
+                                          uint8_t* pDstCrCb, int32_t dstCrCbStep, vekiRoiSize roiSize);
+vekStatus vekiCbYCr422ToYCbCr420_8u_C2P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                          const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiCbYCr422ToYCrCb420_8u_C2P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                          const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiYCbCr422ToYCbCr420_8u_C2P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                          const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiYCbCr422ToYCrCb420_8u_C2P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                          const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiYCrCb422ToYCbCr420_8u_C2P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                          const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiYCbCr422ToYCbCr420_8u_P3P2R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDstY,
+                                          int32_t dstYStep, uint8_t* pDstCbCr, int32_t dstCbCrStep,
+                                          vekiRoiSize roiSize);
+vekStatus vekiYCbCr422ToYCbCr420_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
+                                        uint8_t* const pDst[3], const int32_t dstStep[3], vekiRoiSize roiSize);
+
+vekStatus vekiCbYCr422ToYCbCr411_8u_C2P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                          const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiYCbCr422ToYCbCr411_8u_C2P2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDstY, int32_t dstYStep,
+                                          uint8_t* pDstCbCr, int32_t dstCbCrStep, vekiRoiSize roiSize);
+vekStatus vekiYCbCr422ToYCbCr411_8u_C2P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                          const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiYCrCb422ToYCbCr411_8u_C2P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                          const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiYCbCr422ToYCbCr411_8u_P3P2R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDstY,
+                                          int32_t dstYStep, uint8_t* pDstCbCr, int32_t dstCbCrStep,
+                                          vekiRoiSize roiSize);
+vekStatus vekiYCbCr422ToYCbCr411_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
+                                        uint8_t* const pDst[3], const int32_t dstStep[3], vekiRoiSize roiSize);
+
+/* 4:1:1 to 4:2:0, 4:2:2 and the other 4:1:1 layout; 4:2:0 to 4:2:2, 4:1:1
+ * and the other 4:2:0 layout or plane order.  Nothing is computed: 4:1:1 and
+ * 4:2:0 chroma are rearranged into each other losslessly (4:2:0 row j
+ * samples 2i and 2i+1 are 4:1:1 rows 2j and 2j+1, sample i), 4:1:1 to 4:2:2
+ * writes each chroma sample twice side by side, 4:2:0 to 4:2:2 repeats each
+ * chroma row.  Layouts, steps and overlap as above; YCrCb420 planes are Y,
+ * Cr, Cb.  The width is rounded down to a multiple of 4 (4:1:1 on either
+ * side) or of 2, the height to even when either side is 4:2:0; leftovers are
+ * never written and the status is 0.  Statuses: -8 for a null pointer,
+ * array or element (vekiYCbCr420ToYCrCb420_8u_P2P3R: -8 for pSrcY,
+ * pSrcCbCr or the pDst array, -6 for a width or height below 1, -8 for a
+ * null element, -6 for a width or height below 2); -6 for a width below 4
+ * (4:1:1 on either side) or 2, then for a height below 2 where either side
+ * is 4:2:0.  The 4:1:1 sources with a 4:2:2 or 4:1:1 destination test no
+ * height: a height of 0 or below converts nothing and returns 0.  A null
+ * step array returns -8 once the other checks pass and the call converts. */
+vekStatus vekiYCbCr411ToYCbCr420_8u_P2P3R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCbCr,
+                                          int32_t srcCbCrStep, uint8_t* const pDst[3], const int32_t dstStep[3],
+                                          vekiRoiSize roiSize);
+vekStatus vekiYCbCr411ToYCrCb420_8u_P2P3R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCbCr,
+                                          int32_t srcCbCrStep, uint8_t* const pDst[3], const int32_t dstStep[3],
+                                          vekiRoiSize roiSize);
+vekStatus vekiYCbCr411ToYCbCr420_8u_P3P2R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDstY,
+                                          int32_t dstYStep, uint8_t* pDstCbCr, int32_t dstCbCrStep,
+                                          vekiRoiSize roiSize);
+vekStatus vekiYCbCr411ToYCbCr420_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
+                                        uint8_t* const pDst[3], const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiYCbCr411ToYCbCr422_8u_P2C2R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCbCr,
+                                          int32_t srcCbCrStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYCbCr411ToYCbCr422_8u_P2P3R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCbCr,
+                                          int32_t srcCbCrStep, uint8_t* const pDst[3], const int32_t dstStep[3],
+                                          vekiRoiSize roiSize);
+vekStatus vekiYCbCr411ToYCbCr422_8u_P3C2R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                          int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYCbCr411ToYCrCb422_8u_P3C2R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                          int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYCbCr411ToYCbCr422_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
+                                        uint8_t* const pDst[3], const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiYCbCr411ToYCrCb422_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
+                                        uint8_t* const pDst[3], const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiYCbCr411_8u_P2P3R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCbCr,
+                                int32_t srcCbCrStep, uint8_t* const pDst[3], const int32_t dstStep[3],
+                                vekiRoiSize roiSize);
+vekStatus vekiYCbCr411_8u_P3P2R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDstY,
+                                int32_t dstYStep, uint8_t* pDstCbCr, int32_t dstCbCrStep, vekiRoiSize roiSize);
+
+vekStatus vekiYCbCr420ToCbYCr422_8u_P2C2R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCbCr,
+                                          int32_t srcCbCrStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYCbCr420ToYCbCr422_8u_P2C2R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCbCr,
+                                          int32_t srcCbCrStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYCrCb420ToCbYCr422_8u_P3C2R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                          int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYCrCb420ToYCbCr422_8u_P3C2R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                          int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYCbCr420ToYCbCr422_8u_P2P3R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCbCr,
+                                          int32_t srcCbCrStep, uint8_t* const pDst[3], const int32_t dstStep[3],
+                                          vekiRoiSize roiSize);
+vekStatus vekiYCbCr420ToYCbCr422_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
+                                        uint8_t* const pDst[3], const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiYCrCb420ToYCbCr422_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
+                                        uint8_t* const pDst[3], const int32_t dstStep[3], vekiRoiSize roiSize);
+
+vekStatus vekiYCbCr420ToYCbCr411_8u_P2P3R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCbCr,
+                                          int32_t srcCbCrStep, uint8_t* const pDst[3], const int32_t dstStep[3],
+                                          vekiRoiSize roiSize);
+vekStatus vekiYCbCr420ToYCbCr411_8u_P3P2R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDstY,
+                                          int32_t dstYStep, uint8_t* pDstCbCr, int32_t dstCbCrStep,
+                                          vekiRoiSize roiSize);
+vekStatus vekiYCrCb420ToYCbCr411_8u_P3P2R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDstY,
+                                          int32_t dstYStep, uint8_t* pDstCbCr, int32_t dstCbCrStep,
+                                          vekiRoiSize roiSize);
+vekStatus vekiYCbCr420ToYCrCb420_8u_P2P3R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCbCr,
+                                          int32_t srcCbCrStep, uint8_t* const pDst[3], const int32_t dstStep[3],
+                                          vekiRoiSize roiSize);
+vekStatus vekiYCbCr420_8u_P2P3R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCbCr,
+                                int32_t srcCbCrStep, uint8_t* const pDst[3], const int32_t dstStep[3],
+                                vekiRoiSize roiSize);
+vekStatus vekiYCbCr420_8u_P3P2R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDstY,
+                                int32_t dstYStep, uint8_t* pDstCbCr, int32_t dstCbCrStep, vekiRoiSize roiSize);
+vekStatus vekiYCrCb420ToYCbCr420_8u_P3P2R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDstY,
+                                          int32_t dstYStep, uint8_t* pDstCbCr, int32_t dstCbCrStep,
+                                          vekiRoiSize roiSize);
+
+/* Three-plane YCbCr between 4:2:0 chroma and quarter-resolution chroma
+ * ("1620": w/4 x h/4) or 4:1:1 chroma (w/4 x h).  Luma is copied; chroma is
+ * upsampled by inserting the average of two neighbours and downsampled by
+ * keeping every other sample or row.  Which average a sample gets is fixed
+ * by its column: the upsamplers average up ((a + b + 1) >> 1) for source
+ * columns x < 16*floor((W-1)/16), W = w/4, and down ((a + b) >> 1) for the
+ * rest; 420To411 averages up in columns below 32*floor((w/4)/32) and down
+ * from there on.  Sizes are not rounded: -8 for a null array or plane
+ * pointer, -6 unless w is a multiple of 4 of at least 4 and h a multiple of
+ * 4 of at least 4 (vekiYCbCr420To411_8u_P3R: even, at least 2); a null step
+ * array returns -8 after these checks.  Steps are signed byte distances, not
+ * tested; every destination sample is written and nothing beyond. */
+vekStatus vekiYCbCr1620To420_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
+                                    uint8_t* const pDst[3], const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiYCbCr411To420_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
+                                   uint8_t* const pDst[3], const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiYCbCr420To1620_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
+                                    uint8_t* const pDst[3], const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiYCbCr420To411_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
+                                   uint8_t* const pDst[3], const int32_t dstStep[3], vekiRoiSize roiSize);
 /* @end layout */
 
 /* ---- HSV, HLS, CIE XYZ, Lab and LUV ---- */

@@ -1,0 +1,144 @@
+// Three-plane YCbCr between 4:2:0 chroma and quarter-resolution ("1620",
+// w/4 x h/4) or 4:1:1 (w/4 x h) chroma.  Luma goes through the plane copy.
+// Upsampling inserts the average of two neighbours, downsampling keeps every
+// other sample or row.  Which average a sample gets is fixed by its column:
+//   1620To420, 411To420: destination columns 2x, 2x+1 with source column
+//     x < V = 16*floor((W-1)/16) average up, the rest (always the last source
+//     column) average down;
+//   420To411: columns below 32*floor(D/32), D = w/4, average up, the rest
+//     down.
+#include "layout_checks.h"
+#include "copy.h"
+#include "implementations.h"
+#include "mover.h"
+
+namespace vek {
+namespace layout {
+namespace {
+
+// --- per-sample forms -------------------------------------------------------------
+inline uint8_t avgU(uint8_t a, uint8_t b) { return uint8_t((unsigned(a) + b + 1) >> 1); }
+inline uint8_t avgL(uint8_t a, uint8_t b) { return uint8_t((unsigned(a) + b) >> 1); }
+inline uint8_t avgAt(bool up, uint8_t a, uint8_t b) { return up ? avgU(a, b) : avgL(a, b); }
+
+inline constexpr ptrdiff_t kUpsampleBlock = 16;  // the upsamplers' split is a multiple of 16 source columns
+inline constexpr ptrdiff_t kDownUpBlock = 32;    // 420To411's split is a multiple of 32 columns
+
+// The first source column that averages down in the upsamplers.
+inline ptrdiff_t upsampleSplit(ptrdiff_t W) { return kUpsampleBlock * ((W - 1) / kUpsampleBlock); }
+
+// A source chroma row of W samples interpolated to 2W: sample x, then its
+// average with sample x+1; the last sample twice.
+inline void interpolateRow(const uint8_t* s, uint8_t* u, ptrdiff_t W, ptrdiff_t V) {
+    for (ptrdiff_t x = 0; x + 1 < W; ++x) {
+        u[2 * x] = s[x];
+        u[2 * x + 1] = avgAt(x < V, s[x], s[x + 1]);
+    }
+    u[2 * W - 2] = u[2 * W - 1] = s[W - 1];
+}
+
+// The 420-to-1620 map: source chroma row 2j, every even sample.
+constexpr UnitMap kEvenSamplesOfEvenRows{
+    .pixels = 1, .nIn = 1, .nOut = 1, .in = {full(0, 2, 0)}, .out = {half(0, 1)}, .src = {{from(0, 0)}}};
+
+}  // namespace
+
+// --- kernels: one chroma plane each, sizes from the luma height and width --------------
+void vekChroma1620To420_8u(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep, int32_t h,
+                           int32_t w) {
+    const ptrdiff_t W = w / 4, H = h / 4, V = upsampleSplit(W);
+    for (ptrdiff_t r = 0; r + 1 < H; ++r) {
+        const uint8_t* s0 = rowPtr(src, srcStep, r);
+        const uint8_t* s1 = rowPtr(src, srcStep, r + 1);
+        uint8_t* even = rowPtr(dst, dstStep, 2 * r);
+        uint8_t* odd = rowPtr(dst, dstStep, 2 * r + 1);
+        interpolateRow(s0, even, W, V);
+        for (ptrdiff_t x = 0; x < W; ++x) {
+            const bool up = x < V;
+            const uint8_t a1 = x + 1 < W ? avgAt(up, s0[x], s0[x + 1]) : s0[x];
+            const uint8_t b1 = x + 1 < W ? avgAt(up, s1[x], s1[x + 1]) : s1[x];
+            odd[2 * x] = avgAt(up, s0[x], s1[x]);
+            odd[2 * x + 1] = avgAt(up, a1, b1);
+        }
+    }
+    const uint8_t* last = rowPtr(src, srcStep, H - 1);
+    interpolateRow(last, rowPtr(dst, dstStep, 2 * H - 2), W, V);
+    uint8_t* rep = rowPtr(dst, dstStep, 2 * H - 1);
+    for (ptrdiff_t x = 0; x < W; ++x) rep[2 * x] = rep[2 * x + 1] = last[x];
+}
+
+void vekChroma411To420_8u(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep, int32_t h,
+                          int32_t w) {
+    const ptrdiff_t W = w / 4, V = upsampleSplit(W);
+    for (ptrdiff_t j = 0; j < h / 2; ++j) interpolateRow(rowPtr(src, srcStep, 2 * j), rowPtr(dst, dstStep, j), W, V);
+}
+
+void vekChroma420To1620_8u(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep, int32_t h,
+                           int32_t w) {
+    Operands o;
+    o.in[0] = src, o.inStep[0] = srcStep, o.out[0] = dst, o.outStep[0] = dstStep;
+    evenRowChroma<kEvenSamplesOfEvenRows>(o, h / 4, w / 4);
+}
+
+void vekChroma420To411_8u(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep, int32_t h,
+                          int32_t w) {
+    const ptrdiff_t D = w / 4, split = kDownUpBlock * (D / kDownUpBlock), rows = h / 2;
+    for (ptrdiff_t j = 0; j + 1 < rows; ++j) {
+        const uint8_t* e0 = rowPtr(src, srcStep, j);
+        const uint8_t* e1 = rowPtr(src, srcStep, j + 1);
+        uint8_t* even = rowPtr(dst, dstStep, 2 * j);
+        uint8_t* odd = rowPtr(dst, dstStep, 2 * j + 1);
+        for (ptrdiff_t x = 0; x < D; ++x) even[x] = e0[2 * x];
+        for (ptrdiff_t x = 0; x < D; ++x) odd[x] = avgAt(x < split, e0[2 * x], e1[2 * x]);
+    }
+    const uint8_t* e = rowPtr(src, srcStep, rows - 1);
+    for (ptrdiff_t r = h - 2; r < h; ++r) {
+        uint8_t* d = rowPtr(dst, dstStep, r);
+        for (ptrdiff_t x = 0; x < D; ++x) d[x] = e[2 * x];
+    }
+}
+
+}  // namespace layout
+
+using namespace layout;
+
+namespace {
+
+using ChromaKernel = void (*)(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t, int32_t);
+
+// The checks and the work shared by the four functions: rows must be a
+// multiple of `rowMultiple` and at least that.
+vekStatus convertPlanes(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* const pDst[3],
+                        const int32_t dstStep[3], vekiRoiSize roiSize, int32_t rowMultiple, ChromaKernel kernel) {
+    if (nullAny(pSrc, pDst)) return kNull;
+    if (nullElement(pSrc) || nullElement(pDst)) return kNull;
+    if (roiSize.width < 4 || roiSize.height < rowMultiple || roiSize.width % 4 != 0 ||
+        roiSize.height % rowMultiple != 0)
+        return kSize;
+    if (nullAny(srcStep, dstStep)) return kNull;
+    (void)vekiCopyPlane_8u_C1R(pSrc[0], srcStep[0], pDst[0], dstStep[0], roiSize);
+    for (int p = 1; p <= 2; ++p) kernel(pSrc[p], srcStep[p], pDst[p], dstStep[p], roiSize.height, roiSize.width);
+    return kOk;
+}
+
+}  // namespace
+
+// --- exported functions ----------------------------------------------------------
+vekStatus vekiYCbCr1620To420_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
+                                    uint8_t* const pDst[3], const int32_t dstStep[3], vekiRoiSize roiSize) {
+    return convertPlanes(pSrc, srcStep, pDst, dstStep, roiSize, 4, vekChroma1620To420_8u);
+}
+vekStatus vekiYCbCr411To420_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
+                                   uint8_t* const pDst[3], const int32_t dstStep[3], vekiRoiSize roiSize) {
+    return convertPlanes(pSrc, srcStep, pDst, dstStep, roiSize, 4, vekChroma411To420_8u);
+}
+vekStatus vekiYCbCr420To1620_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
+                                    uint8_t* const pDst[3], const int32_t dstStep[3], vekiRoiSize roiSize) {
+    return convertPlanes(pSrc, srcStep, pDst, dstStep, roiSize, 4, vekChroma420To1620_8u);
+}
+vekStatus vekiYCbCr420To411_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
+                                   uint8_t* const pDst[3], const int32_t dstStep[3], vekiRoiSize roiSize) {
+    return convertPlanes(pSrc, srcStep, pDst, dstStep, roiSize, 2, vekChroma420To411_8u);
+}
+
+}  // namespace vek
