@@ -79,7 +79,7 @@ void vekYCbCr411To422_8u_P2C2(const uint8_t* pSrcY, int32_t srcYStep, const uint
                               int32_t srcCbCrStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize size) {
     const bool stream = streamPairsToPacked(srcYStep, srcCbCrStep, pDst, dstStep, size.height);
     everyRow<kPairsToPacked422>(pairsToPacked(pSrcY, srcYStep, pSrcCbCr, srcCbCrStep, pDst, dstStep), size.height,
-                                size.width);
+                                size.width, stream);
     if (stream) storeFence();
 }
 void vekYCbCr411To422_8u_P2P3(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCbCr,
@@ -96,7 +96,7 @@ void vekYCbCr411To422_8u_P3C2(const uint8_t* const pSrc[3], const int32_t srcSte
     const bool stream = streamPlanesToPacked(srcStep, pDst, dstStep, size.height, 16);
     Operands o = planesToPacked(pSrc, srcStep, pDst, dstStep);
     if (swapChroma != 0) swapInputs12(o);
-    everyRow<kPlanesToPacked422>(o, size.height, size.width);
+    everyRow<kPlanesToPacked422>(o, size.height, size.width, stream);
     if (stream) storeFence();
 }
 // Source plane 1 to destination plane 1 (swapChroma 0), or source plane 2.

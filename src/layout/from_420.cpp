@@ -172,7 +172,7 @@ vekStatus vekiYCrCb420ToYCbCr422_8u_P3C2R(const uint8_t* const pSrc[3], const in
     const vekiRoiSize s = even(roiSize);
     const bool stream = streamPlanesToPacked(srcStep, pDst, dstStep, s.height, 32);
     oneRowToTwo<kCrCbPlanesToYCbCr<0>, kCrCbPlanesToYCbCr<1>>(planesToPacked(pSrc, srcStep, pDst, dstStep),
-                                                               s.height / 2, s.width);
+                                                               s.height / 2, s.width, stream);
     if (stream) storeFence();
     return kOk;
 }

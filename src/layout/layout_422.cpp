@@ -68,13 +68,13 @@ void vekYCbCr422ToCbYCr422_8u_P3C2(const uint8_t* const pSrc[3], const int32_t s
 void vekYCbCr422ToYCrCb422_8u_C2(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
                                  vekiRoiSize size) {
     const bool stream = streamPackedSwap(srcStep, pDst, dstStep, size.height);
-    everyRow<kSwapChroma>(packedToPacked(pSrc, srcStep, pDst, dstStep), size.height, size.width);
+    everyRow<kSwapChroma>(packedToPacked(pSrc, srcStep, pDst, dstStep), size.height, size.width, stream);
     if (stream) storeFence();
 }
 void vekYCbCr422ToYCrCb422_8u_P3C2(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
                                    int32_t dstStep, vekiRoiSize size) {
     const bool stream = streamPlanesToPacked(srcStep, pDst, dstStep, size.height, 16);
-    everyRow<kPlanesToYCrCb>(planesToPacked(pSrc, srcStep, pDst, dstStep), size.height, size.width);
+    everyRow<kPlanesToYCrCb>(planesToPacked(pSrc, srcStep, pDst, dstStep), size.height, size.width, stream);
     if (stream) storeFence();
 }
 // Splits packed YCbCr (swapChroma 0) or YCrCb (not 0) into planes Y, Cb, Cr:

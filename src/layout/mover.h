@@ -29,6 +29,7 @@
 #include <utility>
 
 #include "row_copy.h"
+#include "vec.h"
 #include "vek_internal.h"
 
 namespace vek::layout {
@@ -91,13 +92,121 @@ inline void swapOutputs12(Operands& o) {
     std::swap(o.outStep[1], o.outStep[2]);
 }
 
+#if VEK_VEC
+// --- vector form -------------------------------------------------------------------
+// A block of L = U8::lanes units: each input stream of B bytes a unit is
+// loaded as B vectors and split into B byte planes (plane b holds byte b of
+// every unit) by two-way byte deinterleaves (four-way for 4-byte units); each
+// output stream gathers its planes and merges them back the same way.  The
+// last block of a row loads and stores exactly its bytes.
+namespace mv {
+using v::U8;
+inline constexpr ptrdiff_t L = U8::lanes;
+
+template <int B>
+inline void split(const U8* in, U8* planes) {
+    if constexpr (B == 1) {
+        planes[0] = in[0];
+    } else if constexpr (B == 2) {
+        v::deinterleave2(in[0], in[1], planes[0], planes[1]);
+    } else if constexpr (B == 4) {
+        v::deinterleave4(in, planes);
+    } else {
+        U8 even[B / 2], odd[B / 2];
+        for (int i = 0; i < B / 2; ++i) v::deinterleave2(in[2 * i], in[2 * i + 1], even[i], odd[i]);
+        U8 pe[B / 2], po[B / 2];
+        split<B / 2>(even, pe);
+        split<B / 2>(odd, po);
+        for (int k = 0; k < B / 2; ++k) planes[2 * k] = pe[k], planes[2 * k + 1] = po[k];
+    }
+}
+template <int B>
+inline void merge(const U8* planes, U8* out) {
+    if constexpr (B == 1) {
+        out[0] = planes[0];
+    } else if constexpr (B == 2) {
+        v::interleave2(planes[0], planes[1], out[0], out[1]);
+    } else if constexpr (B == 4) {
+        v::interleave4(planes, out);
+    } else {
+        U8 pe[B / 2], po[B / 2];
+        for (int k = 0; k < B / 2; ++k) pe[k] = planes[2 * k], po[k] = planes[2 * k + 1];
+        U8 even[B / 2], odd[B / 2];
+        merge<B / 2>(pe, even);
+        merge<B / 2>(po, odd);
+        for (int i = 0; i < B / 2; ++i) v::interleave2(even[i], odd[i], out[2 * i], out[2 * i + 1]);
+    }
+}
+
+// Loads `bytes` bytes (at most B*L) of a stream as B vectors.
+template <int B>
+inline void loadStream(const uint8_t* p, ptrdiff_t bytes, U8* in) {
+    for (int i = 0; i < B; ++i) {
+        const ptrdiff_t n = bytes - i * L;
+        in[i] = n >= L ? v::load<U8>(p + i * L) : v::loadN<U8>(p + i * L, n > 0 ? n : 0);
+    }
+}
+// Stores exactly `bytes` bytes; whole vectors at addresses aligned to the
+// vector take non-temporal stores when `stream` is set.
+template <int B>
+inline void storeStream(uint8_t* p, ptrdiff_t bytes, const U8* out, bool stream) {
+    for (int i = 0; i < B; ++i) {
+        const ptrdiff_t n = bytes - i * L;
+        uint8_t* d = p + i * L;
+        if (n >= L) {
+            if (stream && reinterpret_cast<uintptr_t>(d) % VEK_VEC_BYTES == 0)
+                v::stream(d, out[i]);
+            else
+                v::store(d, out[i]);
+        } else if (n > 0) {
+            v::storeN(d, out[i], n);
+        }
+    }
+}
+
+template <const UnitMap& M, int S>
+inline void splitInput(const uint8_t* const* in, ptrdiff_t u0, ptrdiff_t n, U8 (&planes)[kMaxStreams][kMaxUnitBytes]) {
+    if constexpr (S < M.nIn) {
+        constexpr int B = M.in[S].bytes;
+        U8 raw[B];
+        loadStream<B>(in[S] + u0 * B, n * B, raw);
+        split<B>(raw, planes[S]);
+        splitInput<M, S + 1>(in, u0, n, planes);
+    }
+}
+template <const UnitMap& M, int O>
+inline void mergeOutput(uint8_t* const* out, ptrdiff_t u0, ptrdiff_t n, const U8 (&planes)[kMaxStreams][kMaxUnitBytes],
+                        bool stream) {
+    if constexpr (O < M.nOut) {
+        constexpr int B = M.out[O].bytes;
+        U8 picked[B], res[B];
+        for (int b = 0; b < B; ++b) picked[b] = planes[M.src[O][b].stream][M.src[O][b].byte];
+        merge<B>(picked, res);
+        storeStream<B>(out[O] + u0 * B, n * B, res, stream);
+        mergeOutput<M, O + 1>(out, u0, n, planes, stream);
+    }
+}
+}  // namespace mv
+#endif
+
 // The row kernel: `units` units of the map, from the given input rows to
-// the given output rows.  Units are written in order, the output streams of
-// a unit in map order.
+// the given output rows.  `stream`: whole aligned vectors may be written
+// with non-temporal stores (the caller fences).
 template <const UnitMap& M>
-inline void moveRow(const uint8_t* const* in, uint8_t* const* out, ptrdiff_t units) {
+inline void moveRow(const uint8_t* const* in, uint8_t* const* out, ptrdiff_t units, bool stream = false) {
     static_assert(wellFormed(M));
-    for (ptrdiff_t u = 0; u < units; ++u) {
+    ptrdiff_t u = 0;
+#if VEK_VEC
+    for (; u < units; u += mv::L) {
+        const ptrdiff_t n = units - u < mv::L ? units - u : mv::L;
+        v::U8 planes[kMaxStreams][kMaxUnitBytes];
+        mv::splitInput<M, 0>(in, u, n, planes);
+        mv::mergeOutput<M, 0>(out, u, n, planes, stream);
+    }
+#else
+    (void)stream;
+#endif
+    for (; u < units; ++u) {
         for (int o = 0; o < M.nOut; ++o) {
             uint8_t* d = out[o] + u * ptrdiff_t(M.out[o].bytes);
             for (int b = 0; b < M.out[o].bytes; ++b) {
@@ -109,7 +218,7 @@ inline void moveRow(const uint8_t* const* in, uint8_t* const* out, ptrdiff_t uni
 }
 
 template <int G, const UnitMap& M>
-inline void runMap(const Operands& ops, ptrdiff_t g, ptrdiff_t units) {
+inline void runMap(const Operands& ops, ptrdiff_t g, ptrdiff_t units, bool stream) {
     const uint8_t* in[kMaxStreams];
     uint8_t* out[kMaxStreams];
     for (int i = 0; i < M.nIn; ++i) {
@@ -120,28 +229,28 @@ inline void runMap(const Operands& ops, ptrdiff_t g, ptrdiff_t units) {
         const StreamSpec s = M.out[i];
         out[i] = rowPtr(ops.out[s.operand], ops.outStep[s.operand], s.half ? g : G * g + s.rowAdd);
     }
-    moveRow<M>(in, out, units);
+    moveRow<M>(in, out, units, stream);
 }
 
 // Runs the maps of a plan of groups of G rows over `groups` groups, each row
 // `pixels` wide (a multiple of every map's unit).
 template <int G, const UnitMap&... Maps>
-inline void runPlan(const Operands& ops, ptrdiff_t groups, ptrdiff_t pixels) {
-    for (ptrdiff_t g = 0; g < groups; ++g) (runMap<G, Maps>(ops, g, pixels / Maps.pixels), ...);
+inline void runPlan(const Operands& ops, ptrdiff_t groups, ptrdiff_t pixels, bool stream = false) {
+    for (ptrdiff_t g = 0; g < groups; ++g) (runMap<G, Maps>(ops, g, pixels / Maps.pixels, stream), ...);
 }
 
 // The four plans by name.
 template <const UnitMap& M>
-inline void everyRow(const Operands& ops, ptrdiff_t rows, ptrdiff_t pixels) {
-    runPlan<1, M>(ops, rows, pixels);
+inline void everyRow(const Operands& ops, ptrdiff_t rows, ptrdiff_t pixels, bool stream = false) {
+    runPlan<1, M>(ops, rows, pixels, stream);
 }
 template <const UnitMap&... Maps>
 inline void evenRowChroma(const Operands& ops, ptrdiff_t rowPairs, ptrdiff_t pixels) {
     runPlan<2, Maps...>(ops, rowPairs, pixels);
 }
 template <const UnitMap&... Maps>
-inline void oneRowToTwo(const Operands& ops, ptrdiff_t rowPairs, ptrdiff_t pixels) {
-    runPlan<2, Maps...>(ops, rowPairs, pixels);
+inline void oneRowToTwo(const Operands& ops, ptrdiff_t rowPairs, ptrdiff_t pixels, bool stream = false) {
+    runPlan<2, Maps...>(ops, rowPairs, pixels, stream);
 }
 template <const UnitMap& M>
 inline void twoRowsIntoOne(const Operands& ops, ptrdiff_t rowPairs, ptrdiff_t pixels) {

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstring>
 
+#include "vec.h"
+
 namespace vek::layout {
 namespace {
 
@@ -14,6 +16,25 @@ constexpr uint64_t kAlign = 16;
 template <size_t N>
 inline void move(const uint8_t* s, uint8_t* d) {
     std::memcpy(d, s, N);
+}
+
+// One 64-byte block; with streaming, each vector whose destination is
+// aligned to the vector takes a non-temporal store.
+inline void moveBlock(const uint8_t* s, uint8_t* d, bool streaming) {
+#if VEK_VEC
+    constexpr int kVectors = int(kBlock) / VEK_VEC_BYTES;
+    for (int i = 0; i < kVectors; ++i) {
+        const v::U8 x = v::load<v::U8>(s + i * VEK_VEC_BYTES);
+        uint8_t* p = d + i * VEK_VEC_BYTES;
+        if (streaming && reinterpret_cast<uintptr_t>(p) % VEK_VEC_BYTES == 0)
+            v::stream(p, x);
+        else
+            v::store(p, x);
+    }
+#else
+    (void)streaming;
+    move<kBlock>(s, d);
+#endif
 }
 
 }  // namespace
@@ -37,7 +58,13 @@ CopyRowSplit copyRowSplit(uintptr_t dst, uint64_t n) {
     return s;
 }
 
-void storeFence() { std::atomic_thread_fence(std::memory_order_seq_cst); }
+void storeFence() {
+#if VEK_VEC
+    v::fence();
+#else
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+#endif
+}
 
 void vekCopyRow_8u(const uint8_t* src, uint8_t* dst, uint64_t n, int streaming) {
     const CopyRowSplit s = copyRowSplit(reinterpret_cast<uintptr_t>(dst), n);
@@ -46,7 +73,7 @@ void vekCopyRow_8u(const uint8_t* src, uint8_t* dst, uint64_t n, int streaming) 
         src += s.advance;
         dst += s.advance;
     }
-    for (uint64_t b = 0; b < s.blocks; ++b, src += kBlock, dst += kBlock) move<kBlock>(src, dst);
+    for (uint64_t b = 0; b < s.blocks; ++b, src += kBlock, dst += kBlock) moveBlock(src, dst, streaming != 0);
     if (s.blocks != 0 && streaming != 0) storeFence();
     for (uint64_t e = 0; e < s.eights; ++e, src += 8, dst += 8) move<8>(src, dst);
     if (s.rest & 4) {

@@ -124,7 +124,7 @@ void vekYCbCr422ToYCbCr411_8u_C2P2(const uint8_t* pSrc, int32_t srcStep, uint8_t
                                    uint8_t* pDstCbCr, int32_t dstCbCrStep, vekiRoiSize size) {
     const bool stream = streamPackedTo411Pairs(pDstY, dstYStep, pDstCbCr, dstCbCrStep, size.width, size.height);
     everyRow<kOctToPairs411>(packedToPairs(pSrc, srcStep, pDstY, dstYStep, pDstCbCr, dstCbCrStep), size.height,
-                             size.width);
+                             size.width, stream);
     if (stream) storeFence();
 }
 // Packed YCbCr (swapChroma 0) or YCrCb (not 0) to planes Y, Cb, Cr.
