@@ -477,3 +477,58 @@ TEST(Mover, RowsFarApart) {
 }
 
 }  // namespace
+
+namespace {
+
+// Planes of a w x h image in one buffer each, the first byte `offset` bytes
+// past a 64-byte boundary and rows a multiple of 64 bytes apart.
+struct AlignedImage {
+    std::vector<std::vector<uint8_t>> bufs;
+    uint8_t* p[3] = {};
+    int32_t step[3] = {};
+    AlignedImage(const layouttest::Fmt& f, int w, int h, int offset, uint32_t seed) {
+        for (int i = 0; i < layouttest::planeCount(f); ++i) {
+            const ptrdiff_t rb = layouttest::planeRowBytes(f, i, w);
+            const int rows = layouttest::planeRows(f, i, h);
+            step[i] = int32_t((rb + 63) / 64 * 64);
+            bufs.emplace_back(size_t(step[i]) * size_t(rows) + 192);
+            vektest::fillRandom(bufs.back().data(), bufs.back().size(), seed + uint32_t(i));
+            const uintptr_t a = (reinterpret_cast<uintptr_t>(bufs.back().data()) + 63) & ~uintptr_t(63);
+            p[i] = reinterpret_cast<uint8_t*>(a) + offset;
+        }
+    }
+};
+
+// Above every streaming threshold, an aligned destination (which may take
+// streaming stores) and an unaligned one get the same bytes.
+TEST(Mover, StreamingWritesTheSameBytes) {
+    const char* streaming[] = {
+        "vekiYCbCr422ToYCrCb422_8u_C2R",   "vekiYCbCr422ToYCrCb422_8u_P3C2R", "vekiYCbCr422ToYCbCr420_8u_P3R",
+        "vekiYCbCr422ToYCbCr411_8u_C2P2R", "vekiYCbCr422ToYCbCr411_8u_P3R",   "vekiYCbCr411ToYCbCr420_8u_P3P2R",
+        "vekiYCbCr411ToYCbCr422_8u_P2C2R", "vekiYCbCr411ToYCbCr422_8u_P2P3R", "vekiYCbCr411ToYCbCr422_8u_P3C2R",
+        "vekiYCbCr411ToYCrCb422_8u_P3C2R", "vekiYCbCr411_8u_P3P2R",           "vekiYCrCb420ToYCbCr422_8u_P3C2R",
+    };
+    const int w = 1000, h = 1024;  // w x h and every steps-times-rows sum above its threshold
+    for (const char* name : streaming) {
+        const Fn& f = byName(name);
+        AlignedImage src(f.src, w, h, 0, 1);
+        AlignedImage a(f.dst, w, h, 0, 2), u(f.dst, w, h, 1, 2);
+        Args x, y;
+        for (int i = 0; i < 3; ++i) {
+            x.sp[i] = y.sp[i] = src.p[i], x.ss[i] = y.ss[i] = src.step[i];
+            x.dp[i] = a.p[i], x.ds[i] = a.step[i];
+            y.dp[i] = u.p[i], y.ds[i] = u.step[i];
+        }
+        ASSERT_EQ(f.call(x, {w, h}), 0) << name;
+        ASSERT_EQ(f.call(y, {w, h}), 0) << name;
+        for (int i = 0; i < planeCount(f.dst); ++i) {
+            const ptrdiff_t rb = planeRowBytes(f.dst, i, w);
+            for (int r = 0; r < planeRows(f.dst, i, h); ++r)
+                ASSERT_EQ(0, std::memcmp(a.p[i] + ptrdiff_t(r) * a.step[i], u.p[i] + ptrdiff_t(r) * u.step[i],
+                                         size_t(rb)))
+                    << name << " plane " << i << " row " << r;
+        }
+    }
+}
+
+}  // namespace
