@@ -512,6 +512,30 @@ vekStatus vekiYCbCr420To1620_8u_P3R(const uint8_t* const pSrc[3], const int32_t 
                                     uint8_t* const pDst[3], const int32_t dstStep[3], vekiRoiSize roiSize);
 vekStatus vekiYCbCr420To411_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
                                    uint8_t* const pDst[3], const int32_t dstStep[3], vekiRoiSize roiSize);
+
+/* Interlaced chroma between 4:2:2 (packed CbYCr or planes Y, Cb, Cr) and
+ * planar 4:2:0, field by field: even rows are the top field, odd rows the
+ * bottom field, and every vertical filter reads and writes rows of one
+ * field.  Down: per group of four 4:2:2 rows, top (3*r0 + r2 + 2) >> 2 and
+ * bottom (r1 + 3*r3 + 2) >> 2.  Up: the two top and the two bottom 4:2:2
+ * chroma rows are copies of 4:2:0 rows, the middle rows weighted sums
+ * (5, 3), (7, 1), (1, 7), (3, 5) of the two nearest rows of their field,
+ * rounded, over 8.  Luma is copied; nothing is filtered horizontally.  The
+ * region is reduced to an even width and a height that is a multiple of 4;
+ * the rest is never written and the call returns vekStatusSizeRounded (+35)
+ * after converting, else 0.  -8 for a null pointer or array element, then
+ * -6 for a width below 2 or a height below 4, then -8 for a null step
+ * array.  Steps are signed byte distances, not tested. */
+vekStatus vekiCbYCr422ToYCbCr420_Interlace_8u_C2P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                                    const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiYCbCr422To420_Interlace_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
+                                             uint8_t* const pDst[3], const int32_t dstStep[3],
+                                             vekiRoiSize roiSize);
+vekStatus vekiYCbCr420To422_Interlace_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
+                                             uint8_t* const pDst[3], const int32_t dstStep[3],
+                                             vekiRoiSize roiSize);
+vekStatus vekiYCbCr420ToCbYCr422_Interlace_8u_P3C2R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
+                                                    uint8_t* pDst, int32_t dstStep, vekiRoiSize roiSize);
 /* @end layout */
 
 /* ---- HSV, HLS, CIE XYZ, Lab and LUV ---- */
