@@ -536,6 +536,28 @@ vekStatus vekiYCbCr420To422_Interlace_8u_P3R(const uint8_t* const pSrc[3], const
                                              vekiRoiSize roiSize);
 vekStatus vekiYCbCr420ToCbYCr422_Interlace_8u_P3C2R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
                                                     uint8_t* pDst, int32_t dstStep, vekiRoiSize roiSize);
+
+/* Filtered 4:2:0 (two-plane YCbCr, planar YCbCr or planar YCrCb) to planar
+ * YCbCr 4:2:2.  Luma is copied; each source chroma row becomes destination
+ * row 2j, and each odd row 2j+1 is interpolated from the four nearest even
+ * rows with the weights -1, 9, 9, -1, rounded ((sum + 8) >> 4) and clamped
+ * to 0..255; above the first row the first row, below the last the last is
+ * taken.  The odd rows are computed from the even rows already in the
+ * destination, row 1 first and row H-1 last, plane 1 before plane 2.  The
+ * width is rounded down to even and the height to a multiple of 8; the rest
+ * is never written and the status is 0.  -8 for a null pointer or array
+ * element (the two-plane form tests its destination first), then -6 for a
+ * width below 2 or a height below 8, then -8 for a null step array.  Steps
+ * are signed byte distances, not tested. */
+vekStatus vekiYCbCr420ToYCbCr422_Filter_8u_P2P3R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCbCr,
+                                                 int32_t srcCbCrStep, uint8_t* const pDst[3],
+                                                 const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiYCbCr420ToYCbCr422_Filter_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
+                                               uint8_t* const pDst[3], const int32_t dstStep[3],
+                                               vekiRoiSize roiSize);
+vekStatus vekiYCrCb420ToYCbCr422_Filter_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
+                                               uint8_t* const pDst[3], const int32_t dstStep[3],
+                                               vekiRoiSize roiSize);
 /* @end layout */
 
 /* ---- HSV, HLS, CIE XYZ, Lab and LUV ---- */

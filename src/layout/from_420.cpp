@@ -7,6 +7,7 @@
 #include "implementations.h"
 #include "mover.h"
 #include "operands.h"
+#include "pair_maps.h"
 #include "streaming.h"
 
 namespace vek {
@@ -50,9 +51,6 @@ constexpr UnitMap kPlanesTo411Pairs{
     .src = {{from(0, 0), from(1, 0)}, {from(0, 1), from(1, 1)}}};
 
 // --- within 4:2:0: chroma rows, units of one pixel pair -----------------------------
-constexpr UnitMap kSplitPairs{
-    .pixels = 2, .nIn = 1, .nOut = 2, .in = {full(1, 2)}, .out = {full(1, 1), full(2, 1)},
-    .src = {{from(0, 0)}, {from(0, 1)}}};
 constexpr UnitMap kSplitPairsExchanged{
     .pixels = 2, .nIn = 1, .nOut = 2, .in = {full(1, 2)}, .out = {full(1, 1), full(2, 1)},
     .src = {{from(0, 1)}, {from(0, 0)}}};
