@@ -558,6 +558,43 @@ vekStatus vekiYCbCr420ToYCbCr422_Filter_8u_P3R(const uint8_t* const pSrc[3], con
 vekStatus vekiYCrCb420ToYCbCr422_Filter_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
                                                uint8_t* const pDst[3], const int32_t dstStep[3],
                                                vekiRoiSize roiSize);
+
+/* Which part of a tall image a band-aware filtered conversion converts.
+ * Bands: the caller splits the image into bands of even height, converts
+ * the first with vekSliceTop (at least 4 rows, unless the image is one
+ * band), each further band but the last with vekSliceMiddle and the last
+ * with vekSliceBottom, each call with pointers to the band's own first row
+ * and the band's own height.  Middle and bottom calls also read the three
+ * luma rows and the one chroma row above their band and write the two
+ * destination rows above it (they complete the band before); a top band of
+ * height 2 reads one luma and one chroma row below it, and a middle or
+ * bottom call after a top band of height 2 is outside this contract.  Any
+ * other value with the bits 1, 4 and 16 all set converts the whole image;
+ * a value that selects nothing returns vekStatusBadArgument (-5) and writes
+ * nothing. */
+typedef enum {
+    vekSliceTop = 1,
+    vekSliceMiddle = 4,
+    vekSliceBottom = 16,
+    vekSliceWhole = 21
+} vekiSlicePosition;
+
+/* Filtered two-plane YCbCr 4:2:0 to packed YCbCr 4:2:2, whole or in bands
+ * (slicePosition, a vekiSlicePosition).  Each luma row is smoothed with the
+ * weights 1, 2, 1 over the rows above and below (the image's first and last
+ * rows 3, 1 with their one neighbour); destination rows 2m and 2m+1 take the
+ * mean of chroma rows m and m+1, the last two rows of the image that of its
+ * last two chroma rows; an image of height 2 keeps its chroma row.  Each
+ * pixel takes a rounded or a truncated form of its kind by its column (the
+ * band edge rows round below the width rounded down to 8, the interior rows
+ * below the width rounded down to 32; the whole image's first and last two
+ * rows truncate everywhere).  The size is rounded down to even; the last
+ * column and row are never written; the status is 0.  -8 for a null
+ * pointer, -6 for a width or height below 2, then -5 for a slicePosition
+ * that selects nothing.  Steps are signed byte distances, not tested. */
+vekStatus vekiYCbCr420ToYCbCr422_Filter_8u_P2C2R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCbCr,
+                                                 int32_t srcCbCrStep, uint8_t* pDst, int32_t dstStep,
+                                                 vekiRoiSize roiSize, int slicePosition);
 /* @end layout */
 
 /* ---- HSV, HLS, CIE XYZ, Lab and LUV ---- */
