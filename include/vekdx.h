@@ -595,6 +595,27 @@ typedef enum {
 vekStatus vekiYCbCr420ToYCbCr422_Filter_8u_P2C2R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCbCr,
                                                  int32_t srcCbCrStep, uint8_t* pDst, int32_t dstStep,
                                                  vekiRoiSize roiSize, int slicePosition);
+
+/* Filtered two-plane YCbCr 4:2:0 to planar YCrCb 4:2:0, whole or in bands
+ * (slicePosition, a vekiSlicePosition).  Luma rows are smoothed as in
+ * vekiYCbCr420ToYCbCr422_Filter_8u_P2C2R; destination chroma row m is the
+ * mean of source chroma rows m and m+1 (the image's last row that of its
+ * last two), split into pDst[1] (Cr, the second byte of each pair) and
+ * pDst[2] (Cb, the first byte).  Pixels below the width rounded down to 16
+ * (chroma: below W/2 rounded down to 16) take rounded forms, the others
+ * truncated ones; the whole image's first and last luma rows and last chroma
+ * row truncate everywhere.  Band calls whose size, pointers and steps meet
+ * an alignment condition (W a multiple of 64, H of 16, srcYStep and the
+ * pointers of 16, srcCbCrStep and the destination steps of 32) round every
+ * pixel; other bottom bands truncate every pixel, so a band's bytes can
+ * depend on that condition.  The size is rounded down to even; the rest is
+ * never written; the status is 0.  -8 for a null pSrcY, pSrcCbCr or pDst,
+ * -6 for a width or height below 1, -8 for a null element, -6 for a width
+ * or height below 2, -5 for a slicePosition that selects nothing, -8 for a
+ * null step array.  Steps are signed byte distances, not tested. */
+vekStatus vekiYCbCr420ToYCrCb420_Filter_8u_P2P3R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCbCr,
+                                                 int32_t srcCbCrStep, uint8_t* const pDst[3],
+                                                 const int32_t dstStep[3], vekiRoiSize roiSize, int slicePosition);
 /* @end layout */
 
 /* ---- HSV, HLS, CIE XYZ, Lab and LUV ---- */

@@ -26,6 +26,7 @@ constexpr Slice sliceOf(int slicePosition) {
 inline uint8_t avg(unsigned a, unsigned b) { return uint8_t((a + b + 1) >> 1); }
 // Luma with a row above (u) and below (d).
 inline uint8_t interiorRounded(unsigned u, unsigned c, unsigned d) { return avg(avg(c, u), avg(c, d)); }
+inline uint8_t crossRounded(unsigned u, unsigned c, unsigned d) { return avg(avg(u, d), c); }
 inline uint8_t interiorTruncated(unsigned u, unsigned c, unsigned d) { return uint8_t((u + 2 * c + d) >> 2); }
 // Luma of the image's first or last row, n its one neighbour.
 inline uint8_t edgeRounded(unsigned c, unsigned n) { return avg(c, avg(c, n)); }
