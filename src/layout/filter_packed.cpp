@@ -34,28 +34,40 @@ ptrdiff_t splitColumn(Split s, ptrdiff_t W) {
     return s == Split::None ? 0 : s == Split::W8 ? W / kEdgeBlock * kEdgeBlock : W / kWideBlock * kWideBlock;
 }
 
-// The row kernel: pixels below `split` rounded, the rest truncated.
+inline constexpr ptrdiff_t kChunk = 512;  // pixels per pass through the row buffers
+
+// The row kernel: pixels below `split` rounded, the rest truncated.  Luma and
+// chroma of a chunk of pixels are formed in two small buffers, one form per
+// span, and then interleaved into the packed row.
 void filterRow(const uint8_t* y, ptrdiff_t yStep, const uint8_t* c, ptrdiff_t cStep, uint8_t* d, ptrdiff_t dStep,
                const RowSpec& s, ptrdiff_t W) {
     const ptrdiff_t r = s.row;
+    const bool first = s.luma == Luma::First || s.luma == Luma::FirstOfTwo;
     const uint8_t* cur = rowPtr(y, yStep, r);
-    const uint8_t* up = rowPtr(y, yStep, s.luma == Luma::Interior ? r - 1 : s.luma == Luma::First || s.luma == Luma::FirstOfTwo ? r + 1 : r - 1);
+    const uint8_t* up = rowPtr(y, yStep, first ? r + 1 : r - 1);  // the one neighbour of an edge row
     const uint8_t* down = rowPtr(y, yStep, r + 1);
     const uint8_t* cp = rowPtr(c, cStep, s.p);
     const uint8_t* cq = rowPtr(c, cStep, s.q < 0 ? s.p : s.q);
     uint8_t* out = rowPtr(d, dStep, r);
     const ptrdiff_t split = splitColumn(s.split, W);
-    auto luma = [&](ptrdiff_t x, bool rounded) -> uint8_t {
-        if (s.luma == Luma::Interior)
-            return rounded ? interiorRounded(up[x], cur[x], down[x]) : interiorTruncated(up[x], cur[x], down[x]);
-        return rounded ? edgeRounded(cur[x], up[x]) : edgeTruncated(cur[x], up[x]);
-    };
-    auto chroma = [&](ptrdiff_t x, bool rounded) -> uint8_t {
-        if (s.q < 0) return cp[x];
-        return rounded ? meanRounded(cp[x], cq[x]) : meanTruncated(cp[x], cq[x]);
-    };
-    for (ptrdiff_t x = 0; x < split; ++x) out[2 * x] = luma(x, true), out[2 * x + 1] = chroma(x, true);
-    for (ptrdiff_t x = split; x < W; ++x) out[2 * x] = luma(x, false), out[2 * x + 1] = chroma(x, false);
+    const bool interior = s.luma == Luma::Interior;
+    const Form rounded = interior ? Form::InteriorRounded : Form::EdgeRounded;
+    const Form truncated = interior ? Form::InteriorTruncated : Form::EdgeTruncated;
+    uint8_t luma[kChunk], chroma[kChunk];
+    for (ptrdiff_t x0 = 0; x0 < W; x0 += kChunk) {
+        const ptrdiff_t n = W - x0 < kChunk ? W - x0 : kChunk;
+        const ptrdiff_t k = split <= x0 ? 0 : split >= x0 + n ? n : split - x0;  // rounded pixels of the chunk
+        lumaSpan(rounded, up + x0, cur + x0, down + x0, luma, 0, k);
+        lumaSpan(truncated, up + x0, cur + x0, down + x0, luma, k, n);
+        if (s.q < 0) {
+            for (ptrdiff_t x = 0; x < n; ++x) chroma[x] = cp[x0 + x];
+        } else {
+            meanSpan<true>(cp + x0, cq + x0, chroma, 0, k);
+            meanSpan<false>(cp + x0, cq + x0, chroma, k, n);
+        }
+        uint8_t* o = out + 2 * x0;
+        for (ptrdiff_t x = 0; x < n; ++x) o[2 * x] = luma[x], o[2 * x + 1] = chroma[x];
+    }
 }
 
 // --- the rows of each routine ----------------------------------------------------------

@@ -97,14 +97,12 @@ void lumaRow(const uint8_t* y, ptrdiff_t yStep, uint8_t* d, ptrdiff_t dStep, con
     uint8_t* out = rowPtr(d, dStep, r);
     const ptrdiff_t split = splitAt(s.split, W);
     const bool interior = s.form == Luma::Interior || s.form == Luma::Cross;
-    for (ptrdiff_t x = 0; x < split; ++x) {
-        if (s.form == Luma::Cross) out[x] = crossRounded(u[x], c[x], dn[x]);
-        else if (interior) out[x] = interiorRounded(u[x], c[x], dn[x]);
-        else out[x] = edgeRounded(c[x], u[x]);
-    }
-    for (ptrdiff_t x = split; x < W; ++x)
-        out[x] = interior ? interiorTruncated(u[x], c[x], dn[x]) : edgeTruncated(c[x], u[x]);
+    const Form rounded = s.form == Luma::Cross ? Form::CrossRounded : interior ? Form::InteriorRounded : Form::EdgeRounded;
+    lumaSpan(rounded, u, c, dn, out, 0, split);
+    lumaSpan(interior ? Form::InteriorTruncated : Form::EdgeTruncated, u, c, dn, out, split, W);
 }
+inline constexpr ptrdiff_t kChunk = 512;  // samples per pass through the split buffers
+
 // Plane 1 takes the second byte of every pair, plane 2 the first.
 void chromaRow(const uint8_t* c, ptrdiff_t cStep, uint8_t* const pDst[3], const ptrdiff_t dStep[3],
                const ChromaRow& s, ptrdiff_t samples) {
@@ -114,9 +112,17 @@ void chromaRow(const uint8_t* c, ptrdiff_t cStep, uint8_t* const pDst[3], const 
     for (int plane = 1; plane <= 2; ++plane) {
         const int byte = plane == 1 ? 1 : 0;
         uint8_t* out = rowPtr(pDst[plane], dStep[plane], s.row);
-        for (ptrdiff_t k = 0; k < samples; ++k) {
-            const unsigned a = p[2 * k + byte], b = q[2 * k + byte];
-            out[k] = s.q < 0 ? uint8_t(a) : k < split ? meanRounded(a, b) : meanTruncated(a, b);
+        uint8_t a[kChunk], b[kChunk];
+        for (ptrdiff_t k0 = 0; k0 < samples; k0 += kChunk) {
+            const ptrdiff_t n = samples - k0 < kChunk ? samples - k0 : kChunk;
+            for (ptrdiff_t k = 0; k < n; ++k) a[k] = p[2 * (k0 + k) + byte], b[k] = q[2 * (k0 + k) + byte];
+            if (s.q < 0) {
+                for (ptrdiff_t k = 0; k < n; ++k) out[k0 + k] = a[k];
+                continue;
+            }
+            const ptrdiff_t m = split <= k0 ? 0 : split >= k0 + n ? n : split - k0;
+            meanSpan<true>(a, b, out + k0, 0, m);
+            meanSpan<false>(a, b, out + k0, m, n);
         }
     }
 }
