@@ -155,7 +155,7 @@ TEST(FilterPlanes, WholeImages) {
 }
 
 TEST(FilterPlanes, BandSequencesInBothAlignmentStates) {
-    const std::vector<std::vector<int>> splits = {{8, 8}, {16, 16, 16}, {4, 4, 4, 4}, {6, 4, 6}, {16, 32}, {4, 2, 10}, {2, 14}};
+    const std::vector<std::vector<int>> splits = {{8, 8}, {16, 16, 16}, {4, 4, 4, 4}, {6, 4, 6}, {16, 32}, {4, 2, 10}, {10, 2}};
     for (bool aligned : {false, true})
         for (const auto& s : splits)
             for (int w : {2, 15, 16, 17, 40, 64, 128, 130}) {
