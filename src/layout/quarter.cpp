@@ -19,7 +19,6 @@ namespace {
 // --- per-sample forms -------------------------------------------------------------
 inline uint8_t avgU(uint8_t a, uint8_t b) { return uint8_t((unsigned(a) + b + 1) >> 1); }
 inline uint8_t avgL(uint8_t a, uint8_t b) { return uint8_t((unsigned(a) + b) >> 1); }
-inline uint8_t avgAt(bool up, uint8_t a, uint8_t b) { return up ? avgU(a, b) : avgL(a, b); }
 
 inline constexpr ptrdiff_t kUpsampleBlock = 16;  // the upsamplers' split is a multiple of 16 source columns
 inline constexpr ptrdiff_t kDownUpBlock = 32;    // 420To411's split is a multiple of 32 columns
@@ -27,14 +26,34 @@ inline constexpr ptrdiff_t kDownUpBlock = 32;    // 420To411's split is a multip
 // The first source column that averages down in the upsamplers.
 inline ptrdiff_t upsampleSplit(ptrdiff_t W) { return kUpsampleBlock * ((W - 1) / kUpsampleBlock); }
 
+template <bool Up>
+inline uint8_t avgOf(uint8_t a, uint8_t b) { return Up ? avgU(a, b) : avgL(a, b); }
+
+// Source columns x0 .. x1-1 (each with a right neighbour) interpolated: sample
+// x, then its average with sample x+1.  One average per span, so that the
+// loop vectorizes.
+template <bool Up>
+inline void interpolateSpan(const uint8_t* s, uint8_t* u, ptrdiff_t x0, ptrdiff_t x1) {
+    for (ptrdiff_t x = x0; x < x1; ++x) {
+        u[2 * x] = s[x];
+        u[2 * x + 1] = avgOf<Up>(s[x], s[x + 1]);
+    }
+}
 // A source chroma row of W samples interpolated to 2W: sample x, then its
 // average with sample x+1; the last sample twice.
 inline void interpolateRow(const uint8_t* s, uint8_t* u, ptrdiff_t W, ptrdiff_t V) {
-    for (ptrdiff_t x = 0; x + 1 < W; ++x) {
-        u[2 * x] = s[x];
-        u[2 * x + 1] = avgAt(x < V, s[x], s[x + 1]);
-    }
+    interpolateSpan<true>(s, u, 0, V);
+    interpolateSpan<false>(s, u, V, W - 1);
     u[2 * W - 2] = u[2 * W - 1] = s[W - 1];
+}
+// The odd destination row between source rows s0 and s1, columns x0 .. x1-1
+// (each with a right neighbour).
+template <bool Up>
+inline void oddSpan(const uint8_t* s0, const uint8_t* s1, uint8_t* odd, ptrdiff_t x0, ptrdiff_t x1) {
+    for (ptrdiff_t x = x0; x < x1; ++x) {
+        odd[2 * x] = avgOf<Up>(s0[x], s1[x]);
+        odd[2 * x + 1] = avgOf<Up>(avgOf<Up>(s0[x], s0[x + 1]), avgOf<Up>(s1[x], s1[x + 1]));
+    }
 }
 
 // The 420-to-1620 map: source chroma row 2j, every even sample.
@@ -53,13 +72,9 @@ void vekChroma1620To420_8u(const uint8_t* src, int32_t srcStep, uint8_t* dst, in
         uint8_t* even = rowPtr(dst, dstStep, 2 * r);
         uint8_t* odd = rowPtr(dst, dstStep, 2 * r + 1);
         interpolateRow(s0, even, W, V);
-        for (ptrdiff_t x = 0; x < W; ++x) {
-            const bool up = x < V;
-            const uint8_t a1 = x + 1 < W ? avgAt(up, s0[x], s0[x + 1]) : s0[x];
-            const uint8_t b1 = x + 1 < W ? avgAt(up, s1[x], s1[x + 1]) : s1[x];
-            odd[2 * x] = avgAt(up, s0[x], s1[x]);
-            odd[2 * x + 1] = avgAt(up, a1, b1);
-        }
+        oddSpan<true>(s0, s1, odd, 0, V);
+        oddSpan<false>(s0, s1, odd, V, W - 1);
+        odd[2 * W - 2] = odd[2 * W - 1] = avgL(s0[W - 1], s1[W - 1]);  // the last column averages down
     }
     const uint8_t* last = rowPtr(src, srcStep, H - 1);
     interpolateRow(last, rowPtr(dst, dstStep, 2 * H - 2), W, V);
@@ -89,7 +104,8 @@ void vekChroma420To411_8u(const uint8_t* src, int32_t srcStep, uint8_t* dst, int
         uint8_t* even = rowPtr(dst, dstStep, 2 * j);
         uint8_t* odd = rowPtr(dst, dstStep, 2 * j + 1);
         for (ptrdiff_t x = 0; x < D; ++x) even[x] = e0[2 * x];
-        for (ptrdiff_t x = 0; x < D; ++x) odd[x] = avgAt(x < split, e0[2 * x], e1[2 * x]);
+        for (ptrdiff_t x = 0; x < split; ++x) odd[x] = avgU(e0[2 * x], e1[2 * x]);
+        for (ptrdiff_t x = split; x < D; ++x) odd[x] = avgL(e0[2 * x], e1[2 * x]);
     }
     const uint8_t* e = rowPtr(src, srcStep, rows - 1);
     for (ptrdiff_t r = h - 2; r < h; ++r) {
