@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "filter_bands.h"
+#include "filter_planes.h"
 #include "implementations.h"
 #include "layout_checks.h"
 

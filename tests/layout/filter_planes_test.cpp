@@ -10,6 +10,7 @@
 
 #include "checks.h"
 #include "image.h"
+#include "layout/filter_planes.h"
 #include "vekdx.h"
 
 namespace {
@@ -305,6 +306,52 @@ TEST(FilterPlanes, RoundedRegion) {
     model(im, Call::Whole, false, 0, 3, want);
     ASSERT_EQ(run(im, 0, 3, 21), 0);
     EXPECT_EQ(im.dst(), want);
+}
+
+}  // namespace
+
+
+namespace {
+
+// The condition on its own, one failing part at a time.
+TEST(FilterPlanes, AlignmentCondition) {
+    alignas(64) static uint8_t buf[256];
+    uint8_t* a = buf;
+    const uint8_t* y = buf + 16;
+    const uint8_t* c = buf + 32;
+    struct C {
+        const char* what;
+        vekiRoiSize size;
+        int off;      // added to one pointer (index below)
+        int which;    // 0 luma, 1 chroma, 2..4 destination planes
+        int32_t ys, cs, d0, d1, d2;
+        bool want;
+    };
+    const C cases[] = {
+        {"all met", {64, 16}, 0, 0, 64, 64, 64, 32, 32, true},
+        {"width 32", {32, 16}, 0, 0, 64, 64, 64, 32, 32, false},
+        {"height 8", {64, 8}, 0, 0, 64, 64, 64, 32, 32, false},
+        {"luma step 16", {64, 16}, 0, 0, 16, 64, 64, 32, 32, true},
+        {"luma step 8", {64, 16}, 0, 0, 8, 64, 64, 32, 32, false},
+        {"chroma step 16", {64, 16}, 0, 0, 64, 16, 64, 32, 32, false},
+        {"destination step 0 of 16", {64, 16}, 0, 0, 64, 64, 16, 32, 32, false},
+        {"destination step 2 of 48", {64, 16}, 0, 0, 64, 64, 64, 32, 48, false},
+        {"negative steps", {64, 16}, 0, 0, -64, -64, -64, -32, -32, true},
+        {"luma one byte off", {64, 16}, 1, 0, 64, 64, 64, 32, 32, false},
+        {"chroma 8 off", {64, 16}, 8, 1, 64, 64, 64, 32, 32, false},
+        {"destination plane 2 off", {64, 16}, 4, 4, 64, 64, 64, 32, 32, false},
+        {"destination plane 0 16 on", {64, 16}, 16, 2, 64, 64, 64, 32, 32, true},
+    };
+    for (const C& k : cases) {
+        uint8_t* dp[3] = {a + 48, a + 64, a + 80};
+        const uint8_t* py = y;
+        const uint8_t* pc = c;
+        if (k.which == 0) py += k.off;
+        if (k.which == 1) pc += k.off;
+        if (k.which >= 2) dp[k.which - 2] += k.off;
+        const int32_t ds[3] = {k.d0, k.d1, k.d2};
+        EXPECT_EQ(vek::layout::filterPlanesAligned(k.size, py, k.ys, pc, k.cs, dp, ds), k.want) << k.what;
+    }
 }
 
 }  // namespace
