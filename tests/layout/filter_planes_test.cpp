@@ -355,3 +355,32 @@ TEST(FilterPlanes, AlignmentCondition) {
 }
 
 }  // namespace
+
+namespace {
+
+// Bytes outside the rows a band call reads do not change what it writes.
+TEST(FilterPlanes, RowsOutsideTheReadRowsDoNotMatter) {
+    struct C {
+        int slice, b, h;
+        int lumaFirst, lumaLast, chromaFirst, chromaLast;  // rows read, in image rows
+    };
+    const C cases[] = {
+        {1, 0, 8, 0, 6, 0, 3},     // top: luma 0 .. H-2, chroma 0 .. H/2-1
+        {1, 0, 2, 0, 1, 0, -1},    // top of height 2: luma 0 .. 1, no chroma
+        {4, 8, 8, 5, 14, 3, 7},    // middle: luma -3 .. H-2, chroma -1 .. H/2-1
+        {16, 8, 16, 5, 23, 3, 11}, // bottom: luma -3 .. H-1
+    };
+    for (bool aligned : {false, true})
+        for (const C& c : cases) {
+            Img a(64, 24, 12, aligned), b(64, 24, 12, aligned);
+            for (int r = 0; r < 24; ++r)
+                if (r < c.lumaFirst || r > c.lumaLast) std::memset(b.y.row(r), r * 9, 64);
+            for (int m = 0; m < 12; ++m)
+                if (m < c.chromaFirst || m > c.chromaLast) std::memset(b.c.row(m), 200 - m, 64);
+            ASSERT_EQ(run(a, c.b, c.h, c.slice), 0);
+            ASSERT_EQ(run(b, c.b, c.h, c.slice), 0);
+            EXPECT_EQ(a.dst(), b.dst()) << "slice " << c.slice << " h " << c.h << " aligned " << aligned;
+        }
+}
+
+}  // namespace
