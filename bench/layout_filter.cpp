@@ -38,10 +38,9 @@ void packedBands(benchmark::State& state, const Frame& z, bool banded) {
     for (auto _ : state) {
         const size_t f = ring.next();
         overBands(z.height, banded, [&](int b, int h, int slice) {
-            vekiYCbCr420ToYCbCr422_Filter_8u_P2C2R(ring.plane(f, 0) + size_t(b) * z.width, z.width,
-                                                   ring.plane(f, 1) + size_t(b / 2) * z.width, z.width,
-                                                   ring.plane(f, 2) + size_t(b) * 2 * z.width, 2 * z.width,
-                                                   {z.width, h}, slice);
+            vekiYCbCr420ToYCbCr422_Filter_8u_P2C2R(
+                ring.plane(f, 0) + size_t(b) * z.width, z.width, ring.plane(f, 1) + size_t(b / 2) * z.width, z.width,
+                ring.plane(f, 2) + size_t(b) * 2 * z.width, 2 * z.width, {z.width, h}, slice);
         });
         benchmark::ClobberMemory();
     }
@@ -77,10 +76,14 @@ void planes(benchmark::State& state, const Frame& z, Up kind) {
     const size_t c420 = n / 4, c422 = n / 2;
     const bool packed = kind == Up::InterlacePacked || kind == Up::InterlacePackedDown;
     std::vector<size_t> sizes;
-    if (kind == Up::InterlacePackedDown) sizes = {2 * n, n, c420, c420};
-    else if (kind == Up::InterlacePacked) sizes = {n, c420, c420, 2 * n};
-    else if (down) sizes = {n, c422, c422, n, c420, c420};
-    else sizes = {n, c420, c420, n, c422, c422};
+    if (kind == Up::InterlacePackedDown)
+        sizes = {2 * n, n, c420, c420};
+    else if (kind == Up::InterlacePacked)
+        sizes = {n, c420, c420, 2 * n};
+    else if (down)
+        sizes = {n, c422, c422, n, c420, c420};
+    else
+        sizes = {n, c420, c420, n, c422, c422};
     FrameRing ring(sizes, z.residency);
     const int cw = z.width / 2;
     for (auto _ : state) {
@@ -95,9 +98,12 @@ void planes(benchmark::State& state, const Frame& z, Up kind) {
         } else {
             const uint8_t* sp[3] = {ring.plane(f, 0), ring.plane(f, 1), ring.plane(f, 2)};
             uint8_t* dp[3] = {ring.plane(f, 3), ring.plane(f, 4), ring.plane(f, 5)};
-            if (kind == Up::Filter) vekiYCbCr420ToYCbCr422_Filter_8u_P3R(sp, s3, dp, s3, {z.width, z.height});
-            else if (kind == Up::Interlace) vekiYCbCr420To422_Interlace_8u_P3R(sp, s3, dp, s3, {z.width, z.height});
-            else vekiYCbCr422To420_Interlace_8u_P3R(sp, s3, dp, s3, {z.width, z.height});
+            if (kind == Up::Filter)
+                vekiYCbCr420ToYCbCr422_Filter_8u_P3R(sp, s3, dp, s3, {z.width, z.height});
+            else if (kind == Up::Interlace)
+                vekiYCbCr420To422_Interlace_8u_P3R(sp, s3, dp, s3, {z.width, z.height});
+            else
+                vekiYCbCr422To420_Interlace_8u_P3R(sp, s3, dp, s3, {z.width, z.height});
         }
         benchmark::ClobberMemory();
     }

@@ -27,13 +27,20 @@ using vekbench::FrameRing;
 enum Geo { C2, P3_422, P3_420, P2_420, P3_411, P2_411, P3_1620 };
 std::vector<std::pair<int, int>> planesOf(Geo g, int w, int h) {
     switch (g) {
-        case C2: return {{2 * w, h}};
-        case P3_422: return {{w, h}, {w / 2, h}, {w / 2, h}};
-        case P3_420: return {{w, h}, {w / 2, h / 2}, {w / 2, h / 2}};
-        case P2_420: return {{w, h}, {w, h / 2}};
-        case P3_411: return {{w, h}, {w / 4, h}, {w / 4, h}};
-        case P2_411: return {{w, h}, {w / 2, h}};
-        case P3_1620: return {{w, h}, {w / 4, h / 4}, {w / 4, h / 4}};
+        case C2:
+            return {{2 * w, h}};
+        case P3_422:
+            return {{w, h}, {w / 2, h}, {w / 2, h}};
+        case P3_420:
+            return {{w, h}, {w / 2, h / 2}, {w / 2, h / 2}};
+        case P2_420:
+            return {{w, h}, {w, h / 2}};
+        case P3_411:
+            return {{w, h}, {w / 4, h}, {w / 4, h}};
+        case P2_411:
+            return {{w, h}, {w / 2, h}};
+        case P3_1620:
+            return {{w, h}, {w / 4, h / 4}, {w / 4, h / 4}};
     }
     return {};
 }
@@ -47,14 +54,38 @@ struct Operands {
 using Caller = void (*)(const void* fn, const Operands& o, vekiRoiSize r);
 
 // One caller per signature.
-template <class F> void callC2C2(const void* f, const Operands& o, vekiRoiSize r) { ((F)f)(o.sp[0], o.ss[0], o.dp[0], o.ds[0], r); }
-template <class F> void callC2P3(const void* f, const Operands& o, vekiRoiSize r) { ((F)f)(o.sp[0], o.ss[0], o.dp, o.ds, r); }
-template <class F> void callC2P2(const void* f, const Operands& o, vekiRoiSize r) { ((F)f)(o.sp[0], o.ss[0], o.dp[0], o.ds[0], o.dp[1], o.ds[1], r); }
-template <class F> void callP3C2(const void* f, const Operands& o, vekiRoiSize r) { ((F)f)(o.sp, o.ss, o.dp[0], o.ds[0], r); }
-template <class F> void callP3P2(const void* f, const Operands& o, vekiRoiSize r) { ((F)f)(o.sp, o.ss, o.dp[0], o.ds[0], o.dp[1], o.ds[1], r); }
-template <class F> void callP3P3(const void* f, const Operands& o, vekiRoiSize r) { ((F)f)(o.sp, o.ss, o.dp, o.ds, r); }
-template <class F> void callP2P3(const void* f, const Operands& o, vekiRoiSize r) { ((F)f)(o.sp[0], o.ss[0], o.sp[1], o.ss[1], o.dp, o.ds, r); }
-template <class F> void callP2C2(const void* f, const Operands& o, vekiRoiSize r) { ((F)f)(o.sp[0], o.ss[0], o.sp[1], o.ss[1], o.dp[0], o.ds[0], r); }
+template <class F>
+void callC2C2(const void* f, const Operands& o, vekiRoiSize r) {
+    ((F)f)(o.sp[0], o.ss[0], o.dp[0], o.ds[0], r);
+}
+template <class F>
+void callC2P3(const void* f, const Operands& o, vekiRoiSize r) {
+    ((F)f)(o.sp[0], o.ss[0], o.dp, o.ds, r);
+}
+template <class F>
+void callC2P2(const void* f, const Operands& o, vekiRoiSize r) {
+    ((F)f)(o.sp[0], o.ss[0], o.dp[0], o.ds[0], o.dp[1], o.ds[1], r);
+}
+template <class F>
+void callP3C2(const void* f, const Operands& o, vekiRoiSize r) {
+    ((F)f)(o.sp, o.ss, o.dp[0], o.ds[0], r);
+}
+template <class F>
+void callP3P2(const void* f, const Operands& o, vekiRoiSize r) {
+    ((F)f)(o.sp, o.ss, o.dp[0], o.ds[0], o.dp[1], o.ds[1], r);
+}
+template <class F>
+void callP3P3(const void* f, const Operands& o, vekiRoiSize r) {
+    ((F)f)(o.sp, o.ss, o.dp, o.ds, r);
+}
+template <class F>
+void callP2P3(const void* f, const Operands& o, vekiRoiSize r) {
+    ((F)f)(o.sp[0], o.ss[0], o.sp[1], o.ss[1], o.dp, o.ds, r);
+}
+template <class F>
+void callP2C2(const void* f, const Operands& o, vekiRoiSize r) {
+    ((F)f)(o.sp[0], o.ss[0], o.sp[1], o.ss[1], o.dp[0], o.ds[0], r);
+}
 
 template <class F>
 Caller callerOf(F) {
@@ -66,13 +97,20 @@ Caller callerOf(F) {
     using P3P3 = decltype(&vekiYCbCr422ToYCbCr420_8u_P3R);
     using P2P3 = decltype(&vekiYCbCr420_8u_P2P3R);
     using P2C2 = decltype(&vekiYCbCr420ToYCbCr422_8u_P2C2R);
-    if constexpr (std::is_same_v<F, C2C2>) return callC2C2<F>;
-    else if constexpr (std::is_same_v<F, C2P3>) return callC2P3<F>;
-    else if constexpr (std::is_same_v<F, C2P2>) return callC2P2<F>;
-    else if constexpr (std::is_same_v<F, P3C2>) return callP3C2<F>;
-    else if constexpr (std::is_same_v<F, P3P2>) return callP3P2<F>;
-    else if constexpr (std::is_same_v<F, P3P3>) return callP3P3<F>;
-    else if constexpr (std::is_same_v<F, P2P3>) return callP2P3<F>;
+    if constexpr (std::is_same_v<F, C2C2>)
+        return callC2C2<F>;
+    else if constexpr (std::is_same_v<F, C2P3>)
+        return callC2P3<F>;
+    else if constexpr (std::is_same_v<F, C2P2>)
+        return callC2P2<F>;
+    else if constexpr (std::is_same_v<F, P3C2>)
+        return callP3C2<F>;
+    else if constexpr (std::is_same_v<F, P3P2>)
+        return callP3P2<F>;
+    else if constexpr (std::is_same_v<F, P3P3>)
+        return callP3P3<F>;
+    else if constexpr (std::is_same_v<F, P2P3>)
+        return callP2P3<F>;
     else {
         static_assert(std::is_same_v<F, P2C2>);
         return callP2C2<F>;
@@ -114,38 +152,65 @@ struct Row {
     Caller call;
     Geo from, to;
 };
-#define ROW(f, a, b) Row{#f, reinterpret_cast<const void*>(&f), callerOf(&f), a, b}
+#define ROW(f, a, b) \
+    Row { #f, reinterpret_cast < const void*>(&f), callerOf(&f), a, b }
 
 const Row kRows[] = {
-    ROW(vekiCbYCr422ToYCbCr422_8u_C2R, C2, C2), ROW(vekiYCbCr422ToCbYCr422_8u_C2R, C2, C2),
-    ROW(vekiYCbCr422ToYCrCb422_8u_C2R, C2, C2), ROW(vekiCbYCr422ToYCbCr422_8u_C2P3R, C2, P3_422),
-    ROW(vekiYCbCr422_8u_C2P3R, C2, P3_422), ROW(vekiYCrCb422ToYCbCr422_8u_C2P3R, C2, P3_422),
-    ROW(vekiYCbCr422ToCbYCr422_8u_P3C2R, P3_422, C2), ROW(vekiYCbCr422ToYCrCb422_8u_P3C2R, P3_422, C2),
+    ROW(vekiCbYCr422ToYCbCr422_8u_C2R, C2, C2),
+    ROW(vekiYCbCr422ToCbYCr422_8u_C2R, C2, C2),
+    ROW(vekiYCbCr422ToYCrCb422_8u_C2R, C2, C2),
+    ROW(vekiCbYCr422ToYCbCr422_8u_C2P3R, C2, P3_422),
+    ROW(vekiYCbCr422_8u_C2P3R, C2, P3_422),
+    ROW(vekiYCrCb422ToYCbCr422_8u_C2P3R, C2, P3_422),
+    ROW(vekiYCbCr422ToCbYCr422_8u_P3C2R, P3_422, C2),
+    ROW(vekiYCbCr422ToYCrCb422_8u_P3C2R, P3_422, C2),
     ROW(vekiYCbCr422_8u_P3C2R, P3_422, C2),
-    ROW(vekiCbYCr422ToYCbCr420_8u_C2P2R, C2, P2_420), ROW(vekiYCbCr422ToYCbCr420_8u_C2P2R, C2, P2_420),
-    ROW(vekiYCbCr422ToYCrCb420_8u_C2P2R, C2, P2_420), ROW(vekiCbYCr422ToYCbCr420_8u_C2P3R, C2, P3_420),
-    ROW(vekiCbYCr422ToYCrCb420_8u_C2P3R, C2, P3_420), ROW(vekiYCbCr422ToYCbCr420_8u_C2P3R, C2, P3_420),
-    ROW(vekiYCbCr422ToYCrCb420_8u_C2P3R, C2, P3_420), ROW(vekiYCrCb422ToYCbCr420_8u_C2P3R, C2, P3_420),
-    ROW(vekiYCbCr422ToYCbCr420_8u_P3P2R, P3_422, P2_420), ROW(vekiYCbCr422ToYCbCr420_8u_P3R, P3_422, P3_420),
-    ROW(vekiCbYCr422ToYCbCr411_8u_C2P3R, C2, P3_411), ROW(vekiYCbCr422ToYCbCr411_8u_C2P2R, C2, P2_411),
-    ROW(vekiYCbCr422ToYCbCr411_8u_C2P3R, C2, P3_411), ROW(vekiYCrCb422ToYCbCr411_8u_C2P3R, C2, P3_411),
-    ROW(vekiYCbCr422ToYCbCr411_8u_P3P2R, P3_422, P2_411), ROW(vekiYCbCr422ToYCbCr411_8u_P3R, P3_422, P3_411),
-    ROW(vekiYCbCr411ToYCbCr420_8u_P2P3R, P2_411, P3_420), ROW(vekiYCbCr411ToYCrCb420_8u_P2P3R, P2_411, P3_420),
-    ROW(vekiYCbCr411ToYCbCr420_8u_P3P2R, P3_411, P2_420), ROW(vekiYCbCr411ToYCbCr420_8u_P3R, P3_411, P3_420),
-    ROW(vekiYCbCr411ToYCbCr422_8u_P2C2R, P2_411, C2), ROW(vekiYCbCr411ToYCbCr422_8u_P2P3R, P2_411, P3_422),
-    ROW(vekiYCbCr411ToYCbCr422_8u_P3C2R, P3_411, C2), ROW(vekiYCbCr411ToYCrCb422_8u_P3C2R, P3_411, C2),
-    ROW(vekiYCbCr411ToYCbCr422_8u_P3R, P3_411, P3_422), ROW(vekiYCbCr411ToYCrCb422_8u_P3R, P3_411, P3_422),
-    ROW(vekiYCbCr411_8u_P2P3R, P2_411, P3_411), ROW(vekiYCbCr411_8u_P3P2R, P3_411, P2_411),
-    ROW(vekiYCbCr420ToCbYCr422_8u_P2C2R, P2_420, C2), ROW(vekiYCbCr420ToYCbCr422_8u_P2C2R, P2_420, C2),
-    ROW(vekiYCrCb420ToCbYCr422_8u_P3C2R, P3_420, C2), ROW(vekiYCrCb420ToYCbCr422_8u_P3C2R, P3_420, C2),
-    ROW(vekiYCbCr420ToYCbCr422_8u_P2P3R, P2_420, P3_422), ROW(vekiYCbCr420ToYCbCr422_8u_P3R, P3_420, P3_422),
+    ROW(vekiCbYCr422ToYCbCr420_8u_C2P2R, C2, P2_420),
+    ROW(vekiYCbCr422ToYCbCr420_8u_C2P2R, C2, P2_420),
+    ROW(vekiYCbCr422ToYCrCb420_8u_C2P2R, C2, P2_420),
+    ROW(vekiCbYCr422ToYCbCr420_8u_C2P3R, C2, P3_420),
+    ROW(vekiCbYCr422ToYCrCb420_8u_C2P3R, C2, P3_420),
+    ROW(vekiYCbCr422ToYCbCr420_8u_C2P3R, C2, P3_420),
+    ROW(vekiYCbCr422ToYCrCb420_8u_C2P3R, C2, P3_420),
+    ROW(vekiYCrCb422ToYCbCr420_8u_C2P3R, C2, P3_420),
+    ROW(vekiYCbCr422ToYCbCr420_8u_P3P2R, P3_422, P2_420),
+    ROW(vekiYCbCr422ToYCbCr420_8u_P3R, P3_422, P3_420),
+    ROW(vekiCbYCr422ToYCbCr411_8u_C2P3R, C2, P3_411),
+    ROW(vekiYCbCr422ToYCbCr411_8u_C2P2R, C2, P2_411),
+    ROW(vekiYCbCr422ToYCbCr411_8u_C2P3R, C2, P3_411),
+    ROW(vekiYCrCb422ToYCbCr411_8u_C2P3R, C2, P3_411),
+    ROW(vekiYCbCr422ToYCbCr411_8u_P3P2R, P3_422, P2_411),
+    ROW(vekiYCbCr422ToYCbCr411_8u_P3R, P3_422, P3_411),
+    ROW(vekiYCbCr411ToYCbCr420_8u_P2P3R, P2_411, P3_420),
+    ROW(vekiYCbCr411ToYCrCb420_8u_P2P3R, P2_411, P3_420),
+    ROW(vekiYCbCr411ToYCbCr420_8u_P3P2R, P3_411, P2_420),
+    ROW(vekiYCbCr411ToYCbCr420_8u_P3R, P3_411, P3_420),
+    ROW(vekiYCbCr411ToYCbCr422_8u_P2C2R, P2_411, C2),
+    ROW(vekiYCbCr411ToYCbCr422_8u_P2P3R, P2_411, P3_422),
+    ROW(vekiYCbCr411ToYCbCr422_8u_P3C2R, P3_411, C2),
+    ROW(vekiYCbCr411ToYCrCb422_8u_P3C2R, P3_411, C2),
+    ROW(vekiYCbCr411ToYCbCr422_8u_P3R, P3_411, P3_422),
+    ROW(vekiYCbCr411ToYCrCb422_8u_P3R, P3_411, P3_422),
+    ROW(vekiYCbCr411_8u_P2P3R, P2_411, P3_411),
+    ROW(vekiYCbCr411_8u_P3P2R, P3_411, P2_411),
+    ROW(vekiYCbCr420ToCbYCr422_8u_P2C2R, P2_420, C2),
+    ROW(vekiYCbCr420ToYCbCr422_8u_P2C2R, P2_420, C2),
+    ROW(vekiYCrCb420ToCbYCr422_8u_P3C2R, P3_420, C2),
+    ROW(vekiYCrCb420ToYCbCr422_8u_P3C2R, P3_420, C2),
+    ROW(vekiYCbCr420ToYCbCr422_8u_P2P3R, P2_420, P3_422),
+    ROW(vekiYCbCr420ToYCbCr422_8u_P3R, P3_420, P3_422),
     ROW(vekiYCrCb420ToYCbCr422_8u_P3R, P3_420, P3_422),
-    ROW(vekiYCbCr420ToYCbCr411_8u_P2P3R, P2_420, P3_411), ROW(vekiYCbCr420ToYCbCr411_8u_P3P2R, P3_420, P2_411),
-    ROW(vekiYCrCb420ToYCbCr411_8u_P3P2R, P3_420, P2_411), ROW(vekiYCbCr420ToYCrCb420_8u_P2P3R, P2_420, P3_420),
-    ROW(vekiYCbCr420_8u_P2P3R, P2_420, P3_420), ROW(vekiYCbCr420_8u_P3P2R, P3_420, P2_420),
+    ROW(vekiYCbCr420ToYCbCr411_8u_P2P3R, P2_420, P3_411),
+    ROW(vekiYCbCr420ToYCbCr411_8u_P3P2R, P3_420, P2_411),
+    ROW(vekiYCrCb420ToYCbCr411_8u_P3P2R, P3_420, P2_411),
+    ROW(vekiYCbCr420ToYCrCb420_8u_P2P3R, P2_420, P3_420),
+    ROW(vekiYCbCr420_8u_P2P3R, P2_420, P3_420),
+    ROW(vekiYCbCr420_8u_P3P2R, P3_420, P2_420),
     ROW(vekiYCrCb420ToYCbCr420_8u_P3P2R, P3_420, P2_420),
-    ROW(vekiYCbCr1620To420_8u_P3R, P3_1620, P3_420), ROW(vekiYCbCr411To420_8u_P3R, P3_411, P3_420),
-    ROW(vekiYCbCr420To1620_8u_P3R, P3_420, P3_1620), ROW(vekiYCbCr420To411_8u_P3R, P3_420, P3_411),
+    ROW(vekiYCbCr1620To420_8u_P3R, P3_1620, P3_420),
+    ROW(vekiYCbCr411To420_8u_P3R, P3_411, P3_420),
+    ROW(vekiYCbCr420To1620_8u_P3R, P3_420, P3_1620),
+    ROW(vekiYCbCr420To411_8u_P3R, P3_420, P3_411),
 };
 
 const bool kRegistered = [] {
@@ -164,8 +229,8 @@ void yuvPackedToPlanes(benchmark::State& state, const Frame& z, int uyvy) {
     for (auto _ : state) {
         const size_t f = ring.next();
         auto fn = uyvy ? libyuv::UYVYToI422 : libyuv::YUY2ToI422;
-        fn(ring.plane(f, 0), 2 * z.width, ring.plane(f, 1), z.width, ring.plane(f, 2), z.width / 2,
-           ring.plane(f, 3), z.width / 2, z.width, z.height);
+        fn(ring.plane(f, 0), 2 * z.width, ring.plane(f, 1), z.width, ring.plane(f, 2), z.width / 2, ring.plane(f, 3),
+           z.width / 2, z.width, z.height);
         benchmark::ClobberMemory();
     }
     vekbench::setThroughput(state, z.pixels(), z.pixels() * 4);
@@ -176,8 +241,8 @@ void yuvPlanesToPacked(benchmark::State& state, const Frame& z, int uyvy) {
     for (auto _ : state) {
         const size_t f = ring.next();
         auto fn = uyvy ? libyuv::I422ToUYVY : libyuv::I422ToYUY2;
-        fn(ring.plane(f, 0), z.width, ring.plane(f, 1), z.width / 2, ring.plane(f, 2), z.width / 2,
-           ring.plane(f, 3), 2 * z.width, z.width, z.height);
+        fn(ring.plane(f, 0), z.width, ring.plane(f, 1), z.width / 2, ring.plane(f, 2), z.width / 2, ring.plane(f, 3),
+           2 * z.width, z.width, z.height);
         benchmark::ClobberMemory();
     }
     vekbench::setThroughput(state, z.pixels(), z.pixels() * 4);
@@ -189,8 +254,8 @@ void yuvShuffle(benchmark::State& state, const Frame& z, int swapChroma) {
     FrameRing ring({size_t(z.pixels()) * 2, size_t(z.pixels()) * 2}, z.residency);
     for (auto _ : state) {
         const size_t f = ring.next();
-        libyuv::ARGBShuffle(ring.plane(f, 0), 2 * z.width, ring.plane(f, 1), 2 * z.width,
-                            swapChroma ? kSwapC : kSwap16, z.width / 2, z.height);
+        libyuv::ARGBShuffle(ring.plane(f, 0), 2 * z.width, ring.plane(f, 1), 2 * z.width, swapChroma ? kSwapC : kSwap16,
+                            z.width / 2, z.height);
         benchmark::ClobberMemory();
     }
     vekbench::setThroughput(state, z.pixels(), z.pixels() * 4);
@@ -213,8 +278,8 @@ void yuvI420ToNV12(benchmark::State& state, const Frame& z, int nv21) {
     for (auto _ : state) {
         const size_t f = ring.next();
         auto fn = nv21 ? libyuv::I420ToNV21 : libyuv::I420ToNV12;
-        fn(ring.plane(f, 0), z.width, ring.plane(f, 1), z.width / 2, ring.plane(f, 2), z.width / 2,
-           ring.plane(f, 3), z.width, ring.plane(f, 4), z.width, z.width, z.height);
+        fn(ring.plane(f, 0), z.width, ring.plane(f, 1), z.width / 2, ring.plane(f, 2), z.width / 2, ring.plane(f, 3),
+           z.width, ring.plane(f, 4), z.width, z.width, z.height);
         benchmark::ClobberMemory();
     }
     vekbench::setThroughput(state, z.pixels(), int64_t(n * 3));
@@ -225,8 +290,8 @@ void yuvI420ToPacked(benchmark::State& state, const Frame& z, int uyvy) {
     for (auto _ : state) {
         const size_t f = ring.next();
         auto fn = uyvy ? libyuv::I420ToUYVY : libyuv::I420ToYUY2;
-        fn(ring.plane(f, 0), z.width, ring.plane(f, 1), z.width / 2, ring.plane(f, 2), z.width / 2,
-           ring.plane(f, 3), 2 * z.width, z.width, z.height);
+        fn(ring.plane(f, 0), z.width, ring.plane(f, 1), z.width / 2, ring.plane(f, 2), z.width / 2, ring.plane(f, 3),
+           2 * z.width, z.width, z.height);
         benchmark::ClobberMemory();
     }
     vekbench::setThroughput(state, z.pixels(), int64_t(n * 7 / 2));

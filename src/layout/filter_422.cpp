@@ -25,8 +25,7 @@ inline uint8_t fourTap(int above2, int above, int below, int below2) {
     return uint8_t(std::clamp(v, 0, 255));
 }
 
-inline void oddRow(const uint8_t* a2, const uint8_t* a, const uint8_t* b, const uint8_t* b2, uint8_t* d,
-                   ptrdiff_t n) {
+inline void oddRow(const uint8_t* a2, const uint8_t* a, const uint8_t* b, const uint8_t* b2, uint8_t* d, ptrdiff_t n) {
     for (ptrdiff_t k = 0; k < n; ++k) d[k] = fourTap(a2[k], a[k], b[k], b2[k]);
 }
 
@@ -36,7 +35,9 @@ void oddRows(uint8_t* const pDst[3], const int32_t dstStep[3], ptrdiff_t W, ptrd
     const ptrdiff_t n = H / 2;
     for (ptrdiff_t j = 0; j < n; ++j)
         for (int p = 1; p <= 2; ++p) {
-            auto even = [&](ptrdiff_t i) { return rowPtr(pDst[p], dstStep[p], 2 * std::clamp<ptrdiff_t>(i, 0, n - 1)); };
+            auto even = [&](ptrdiff_t i) {
+                return rowPtr(pDst[p], dstStep[p], 2 * std::clamp<ptrdiff_t>(i, 0, n - 1));
+            };
             oddRow(even(j - 1), even(j), even(j + 1), even(j + 2), rowPtr(pDst[p], dstStep[p], 2 * j + 1), W / 2);
         }
 }
@@ -72,15 +73,13 @@ void vekYCbCr420To422Filter_8u_P3(const uint8_t* const pSrc[3], const int32_t sr
 using namespace layout;
 
 namespace {
-vekiRoiSize filterRegion(vekiRoiSize s) {
-    return {int32_t(evenDown(s.width)), s.height / kHeightBlock * kHeightBlock};
-}
+vekiRoiSize filterRegion(vekiRoiSize s) { return {int32_t(evenDown(s.width)), s.height / kHeightBlock * kHeightBlock}; }
 }  // namespace
 
 // --- exported functions ----------------------------------------------------------
 vekStatus vekiYCbCr420ToYCbCr422_Filter_8u_P2P3R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCbCr,
-                                                 int32_t srcCbCrStep, uint8_t* const pDst[3],
-                                                 const int32_t dstStep[3], vekiRoiSize roiSize) {
+                                                 int32_t srcCbCrStep, uint8_t* const pDst[3], const int32_t dstStep[3],
+                                                 vekiRoiSize roiSize) {
     if (pDst == nullptr || nullElement(pDst) || nullAny(pSrcY, pSrcCbCr)) return kNull;
     if (roiSize.width < 2 || roiSize.height < kHeightBlock) return kSize;
     if (dstStep == nullptr) return kNull;
@@ -89,8 +88,7 @@ vekStatus vekiYCbCr420ToYCbCr422_Filter_8u_P2P3R(const uint8_t* pSrcY, int32_t s
 }
 
 vekStatus vekiYCbCr420ToYCbCr422_Filter_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
-                                               uint8_t* const pDst[3], const int32_t dstStep[3],
-                                               vekiRoiSize roiSize) {
+                                               uint8_t* const pDst[3], const int32_t dstStep[3], vekiRoiSize roiSize) {
     if (nullAny(pSrc, pDst) || nullElement(pSrc) || nullElement(pDst)) return kNull;
     if (roiSize.width < 2 || roiSize.height < kHeightBlock) return kSize;
     if (nullAny(srcStep, dstStep)) return kNull;
@@ -99,8 +97,7 @@ vekStatus vekiYCbCr420ToYCbCr422_Filter_8u_P3R(const uint8_t* const pSrc[3], con
 }
 
 vekStatus vekiYCrCb420ToYCbCr422_Filter_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
-                                               uint8_t* const pDst[3], const int32_t dstStep[3],
-                                               vekiRoiSize roiSize) {
+                                               uint8_t* const pDst[3], const int32_t dstStep[3], vekiRoiSize roiSize) {
     if (nullAny(pSrc, pDst) || nullElement(pSrc) || nullElement(pDst)) return kNull;
     if (roiSize.width < 2 || roiSize.height < kHeightBlock) return kSize;
     if (nullAny(srcStep, dstStep)) return kNull;

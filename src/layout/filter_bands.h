@@ -43,21 +43,31 @@ enum class Form { InteriorRounded, CrossRounded, InteriorTruncated, EdgeRounded,
 template <Form F>
 inline void lumaSpan(const uint8_t* u, const uint8_t* c, const uint8_t* d, uint8_t* out, ptrdiff_t x0, ptrdiff_t x1) {
     for (ptrdiff_t x = x0; x < x1; ++x) {
-        if constexpr (F == Form::InteriorRounded) out[x] = interiorRounded(u[x], c[x], d[x]);
-        else if constexpr (F == Form::CrossRounded) out[x] = crossRounded(u[x], c[x], d[x]);
-        else if constexpr (F == Form::InteriorTruncated) out[x] = interiorTruncated(u[x], c[x], d[x]);
-        else if constexpr (F == Form::EdgeRounded) out[x] = edgeRounded(c[x], u[x]);  // u: the one neighbour
-        else out[x] = edgeTruncated(c[x], u[x]);
+        if constexpr (F == Form::InteriorRounded)
+            out[x] = interiorRounded(u[x], c[x], d[x]);
+        else if constexpr (F == Form::CrossRounded)
+            out[x] = crossRounded(u[x], c[x], d[x]);
+        else if constexpr (F == Form::InteriorTruncated)
+            out[x] = interiorTruncated(u[x], c[x], d[x]);
+        else if constexpr (F == Form::EdgeRounded)
+            out[x] = edgeRounded(c[x], u[x]);  // u: the one neighbour
+        else
+            out[x] = edgeTruncated(c[x], u[x]);
     }
 }
 inline void lumaSpan(Form f, const uint8_t* u, const uint8_t* c, const uint8_t* d, uint8_t* out, ptrdiff_t x0,
                      ptrdiff_t x1) {
     switch (f) {
-        case Form::InteriorRounded: return lumaSpan<Form::InteriorRounded>(u, c, d, out, x0, x1);
-        case Form::CrossRounded: return lumaSpan<Form::CrossRounded>(u, c, d, out, x0, x1);
-        case Form::InteriorTruncated: return lumaSpan<Form::InteriorTruncated>(u, c, d, out, x0, x1);
-        case Form::EdgeRounded: return lumaSpan<Form::EdgeRounded>(u, c, d, out, x0, x1);
-        case Form::EdgeTruncated: return lumaSpan<Form::EdgeTruncated>(u, c, d, out, x0, x1);
+        case Form::InteriorRounded:
+            return lumaSpan<Form::InteriorRounded>(u, c, d, out, x0, x1);
+        case Form::CrossRounded:
+            return lumaSpan<Form::CrossRounded>(u, c, d, out, x0, x1);
+        case Form::InteriorTruncated:
+            return lumaSpan<Form::InteriorTruncated>(u, c, d, out, x0, x1);
+        case Form::EdgeRounded:
+            return lumaSpan<Form::EdgeRounded>(u, c, d, out, x0, x1);
+        case Form::EdgeTruncated:
+            return lumaSpan<Form::EdgeTruncated>(u, c, d, out, x0, x1);
     }
 }
 template <bool Rounded>

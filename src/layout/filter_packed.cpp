@@ -78,7 +78,9 @@ void middleRows(std::vector<RowSpec>& t, ptrdiff_t first, ptrdiff_t H) {
 std::vector<RowSpec> rowsOf(Slice s, ptrdiff_t H) {
     std::vector<RowSpec> t;
     switch (s) {
-        case Slice::Middle: middleRows(t, 0, H); break;
+        case Slice::Middle:
+            middleRows(t, 0, H);
+            break;
         case Slice::Top:
             t.push_back({0, Luma::First, 0, 1, Split::W8});
             t.push_back({1, Luma::Interior, 0, 1, Split::W8});
@@ -101,7 +103,8 @@ std::vector<RowSpec> rowsOf(Slice s, ptrdiff_t H) {
             t.push_back({H - 2, Luma::Interior, H / 2 - 2, H / 2 - 1, Split::None});
             t.push_back({H - 1, Luma::Last, H / 2 - 2, H / 2 - 1, Split::None});
             break;
-        case Slice::None: break;
+        case Slice::None:
+            break;
     }
     return t;
 }
@@ -157,7 +160,8 @@ vekStatus vekiYCbCr420ToYCbCr422_Filter_8u_P2C2R(const uint8_t* pSrcY, int32_t s
         case Slice::Whole:
             vekYCbCr420To422FilterWhole_8u_P2C2(pSrcY, srcYStep, pSrcCbCr, srcCbCrStep, pDst, dstStep, s);
             break;
-        case Slice::None: return vekStatusBadArgument;
+        case Slice::None:
+            return vekStatusBadArgument;
     }
     return kOk;
 }

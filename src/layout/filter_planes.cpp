@@ -98,15 +98,17 @@ void lumaRow(const uint8_t* y, ptrdiff_t yStep, uint8_t* d, ptrdiff_t dStep, con
     uint8_t* out = rowPtr(d, dStep, r);
     const ptrdiff_t split = splitAt(s.split, W);
     const bool interior = s.form == Luma::Interior || s.form == Luma::Cross;
-    const Form rounded = s.form == Luma::Cross ? Form::CrossRounded : interior ? Form::InteriorRounded : Form::EdgeRounded;
+    const Form rounded = s.form == Luma::Cross ? Form::CrossRounded
+                         : interior            ? Form::InteriorRounded
+                                               : Form::EdgeRounded;
     lumaSpan(rounded, u, c, dn, out, 0, split);
     lumaSpan(interior ? Form::InteriorTruncated : Form::EdgeTruncated, u, c, dn, out, split, W);
 }
 inline constexpr ptrdiff_t kChunk = 512;  // samples per pass through the split buffers
 
 // Plane 1 takes the second byte of every pair, plane 2 the first.
-void chromaRow(const uint8_t* c, ptrdiff_t cStep, uint8_t* const pDst[3], const ptrdiff_t dStep[3],
-               const ChromaRow& s, ptrdiff_t samples) {
+void chromaRow(const uint8_t* c, ptrdiff_t cStep, uint8_t* const pDst[3], const ptrdiff_t dStep[3], const ChromaRow& s,
+               ptrdiff_t samples) {
     const uint8_t* p = rowPtr(c, cStep, s.p);
     const uint8_t* q = rowPtr(c, cStep, s.q < 0 ? s.p : s.q);
     const ptrdiff_t split = splitAt(s.split, samples);
@@ -151,15 +153,15 @@ bool filterPlanesAligned(vekiRoiSize size, const uint8_t* pSrcY, int32_t srcYSte
                          int32_t srcCbCrStep, uint8_t* const pDst[3], const int32_t dstStep[3]) {
     auto at = [](const void* p, uintptr_t k) { return reinterpret_cast<uintptr_t>(p) % k == 0; };
     return size.width % 64 == 0 && size.height % 16 == 0 && srcYStep % 16 == 0 && srcCbCrStep % 32 == 0 &&
-           dstStep[0] % 32 == 0 && dstStep[1] % 32 == 0 && dstStep[2] % 32 == 0 && at(pSrcY, 16) &&
-           at(pSrcCbCr, 16) && at(pDst[0], 16) && at(pDst[1], 16) && at(pDst[2], 16);
+           dstStep[0] % 32 == 0 && dstStep[1] % 32 == 0 && dstStep[2] % 32 == 0 && at(pSrcY, 16) && at(pSrcCbCr, 16) &&
+           at(pDst[0], 16) && at(pDst[1], 16) && at(pDst[2], 16);
 }
 
 // --- routines ------------------------------------------------------------------------
-#define VEK_FILTER_ROUTINE(name, kind, run)                                                                     \
-    void name(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCbCr, int32_t srcCbCrStep,            \
-              uint8_t* const pDst[3], const int32_t dstStep[3], vekiRoiSize size) {                              \
-        run(Routine::kind, pSrcY, srcYStep, pSrcCbCr, srcCbCrStep, pDst, dstStep, size);                        \
+#define VEK_FILTER_ROUTINE(name, kind, run)                                                         \
+    void name(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCbCr, int32_t srcCbCrStep, \
+              uint8_t* const pDst[3], const int32_t dstStep[3], vekiRoiSize size) {                 \
+        run(Routine::kind, pSrcY, srcYStep, pSrcCbCr, srcCbCrStep, pDst, dstStep, size);            \
     }
 VEK_FILTER_ROUTINE(vekYCbCr420FilterTop_8u_P2P3, Top, runTable)
 VEK_FILTER_ROUTINE(vekYCbCr420FilterTopAligned_8u_P2P3, TopAligned, runTable)
@@ -175,8 +177,8 @@ VEK_FILTER_ROUTINE(vekYCbCr420FilterWhole_8u_P2P3, Whole, runTable)
 using namespace layout;
 
 vekStatus vekiYCbCr420ToYCrCb420_Filter_8u_P2P3R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCbCr,
-                                                 int32_t srcCbCrStep, uint8_t* const pDst[3],
-                                                 const int32_t dstStep[3], vekiRoiSize roiSize, int slicePosition) {
+                                                 int32_t srcCbCrStep, uint8_t* const pDst[3], const int32_t dstStep[3],
+                                                 vekiRoiSize roiSize, int slicePosition) {
     if (nullAny(pSrcY, pSrcCbCr, pDst)) return kNull;
     if (roiSize.width < 1 || roiSize.height < 1) return kSize;
     if (nullElement(pDst)) return kNull;

@@ -41,10 +41,18 @@ inline void upRow(const uint8_t* src, ptrdiff_t srcStep, ptrdiff_t r, uint8_t* d
     const uint8_t* t1 = rowPtr(src, srcStep, 2 * m + 2);
     const uint8_t* b1 = rowPtr(src, srcStep, 2 * m + 3);
     switch ((r - 2) % 4) {
-        case 0: fieldRow<5, 3, 3>(t0, t1, d, n); break;
-        case 1: fieldRow<7, 1, 3>(b0, b1, d, n); break;
-        case 2: fieldRow<1, 7, 3>(t0, t1, d, n); break;
-        default: fieldRow<3, 5, 3>(b0, b1, d, n); break;
+        case 0:
+            fieldRow<5, 3, 3>(t0, t1, d, n);
+            break;
+        case 1:
+            fieldRow<7, 1, 3>(b0, b1, d, n);
+            break;
+        case 2:
+            fieldRow<1, 7, 3>(t0, t1, d, n);
+            break;
+        default:
+            fieldRow<3, 5, 3>(b0, b1, d, n);
+            break;
     }
 }
 
@@ -67,8 +75,8 @@ inline constexpr ptrdiff_t kMaxChromaRow = 4096;  // chroma samples of one packe
 }  // namespace
 
 // --- kernels ----------------------------------------------------------------------------
-void vekFieldCbYCr422To420_8u(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
-                              const int32_t dstStep[3], int32_t w, int32_t h) {
+void vekFieldCbYCr422To420_8u(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3], const int32_t dstStep[3],
+                              int32_t w, int32_t h) {
     const ptrdiff_t pairs = w / 2;
     for (ptrdiff_t k = 0; k < h / 4; ++k) {
         const uint8_t* s[4];
@@ -112,8 +120,8 @@ void vekField420To422_8u(const uint8_t* const pSrc[3], const int32_t srcStep[3],
     }
 }
 
-void vekField420ToCbYCr422_8u(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
-                              int32_t dstStep, int32_t w, int32_t h) {
+void vekField420ToCbYCr422_8u(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst, int32_t dstStep,
+                              int32_t w, int32_t h) {
     // Rows 0 and 1, then the middle rows, then rows h'-2 and h'-1 (one pass of
     // rising rows); the middle rows' chroma goes through a small buffer.
     uint8_t cb[kMaxChromaRow], cr[kMaxChromaRow];
@@ -158,8 +166,7 @@ vekStatus vekiCbYCr422ToYCbCr420_Interlace_8u_C2P3R(const uint8_t* pSrc, int32_t
 }
 
 vekStatus vekiYCbCr422To420_Interlace_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
-                                             uint8_t* const pDst[3], const int32_t dstStep[3],
-                                             vekiRoiSize roiSize) {
+                                             uint8_t* const pDst[3], const int32_t dstStep[3], vekiRoiSize roiSize) {
     if (nullAny(pSrc, pDst) || nullElement(pSrc) || nullElement(pDst)) return kNull;
     if (badFieldSize(roiSize)) return kSize;
     if (nullAny(srcStep, dstStep)) return kNull;
@@ -168,8 +175,7 @@ vekStatus vekiYCbCr422To420_Interlace_8u_P3R(const uint8_t* const pSrc[3], const
 }
 
 vekStatus vekiYCbCr420To422_Interlace_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
-                                             uint8_t* const pDst[3], const int32_t dstStep[3],
-                                             vekiRoiSize roiSize) {
+                                             uint8_t* const pDst[3], const int32_t dstStep[3], vekiRoiSize roiSize) {
     if (nullAny(pSrc, pDst) || nullElement(pSrc) || nullElement(pDst)) return kNull;
     if (badFieldSize(roiSize)) return kSize;
     if (nullAny(srcStep, dstStep)) return kNull;

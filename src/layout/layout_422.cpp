@@ -12,23 +12,35 @@ namespace {
 
 // --- unit maps (one pixel pair) ------------------------------------------------
 // Exchanging the two bytes of every 16-bit unit: CbYCr <-> YCbCr.
-constexpr UnitMap kSwapBytes{
-    .pixels = 2, .nIn = 1, .nOut = 1, .in = {full(0, 4)}, .out = {full(0, 4)},
-    .src = {{from(0, 1), from(0, 0), from(0, 3), from(0, 2)}}};
+constexpr UnitMap kSwapBytes{.pixels = 2,
+                             .nIn = 1,
+                             .nOut = 1,
+                             .in = {full(0, 4)},
+                             .out = {full(0, 4)},
+                             .src = {{from(0, 1), from(0, 0), from(0, 3), from(0, 2)}}};
 // YCbCr -> YCrCb: the chroma bytes of each quad exchange places.
-constexpr UnitMap kSwapChroma{
-    .pixels = 2, .nIn = 1, .nOut = 1, .in = {full(0, 4)}, .out = {full(0, 4)},
-    .src = {{from(0, 0), from(0, 3), from(0, 2), from(0, 1)}}};
+constexpr UnitMap kSwapChroma{.pixels = 2,
+                              .nIn = 1,
+                              .nOut = 1,
+                              .in = {full(0, 4)},
+                              .out = {full(0, 4)},
+                              .src = {{from(0, 0), from(0, 3), from(0, 2), from(0, 1)}}};
 // Packed quads to planes Y, A, B: luma bytes ya and yb, chroma bytes a and b.
 template <int Ya, int Yb, int A, int B>
-constexpr UnitMap kQuadToPlanes{
-    .pixels = 2, .nIn = 1, .nOut = 3, .in = {full(0, 4)}, .out = {full(0, 2), full(1, 1), full(2, 1)},
-    .src = {{from(0, Ya), from(0, Yb)}, {from(0, A)}, {from(0, B)}}};
+constexpr UnitMap kQuadToPlanes{.pixels = 2,
+                                .nIn = 1,
+                                .nOut = 3,
+                                .in = {full(0, 4)},
+                                .out = {full(0, 2), full(1, 1), full(2, 1)},
+                                .src = {{from(0, Ya), from(0, Yb)}, {from(0, A)}, {from(0, B)}}};
 // Planes Y (stream 0), Cb (1), Cr (2) to a packed quad, byte by byte.
 template <int S0, int B0, int S1, int B1, int S2, int B2, int S3, int B3>
-constexpr UnitMap kPlanesToQuad{
-    .pixels = 2, .nIn = 3, .nOut = 1, .in = {full(0, 2), full(1, 1), full(2, 1)}, .out = {full(0, 4)},
-    .src = {{from(S0, B0), from(S1, B1), from(S2, B2), from(S3, B3)}}};
+constexpr UnitMap kPlanesToQuad{.pixels = 2,
+                                .nIn = 3,
+                                .nOut = 1,
+                                .in = {full(0, 2), full(1, 1), full(2, 1)},
+                                .out = {full(0, 4)},
+                                .src = {{from(S0, B0), from(S1, B1), from(S2, B2), from(S3, B3)}}};
 
 constexpr const UnitMap& kCbYCrToPlanes = kQuadToPlanes<1, 3, 0, 2>;
 constexpr const UnitMap& kYCbCrToPlanes = kQuadToPlanes<0, 2, 1, 3>;
@@ -126,8 +138,8 @@ vekStatus vekiCbYCr422ToYCbCr422_8u_C2P3R(const uint8_t* pSrc, int32_t srcStep, 
     return kOk;
 }
 
-vekStatus vekiYCbCr422_8u_C2P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
-                                const int32_t dstStep[3], vekiRoiSize roiSize) {
+vekStatus vekiYCbCr422_8u_C2P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3], const int32_t dstStep[3],
+                                vekiRoiSize roiSize) {
     if (nullAny(pSrc, pDst, dstStep) || nullElement(pDst)) return kNull;
     if (roiSize.width < 2 || roiSize.height < 1) return kSize;
     vekYCbCr422_8u_C2P3(pSrc, srcStep, pDst, dstStep, {int32_t(evenDown(roiSize.width)), roiSize.height}, 0);
@@ -162,8 +174,8 @@ vekStatus vekiYCbCr422ToYCrCb422_8u_P3C2R(const uint8_t* const pSrc[3], const in
     return kOk;
 }
 
-vekStatus vekiYCbCr422_8u_P3C2R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
-                                int32_t dstStep, vekiRoiSize roiSize) {
+vekStatus vekiYCbCr422_8u_P3C2R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst, int32_t dstStep,
+                                vekiRoiSize roiSize) {
     if (nullAny(pSrc, pDst) || nullElement(pSrc)) return kNull;
     if (roiSize.width < 2 || roiSize.height < 1) return kSize;
     if (srcStep == nullptr) return kNull;

@@ -22,8 +22,8 @@ inline Operands pairsToPlanes(const uint8_t* pSrcY, int32_t srcYStep, const uint
     setIn(o, 0, pSrcY, srcYStep), setIn(o, 1, pSrcC, srcCStep), setOut3(o, pDst, dstStep);
     return o;
 }
-inline Operands planesToPairs(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDstY,
-                              int32_t dstYStep, uint8_t* pDstC, int32_t dstCStep) {
+inline Operands planesToPairs(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDstY, int32_t dstYStep,
+                              uint8_t* pDstC, int32_t dstCStep) {
     Operands o;
     setIn3(o, pSrc, srcStep), setOut(o, 0, pDstY, dstYStep), setOut(o, 1, pDstC, dstCStep);
     return o;
@@ -40,8 +40,7 @@ inline Operands pairsToPacked(const uint8_t* pSrcY, int32_t srcYStep, const uint
     setIn(o, 0, pSrcY, srcYStep), setIn(o, 1, pSrcC, srcCStep), setOut(o, 0, pDst, dstStep);
     return o;
 }
-inline Operands planesToPacked(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
-                               int32_t dstStep) {
+inline Operands planesToPacked(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst, int32_t dstStep) {
     Operands o;
     setIn3(o, pSrc, srcStep), setOut(o, 0, pDst, dstStep);
     return o;

@@ -6,8 +6,11 @@
 
 namespace vek::layout {
 
-inline constexpr UnitMap kSplitPairs{
-    .pixels = 2, .nIn = 1, .nOut = 2, .in = {full(1, 2)}, .out = {full(1, 1), full(2, 1)},
-    .src = {{from(0, 0)}, {from(0, 1)}}};
+inline constexpr UnitMap kSplitPairs{.pixels = 2,
+                                     .nIn = 1,
+                                     .nOut = 2,
+                                     .in = {full(1, 2)},
+                                     .out = {full(1, 1), full(2, 1)},
+                                     .src = {{from(0, 0)}, {from(0, 1)}}};
 
 }  // namespace vek::layout

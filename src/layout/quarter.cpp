@@ -27,7 +27,9 @@ inline constexpr ptrdiff_t kDownUpBlock = 32;    // 420To411's split is a multip
 inline ptrdiff_t upsampleSplit(ptrdiff_t W) { return kUpsampleBlock * ((W - 1) / kUpsampleBlock); }
 
 template <bool Up>
-inline uint8_t avgOf(uint8_t a, uint8_t b) { return Up ? avgU(a, b) : avgL(a, b); }
+inline uint8_t avgOf(uint8_t a, uint8_t b) {
+    return Up ? avgU(a, b) : avgL(a, b);
+}
 
 // Source columns x0 .. x1-1 (each with a right neighbour) interpolated: sample
 // x, then its average with sample x+1.  One average per span, so that the
@@ -63,8 +65,7 @@ constexpr UnitMap kEvenSamplesOfEvenRows{
 }  // namespace
 
 // --- kernels: one chroma plane each, sizes from the luma height and width --------------
-void vekChroma1620To420_8u(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep, int32_t h,
-                           int32_t w) {
+void vekChroma1620To420_8u(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep, int32_t h, int32_t w) {
     const ptrdiff_t W = w / 4, H = h / 4, V = upsampleSplit(W);
     for (ptrdiff_t r = 0; r + 1 < H; ++r) {
         const uint8_t* s0 = rowPtr(src, srcStep, r);
@@ -82,21 +83,18 @@ void vekChroma1620To420_8u(const uint8_t* src, int32_t srcStep, uint8_t* dst, in
     for (ptrdiff_t x = 0; x < W; ++x) rep[2 * x] = rep[2 * x + 1] = last[x];
 }
 
-void vekChroma411To420_8u(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep, int32_t h,
-                          int32_t w) {
+void vekChroma411To420_8u(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep, int32_t h, int32_t w) {
     const ptrdiff_t W = w / 4, V = upsampleSplit(W);
     for (ptrdiff_t j = 0; j < h / 2; ++j) interpolateRow(rowPtr(src, srcStep, 2 * j), rowPtr(dst, dstStep, j), W, V);
 }
 
-void vekChroma420To1620_8u(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep, int32_t h,
-                           int32_t w) {
+void vekChroma420To1620_8u(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep, int32_t h, int32_t w) {
     Operands o;
     o.in[0] = src, o.inStep[0] = srcStep, o.out[0] = dst, o.outStep[0] = dstStep;
     evenRowChroma<kEvenSamplesOfEvenRows>(o, h / 4, w / 4);
 }
 
-void vekChroma420To411_8u(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep, int32_t h,
-                          int32_t w) {
+void vekChroma420To411_8u(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep, int32_t h, int32_t w) {
     const ptrdiff_t D = w / 4, split = kDownUpBlock * (D / kDownUpBlock), rows = h / 2;
     for (ptrdiff_t j = 0; j + 1 < rows; ++j) {
         const uint8_t* e0 = rowPtr(src, srcStep, j);
@@ -140,20 +138,20 @@ vekStatus convertPlanes(const uint8_t* const pSrc[3], const int32_t srcStep[3], 
 }  // namespace
 
 // --- exported functions ----------------------------------------------------------
-vekStatus vekiYCbCr1620To420_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
-                                    uint8_t* const pDst[3], const int32_t dstStep[3], vekiRoiSize roiSize) {
+vekStatus vekiYCbCr1620To420_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* const pDst[3],
+                                    const int32_t dstStep[3], vekiRoiSize roiSize) {
     return convertPlanes(pSrc, srcStep, pDst, dstStep, roiSize, 4, vekChroma1620To420_8u);
 }
-vekStatus vekiYCbCr411To420_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
-                                   uint8_t* const pDst[3], const int32_t dstStep[3], vekiRoiSize roiSize) {
+vekStatus vekiYCbCr411To420_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* const pDst[3],
+                                   const int32_t dstStep[3], vekiRoiSize roiSize) {
     return convertPlanes(pSrc, srcStep, pDst, dstStep, roiSize, 4, vekChroma411To420_8u);
 }
-vekStatus vekiYCbCr420To1620_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
-                                    uint8_t* const pDst[3], const int32_t dstStep[3], vekiRoiSize roiSize) {
+vekStatus vekiYCbCr420To1620_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* const pDst[3],
+                                    const int32_t dstStep[3], vekiRoiSize roiSize) {
     return convertPlanes(pSrc, srcStep, pDst, dstStep, roiSize, 4, vekChroma420To1620_8u);
 }
-vekStatus vekiYCbCr420To411_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
-                                   uint8_t* const pDst[3], const int32_t dstStep[3], vekiRoiSize roiSize) {
+vekStatus vekiYCbCr420To411_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* const pDst[3],
+                                   const int32_t dstStep[3], vekiRoiSize roiSize) {
     return convertPlanes(pSrc, srcStep, pDst, dstStep, roiSize, 2, vekChroma420To411_8u);
 }
 

@@ -8,10 +8,10 @@
 
 namespace vek::layout {
 
-inline constexpr int64_t kStreamTraffic = 0x80000;        // bytes of steps times rows
-inline constexpr int64_t kStreamTraffic411 = 0x180000;    // bytes moved by packed to two-plane 4:1:1
-inline constexpr int64_t kStreamRowCopyPixels = 348603;   // luma pixels from which the row copy streams
-inline constexpr int64_t kStreamRowCopyAbove = 0x80000;   // luma pixels above which 4:2:2 planes to 4:1:1 stream
+inline constexpr int64_t kStreamTraffic = 0x80000;       // bytes of steps times rows
+inline constexpr int64_t kStreamTraffic411 = 0x180000;   // bytes moved by packed to two-plane 4:1:1
+inline constexpr int64_t kStreamRowCopyPixels = 348603;  // luma pixels from which the row copy streams
+inline constexpr int64_t kStreamRowCopyAbove = 0x80000;  // luma pixels above which 4:2:2 planes to 4:1:1 stream
 
 inline bool multipleOf(const void* p, int64_t k) { return reinterpret_cast<uintptr_t>(p) % uint64_t(k) == 0; }
 inline bool multipleOf(int64_t v, int64_t k) { return v % k == 0; }
@@ -19,8 +19,7 @@ inline bool multipleOf(int64_t v, int64_t k) { return v % k == 0; }
 // Packed YCbCr to YCrCb (both packed): destination and its step 16-byte
 // multiples, (srcStep + dstStep) x h above 0x80000.
 inline bool streamPackedSwap(int32_t srcStep, const void* pDst, int32_t dstStep, int32_t h) {
-    return multipleOf(pDst, 16) && multipleOf(dstStep, 16) &&
-           (int64_t(srcStep) + dstStep) * h > kStreamTraffic;
+    return multipleOf(pDst, 16) && multipleOf(dstStep, 16) && (int64_t(srcStep) + dstStep) * h > kStreamTraffic;
 }
 
 // Planes to a packed destination (4:2:2 planes to YCrCb, 4:1:1 planes to

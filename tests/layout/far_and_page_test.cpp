@@ -55,7 +55,8 @@ TEST(AveragingEdges, SourcesEndAtPages) {
             {
                 vektest::GuardPageBuffer y(size_t(w * h)), c(size_t(w * h / 2)), packed(size_t(2 * w * h));
                 Dst dst(w, h, h);
-                EXPECT_EQ(vekiYCbCr420ToYCrCb420_Filter_8u_P2P3R(y.data(), w, c.data(), w, dst.p, dst.s, {w, h}, 21), 0);
+                EXPECT_EQ(vekiYCbCr420ToYCrCb420_Filter_8u_P2P3R(y.data(), w, c.data(), w, dst.p, dst.s, {w, h}, 21),
+                          0);
                 EXPECT_EQ(vekiYCbCr420ToYCbCr422_Filter_8u_P2P3R(y.data(), w, c.data(), w, dst.p, dst.s, {w, h}), 0);
                 EXPECT_EQ(vekiCbYCr422ToYCbCr420_Interlace_8u_C2P3R(packed.data(), 2 * w, dst.p, dst.s, {w, h}), 0);
             }

@@ -28,7 +28,8 @@ struct Img {
     std::unique_ptr<vektest::GuardedImage> y, c, d;
     Img(int w_, int rows_, uint32_t seed, bool flip_ = false, int pad = 3) : w(w_), rows(rows_), flip(flip_) {
         y = std::make_unique<vektest::GuardedImage>(w, rows, w + pad, 64, seed);
-        c = std::make_unique<vektest::GuardedImage>(std::max(2 * (w / 2), 1), std::max(rows / 2, 1), 2 * (w / 2) + pad + 5, 64, seed + 1);
+        c = std::make_unique<vektest::GuardedImage>(std::max(2 * (w / 2), 1), std::max(rows / 2, 1),
+                                                    2 * (w / 2) + pad + 5, 64, seed + 1);
         d = std::make_unique<vektest::GuardedImage>(2 * w, rows, 2 * w + pad + 2, 64, seed + 2);
         y->randomize(seed * 3), c->randomize(seed * 3 + 1);
     }
@@ -107,7 +108,10 @@ void bands(int w, const std::vector<int>& heights, bool flip) {
     std::vector<uint8_t> want = im.dst();
     int b = 0;
     for (size_t i = 0; i < heights.size(); ++i) {
-        const Call k = heights.size() == 1 ? Call::Whole : i == 0 ? Call::Top : i + 1 == heights.size() ? Call::Bottom : Call::Middle;
+        const Call k = heights.size() == 1       ? Call::Whole
+                       : i == 0                  ? Call::Top
+                       : i + 1 == heights.size() ? Call::Bottom
+                                                 : Call::Middle;
         model(im, k, b, heights[i], want);
         ASSERT_EQ(run(im, b, heights[i], sliceOf(k)), 0);
         ASSERT_EQ(im.dst(), want) << "w " << w << " band " << i << " of " << heights.size() << " at row " << b;
@@ -129,7 +133,7 @@ TEST(FilterBands, WholeImages) {
 }
 
 TEST(FilterBands, BandSequences) {
-    const std::vector<std::vector<int>> splits = {{6, 4, 6}, {4, 4, 4, 4}, {4, 12}, {8, 8}, {4, 2, 2, 8},
+    const std::vector<std::vector<int>> splits = {{6, 4, 6}, {4, 4, 4, 4}, {4, 12},     {8, 8}, {4, 2, 2, 8},
                                                   {10, 2},   {4, 6, 2},    {16, 6, 10}, {4, 4}};
     std::vector<int> ws = {2, 7, 8, 9, 16, 31, 32, 33, 40, 63, 64, 65, 88, 130};
     for (const auto& s : splits)
@@ -186,15 +190,17 @@ TEST(FilterBands, SlicePositions) {
         int slice, want;
         bool whole;
     };
-    const C cases[] = {{21, 0, true}, {23, 0, true}, {0x7FFFFFFF, 0, true}, {-1, 0, true}, {0, -5, false},
-                       {2, -5, false}, {5, -5, false}, {17, -5, false}, {20, -5, false}};
+    const C cases[] = {{21, 0, true},  {23, 0, true},  {0x7FFFFFFF, 0, true}, {-1, 0, true},  {0, -5, false},
+                       {2, -5, false}, {5, -5, false}, {17, -5, false},       {20, -5, false}};
     for (const C& c : cases) {
         Img a(16, 8, 3), b(16, 8, 3);
         const auto before = b.dst();
         ASSERT_EQ(run(a, 0, 8, 21), 0);
         EXPECT_EQ(run(b, 0, 8, c.slice), c.want) << c.slice;
-        if (c.whole) EXPECT_EQ(b.dst(), a.dst()) << c.slice;
-        else EXPECT_EQ(b.dst(), before) << c.slice;
+        if (c.whole)
+            EXPECT_EQ(b.dst(), a.dst()) << c.slice;
+        else
+            EXPECT_EQ(b.dst(), before) << c.slice;
     }
 }
 
@@ -224,9 +230,18 @@ TEST(FilterBands, ChecksInOrder) {
     Img im(8, 8, 6);
     const auto before = im.dst();
     const std::vector<vektest::CheckCase> cases = {
-        {"null luma, bad size", -8, [&] { return int(vekiYCbCr420ToYCbCr422_Filter_8u_P2C2R(nullptr, 8, im.C(0), 8, im.D(0), 16, {1, 1}, 0)); }},
-        {"null chroma, bad size", -8, [&] { return int(vekiYCbCr420ToYCbCr422_Filter_8u_P2C2R(im.Y(0), 8, nullptr, 8, im.D(0), 16, {1, 1}, 0)); }},
-        {"null destination, bad size", -8, [&] { return int(vekiYCbCr420ToYCbCr422_Filter_8u_P2C2R(im.Y(0), 8, im.C(0), 8, nullptr, 16, {1, 1}, 0)); }},
+        {"null luma, bad size", -8,
+         [&] {
+             return int(vekiYCbCr420ToYCbCr422_Filter_8u_P2C2R(nullptr, 8, im.C(0), 8, im.D(0), 16, {1, 1}, 0));
+         }},
+        {"null chroma, bad size", -8,
+         [&] {
+             return int(vekiYCbCr420ToYCbCr422_Filter_8u_P2C2R(im.Y(0), 8, nullptr, 8, im.D(0), 16, {1, 1}, 0));
+         }},
+        {"null destination, bad size", -8,
+         [&] {
+             return int(vekiYCbCr420ToYCbCr422_Filter_8u_P2C2R(im.Y(0), 8, im.C(0), 8, nullptr, 16, {1, 1}, 0));
+         }},
         {"width 1, bad slice", -6, [&] { return run(im, 0, 8, 0, 1); }},
         {"height 1, bad slice", -6, [&] { return run(im, 0, 1, 0); }},
         {"bad slice", -5, [&] { return run(im, 0, 8, 2); }},
@@ -250,7 +265,8 @@ TEST(FilterBands, SourcesEndAtPages) {
         for (int h : {2, 4, 8}) {
             vektest::GuardPageBuffer y(size_t(w * h)), c(size_t((w & ~1) * (h / 2)));
             std::vector<uint8_t> d(size_t(2 * w * h));
-            EXPECT_EQ(vekiYCbCr420ToYCbCr422_Filter_8u_P2C2R(y.data(), w, c.data(), w & ~1, d.data(), 2 * w, {w, h}, 21), 0);
+            EXPECT_EQ(
+                vekiYCbCr420ToYCbCr422_Filter_8u_P2C2R(y.data(), w, c.data(), w & ~1, d.data(), 2 * w, {w, h}, 21), 0);
         }
 }
 
@@ -266,10 +282,10 @@ TEST(FilterBands, RowsOutsideTheReadRowsDoNotMatter) {
     };
     // A 24-row image; bands at rows 8 .. 15 (middle, bottom) or 0 .. 7 (top).
     const C cases[] = {
-        {1, 0, 8, 0, 6, 0, 3},     // top: luma 0 .. H-2, chroma 0 .. H/2-1
-        {1, 0, 2, 0, 2, 0, 1},     // top of height 2: one luma and one chroma row below it
-        {4, 8, 8, 5, 14, 3, 7},    // middle: luma -3 .. H-2, chroma -1 .. H/2-1
-        {16, 8, 16, 5, 23, 3, 11}, // bottom: luma -3 .. H-1
+        {1, 0, 8, 0, 6, 0, 3},      // top: luma 0 .. H-2, chroma 0 .. H/2-1
+        {1, 0, 2, 0, 2, 0, 1},      // top of height 2: one luma and one chroma row below it
+        {4, 8, 8, 5, 14, 3, 7},     // middle: luma -3 .. H-2, chroma -1 .. H/2-1
+        {16, 8, 16, 5, 23, 3, 11},  // bottom: luma -3 .. H-1
     };
     for (const C& c : cases) {
         Img a(40, 24, 11), b(40, 24, 11);

@@ -27,7 +27,8 @@ struct Plane {
     int rows, cols, step;
     Plane(int cols_, int rows_, int step_, int offset, uint32_t seed) : rows(rows_), cols(cols_), step(step_) {
         buf.resize(size_t(step) * size_t(std::max(rows, 1)) + 256, 0);
-        base = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(buf.data()) + 64 + 63) & ~uintptr_t(63)) + offset;
+        base =
+            reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(buf.data()) + 64 + 63) & ~uintptr_t(63)) + offset;
         vektest::fillRandom(window(), windowSize(), seed);
     }
     // The rows and 64 bytes on either side.
@@ -42,12 +43,21 @@ struct Img {
     int w, rows;
     Plane y, c, d0, d1, d2;
     Img(int w_, int rows_, uint32_t seed, bool aligned, int off = 0, int d1Step = 0, int d2Step = 0)
-        : w(w_), rows(rows_),
+        : w(w_),
+          rows(rows_),
           y(w, rows, aligned ? (w + 31) / 32 * 32 : w + 3, aligned ? 0 : off + 1, seed),
           c(w & ~1, rows / 2, aligned ? ((w & ~1) + 31) / 32 * 32 : (w & ~1) + 5, aligned ? 0 : off + 3, seed + 1),
           d0(w, rows, aligned ? (w + 31) / 32 * 32 : w + 7, aligned ? 0 : off + 2, seed + 2),
-          d1(w / 2, rows / 2, d1Step ? d1Step : aligned ? 32 * ((w / 2 + 31) / 32) : w / 2 + 1, aligned ? 0 : off, seed + 3),
-          d2(w / 2, rows / 2, d2Step ? d2Step : aligned ? 32 * ((w / 2 + 31) / 32) : w / 2 + 9, aligned ? 0 : off + 5, seed + 4) {}
+          d1(w / 2, rows / 2,
+             d1Step    ? d1Step
+             : aligned ? 32 * ((w / 2 + 31) / 32)
+                       : w / 2 + 1,
+             aligned ? 0 : off, seed + 3),
+          d2(w / 2, rows / 2,
+             d2Step    ? d2Step
+             : aligned ? 32 * ((w / 2 + 31) / 32)
+                       : w / 2 + 9,
+             aligned ? 0 : off + 5, seed + 4) {}
     std::vector<std::vector<uint8_t>> dst() { return {d0.bytes(), d1.bytes(), d2.bytes()}; }
 };
 
@@ -71,10 +81,14 @@ void model(Img& im, Call k, bool aligned, int b, int h, std::vector<std::vector<
             const bool first = r == 0 && (k == Call::Top || k == Call::Whole);
             const bool last = r == H - 1 && (k == Call::Bottom || k == Call::Whole);
             bool rounded;
-            if (band && aligned) rounded = true;
-            else if (k == Call::Bottom) rounded = false;
-            else if (k == Call::Whole) rounded = !first && !last && x < W16;
-            else rounded = x < W16;
+            if (band && aligned)
+                rounded = true;
+            else if (k == Call::Bottom)
+                rounded = false;
+            else if (k == Call::Whole)
+                rounded = !first && !last && x < W16;
+            else
+                rounded = x < W16;
             int v;
             if (k == Call::Whole && H == 2) {
                 v = (3 * Y(r)[x] + Y(1 - r)[x]) >> 2;
@@ -83,9 +97,12 @@ void model(Img& im, Call k, bool aligned, int b, int h, std::vector<std::vector<
                 v = rounded ? avgU(c, avgU(c, n)) : (3 * c + n) >> 2;
             } else {
                 const int u = Y(r - 1)[x], c = Y(r)[x], d = Y(r + 1)[x];
-                if (!rounded) v = (u + 2 * c + d) >> 2;
-                else if (k == Call::Top && !aligned) v = avgU(avgU(u, d), c);  // the cross form
-                else v = avgU(avgU(c, u), avgU(c, d));
+                if (!rounded)
+                    v = (u + 2 * c + d) >> 2;
+                else if (k == Call::Top && !aligned)
+                    v = avgU(avgU(u, d), c);  // the cross form
+                else
+                    v = avgU(avgU(c, u), avgU(c, d));
             }
             put(0, im.d0, b + r, x, v);
         }
@@ -100,10 +117,14 @@ void model(Img& im, Call k, bool aligned, int b, int h, std::vector<std::vector<
                 const int byte = plane == 1 ? 1 : 0;  // plane 1 Cr, plane 2 Cb
                 const bool lastRow = m == H / 2 - 1 && (k == Call::Bottom || k == Call::Whole);
                 bool rounded;
-                if (band && aligned) rounded = true;
-                else if (k == Call::Bottom) rounded = false;
-                else if (k == Call::Whole) rounded = !lastRow && kk < P16;
-                else rounded = kk < P16;
+                if (band && aligned)
+                    rounded = true;
+                else if (k == Call::Bottom)
+                    rounded = false;
+                else if (k == Call::Whole)
+                    rounded = !lastRow && kk < P16;
+                else
+                    rounded = kk < P16;
                 int v;
                 if (k == Call::Whole && H == 2) {
                     v = C(0)[2 * kk + byte];
@@ -130,7 +151,10 @@ void bands(int w, const std::vector<int>& heights, bool aligned) {
     auto want = im.dst();
     int b = 0;
     for (size_t i = 0; i < heights.size(); ++i) {
-        const Call k = heights.size() == 1 ? Call::Whole : i == 0 ? Call::Top : i + 1 == heights.size() ? Call::Bottom : Call::Middle;
+        const Call k = heights.size() == 1       ? Call::Whole
+                       : i == 0                  ? Call::Top
+                       : i + 1 == heights.size() ? Call::Bottom
+                                                 : Call::Middle;
         // Whole-image calls have one routine; bands use the aligned one when
         // the band's own size and pointers meet the condition.
         const bool bandAligned = aligned && w % 64 == 0 && heights[i] % 16 == 0;
@@ -156,7 +180,8 @@ TEST(FilterPlanes, WholeImages) {
 }
 
 TEST(FilterPlanes, BandSequencesInBothAlignmentStates) {
-    const std::vector<std::vector<int>> splits = {{8, 8}, {16, 16, 16}, {4, 4, 4, 4}, {6, 4, 6}, {16, 32}, {4, 2, 10}, {10, 2}};
+    const std::vector<std::vector<int>> splits = {{8, 8},   {16, 16, 16}, {4, 4, 4, 4}, {6, 4, 6},
+                                                  {16, 32}, {4, 2, 10},   {10, 2}};
     for (bool aligned : {false, true})
         for (const auto& s : splits)
             for (int w : {2, 15, 16, 17, 40, 64, 128, 130}) {
@@ -234,8 +259,8 @@ TEST(FilterPlanes, SlicePositions) {
         int slice, want;
         bool whole;
     };
-    const C cases[] = {{21, 0, true}, {23, 0, true}, {0x7FFFFFFF, 0, true}, {-1, 0, true}, {0, -5, false},
-                       {2, -5, false}, {5, -5, false}, {17, -5, false}, {20, -5, false}};
+    const C cases[] = {{21, 0, true},  {23, 0, true},  {0x7FFFFFFF, 0, true}, {-1, 0, true},  {0, -5, false},
+                       {2, -5, false}, {5, -5, false}, {17, -5, false},       {20, -5, false}};
     for (const C& c : cases) {
         Img a(16, 8, 6, false), b(16, 8, 6, false);
         const auto before = b.dst();
@@ -259,7 +284,9 @@ TEST(FilterPlanes, FlatStaysFlat) {
                     const int lf = slice == 4 || slice == 16 ? b - 2 : 0;
                     const int ll = slice == 1 ? (h == 2 ? 0 : h - 3) : slice == 4 ? b + h - 3 : b + h - 1;
                     for (int r = lf; r <= ll; ++r)
-                        for (int x = 0; x < (w & ~1); ++x) ASSERT_EQ(im.d0.row(r)[x], 90) << slice << " " << w << "x" << h << " aligned " << aligned << " row " << r << " x " << x;
+                        for (int x = 0; x < (w & ~1); ++x)
+                            ASSERT_EQ(im.d0.row(r)[x], 90) << slice << " " << w << "x" << h << " aligned " << aligned
+                                                           << " row " << r << " x " << x;
                     const int cf = slice == 4 || slice == 16 ? b / 2 - 1 : 0;
                     const int cl = slice == 1 || slice == 4 ? (b + h) / 2 - 2 : (b + h) / 2 - 1;
                     for (int m = cf; m <= cl; ++m)
@@ -284,16 +311,46 @@ TEST(FilterPlanes, ChecksInOrder) {
     const uint8_t* y = im.y.row(0);
     const uint8_t* c = im.c.row(0);
     const std::vector<vektest::CheckCase> cases = {
-        {"null luma", -8, [&] { return call(false, -1, {0, 0}, 0, true, nullptr, c); }},
-        {"null chroma", -8, [&] { return call(false, -1, {0, 0}, 0, true, y, nullptr); }},
-        {"null array before any size", -8, [&] { return call(true, -1, {0, 0}, 0, true, y, c); }},
-        {"w 0, null plane 0", -6, [&] { return call(false, 0, {0, 8}, 0, true, y, c); }},
-        {"h 0, null plane 2", -6, [&] { return call(false, 2, {8, 0}, 0, true, y, c); }},
-        {"w 1, null plane 0", -8, [&] { return call(false, 0, {1, 8}, 0, true, y, c); }},
-        {"w 1", -6, [&] { return call(false, -1, {1, 8}, 0, true, y, c); }},
-        {"h 1", -6, [&] { return call(false, -1, {8, 1}, 0, true, y, c); }},
-        {"bad slice, null steps", -5, [&] { return call(false, -1, {8, 8}, 0, true, y, c); }},
-        {"null steps", -8, [&] { return call(false, -1, {8, 8}, 21, true, y, c); }},
+        {"null luma", -8,
+         [&] {
+             return call(false, -1, {0, 0}, 0, true, nullptr, c);
+         }},
+        {"null chroma", -8,
+         [&] {
+             return call(false, -1, {0, 0}, 0, true, y, nullptr);
+         }},
+        {"null array before any size", -8,
+         [&] {
+             return call(true, -1, {0, 0}, 0, true, y, c);
+         }},
+        {"w 0, null plane 0", -6,
+         [&] {
+             return call(false, 0, {0, 8}, 0, true, y, c);
+         }},
+        {"h 0, null plane 2", -6,
+         [&] {
+             return call(false, 2, {8, 0}, 0, true, y, c);
+         }},
+        {"w 1, null plane 0", -8,
+         [&] {
+             return call(false, 0, {1, 8}, 0, true, y, c);
+         }},
+        {"w 1", -6,
+         [&] {
+             return call(false, -1, {1, 8}, 0, true, y, c);
+         }},
+        {"h 1", -6,
+         [&] {
+             return call(false, -1, {8, 1}, 0, true, y, c);
+         }},
+        {"bad slice, null steps", -5,
+         [&] {
+             return call(false, -1, {8, 8}, 0, true, y, c);
+         }},
+        {"null steps", -8,
+         [&] {
+             return call(false, -1, {8, 8}, 21, true, y, c);
+         }},
     };
     vektest::runChecks(cases);
     EXPECT_EQ(im.dst(), before);
@@ -310,7 +367,6 @@ TEST(FilterPlanes, RoundedRegion) {
 
 }  // namespace
 
-
 namespace {
 
 // The condition on its own, one failing part at a time.
@@ -322,8 +378,8 @@ TEST(FilterPlanes, AlignmentCondition) {
     struct C {
         const char* what;
         vekiRoiSize size;
-        int off;      // added to one pointer (index below)
-        int which;    // 0 luma, 1 chroma, 2..4 destination planes
+        int off;    // added to one pointer (index below)
+        int which;  // 0 luma, 1 chroma, 2..4 destination planes
         int32_t ys, cs, d0, d1, d2;
         bool want;
     };
@@ -365,10 +421,10 @@ TEST(FilterPlanes, RowsOutsideTheReadRowsDoNotMatter) {
         int lumaFirst, lumaLast, chromaFirst, chromaLast;  // rows read, in image rows
     };
     const C cases[] = {
-        {1, 0, 8, 0, 6, 0, 3},     // top: luma 0 .. H-2, chroma 0 .. H/2-1
-        {1, 0, 2, 0, 1, 0, -1},    // top of height 2: luma 0 .. 1, no chroma
-        {4, 8, 8, 5, 14, 3, 7},    // middle: luma -3 .. H-2, chroma -1 .. H/2-1
-        {16, 8, 16, 5, 23, 3, 11}, // bottom: luma -3 .. H-1
+        {1, 0, 8, 0, 6, 0, 3},      // top: luma 0 .. H-2, chroma 0 .. H/2-1
+        {1, 0, 2, 0, 1, 0, -1},     // top of height 2: luma 0 .. 1, no chroma
+        {4, 8, 8, 5, 14, 3, 7},     // middle: luma -3 .. H-2, chroma -1 .. H/2-1
+        {16, 8, 16, 5, 23, 3, 11},  // bottom: luma -3 .. H-1
     };
     for (bool aligned : {false, true})
         for (const C& c : cases) {

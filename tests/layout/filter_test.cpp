@@ -34,7 +34,8 @@ struct Planes {
     }
     uint8_t* row(int i, int r) { return ptr[i] + ptrdiff_t(r) * step[i]; }
     std::vector<uint8_t> bytes(int i) const {
-        return std::vector<uint8_t>(p[i]->data() - 64, p[i]->data() + p[i]->step() * (p[i]->height() - 1) + p[i]->rowBytes() + 64);
+        return std::vector<uint8_t>(p[i]->data() - 64,
+                                    p[i]->data() + p[i]->step() * (p[i]->height() - 1) + p[i]->rowBytes() + 64);
     }
 };
 
@@ -68,9 +69,12 @@ int call(const Fn& f, Planes& s, Planes& d, vekiRoiSize r, bool nullSrcArray = f
     const int32_t* ds = nullSteps ? nullptr : d.step;
     uint8_t* const* dp = nullDstArray ? nullptr : d.ptr;
     switch (f.src) {
-        case Src::Pairs: return vekiYCbCr420ToYCbCr422_Filter_8u_P2P3R(sp[0], s.step[0], sp[1], s.step[1], dp, ds, r);
-        case Src::Planes: return vekiYCbCr420ToYCbCr422_Filter_8u_P3R(nullSrcArray ? nullptr : sp, ss, dp, ds, r);
-        default: return vekiYCrCb420ToYCbCr422_Filter_8u_P3R(nullSrcArray ? nullptr : sp, ss, dp, ds, r);
+        case Src::Pairs:
+            return vekiYCbCr420ToYCbCr422_Filter_8u_P2P3R(sp[0], s.step[0], sp[1], s.step[1], dp, ds, r);
+        case Src::Planes:
+            return vekiYCbCr420ToYCbCr422_Filter_8u_P3R(nullSrcArray ? nullptr : sp, ss, dp, ds, r);
+        default:
+            return vekiYCrCb420ToYCbCr422_Filter_8u_P3R(nullSrcArray ? nullptr : sp, ss, dp, ds, r);
     }
 }
 
@@ -105,8 +109,8 @@ void check(const Fn& f, int w, int h, const int (&spad)[3], const int (&dpad)[3]
 TEST(Filter, EverySampleOfTheRoundedRegion) {
     std::vector<int> ws = vektest::sweepWidths({16, 32, 64}, vektest::fullSweeps() ? 140 : 12);
     ws.erase(ws.begin());
-    const std::vector<int> hs = vektest::fullSweeps() ? std::vector<int>{8, 9, 15, 16, 23, 24, 40}
-                                                      : std::vector<int>{8, 15, 16, 24};
+    const std::vector<int> hs =
+        vektest::fullSweeps() ? std::vector<int>{8, 9, 15, 16, 23, 24, 40} : std::vector<int>{8, 15, 16, 24};
     for (const Fn& f : kFns)
         for (int w : ws)
             for (int h : hs) {
@@ -129,8 +133,10 @@ TEST(Filter, WorkedExamples) {
         Planes s = source(f, 2, 8, 1), d(3, 2, 8, 1, 8, 2, {0, 0, 0});
         for (int j = 0; j < 4; ++j) {
             const uint8_t v = uint8_t(16 * j);
-            if (f.src == Src::Pairs) s.row(1, j)[0] = s.row(1, j)[1] = v;
-            else s.row(1, j)[0] = s.row(2, j)[0] = v;
+            if (f.src == Src::Pairs)
+                s.row(1, j)[0] = s.row(1, j)[1] = v;
+            else
+                s.row(1, j)[0] = s.row(2, j)[0] = v;
         }
         ASSERT_EQ(call(f, s, d, {2, 8}), 0);
         const int want[8] = {0, 7, 16, 24, 32, 41, 48, 49};
@@ -189,9 +195,12 @@ TEST(Filter, ZeroDestinationSteps) {
         int32_t zero[3] = {0, 0, 0};
         const uint8_t* sp[3] = {s.ptr[0], s.ptr[1], f.src == Src::Pairs ? nullptr : s.ptr[2]};
         int st;
-        if (f.src == Src::Pairs) st = vekiYCbCr420ToYCbCr422_Filter_8u_P2P3R(sp[0], s.step[0], sp[1], s.step[1], d.ptr, zero, {16, 16});
-        else if (f.src == Src::Planes) st = vekiYCbCr420ToYCbCr422_Filter_8u_P3R(sp, s.step, d.ptr, zero, {16, 16});
-        else st = vekiYCrCb420ToYCbCr422_Filter_8u_P3R(sp, s.step, d.ptr, zero, {16, 16});
+        if (f.src == Src::Pairs)
+            st = vekiYCbCr420ToYCbCr422_Filter_8u_P2P3R(sp[0], s.step[0], sp[1], s.step[1], d.ptr, zero, {16, 16});
+        else if (f.src == Src::Planes)
+            st = vekiYCbCr420ToYCbCr422_Filter_8u_P3R(sp, s.step, d.ptr, zero, {16, 16});
+        else
+            st = vekiYCrCb420ToYCbCr422_Filter_8u_P3R(sp, s.step, d.ptr, zero, {16, 16});
         ASSERT_EQ(st, 0);
         EXPECT_EQ(0, std::memcmp(d.row(0, 0), s.row(0, 15), 16));
         for (int p = 1; p <= 2; ++p)
@@ -217,8 +226,10 @@ TEST(Filter, ChecksInOrder) {
                              }});
         };
         const int sp = f.src == Src::Pairs ? 2 : 3;
-        for (int i = 0; i < sp; ++i) add("null source " + std::to_string(i) + ", bad size", -8, {1, 7}, i, -1, false, false, false);
-        for (int i = 0; i < 3; ++i) add("null destination " + std::to_string(i) + ", bad size", -8, {1, 7}, -1, i, false, false, false);
+        for (int i = 0; i < sp; ++i)
+            add("null source " + std::to_string(i) + ", bad size", -8, {1, 7}, i, -1, false, false, false);
+        for (int i = 0; i < 3; ++i)
+            add("null destination " + std::to_string(i) + ", bad size", -8, {1, 7}, -1, i, false, false, false);
         if (f.src != Src::Pairs) add("null source array", -8, {1, 7}, -1, -1, true, false, false);
         add("null destination array", -8, {1, 7}, -1, -1, false, true, false);
         add("width 1", -6, {1, 8}, -1, -1, false, false, false);

@@ -40,7 +40,10 @@ struct Img {
         }
     }
     uint8_t* row(int i, int r) { return ptr[i] + ptrdiff_t(r) * step[i]; }
-    std::vector<uint8_t> bytes(int i) const { return std::vector<uint8_t>(p[i]->data() - 64, p[i]->data() + p[i]->step() * (p[i]->height() - 1) + p[i]->rowBytes() + 64); }
+    std::vector<uint8_t> bytes(int i) const {
+        return std::vector<uint8_t>(p[i]->data() - 64,
+                                    p[i]->data() + p[i]->step() * (p[i]->height() - 1) + p[i]->rowBytes() + 64);
+    }
 };
 
 // Luma and chroma grids of the w' x h' part.
@@ -54,7 +57,8 @@ Frame read(Img& im, int w, int h) {
     f.cb.assign(size_t(cr), std::vector<uint8_t>(size_t(w / 2), 0));
     f.cr = f.cb;
     for (int r = 0; r < h; ++r)
-        for (int x = 0; x < w; ++x) f.y[r][x] = im.form == Form::Packed ? im.row(0, r)[4 * (x / 2) + 1 + 2 * (x % 2)] : im.row(0, r)[x];
+        for (int x = 0; x < w; ++x)
+            f.y[r][x] = im.form == Form::Packed ? im.row(0, r)[4 * (x / 2) + 1 + 2 * (x % 2)] : im.row(0, r)[x];
     for (int r = 0; r < cr; ++r)
         for (int k = 0; k < w / 2; ++k) {
             f.cb[r][k] = im.form == Form::Packed ? im.row(0, r)[4 * k] : im.row(1, r)[k];
@@ -65,7 +69,8 @@ Frame read(Img& im, int w, int h) {
 void write(Img& im, const Frame& f) {
     const int h = int(f.y.size()), w = h ? int(f.y[0].size()) : 0;
     for (int r = 0; r < h; ++r)
-        for (int x = 0; x < w; ++x) (im.form == Form::Packed ? im.row(0, r)[4 * (x / 2) + 1 + 2 * (x % 2)] : im.row(0, r)[x]) = f.y[r][x];
+        for (int x = 0; x < w; ++x)
+            (im.form == Form::Packed ? im.row(0, r)[4 * (x / 2) + 1 + 2 * (x % 2)] : im.row(0, r)[x]) = f.y[r][x];
     for (size_t r = 0; r < f.cb.size(); ++r)
         for (size_t k = 0; k < f.cb[r].size(); ++k) {
             (im.form == Form::Packed ? im.row(0, int(r))[4 * k] : im.row(1, int(r))[k]) = f.cb[r][k];
@@ -107,13 +112,21 @@ struct Fn {
 };
 const Fn kFns[] = {
     {"vekiCbYCr422ToYCbCr420_Interlace_8u_C2P3R", Form::Packed, Form::P420,
-     [](Img& s, Img& d, vekiRoiSize r) { return int(vekiCbYCr422ToYCbCr420_Interlace_8u_C2P3R(s.ptr[0], s.step[0], d.ptr, d.step, r)); }},
+     [](Img& s, Img& d, vekiRoiSize r) {
+         return int(vekiCbYCr422ToYCbCr420_Interlace_8u_C2P3R(s.ptr[0], s.step[0], d.ptr, d.step, r));
+     }},
     {"vekiYCbCr422To420_Interlace_8u_P3R", Form::P422, Form::P420,
-     [](Img& s, Img& d, vekiRoiSize r) { return int(vekiYCbCr422To420_Interlace_8u_P3R(s.ptr, s.step, d.ptr, d.step, r)); }},
+     [](Img& s, Img& d, vekiRoiSize r) {
+         return int(vekiYCbCr422To420_Interlace_8u_P3R(s.ptr, s.step, d.ptr, d.step, r));
+     }},
     {"vekiYCbCr420To422_Interlace_8u_P3R", Form::P420, Form::P422,
-     [](Img& s, Img& d, vekiRoiSize r) { return int(vekiYCbCr420To422_Interlace_8u_P3R(s.ptr, s.step, d.ptr, d.step, r)); }},
+     [](Img& s, Img& d, vekiRoiSize r) {
+         return int(vekiYCbCr420To422_Interlace_8u_P3R(s.ptr, s.step, d.ptr, d.step, r));
+     }},
     {"vekiYCbCr420ToCbYCr422_Interlace_8u_P3C2R", Form::P420, Form::Packed,
-     [](Img& s, Img& d, vekiRoiSize r) { return int(vekiYCbCr420ToCbYCr422_Interlace_8u_P3C2R(s.ptr, s.step, d.ptr[0], d.step[0], r)); }},
+     [](Img& s, Img& d, vekiRoiSize r) {
+         return int(vekiYCbCr420ToCbYCr422_Interlace_8u_P3C2R(s.ptr, s.step, d.ptr[0], d.step[0], r));
+     }},
 };
 
 void check(const Fn& f, int w, int h, bool flip) {
@@ -156,8 +169,14 @@ TEST(Interlace, WorkedExamples) {
         const uint8_t S[4] = {10, 200, 31, 77};
         for (int r = 0; r < 4; ++r) s.row(1, r)[0] = S[r];
         ASSERT_EQ(vekiYCbCr420To422_Interlace_8u_P3R(s.ptr, s.step, d.ptr, d.step, {2, 8}), 0);
-        const int want[8] = {10, 200, (5 * 10 + 3 * 31 + 4) >> 3, (7 * 200 + 77 + 4) >> 3, (10 + 7 * 31 + 4) >> 3,
-                             (3 * 200 + 5 * 77 + 4) >> 3, 31, 77};
+        const int want[8] = {10,
+                             200,
+                             (5 * 10 + 3 * 31 + 4) >> 3,
+                             (7 * 200 + 77 + 4) >> 3,
+                             (10 + 7 * 31 + 4) >> 3,
+                             (3 * 200 + 5 * 77 + 4) >> 3,
+                             31,
+                             77};
         for (int r = 0; r < 8; ++r) EXPECT_EQ(d.row(1, r)[0], want[r]) << r;
     }
     // Width 2, height 4 up: S0, S1, S0, S1.
@@ -234,9 +253,11 @@ TEST(Interlace, ChecksInOrder) {
                                  const int32_t* ss = nullSteps ? nullptr : s.step;
                                  const int32_t* ds = nullSteps ? nullptr : d.step;
                                  if (f.from == Form::Packed)
-                                     st = vekiCbYCr422ToYCbCr420_Interlace_8u_C2P3R(s.ptr[0], s.step[0], d.ptr, ds, roi);
+                                     st =
+                                         vekiCbYCr422ToYCbCr420_Interlace_8u_C2P3R(s.ptr[0], s.step[0], d.ptr, ds, roi);
                                  else if (f.to == Form::Packed)
-                                     st = vekiYCbCr420ToCbYCr422_Interlace_8u_P3C2R(s.ptr, ss, d.ptr[0], d.step[0], roi);
+                                     st =
+                                         vekiYCbCr420ToCbYCr422_Interlace_8u_P3C2R(s.ptr, ss, d.ptr[0], d.step[0], roi);
                                  else if (f.to == Form::P420)
                                      st = vekiYCbCr422To420_Interlace_8u_P3R(s.ptr, ss, d.ptr, ds, roi);
                                  else
@@ -247,7 +268,8 @@ TEST(Interlace, ChecksInOrder) {
         };
         const int sp = f.from == Form::Packed ? 1 : 3, dp = f.to == Form::Packed ? 1 : 3;
         for (int i = 0; i < sp; ++i) add("null source " + std::to_string(i) + ", bad size", -8, {1, 3}, i, -1, false);
-        for (int i = 0; i < dp; ++i) add("null destination " + std::to_string(i) + ", bad size", -8, {1, 3}, -1, i, false);
+        for (int i = 0; i < dp; ++i)
+            add("null destination " + std::to_string(i) + ", bad size", -8, {1, 3}, -1, i, false);
         add("width 1", -6, {1, 8}, -1, -1, false);
         add("height 3", -6, {8, 3}, -1, -1, false);
         add("height 0", -6, {8, 0}, -1, -1, false);

@@ -168,18 +168,15 @@ Call adapt(vekStatus (*f)(const uint8_t*, int32_t, uint8_t* const[3], const int3
     return [f](const Args& a, vekiRoiSize r) { return int(f(a.sp[0], a.ss[0], dArr(a), dSt(a), r)); };
 }
 Call adapt(vekStatus (*f)(const uint8_t*, int32_t, uint8_t*, int32_t, uint8_t*, int32_t, vekiRoiSize)) {
-    return [f](const Args& a, vekiRoiSize r) {
-        return int(f(a.sp[0], a.ss[0], a.dp[0], a.ds[0], a.dp[1], a.ds[1], r));
-    };
+    return
+        [f](const Args& a, vekiRoiSize r) { return int(f(a.sp[0], a.ss[0], a.dp[0], a.ds[0], a.dp[1], a.ds[1], r)); };
 }
 Call adapt(vekStatus (*f)(const uint8_t* const[3], const int32_t[3], uint8_t*, int32_t, vekiRoiSize)) {
     return [f](const Args& a, vekiRoiSize r) { return int(f(sArr(a), sSt(a), a.dp[0], a.ds[0], r)); };
 }
 Call adapt(vekStatus (*f)(const uint8_t* const[3], const int32_t[3], uint8_t*, int32_t, uint8_t*, int32_t,
                           vekiRoiSize)) {
-    return [f](const Args& a, vekiRoiSize r) {
-        return int(f(sArr(a), sSt(a), a.dp[0], a.ds[0], a.dp[1], a.ds[1], r));
-    };
+    return [f](const Args& a, vekiRoiSize r) { return int(f(sArr(a), sSt(a), a.dp[0], a.ds[0], a.dp[1], a.ds[1], r)); };
 }
 Call adapt(vekStatus (*f)(const uint8_t* const[3], const int32_t[3], uint8_t* const[3], const int32_t[3],
                           vekiRoiSize)) {
@@ -187,14 +184,11 @@ Call adapt(vekStatus (*f)(const uint8_t* const[3], const int32_t[3], uint8_t* co
 }
 Call adapt(vekStatus (*f)(const uint8_t*, int32_t, const uint8_t*, int32_t, uint8_t* const[3], const int32_t[3],
                           vekiRoiSize)) {
-    return [f](const Args& a, vekiRoiSize r) {
-        return int(f(a.sp[0], a.ss[0], a.sp[1], a.ss[1], dArr(a), dSt(a), r));
-    };
+    return [f](const Args& a, vekiRoiSize r) { return int(f(a.sp[0], a.ss[0], a.sp[1], a.ss[1], dArr(a), dSt(a), r)); };
 }
 Call adapt(vekStatus (*f)(const uint8_t*, int32_t, const uint8_t*, int32_t, uint8_t*, int32_t, vekiRoiSize)) {
-    return [f](const Args& a, vekiRoiSize r) {
-        return int(f(a.sp[0], a.ss[0], a.sp[1], a.ss[1], a.dp[0], a.ds[0], r));
-    };
+    return
+        [f](const Args& a, vekiRoiSize r) { return int(f(a.sp[0], a.ss[0], a.sp[1], a.ss[1], a.dp[0], a.ds[0], r)); };
 }
 
 Args argsOf(Image& src, Image& dst) {

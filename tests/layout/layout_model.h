@@ -108,8 +108,7 @@ Call adapt(vekStatus (*f)(const uint8_t*, int32_t, uint8_t*, int32_t, uint8_t*, 
 Call adapt(vekStatus (*f)(const uint8_t* const[3], const int32_t[3], uint8_t*, int32_t, vekiRoiSize));
 Call adapt(vekStatus (*f)(const uint8_t* const[3], const int32_t[3], uint8_t*, int32_t, uint8_t*, int32_t,
                           vekiRoiSize));
-Call adapt(vekStatus (*f)(const uint8_t* const[3], const int32_t[3], uint8_t* const[3], const int32_t[3],
-                          vekiRoiSize));
+Call adapt(vekStatus (*f)(const uint8_t* const[3], const int32_t[3], uint8_t* const[3], const int32_t[3], vekiRoiSize));
 Call adapt(vekStatus (*f)(const uint8_t*, int32_t, const uint8_t*, int32_t, uint8_t* const[3], const int32_t[3],
                           vekiRoiSize));
 Call adapt(vekStatus (*f)(const uint8_t*, int32_t, const uint8_t*, int32_t, uint8_t*, int32_t, vekiRoiSize));

@@ -26,8 +26,8 @@ struct Fn {
     const char* name;
     Call call;
     Fmt src, dst;
-    int minW;        // -6 below this width
-    int minH;        // -6 below this height; 0: no height test (h <= 0 converts nothing, returns 0)
+    int minW;                 // -6 below this width
+    int minH;                 // -6 below this height; 0: no height test (h <= 0 converts nothing, returns 0)
     bool rounding35 = false;  // +35 for an odd width
 };
 
@@ -115,8 +115,8 @@ void checkOne(const Fn& f, int w, int h, const Placement& sp, const Placement& d
     const int st = f.call(argsOf(src, dst), {w, h});
     ASSERT_EQ(st, expectedStatus(f, w)) << f.name << " " << w << "x" << h;
     ASSERT_EQ(src.snapshot(), before) << f.name << ": the source changed";
-    ASSERT_EQ(dst.snapshot(), want.snapshot()) << f.name << " " << w << "x" << h << " pad " << dp.pad[1]
-                                                << " flip " << dp.flip << " offset " << dp.offset;
+    ASSERT_EQ(dst.snapshot(), want.snapshot())
+        << f.name << " " << w << "x" << h << " pad " << dp.pad[1] << " flip " << dp.flip << " offset " << dp.offset;
     ASSERT_EQ(dst.guardsIntact(), "") << f.name;
 }
 
@@ -126,8 +126,8 @@ std::vector<int> widths() {
 }
 
 TEST(Mover, EveryByteAtEveryWidthAndHeight) {
-    const std::vector<int> heights = vektest::fullSweeps() ? std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}
-                                                           : std::vector<int>{1, 2, 3, 5};
+    const std::vector<int> heights =
+        vektest::fullSweeps() ? std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9} : std::vector<int>{1, 2, 3, 5};
     for (const Fn& f : functions())
         for (int w : widths())
             for (int h : heights) {
@@ -145,9 +145,9 @@ TEST(Mover, StepsAlignmentsAndBottomUpImages) {
     const std::vector<P> places = {
         {{{3, 40 - 22, 64 - 22}, 1, false, 2}, {{5, 48 - 22, 80 - 22}, 3, false, 3}},  // unequal chroma steps
         {{{0, 0, 0}, 7, false, 4}, {{16, 16, 16}, 9, false, 5}},
-        {{{1, 2, 3}, 0, true, 6}, {{0, 0, 0}, 0, false, 7}},   // bottom-up source
-        {{{0, 0, 0}, 0, false, 8}, {{2, 4, 6}, 5, true, 9}},   // bottom-up destination
-        {{{9, 9, 9}, 15, true, 10}, {{7, 7, 7}, 1, true, 11}}, // both
+        {{{1, 2, 3}, 0, true, 6}, {{0, 0, 0}, 0, false, 7}},    // bottom-up source
+        {{{0, 0, 0}, 0, false, 8}, {{2, 4, 6}, 5, true, 9}},    // bottom-up destination
+        {{{9, 9, 9}, 15, true, 10}, {{7, 7, 7}, 1, true, 11}},  // both
     };
     for (const Fn& f : functions())
         for (const P& p : places)
@@ -194,9 +194,11 @@ TEST(Mover, ChecksInOrder) {
         for (int p = 0; p < planeCount(f.src); ++p)
             add("null source plane " + std::to_string(p), -8, [p](Args& a) { a.sp[p] = nullptr; }, {16, 4});
         for (int p = 0; p < planeCount(f.dst); ++p)
-            add("null destination plane " + std::to_string(p), -8, [p](Args& a) { a.dp[p] = nullptr; }, bad);
+            add(
+                "null destination plane " + std::to_string(p), -8, [p](Args& a) { a.dp[p] = nullptr; }, bad);
         for (int p = 0; p < planeCount(f.src); ++p)
-            add("null source plane before size " + std::to_string(p), -8, [p](Args& a) { a.sp[p] = nullptr; }, bad);
+            add(
+                "null source plane before size " + std::to_string(p), -8, [p](Args& a) { a.sp[p] = nullptr; }, bad);
         if (f.src.lay == Lay::P3) add("null source array", -8, [](Args& a) { a.noSArray = true; }, {0, 0});
         if (f.dst.lay == Lay::P3) add("null destination array", -8, [](Args& a) { a.noDArray = true; }, {0, 0});
         add("width below minimum", -6, [](Args&) {}, {f.minW - 1, 4});
@@ -226,9 +228,8 @@ TEST(Mover, ChecksInOrder) {
 // The one function that tests the size between its pointer array and the
 // elements: -8, -6 (0 or below), -8, -6 (below 2).
 TEST(Mover, ChecksOfTheYCrCbSplitOfPairs) {
-    const Fn& f = *std::find_if(functions().begin(), functions().end(), [](const Fn& x) {
-        return std::string(x.name) == "vekiYCbCr420ToYCrCb420_8u_P2P3R";
-    });
+    const Fn& f = *std::find_if(functions().begin(), functions().end(),
+                                [](const Fn& x) { return std::string(x.name) == "vekiYCbCr420ToYCrCb420_8u_P2P3R"; });
     struct C {
         const char* what;
         int want;
@@ -236,10 +237,14 @@ TEST(Mover, ChecksOfTheYCrCbSplitOfPairs) {
         int nullPlane;  // -1 none, 3 the array
     };
     const C cases[] = {
-        {"null array, width 0", -8, {0, 4}, 3},   {"null plane 1, width 0", -6, {0, 4}, 1},
-        {"null plane 1, width 1", -8, {1, 4}, 1}, {"null plane 1, height 0", -6, {4, 0}, 1},
-        {"null plane 0, width 1", -8, {1, 1}, 0}, {"width 1", -6, {1, 4}, -1},
-        {"height 1", -6, {4, 1}, -1},             {"null source pairs, width 0", -8, {0, 0}, 4},
+        {"null array, width 0", -8, {0, 4}, 3},
+        {"null plane 1, width 0", -6, {0, 4}, 1},
+        {"null plane 1, width 1", -8, {1, 4}, 1},
+        {"null plane 1, height 0", -6, {4, 0}, 1},
+        {"null plane 0, width 1", -8, {1, 1}, 0},
+        {"width 1", -6, {1, 4}, -1},
+        {"height 1", -6, {4, 1}, -1},
+        {"null source pairs, width 0", -8, {0, 0}, 4},
     };
     for (const C& c : cases) {
         Image src(f.src, 8, 4), dst(f.dst, 8, 4);
@@ -313,9 +318,8 @@ TEST(Mover, WorkedExamples) {
                   0);
         EXPECT_EQ(dst.row(1, 0)[0], 10);
         EXPECT_EQ(dst.row(2, 0)[0], 20);
-        ASSERT_EQ(vekiYCbCr420_8u_P2P3R(src.ptr[0], src.steps[0], src.ptr[1], src.steps[1], dst2.ptr, dst2.steps,
-                                        {2, 2}),
-                  0);
+        ASSERT_EQ(
+            vekiYCbCr420_8u_P2P3R(src.ptr[0], src.steps[0], src.ptr[1], src.steps[1], dst2.ptr, dst2.steps, {2, 2}), 0);
         EXPECT_EQ(dst2.row(1, 0)[0], 20);
         EXPECT_EQ(dst2.row(2, 0)[0], 10);
     }
@@ -524,8 +528,8 @@ TEST(Mover, StreamingWritesTheSameBytes) {
         for (int i = 0; i < planeCount(f.dst); ++i) {
             const ptrdiff_t rb = planeRowBytes(f.dst, i, w);
             for (int r = 0; r < planeRows(f.dst, i, h); ++r)
-                ASSERT_EQ(0, std::memcmp(a.p[i] + ptrdiff_t(r) * a.step[i], u.p[i] + ptrdiff_t(r) * u.step[i],
-                                         size_t(rb)))
+                ASSERT_EQ(0,
+                          std::memcmp(a.p[i] + ptrdiff_t(r) * a.step[i], u.p[i] + ptrdiff_t(r) * u.step[i], size_t(rb)))
                     << name << " plane " << i << " row " << r;
         }
     }

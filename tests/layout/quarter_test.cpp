@@ -17,8 +17,7 @@
 
 namespace {
 
-using Fn = vekStatus (*)(const uint8_t* const[3], const int32_t[3], uint8_t* const[3], const int32_t[3],
-                         vekiRoiSize);
+using Fn = vekStatus (*)(const uint8_t* const[3], const int32_t[3], uint8_t* const[3], const int32_t[3], vekiRoiSize);
 using Plane = std::vector<std::vector<uint8_t>>;
 
 enum class Kind { Q1620To420, Q411To420, Q420To1620, Q420To411 };
@@ -38,16 +37,22 @@ const Conv kConvs[] = {
 // Chroma plane sizes (columns, rows) of a w x h image.
 std::pair<int, int> srcChroma(Kind k, int w, int h) {
     switch (k) {
-        case Kind::Q1620To420: return {w / 4, h / 4};
-        case Kind::Q411To420: return {w / 4, h};
-        default: return {w / 2, h / 2};
+        case Kind::Q1620To420:
+            return {w / 4, h / 4};
+        case Kind::Q411To420:
+            return {w / 4, h};
+        default:
+            return {w / 2, h / 2};
     }
 }
 std::pair<int, int> dstChroma(Kind k, int w, int h) {
     switch (k) {
-        case Kind::Q420To1620: return {w / 4, h / 4};
-        case Kind::Q420To411: return {w / 4, h};
-        default: return {w / 2, h / 2};
+        case Kind::Q420To1620:
+            return {w / 4, h / 4};
+        case Kind::Q420To411:
+            return {w / 4, h};
+        default:
+            return {w / 2, h / 2};
     }
 }
 
@@ -74,9 +79,12 @@ Plane model(Kind k, const Plane& s, int w, int h) {
                     v = U(2 * j, i);
                 } else {
                     const int r = j / 2, H = h / 4;
-                    if (j % 2 == 0) v = U(r, i);
-                    else if (r == H - 1) v = s[r][i / 2];  // the last row repeats each sample twice
-                    else v = avg(i / 2, U(r, i), U(r + 1, i));
+                    if (j % 2 == 0)
+                        v = U(r, i);
+                    else if (r == H - 1)
+                        v = s[r][i / 2];  // the last row repeats each sample twice
+                    else
+                        v = avg(i / 2, U(r, i), U(r + 1, i));
                 }
                 d[j][i] = uint8_t(v);
             }
@@ -89,9 +97,12 @@ Plane model(Kind k, const Plane& s, int w, int h) {
             for (int x = 0; x < D; ++x) {
                 const int j = r / 2;
                 int v;
-                if (j == last) v = s[last][2 * x];
-                else if (r % 2 == 0) v = s[j][2 * x];
-                else v = x < split ? up(s[j][2 * x], s[j + 1][2 * x]) : down(s[j][2 * x], s[j + 1][2 * x]);
+                if (j == last)
+                    v = s[last][2 * x];
+                else if (r % 2 == 0)
+                    v = s[j][2 * x];
+                else
+                    v = x < split ? up(s[j][2 * x], s[j + 1][2 * x]) : down(s[j][2 * x], s[j + 1][2 * x]);
                 d[r][x] = uint8_t(v);
             }
     }
@@ -142,10 +153,11 @@ void checkConv(const Conv& c, int w, int h, bool flip) {
 TEST(Quarter, EverySampleAroundTheSplits) {
     // W = w/4 around 16k (the upsamplers' split) and D = w/4 around 32k.
     std::vector<int> ws;
-    for (int k : {16, 32, 48, 64}) for (int d : {-1, 0, 1, 2}) ws.push_back(4 * (k + d));
+    for (int k : {16, 32, 48, 64})
+        for (int d : {-1, 0, 1, 2}) ws.push_back(4 * (k + d));
     for (int v : {4, 8, 12, 20, 28, 36, 68, 132}) ws.push_back(v);
-    const std::vector<int> hs = vektest::fullSweeps() ? std::vector<int>{2, 4, 6, 8, 12, 16, 20}
-                                                      : std::vector<int>{2, 4, 8, 12};
+    const std::vector<int> hs =
+        vektest::fullSweeps() ? std::vector<int>{2, 4, 6, 8, 12, 16, 20} : std::vector<int>{2, 4, 8, 12};
     for (const Conv& c : kConvs)
         for (int w : ws)
             for (int h : hs) {
@@ -167,7 +179,8 @@ TEST(Quarter, WorkedExamples) {
         for (int W : {16, 17}) {
             const int w = 4 * W, h = 8;
             Planes src(w, h, srcChroma(c.kind, w, h), false, 1), dst(w, h, dstChroma(c.kind, w, h), false, 2);
-            for (int r = 0; r < srcChroma(c.kind, w, h).second; ++r) src.m[1][r * src.step[1]] = 1, src.m[1][r * src.step[1] + 1] = 2;
+            for (int r = 0; r < srcChroma(c.kind, w, h).second; ++r)
+                src.m[1][r * src.step[1]] = 1, src.m[1][r * src.step[1] + 1] = 2;
             ASSERT_EQ(c.fn(src.c, src.step, dst.m, dst.step, {w, h}), 0);
             EXPECT_EQ(dst.m[1][0], 1) << c.name;
             EXPECT_EQ(dst.m[1][1], W >= 17 ? 2 : 1) << c.name << " W " << W;
@@ -214,35 +227,42 @@ TEST(Quarter, TwoRowsTo411) {
 TEST(Quarter, ChecksInOrder) {
     std::vector<vektest::CheckCase> cases;
     for (const Conv& c : kConvs) {
-        auto add = [&](std::string what, int want, std::function<void(const uint8_t**, uint8_t**, const int32_t**,
-                                                                      const int32_t**, vekiRoiSize&)> edit) {
-            cases.push_back({std::string(c.name) + ": " + what, want, [c, edit] {
-                                 Planes s(16, 8, {8, 8}, false, 1), d(16, 8, {8, 8}, false, 2);
-                                 const uint8_t* sp[3] = {s.c[0], s.c[1], s.c[2]};
-                                 uint8_t* dp[3] = {d.m[0], d.m[1], d.m[2]};
-                                 const uint8_t** sa = sp;
-                                 uint8_t** da = dp;
-                                 const int32_t* ss = s.step;
-                                 const int32_t* ds = d.step;
-                                 vekiRoiSize roi{16, 8};
-                                 edit(sa, da, &ss, &ds, roi);
-                                 const int st = c.fn(sa[0] == reinterpret_cast<const uint8_t*>(1) ? nullptr : sa,
-                                                     ss, da[0] == reinterpret_cast<uint8_t*>(1) ? nullptr : da,
-                                                     ds, roi);
-                                 for (auto& g : d.p)
-                                     if (st != 0 && !g->untouched().empty()) return 9999;
-                                 return st;
-                             }});
-        };
+        auto add =
+            [&](std::string what, int want,
+                std::function<void(const uint8_t**, uint8_t**, const int32_t**, const int32_t**, vekiRoiSize&)> edit) {
+                cases.push_back({std::string(c.name) + ": " + what, want, [c, edit] {
+                                     Planes s(16, 8, {8, 8}, false, 1), d(16, 8, {8, 8}, false, 2);
+                                     const uint8_t* sp[3] = {s.c[0], s.c[1], s.c[2]};
+                                     uint8_t* dp[3] = {d.m[0], d.m[1], d.m[2]};
+                                     const uint8_t** sa = sp;
+                                     uint8_t** da = dp;
+                                     const int32_t* ss = s.step;
+                                     const int32_t* ds = d.step;
+                                     vekiRoiSize roi{16, 8};
+                                     edit(sa, da, &ss, &ds, roi);
+                                     const int st =
+                                         c.fn(sa[0] == reinterpret_cast<const uint8_t*>(1) ? nullptr : sa, ss,
+                                              da[0] == reinterpret_cast<uint8_t*>(1) ? nullptr : da, ds, roi);
+                                     for (auto& g : d.p)
+                                         if (st != 0 && !g->untouched().empty()) return 9999;
+                                     return st;
+                                 }});
+            };
         const auto* kNullArray = reinterpret_cast<const uint8_t*>(1);
-        add("null source array, bad size", -8, [=](auto sa, auto, auto, auto, auto& r) { sa[0] = kNullArray, r = {3, 3}; });
-        add("null destination array, bad size", -8,
-            [](auto, auto da, auto, auto, auto& r) { da[0] = reinterpret_cast<uint8_t*>(1), r = {3, 3}; });
+        add("null source array, bad size", -8, [=](auto sa, auto, auto, auto, auto& r) {
+            sa[0] = kNullArray, r = {3, 3};
+        });
+        add("null destination array, bad size", -8, [](auto, auto da, auto, auto, auto& r) {
+            da[0] = reinterpret_cast<uint8_t*>(1), r = {3, 3};
+        });
         for (int p = 0; p < 3; ++p) {
-            add("null source plane " + std::to_string(p) + ", bad size", -8,
-                [p](auto sa, auto, auto, auto, auto& r) { sa[p] = nullptr, r = {3, 3}; });
+            add("null source plane " + std::to_string(p) + ", bad size", -8, [p](auto sa, auto, auto, auto, auto& r) {
+                sa[p] = nullptr, r = {3, 3};
+            });
             add("null destination plane " + std::to_string(p) + ", bad size", -8,
-                [p](auto, auto da, auto, auto, auto& r) { da[p] = nullptr, r = {3, 3}; });
+                [p](auto, auto da, auto, auto, auto& r) {
+                    da[p] = nullptr, r = {3, 3};
+                });
         }
         add("w = 0", -6, [](auto, auto, auto, auto, auto& r) { r = {0, 8}; });
         add("w = 6", -6, [](auto, auto, auto, auto, auto& r) { r = {6, 8}; });
