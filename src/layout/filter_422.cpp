@@ -12,6 +12,7 @@
 #include "mover.h"
 #include "operands.h"
 #include "pair_maps.h"
+#include "vec_spans.h"
 
 namespace vek {
 namespace layout {
@@ -26,7 +27,18 @@ inline uint8_t fourTap(int above2, int above, int below, int below2) {
 }
 
 inline void oddRow(const uint8_t* a2, const uint8_t* a, const uint8_t* b, const uint8_t* b2, uint8_t* d, ptrdiff_t n) {
-    for (ptrdiff_t k = 0; k < n; ++k) d[k] = fourTap(a2[k], a[k], b[k], b2[k]);
+    ptrdiff_t k = 0;
+#if VEK_VEC
+    // Vector by vector: each vector reads its four rows before it writes, as
+    // each sample does in the scalar loop.
+    vs::spans(0, n, [&](ptrdiff_t x, ptrdiff_t m) {
+        const v::U8 r = vs::fourTap(v::loadN<v::U8>(a2 + x, m), v::loadN<v::U8>(a + x, m), v::loadN<v::U8>(b + x, m),
+                                    v::loadN<v::U8>(b2 + x, m));
+        v::storeN(d + x, r, m);
+    });
+    k = n;
+#endif
+    for (; k < n; ++k) d[k] = fourTap(a2[k], a[k], b[k], b2[k]);
 }
 
 // The odd rows of both destination chroma planes from their even rows, in

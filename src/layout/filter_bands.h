@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "vec_spans.h"
+
 namespace vek::layout {
 
 inline constexpr int kSliceTop = 1, kSliceMiddle = 4, kSliceBottom = 16;
@@ -42,7 +44,25 @@ enum class Form { InteriorRounded, CrossRounded, InteriorTruncated, EdgeRounded,
 
 template <Form F>
 inline void lumaSpan(const uint8_t* u, const uint8_t* c, const uint8_t* d, uint8_t* out, ptrdiff_t x0, ptrdiff_t x1) {
-    for (ptrdiff_t x = x0; x < x1; ++x) {
+    ptrdiff_t x = x0;
+#if VEK_VEC
+    // The truncated forms as rounded averages one less at odd sums:
+    // (u + 2c + d) >> 2 = down(down(u, d), c) and (3c + n) >> 2 = down(c, down(c, n)).
+    vs::map3(u, c, d, out, x0, x1, [](v::U8 a, v::U8 b, v::U8 e) {
+        if constexpr (F == Form::InteriorRounded)
+            return v::avg(v::avg(b, a), v::avg(b, e));
+        else if constexpr (F == Form::CrossRounded)
+            return v::avg(v::avg(a, e), b);
+        else if constexpr (F == Form::InteriorTruncated)
+            return vs::avgDown(vs::avgDown(a, e), b);
+        else if constexpr (F == Form::EdgeRounded)
+            return v::avg(b, v::avg(b, a));
+        else
+            return vs::avgDown(b, vs::avgDown(b, a));
+    });
+    x = x1;
+#endif
+    for (; x < x1; ++x) {
         if constexpr (F == Form::InteriorRounded)
             out[x] = interiorRounded(u[x], c[x], d[x]);
         else if constexpr (F == Form::CrossRounded)
@@ -72,7 +92,29 @@ inline void lumaSpan(Form f, const uint8_t* u, const uint8_t* c, const uint8_t* 
 }
 template <bool Rounded>
 inline void meanSpan(const uint8_t* p, const uint8_t* q, uint8_t* out, ptrdiff_t x0, ptrdiff_t x1) {
-    for (ptrdiff_t x = x0; x < x1; ++x) out[x] = Rounded ? meanRounded(p[x], q[x]) : meanTruncated(p[x], q[x]);
+    ptrdiff_t x = x0;
+#if VEK_VEC
+    vs::map2(p, q, out, x0, x1, [](v::U8 a, v::U8 b) { return Rounded ? v::avg(a, b) : vs::avgDown(a, b); });
+    x = x1;
+#endif
+    for (; x < x1; ++x) out[x] = Rounded ? meanRounded(p[x], q[x]) : meanTruncated(p[x], q[x]);
+}
+
+// out[2x] = a[x], out[2x+1] = b[x].
+inline void interleaveBytes(const uint8_t* a, const uint8_t* b, uint8_t* out, ptrdiff_t n) {
+#if VEK_VEC
+    vs::interleaveBytes(a, b, out, n);
+#else
+    for (ptrdiff_t x = 0; x < n; ++x) out[2 * x] = a[x], out[2 * x + 1] = b[x];
+#endif
+}
+// even[x] = p[2x], odd[x] = p[2x+1].
+inline void splitBytes(const uint8_t* p, uint8_t* even, uint8_t* odd, ptrdiff_t n) {
+#if VEK_VEC
+    vs::splitBytes(p, even, odd, n);
+#else
+    for (ptrdiff_t x = 0; x < n; ++x) even[x] = p[2 * x], odd[x] = p[2 * x + 1];
+#endif
 }
 
 }  // namespace vek::layout

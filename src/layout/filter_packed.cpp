@@ -44,8 +44,8 @@ void filterRow(const uint8_t* y, ptrdiff_t yStep, const uint8_t* c, ptrdiff_t cS
     const ptrdiff_t r = s.row;
     const bool first = s.luma == Luma::First || s.luma == Luma::FirstOfTwo;
     const uint8_t* cur = rowPtr(y, yStep, r);
-    const uint8_t* up = rowPtr(y, yStep, first ? r + 1 : r - 1);  // the one neighbour of an edge row
-    const uint8_t* down = rowPtr(y, yStep, r + 1);
+    const uint8_t* up = rowPtr(y, yStep, first ? r + 1 : r - 1);                     // the one neighbour of an edge row
+    const uint8_t* down = s.luma == Luma::Interior ? rowPtr(y, yStep, r + 1) : cur;  // edge rows read no row below
     const uint8_t* cp = rowPtr(c, cStep, s.p);
     const uint8_t* cq = rowPtr(c, cStep, s.q < 0 ? s.p : s.q);
     uint8_t* out = rowPtr(d, dStep, r);
@@ -65,8 +65,7 @@ void filterRow(const uint8_t* y, ptrdiff_t yStep, const uint8_t* c, ptrdiff_t cS
             meanSpan<true>(cp + x0, cq + x0, chroma, 0, k);
             meanSpan<false>(cp + x0, cq + x0, chroma, k, n);
         }
-        uint8_t* o = out + 2 * x0;
-        for (ptrdiff_t x = 0; x < n; ++x) o[2 * x] = luma[x], o[2 * x + 1] = chroma[x];
+        interleaveBytes(luma, chroma, out + 2 * x0, n);
     }
 }
 

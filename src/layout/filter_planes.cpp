@@ -94,10 +94,10 @@ void lumaRow(const uint8_t* y, ptrdiff_t yStep, uint8_t* d, ptrdiff_t dStep, con
     const bool first = s.form == Luma::First || s.form == Luma::FirstOfTwo;
     const uint8_t* c = rowPtr(y, yStep, r);
     const uint8_t* u = rowPtr(y, yStep, first ? r + 1 : r - 1);  // the one neighbour of an edge row
-    const uint8_t* dn = rowPtr(y, yStep, r + 1);
+    const bool interior = s.form == Luma::Interior || s.form == Luma::Cross;
+    const uint8_t* dn = interior ? rowPtr(y, yStep, r + 1) : c;  // edge rows read no row below
     uint8_t* out = rowPtr(d, dStep, r);
     const ptrdiff_t split = splitAt(s.split, W);
-    const bool interior = s.form == Luma::Interior || s.form == Luma::Cross;
     const Form rounded = s.form == Luma::Cross ? Form::CrossRounded
                          : interior            ? Form::InteriorRounded
                                                : Form::EdgeRounded;
@@ -112,21 +112,23 @@ void chromaRow(const uint8_t* c, ptrdiff_t cStep, uint8_t* const pDst[3], const 
     const uint8_t* p = rowPtr(c, cStep, s.p);
     const uint8_t* q = rowPtr(c, cStep, s.q < 0 ? s.p : s.q);
     const ptrdiff_t split = splitAt(s.split, samples);
-    for (int plane = 1; plane <= 2; ++plane) {
-        const int byte = plane == 1 ? 1 : 0;
-        uint8_t* out = rowPtr(pDst[plane], dStep[plane], s.row);
-        uint8_t a[kChunk], b[kChunk];
-        for (ptrdiff_t k0 = 0; k0 < samples; k0 += kChunk) {
-            const ptrdiff_t n = samples - k0 < kChunk ? samples - k0 : kChunk;
-            for (ptrdiff_t k = 0; k < n; ++k) a[k] = p[2 * (k0 + k) + byte], b[k] = q[2 * (k0 + k) + byte];
-            if (s.q < 0) {
-                for (ptrdiff_t k = 0; k < n; ++k) out[k0 + k] = a[k];
-                continue;
-            }
-            const ptrdiff_t m = split <= k0 ? 0 : split >= k0 + n ? n : split - k0;
-            meanSpan<true>(a, b, out + k0, 0, m);
-            meanSpan<false>(a, b, out + k0, m, n);
+    uint8_t* out1 = rowPtr(pDst[1], dStep[1], s.row);
+    uint8_t* out2 = rowPtr(pDst[2], dStep[2], s.row);
+    uint8_t pe[kChunk], po[kChunk], qe[kChunk], qo[kChunk];
+    for (ptrdiff_t k0 = 0; k0 < samples; k0 += kChunk) {
+        const ptrdiff_t n = samples - k0 < kChunk ? samples - k0 : kChunk;
+        splitBytes(p + 2 * k0, pe, po, n);
+        if (s.q < 0) {
+            for (ptrdiff_t k = 0; k < n; ++k) out1[k0 + k] = po[k];
+            for (ptrdiff_t k = 0; k < n; ++k) out2[k0 + k] = pe[k];
+            continue;
         }
+        splitBytes(q + 2 * k0, qe, qo, n);
+        const ptrdiff_t m = split <= k0 ? 0 : split >= k0 + n ? n : split - k0;
+        meanSpan<true>(po, qo, out1 + k0, 0, m);
+        meanSpan<false>(po, qo, out1 + k0, m, n);
+        meanSpan<true>(pe, qe, out2 + k0, 0, m);
+        meanSpan<false>(pe, qe, out2 + k0, m, n);
     }
 }
 

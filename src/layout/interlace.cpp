@@ -14,6 +14,7 @@
 #include "copy.h"
 #include "implementations.h"
 #include "layout_checks.h"
+#include "vec_spans.h"
 
 namespace vek {
 namespace layout {
@@ -29,7 +30,12 @@ inline uint8_t fieldWeights(uint8_t a, uint8_t b) {
 // One row of weighted sums of two rows of one field.
 template <int Wa, int Wb, int Shift>
 inline void fieldRow(const uint8_t* a, const uint8_t* b, uint8_t* d, ptrdiff_t n) {
-    for (ptrdiff_t c = 0; c < n; ++c) d[c] = fieldWeights<Wa, Wb, Shift>(a[c], b[c]);
+    ptrdiff_t c = 0;
+#if VEK_VEC
+    vs::map2(a, b, d, 0, n, [](v::U8 x, v::U8 y) { return vs::weighted<Wa, Wb, Shift>(x, y); });
+    c = n;
+#endif
+    for (; c < n; ++c) d[c] = fieldWeights<Wa, Wb, Shift>(a[c], b[c]);
 }
 
 // The chroma row D(r) of the up-conversion of the 4:2:0 rows S, for a row r
