@@ -11,6 +11,7 @@
 #include "copy.h"
 #include "implementations.h"
 #include "mover.h"
+#include "vec_spans.h"
 
 namespace vek {
 namespace layout {
@@ -34,9 +35,30 @@ inline uint8_t avgOf(uint8_t a, uint8_t b) {
 // Source columns x0 .. x1-1 (each with a right neighbour) interpolated: sample
 // x, then its average with sample x+1.  One average per span, so that the
 // loop vectorizes.
+#if VEK_VEC
+template <bool Up>
+inline v::U8 vavg(v::U8 a, v::U8 b) {
+    return Up ? v::avg(a, b) : vs::avgDown(a, b);
+}
+// Stores n pairs (a[i], b[i]) as 2n bytes.
+inline void store2(uint8_t* d, v::U8 a, v::U8 b, ptrdiff_t n) {
+    v::U8 o0, o1;
+    v::interleave2(a, b, o0, o1);
+    v::storeN(d, o0, 2 * n < vs::L ? 2 * n : vs::L);
+    if (2 * n > vs::L) v::storeN(d + vs::L, o1, 2 * n - vs::L);
+}
+#endif
 template <bool Up>
 inline void interpolateSpan(const uint8_t* s, uint8_t* u, ptrdiff_t x0, ptrdiff_t x1) {
-    for (ptrdiff_t x = x0; x < x1; ++x) {
+    ptrdiff_t x = x0;
+#if VEK_VEC
+    vs::spans(x0, x1, [&](ptrdiff_t i, ptrdiff_t n) {
+        const v::U8 a = v::loadN<v::U8>(s + i, n), b = v::loadN<v::U8>(s + i + 1, n);
+        store2(u + 2 * i, a, vavg<Up>(a, b), n);
+    });
+    x = x1;
+#endif
+    for (; x < x1; ++x) {
         u[2 * x] = s[x];
         u[2 * x + 1] = avgOf<Up>(s[x], s[x + 1]);
     }
@@ -52,7 +74,16 @@ inline void interpolateRow(const uint8_t* s, uint8_t* u, ptrdiff_t W, ptrdiff_t 
 // (each with a right neighbour).
 template <bool Up>
 inline void oddSpan(const uint8_t* s0, const uint8_t* s1, uint8_t* odd, ptrdiff_t x0, ptrdiff_t x1) {
-    for (ptrdiff_t x = x0; x < x1; ++x) {
+    ptrdiff_t x = x0;
+#if VEK_VEC
+    vs::spans(x0, x1, [&](ptrdiff_t i, ptrdiff_t n) {
+        const v::U8 a0 = v::loadN<v::U8>(s0 + i, n), a1 = v::loadN<v::U8>(s0 + i + 1, n);
+        const v::U8 b0 = v::loadN<v::U8>(s1 + i, n), b1 = v::loadN<v::U8>(s1 + i + 1, n);
+        store2(odd + 2 * i, vavg<Up>(a0, b0), vavg<Up>(vavg<Up>(a0, a1), vavg<Up>(b0, b1)), n);
+    });
+    x = x1;
+#endif
+    for (; x < x1; ++x) {
         odd[2 * x] = avgOf<Up>(s0[x], s1[x]);
         odd[2 * x + 1] = avgOf<Up>(avgOf<Up>(s0[x], s0[x + 1]), avgOf<Up>(s1[x], s1[x + 1]));
     }
