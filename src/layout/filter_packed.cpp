@@ -23,7 +23,7 @@ enum class Split { None, W8, W32 };
 
 // One destination row: its luma form and rows (in the routine's own row
 // numbers), its chroma rows (q < 0: chroma row p unchanged) and its split.
-struct RowSpec {
+struct RowRule {
     ptrdiff_t row;
     Luma luma;
     ptrdiff_t p, q;
@@ -40,7 +40,7 @@ inline constexpr ptrdiff_t kChunk = 512;  // pixels per pass through the row buf
 // chroma of a chunk of pixels are formed in two small buffers, one form per
 // span, and then interleaved into the packed row.
 void filterRow(const uint8_t* y, ptrdiff_t yStep, const uint8_t* c, ptrdiff_t cStep, uint8_t* d, ptrdiff_t dStep,
-               const RowSpec& s, ptrdiff_t W) {
+               const RowRule& s, ptrdiff_t W) {
     const ptrdiff_t r = s.row;
     const bool first = s.luma == Luma::First || s.luma == Luma::FirstOfTwo;
     const uint8_t* cur = rowPtr(y, yStep, r);
@@ -71,11 +71,11 @@ void filterRow(const uint8_t* y, ptrdiff_t yStep, const uint8_t* c, ptrdiff_t cS
 
 // --- the rows of each routine ----------------------------------------------------------
 // Middle: every row r of 0 .. H-1 interior, chroma rows r/2 and r/2+1, W32.
-void middleRows(std::vector<RowSpec>& t, ptrdiff_t first, ptrdiff_t H) {
+void middleRows(std::vector<RowRule>& t, ptrdiff_t first, ptrdiff_t H) {
     for (ptrdiff_t r = first; r < first + H; ++r) t.push_back({r, Luma::Interior, r / 2, r / 2 + 1, Split::W32});
 }
-std::vector<RowSpec> rowsOf(Slice s, ptrdiff_t H) {
-    std::vector<RowSpec> t;
+std::vector<RowRule> rowsOf(Slice s, ptrdiff_t H) {
+    std::vector<RowRule> t;
     switch (s) {
         case Slice::Middle:
             middleRows(t, 0, H);
@@ -108,9 +108,9 @@ std::vector<RowSpec> rowsOf(Slice s, ptrdiff_t H) {
     return t;
 }
 
-void runRows(const std::vector<RowSpec>& rows, const uint8_t* y, ptrdiff_t yStep, const uint8_t* c, ptrdiff_t cStep,
+void runRows(const std::vector<RowRule>& rows, const uint8_t* y, ptrdiff_t yStep, const uint8_t* c, ptrdiff_t cStep,
              uint8_t* d, ptrdiff_t dStep, ptrdiff_t W) {
-    for (const RowSpec& s : rows) filterRow(y, yStep, c, cStep, d, dStep, s, W);
+    for (const RowRule& s : rows) filterRow(y, yStep, c, cStep, d, dStep, s, W);
 }
 
 }  // namespace

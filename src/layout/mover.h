@@ -37,7 +37,7 @@ namespace vek::layout {
 inline constexpr int kMaxStreams = 4;
 inline constexpr int kMaxUnitBytes = 8;
 
-struct StreamSpec {
+struct StreamDesc {
     uint8_t operand;  // index into the operand arrays
     uint8_t bytes;    // bytes of one unit in this stream
     uint8_t half;     // 1: a half-rate (4:2:0 chroma) row
@@ -50,15 +50,15 @@ struct ByteSrc {
 struct UnitMap {
     uint8_t pixels;  // pixels of one unit
     uint8_t nIn, nOut;
-    StreamSpec in[kMaxStreams];
-    StreamSpec out[kMaxStreams];
+    StreamDesc in[kMaxStreams];
+    StreamDesc out[kMaxStreams];
     ByteSrc src[kMaxStreams][kMaxUnitBytes];  // per output stream and byte
 };
 
-constexpr StreamSpec full(int operand, int bytes, int rowAdd = 0) {
+constexpr StreamDesc full(int operand, int bytes, int rowAdd = 0) {
     return {uint8_t(operand), uint8_t(bytes), 0, uint8_t(rowAdd)};
 }
-constexpr StreamSpec half(int operand, int bytes) { return {uint8_t(operand), uint8_t(bytes), 1, 0}; }
+constexpr StreamDesc half(int operand, int bytes) { return {uint8_t(operand), uint8_t(bytes), 1, 0}; }
 constexpr ByteSrc from(int stream, int byte) { return {uint8_t(stream), uint8_t(byte)}; }
 
 // A map is well formed when every output byte names an existing input byte.
@@ -222,11 +222,11 @@ inline void runMap(const Operands& ops, ptrdiff_t g, ptrdiff_t units, bool strea
     const uint8_t* in[kMaxStreams];
     uint8_t* out[kMaxStreams];
     for (int i = 0; i < M.nIn; ++i) {
-        const StreamSpec s = M.in[i];
+        const StreamDesc s = M.in[i];
         in[i] = rowPtr(ops.in[s.operand], ops.inStep[s.operand], s.half ? g : G * g + s.rowAdd);
     }
     for (int i = 0; i < M.nOut; ++i) {
-        const StreamSpec s = M.out[i];
+        const StreamDesc s = M.out[i];
         out[i] = rowPtr(ops.out[s.operand], ops.outStep[s.operand], s.half ? g : G * g + s.rowAdd);
     }
     moveRow<M>(in, out, units, stream);
