@@ -26,6 +26,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <array>
 #include <utility>
 
 #include "row_copy.h"
@@ -164,6 +165,22 @@ inline void storeStream(uint8_t* p, ptrdiff_t bytes, const U8* out, bool stream)
     }
 }
 
+// Maps of one stream to one stream of the same unit size that divides 16
+// bytes permute bytes within each 16-byte lane: one byte shuffle a vector.
+consteval bool inLanePermutation(const UnitMap& m) {
+    if (m.nIn != 1 || m.nOut != 1 || m.in[0].bytes != m.out[0].bytes || 16 % m.in[0].bytes != 0) return false;
+    return true;
+}
+template <const UnitMap& M>
+struct LaneTable {
+    static constexpr auto bytes = [] {
+        std::array<uint8_t, 16> t{};
+        constexpr int B = M.out[0].bytes;
+        for (int i = 0; i < 16; ++i) t[size_t(i)] = uint8_t(i / B * B + M.src[0][i % B].byte);
+        return t;
+    }();
+};
+
 template <const UnitMap& M, int S>
 inline void splitInput(const uint8_t* const* in, ptrdiff_t u0, ptrdiff_t n, U8 (&planes)[kMaxStreams][kMaxUnitBytes]) {
     if constexpr (S < M.nIn) {
@@ -197,6 +214,17 @@ inline void moveRow(const uint8_t* const* in, uint8_t* const* out, ptrdiff_t uni
     static_assert(wellFormed(M));
     ptrdiff_t u = 0;
 #if VEK_VEC
+    if constexpr (mv::inLanePermutation(M)) {
+        const v::U8 idx = v::broadcastLanes<v::U8>(mv::LaneTable<M>::bytes.data());
+        const ptrdiff_t bytes = units * M.in[0].bytes;
+        for (ptrdiff_t x = 0; x < bytes; x += mv::L) {
+            const ptrdiff_t n = bytes - x < mv::L ? bytes - x : mv::L;
+            const v::U8 r =
+                v::shuffleBytes(n == mv::L ? v::load<v::U8>(in[0] + x) : v::loadN<v::U8>(in[0] + x, n), idx);
+            mv::storeStream<1>(out[0] + x, n, &r, stream);
+        }
+        return;
+    }
     for (; u < units; u += mv::L) {
         const ptrdiff_t n = units - u < mv::L ? units - u : mv::L;
         v::U8 planes[kMaxStreams][kMaxUnitBytes];
