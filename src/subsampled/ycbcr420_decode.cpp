@@ -33,16 +33,33 @@ inline void put(uint8_t* d, ptrdiff_t x, RgbOut v, uint8_t alpha) {
 }
 
 // Chroma of pair k: two planes, or one plane of pairs (CbFirst: Cb, Cr).
+// In the vector build, load() gives the per-pixel Cb and Cr of pixels x0 ..
+// x0 + n - 1 (n even), each sample repeated for the two pixels of its pair,
+// for the low and the high half of a byte vector of pixels.
 struct ChromaPlanes {
     const uint8_t *cb, *cr;
     int getCb(ptrdiff_t k) const { return cb[k]; }
     int getCr(ptrdiff_t k) const { return cr[k]; }
+#if VEK_VEC
+    void load(ptrdiff_t x0, ptrdiff_t n, v::I16 (&b)[2], v::I16 (&r)[2]) const {
+        sub::replicate(v::widenLo(v::loadN<v::U8>(cb + x0 / 2, n / 2)), b[0], b[1]);
+        sub::replicate(v::widenLo(v::loadN<v::U8>(cr + x0 / 2, n / 2)), r[0], r[1]);
+    }
+#endif
 };
 template <bool CbFirst>
 struct ChromaPairs {
     const uint8_t* p;
     int getCb(ptrdiff_t k) const { return p[2 * k + (CbFirst ? 0 : 1)]; }
     int getCr(ptrdiff_t k) const { return p[2 * k + (CbFirst ? 1 : 0)]; }
+#if VEK_VEC
+    void load(ptrdiff_t x0, ptrdiff_t n, v::I16 (&b)[2], v::I16 (&r)[2]) const {
+        const v::U16 w = v::loadN<v::U16>(p + x0, n / 2);
+        const v::U16 first = v::bitAnd(w, v::set1<v::U16>(0xFF)), second = v::shr<8>(w);
+        sub::replicate(CbFirst ? first : second, b[0], b[1]);
+        sub::replicate(CbFirst ? second : first, r[0], r[1]);
+    }
+#endif
 };
 
 struct RowPair {
@@ -59,11 +76,34 @@ inline void pairOf(const RowPair& r, const C& c, ptrdiff_t k, uint8_t alpha) {
     put<Bpp, Bgr>(r.d1, 2 * k + 1, f(r.y1[2 * k + 1], cb, cr), alpha);
 }
 
+#if VEK_VEC
+// Pixels from .. to - 1 of both rows by the vector twin of f (from and to
+// even).
+template <Form f, int Bpp, bool Bgr, class C>
+void vecPixels(const RowPair& r, const C& c, ptrdiff_t from, ptrdiff_t to, uint8_t alpha) {
+    v::forEachVector<v::U8>(from, to, [&](ptrdiff_t x0, ptrdiff_t n) {
+        v::I16 cb[2], cr[2];
+        c.load(x0, n, cb, cr);
+        for (int row = 0; row < 2; ++row) {
+            const v::U8 y = v::loadN<v::U8>((row ? r.y1 : r.y0) + x0, n);
+            const v::I16 lo = v::reinterpret<v::I16>(v::widenLo(y)), hi = v::reinterpret<v::I16>(v::widenHi(y));
+            sub::storePixels<Bpp, Bgr>((row ? r.d1 : r.d0) + Bpp * x0, n,
+                                       sub::decodeHalves<f>(lo, hi, cb[0], cb[1], cr[0], cr[1]), alpha);
+        }
+    });
+}
+#endif
+
 // Wide blocks of 16 pairs, a narrow block of 8 pairs, the pair tail.
 template <Form wide, Form narrow, Form tail, int Bpp, bool Bgr, class C>
 void rowPairBlocks(const RowPair& r, const C& c, ptrdiff_t P, uint8_t alpha) {
     const ptrdiff_t a = P & ~ptrdiff_t(15), b = P & ~ptrdiff_t(7);
     ptrdiff_t k = 0;
+#if VEK_VEC
+    vecPixels<wide, Bpp, Bgr>(r, c, 0, 2 * a, alpha);
+    vecPixels<narrow, Bpp, Bgr>(r, c, 2 * a, 2 * b, alpha);
+    k = b;
+#endif
     for (; k < a; ++k) pairOf<wide, Bpp, Bgr>(r, c, k, alpha);
     for (; k < b; ++k) pairOf<narrow, Bpp, Bgr>(r, c, k, alpha);
     for (; k < P; ++k) pairOf<tail, Bpp, Bgr>(r, c, k, alpha);
@@ -132,6 +172,21 @@ void region411(const uint8_t* const pSrc[3], const int srcStep[3], uint8_t* pDst
                       *cr = rowPtr(pSrc[2], srcStep[2], y);
         uint8_t* d = rowPtr(pDst, dstStep, y);
         ptrdiff_t x = 0;
+#if VEK_VEC
+        // Each chroma sample repeated for its four pixels.
+        v::forEachVector<v::U8>(0, blocks, [&](ptrdiff_t x0, ptrdiff_t n) {
+            v::I16 b[2], r[2], t0, t1;
+            sub::replicate(v::widenLo(v::loadN<v::U8>(cb + x0 / 4, n / 4)), t0, t1);
+            sub::replicate(v::reinterpret<v::U16>(t0), b[0], b[1]);
+            sub::replicate(v::widenLo(v::loadN<v::U8>(cr + x0 / 4, n / 4)), t0, t1);
+            sub::replicate(v::reinterpret<v::U16>(t0), r[0], r[1]);
+            const v::U8 y = v::loadN<v::U8>(l + x0, n);
+            const v::I16 lo = v::reinterpret<v::I16>(v::widenLo(y)), hi = v::reinterpret<v::I16>(v::widenHi(y));
+            sub::storePixels<Bpp, true>(d + Bpp * x0, n, sub::decodeHalves<sub::roundedQ3>(lo, hi, b[0], b[1], r[0], r[1]),
+                                        alpha);
+        });
+        x = blocks;
+#endif
         for (; x < blocks; ++x) put<Bpp, true>(d, x, sub::roundedQ3(l[x], cb[x / 4], cr[x / 4]), alpha);
         for (; x < w; ++x) put<Bpp, true>(d, x, sub::q16C(l[x], cb[q - 1], cr[q - 1]), alpha);
     });
@@ -160,6 +215,10 @@ void vekYCrCb420ToRGBRowPair_8u_P3C4(const uint8_t* y0, const uint8_t* y1, const
     const ChromaPlanes c{cb, cr};
     const ptrdiff_t blocks = n & ~3;
     ptrdiff_t k = 0;
+#if VEK_VEC
+    vecPixels<sub::roundedQ4, 4, false>(r, c, 0, 2 * blocks, alphaValue);
+    k = blocks;
+#endif
     for (; k < blocks; ++k) pairOf<sub::roundedQ4, 4, false>(r, c, k, alphaValue);
     for (; k < n; ++k) pairOf<sub::q16A, 4, false>(r, c, k, alphaValue);
 }
@@ -168,7 +227,12 @@ void vekYCbCr420ToBGRRowPair_8u_P3C4(const uint8_t* y0, const uint8_t* y1, const
                                      uint8_t* d0, uint8_t* d1, int n, uint8_t alphaValue) {
     const RowPair r{y0, y1, d0, d1};
     const ChromaPlanes c{cb, cr};
-    for (ptrdiff_t k = 0; k < n; ++k) pairOf<sub::foldedQ3, 4, true>(r, c, k, alphaValue);
+    ptrdiff_t k = 0;
+#if VEK_VEC
+    vecPixels<sub::foldedQ3, 4, true>(r, c, 0, 2 * ptrdiff_t(n), alphaValue);
+    k = n;
+#endif
+    for (; k < n; ++k) pairOf<sub::foldedQ3, 4, true>(r, c, k, alphaValue);
 }
 
 void vekYCrCb420ToBGRFilter_8u_P3C4(const uint8_t* const pSrc[3], const int srcStep[3], uint8_t* pDst, int dstStep,
