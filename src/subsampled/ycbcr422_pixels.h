@@ -15,6 +15,7 @@ namespace vek::sub {
 // byte 2 - Ri (green always at byte 1).
 template <int Bpp, int Ri>
 struct SrcPacked {
+    static constexpr int bpp = Bpp, ri = Ri;
     const uint8_t* p;
     Rgb get(ptrdiff_t x) const {
         const uint8_t* q = p + Bpp * x;

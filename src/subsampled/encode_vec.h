@@ -1,0 +1,140 @@
+// Vector twins of the encoders' block forms, on the vector layer.  A pass
+// takes the pixels of one byte vector (L = U8::lanes, or the first n, n
+// even): their R, G and B as bytes, the luma of each pixel in two 16-bit
+// halves (pixels 0 .. L/2-1 and L/2 .. L-1), and the chroma of each pair (or,
+// summed over two rows, of each 2x2 block) in one vector of L/2 16-bit
+// lanes.
+//
+// The products are those of the scalar forms: floor(x*k/256) of a sample x is
+// the high half of the unsigned product (256*x) * k; floor(S*k/1024) of a
+// pair sum S is the high half of the signed product (64*S) * k, and
+// floor(S*k/2048) of a four-pixel sum that of (32*S) * k.  Every sum stays
+// inside 16 bits.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "subsampled/encode_forms.h"
+#include "vec.h"
+
+#if VEK_VEC
+namespace vek::sub::vx {
+
+using v::I16;
+using v::U16;
+using v::U8;
+
+struct Rgb8 {
+    U8 r, g, b;
+};
+
+// n pixels of a packed row, Bpp bytes each, red at byte Ri.
+template <int Bpp, int Ri>
+inline Rgb8 loadPacked(const uint8_t* p, ptrdiff_t n) {
+    U8 c[Bpp];
+    v::loadInterleavedN<Bpp>(p, n, c);
+    return {c[Ri], c[1], c[2 - Ri]};
+}
+inline Rgb8 loadPlanes(const uint8_t* r, const uint8_t* g, const uint8_t* b, ptrdiff_t n) {
+    return {v::loadN<U8>(r, n), v::loadN<U8>(g, n), v::loadN<U8>(b, n)};
+}
+
+// Luma of the form floor-products-at-1/128: (sum of floor(x*k/256) + offset)
+// >> 7, limited to 1..254 when Limit.
+template <bool Limit = false>
+inline void lumaHalves(const Rgb8& p, Coef k, int offset, U16& lo, U16& hi) {
+    auto one = [&](U16 r, U16 g, U16 b) {
+        const U16 s = v::mulhi(v::shl<8>(r), v::set1<U16>(uint16_t(k.r))) +
+                      v::mulhi(v::shl<8>(g), v::set1<U16>(uint16_t(k.g))) +
+                      v::mulhi(v::shl<8>(b), v::set1<U16>(uint16_t(k.b))) + v::set1<U16>(uint16_t(offset));
+        U16 y = v::shr<7>(s);
+        if constexpr (Limit) y = v::min(v::max(y, v::set1<U16>(1)), v::set1<U16>(254));
+        return y;
+    };
+    lo = one(v::widenLo(p.r), v::widenLo(p.g), v::widenLo(p.b));
+    hi = one(v::widenHi(p.r), v::widenHi(p.g), v::widenHi(p.b));
+}
+
+// Form R luma: each product rounded on its own, (x*k + 128) >> 8, as the
+// rounding high product of (128*x) and k; offset 1026, >> 6.
+inline void lumaRHalves(const Rgb8& p, U16& lo, U16& hi) {
+    auto one = [](U16 r, U16 g, U16 b) {
+        auto t = [](U16 x, int16_t k) { return v::mulhrs(v::reinterpret<I16>(v::shl<7>(x)), v::set1<I16>(k)); };
+        return v::reinterpret<U16>(v::shr<6>(t(r, 4211) + t(g, 8258) + t(b, 1606) + v::set1<I16>(1026)));
+    };
+    lo = one(v::widenLo(p.r), v::widenLo(p.g), v::widenLo(p.b));
+    hi = one(v::widenHi(p.r), v::widenHi(p.g), v::widenHi(p.b));
+}
+
+// The sums of the two pixels of each pair: L/2 lanes.
+struct Sums {
+    I16 r, g, b;
+};
+inline Sums pairSums(const Rgb8& p) {
+    const v::I8 one = v::set1<v::I8>(1);
+    return {v::maddubs(p.r, one), v::maddubs(p.g, one), v::maddubs(p.b, one)};
+}
+inline Sums operator+(const Sums& a, const Sums& b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
+
+// floor(S*k/D) for D = 1024 (pair sums) or 2048 (four-pixel sums).
+template <int D>
+inline I16 term(I16 s, int k) {
+    static_assert(D == 1024 || D == 2048);
+    return v::mulhi(v::shl<D == 1024 ? 6 : 5>(s), v::set1<I16>(int16_t(k)));
+}
+
+// Form T chroma: each product floored on its own, negative ones included.
+template <int D>
+inline I16 chromaT(const Sums& s, Coef k) {
+    return v::shr<7>(term<D>(s.r, k.r) + term<D>(s.g, k.g) + term<D>(s.b, k.b) + v::set1<I16>(kCOffsetT));
+}
+// The positive-products style: floor of the positive coefficient products,
+// the negative ones subtracted (k holds the signed coefficients).
+template <int D>
+inline I16 chromaSubtracted(const Sums& s, Coef k, int offset) {
+    auto t = [&](I16 x, int c) { return c >= 0 ? term<D>(x, c) : v::sub(v::zero<I16>(), term<D>(x, -c)); };
+    return v::shr<7>(t(s.r, k.r) + t(s.g, k.g) + t(s.b, k.b) + v::set1<I16>(int16_t(offset)));
+}
+// The 709HDTV pair form: >> 6 after 8224, limited to 1..254.
+template <int D>
+inline I16 chroma709(const Sums& s, Coef k) {
+    const I16 c =
+        v::shr<6>(term<D>(s.r, k.r) + term<D>(s.g, k.g) + term<D>(s.b, k.b) + v::set1<I16>(kCOffset709Pair));
+    return v::min(v::max(c, v::set1<I16>(1)), v::set1<I16>(254));
+}
+// Form R chroma on four-pixel sums: each product rounded, (S*k + 512) >> 10.
+inline I16 chromaR(const Sums& s, bool cr) {
+    auto t = [](I16 x, int16_t k) { return v::mulhrs(v::shl<5>(x), v::set1<I16>(k)); };
+    const I16 sum = cr ? t(s.r, 7193) - t(s.b, 1163) - t(s.g, 6029) : t(s.b, 7193) - t(s.r, 2425) - t(s.g, 4768);
+    return v::shr<6>(sum + v::set1<I16>(8194));
+}
+
+// Packed 4:2:2 output: per pixel the 16-bit word lowByte | highByte << 8, the
+// chroma of pair i being c1 for pixel 2i and c2 for pixel 2i+1.  LumaLow:
+// luma in the low byte (Y0 C1 Y1 C2), else chroma (C1 Y0 C2 Y1).
+template <bool LumaLow>
+inline void storeWords(uint8_t* d, ptrdiff_t n, U16 yLo, U16 yHi, I16 c1, I16 c2) {
+    I16 cLo, cHi;
+    v::interleave2(c1, c2, cLo, cHi);
+    auto word = [](U16 y, I16 c) {
+        const U16 cu = v::reinterpret<U16>(c);
+        return LumaLow ? v::bitOr(y, v::shl<8>(cu)) : v::bitOr(cu, v::shl<8>(y));
+    };
+    constexpr ptrdiff_t H = U16::lanes;
+    v::storeN(d, word(yLo, cLo), n < H ? n : H);
+    if (n > H) v::storeN(d + 2 * H, word(yHi, cHi), n - H);
+}
+
+// Bytes of n pixels from two halves, and of n/2 pairs from one vector.
+inline void storeBytes(uint8_t* d, ptrdiff_t n, U16 lo, U16 hi) { v::storeN(d, v::narrowSat<U8>(lo, hi), n); }
+inline void storeHalfBytes(uint8_t* d, ptrdiff_t pairs, I16 c) { v::storeN(d, v::narrowSat<U8>(c, c), pairs); }
+// Interleaved pairs c1[i], c2[i] (the Cb, Cr plane of 4:2:0).
+inline void storePairBytes(uint8_t* d, ptrdiff_t pairs, I16 c1, I16 c2) {
+    I16 lo, hi;
+    v::interleave2(c1, c2, lo, hi);
+    v::storeN(d, v::narrowSat<U8>(lo, hi), 2 * pairs);
+}
+
+}  // namespace vek::sub::vx
+#endif
