@@ -145,7 +145,9 @@ inline RgbV centredForm(v::I16 Y, v::I16 Cb, v::I16 Cr, int16_t ky, int16_t kr, 
     return {v::shr<Shift>(y + hq(cr, kr) + t), v::shr<Shift>(y - hq(cb, kgb) - hq(cr, kgr) + t),
             v::shr<Shift>(y + hq(cb, kb) + t)};
 }
-inline RgbV roundedQ3V(v::I16 Y, v::I16 Cb, v::I16 Cr) { return centredForm<3>(Y, Cb, Cr, 4769, 6537, 1605, 3330, 8263, 4); }
+inline RgbV roundedQ3V(v::I16 Y, v::I16 Cb, v::I16 Cr) {
+    return centredForm<3>(Y, Cb, Cr, 4769, 6537, 1605, 3330, 8263, 4);
+}
 inline RgbV truncatingQ3V(v::I16 Y, v::I16 Cb, v::I16 Cr) {
     return centredForm<3>(Y, Cb, Cr, 4769, 6537, 1605, 3330, 8263, 0);
 }
@@ -175,13 +177,34 @@ inline RgbV foldedQ3V(v::I16 Y, v::I16 Cb, v::I16 Cr) {
 // template argument.
 template <RgbOut (*F)(int, int, int)>
 struct VecTwin;
-template <> struct VecTwin<roundedQ3> { static RgbV f(v::I16 y, v::I16 b, v::I16 r) { return roundedQ3V(y, b, r); } };
-template <> struct VecTwin<truncatingQ3> { static RgbV f(v::I16 y, v::I16 b, v::I16 r) { return truncatingQ3V(y, b, r); } };
-template <> struct VecTwin<roundedQ4> { static RgbV f(v::I16 y, v::I16 b, v::I16 r) { return roundedQ4V(y, b, r); } };
-template <> struct VecTwin<truncatingQ4> { static RgbV f(v::I16 y, v::I16 b, v::I16 r) { return truncatingQ4V(y, b, r); } };
-template <> struct VecTwin<csc709Q4> { static RgbV f(v::I16 y, v::I16 b, v::I16 r) { return csc709Q4V(y, b, r); } };
-template <> struct VecTwin<hdtv709Q4> { static RgbV f(v::I16 y, v::I16 b, v::I16 r) { return hdtv709Q4V(y, b, r); } };
-template <> struct VecTwin<foldedQ3> { static RgbV f(v::I16 y, v::I16 b, v::I16 r) { return foldedQ3V(y, b, r); } };
+template <>
+struct VecTwin<roundedQ3> {
+    static RgbV f(v::I16 y, v::I16 b, v::I16 r) { return roundedQ3V(y, b, r); }
+};
+template <>
+struct VecTwin<truncatingQ3> {
+    static RgbV f(v::I16 y, v::I16 b, v::I16 r) { return truncatingQ3V(y, b, r); }
+};
+template <>
+struct VecTwin<roundedQ4> {
+    static RgbV f(v::I16 y, v::I16 b, v::I16 r) { return roundedQ4V(y, b, r); }
+};
+template <>
+struct VecTwin<truncatingQ4> {
+    static RgbV f(v::I16 y, v::I16 b, v::I16 r) { return truncatingQ4V(y, b, r); }
+};
+template <>
+struct VecTwin<csc709Q4> {
+    static RgbV f(v::I16 y, v::I16 b, v::I16 r) { return csc709Q4V(y, b, r); }
+};
+template <>
+struct VecTwin<hdtv709Q4> {
+    static RgbV f(v::I16 y, v::I16 b, v::I16 r) { return hdtv709Q4V(y, b, r); }
+};
+template <>
+struct VecTwin<foldedQ3> {
+    static RgbV f(v::I16 y, v::I16 b, v::I16 r) { return foldedQ3V(y, b, r); }
+};
 
 // Pixels of two halves (lanes 0 .. L/2-1 and L/2 .. L-1 of a byte vector),
 // converted by F and saturated to bytes.

@@ -81,7 +81,7 @@ inline Sums operator+(const Sums& a, const Sums& b) { return {a.r + b.r, a.g + b
 template <int D>
 inline I16 term(I16 s, int k) {
     static_assert(D == 1024 || D == 2048);
-    return v::mulhi(v::shl<D == 1024 ? 6 : 5>(s), v::set1<I16>(int16_t(k)));
+    return v::mulhi(v::shl < D == 1024 ? 6 : 5 > (s), v::set1<I16>(int16_t(k)));
 }
 
 // Form T chroma: each product floored on its own, negative ones included.
@@ -99,8 +99,7 @@ inline I16 chromaSubtracted(const Sums& s, Coef k, int offset) {
 // The 709HDTV pair form: >> 6 after 8224, limited to 1..254.
 template <int D>
 inline I16 chroma709(const Sums& s, Coef k) {
-    const I16 c =
-        v::shr<6>(term<D>(s.r, k.r) + term<D>(s.g, k.g) + term<D>(s.b, k.b) + v::set1<I16>(kCOffset709Pair));
+    const I16 c = v::shr<6>(term<D>(s.r, k.r) + term<D>(s.g, k.g) + term<D>(s.b, k.b) + v::set1<I16>(kCOffset709Pair));
     return v::min(v::max(c, v::set1<I16>(1)), v::set1<I16>(254));
 }
 // Form R chroma on four-pixel sums: each product rounded, (S*k + 512) >> 10.

@@ -140,8 +140,8 @@ vekStatus twoPlane(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcC,
     if (pSrcY == nullptr || pSrcC == nullptr || pDst == nullptr) return vekStatusNullPointer;
     if (badRoi(roi)) return vekStatusBadSize;
     for (ptrdiff_t i = 0; i < roi.height / 2; ++i) {
-        const RowPair r{rowPtr(pSrcY, srcYStep, 2 * i), rowPtr(pSrcY, srcYStep, 2 * i + 1), rowPtr(pDst, dstStep, 2 * i),
-                        rowPtr(pDst, dstStep, 2 * i + 1)};
+        const RowPair r{rowPtr(pSrcY, srcYStep, 2 * i), rowPtr(pSrcY, srcYStep, 2 * i + 1),
+                        rowPtr(pDst, dstStep, 2 * i), rowPtr(pDst, dstStep, 2 * i + 1)};
         const ChromaPairs<CbFirst> c{rowPtr(pSrcC, srcCStep, i)};
         rowPairBlocks<sub::roundedQ3, sub::truncatingQ3, sub::q16A, Bpp, Bgr>(r, c, roi.width / 2, alpha);
     }
@@ -182,8 +182,8 @@ void region411(const uint8_t* const pSrc[3], const int srcStep[3], uint8_t* pDst
             sub::replicate(v::reinterpret<v::U16>(t0), r[0], r[1]);
             const v::U8 y = v::loadN<v::U8>(l + x0, n);
             const v::I16 lo = v::reinterpret<v::I16>(v::widenLo(y)), hi = v::reinterpret<v::I16>(v::widenHi(y));
-            sub::storePixels<Bpp, true>(d + Bpp * x0, n, sub::decodeHalves<sub::roundedQ3>(lo, hi, b[0], b[1], r[0], r[1]),
-                                        alpha);
+            sub::storePixels<Bpp, true>(d + Bpp * x0, n,
+                                        sub::decodeHalves<sub::roundedQ3>(lo, hi, b[0], b[1], r[0], r[1]), alpha);
         });
         x = blocks;
 #endif
@@ -360,8 +360,7 @@ vekStatus vekiYCrCb420ToRGB_8u_P2C3R(const uint8_t* pSrcY, int32_t srcYStep, con
 vekStatus vekiYCrCb420ToRGB_8u_P2C4R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCrCb,
                                      int32_t srcCrCbStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roiSize,
                                      uint8_t alphaValue) {
-    return twoPlane<false, 4, false, true>(pSrcY, srcYStep, pSrcCrCb, srcCrCbStep, pDst, dstStep, roiSize,
-                                           alphaValue);
+    return twoPlane<false, 4, false, true>(pSrcY, srcYStep, pSrcCrCb, srcCrCbStep, pDst, dstStep, roiSize, alphaValue);
 }
 
 }  // namespace vek

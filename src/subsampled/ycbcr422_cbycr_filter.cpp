@@ -24,8 +24,8 @@ inline uint8_t u8(int v) { return static_cast<uint8_t>(v); }
 // r(x, k) = floor((floor(x*k/128) + 1) / 2): x*k/256 rounded, halves upward.
 inline int rnd(int x, int k) { return ((x * k >> 7) + 1) >> 1; }
 
-constexpr int kYBlockOffset = 1056;  // 16.5 * 64
-constexpr int kCBlockOffset = 16448; // 128.5 * 128
+constexpr int kYBlockOffset = 1056;   // 16.5 * 64
+constexpr int kCBlockOffset = 16448;  // 128.5 * 128
 
 inline int lumaBlock(Rgb p) { return (rnd(p.r, 4211) + rnd(p.g, 8258) + rnd(p.b, 1606) + kYBlockOffset) >> 6; }
 
@@ -88,8 +88,8 @@ void rowCbYCrFiltered(sub::SrcRGB s, uint8_t* d, ptrdiff_t w) {
 // exactly with separate centre and neighbour weights, shifted once.
 constexpr Coef kGammaCbCentre{-2426, -4769, 7193}, kGammaCbSide{-1213, -2385, 3596};
 constexpr Coef kGammaCrCentre{7193, -6030, -1164}, kGammaCrSide{3596, -3015, -582};
-constexpr int kGammaYOffset = 540672;     // 16.5 * 32768
-constexpr int kGammaCOffset = 4210687;    // 128 * 32768 + 16383: halves round down
+constexpr int kGammaYOffset = 540672;         // 16.5 * 32768
+constexpr int kGammaCOffset = 4210687;        // 128 * 32768 + 16383: halves round down
 constexpr int kGammaYSingleOffset = 1081344;  // 16.5 * 65536
 
 inline int dot(Coef k, Rgb p) { return k.r * p.r + k.g * p.g + k.b * p.b; }
