@@ -229,6 +229,23 @@ inline void storePixels(uint8_t* d, ptrdiff_t n, const RgbBytes& p, uint8_t alph
     }
 }
 
+// The luma and the per-pixel Cb and Cr of the pixels of a vector of 16-bit
+// words of packed 4:2:2 (one pixel each; LumaLow: luma in the low byte), the
+// two chroma bytes of a pair each repeated for both of its pixels; FirstIsCb:
+// the pair's first chroma byte is Cb.
+template <bool LumaLow, bool FirstIsCb>
+inline void splitPacked422(v::U16 w, v::I16& y, v::I16& cb, v::I16& cr) {
+    const v::U16 low = v::bitAnd(w, v::set1<v::U16>(0xFF)), high = v::shr<8>(w);
+    const v::U16 c = LumaLow ? high : low;
+    y = v::reinterpret<v::I16>(LumaLow ? low : high);
+    const v::U32 e = v::reinterpret<v::U32>(c);
+    const v::U32 first = v::bitAnd(e, v::set1<v::U32>(0xFFFF)), second = v::shr<16>(e);
+    const v::I16 f = v::reinterpret<v::I16>(v::bitOr(first, v::shl<16>(first)));
+    const v::I16 g = v::reinterpret<v::I16>(v::bitOr(second, v::shl<16>(second)));
+    cb = FirstIsCb ? f : g;
+    cr = FirstIsCb ? g : f;
+}
+
 // Each of the L/2 16-bit lanes of c repeated for two pixels: the pixels of
 // the low and of the high half.
 inline void replicate(v::U16 c, v::I16& lo, v::I16& hi) {

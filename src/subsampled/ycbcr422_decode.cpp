@@ -59,23 +59,6 @@ inline void putLast(const uint8_t* s, uint8_t* d, ptrdiff_t w, uint8_t alpha) {
     put<Bpp, Bgr>(d, w - 1, L.c1IsCb ? f(Y, own, other) : f(Y, other, own), alpha);
 }
 
-#if VEK_VEC
-// The luma and the per-pixel Cb and Cr of the pixels of one vector of 16-bit
-// words (one pixel each): the two chroma bytes of a pair, each repeated for
-// both of its pixels.
-template <const Packed422& L>
-inline void splitWords(v::U16 w, v::I16& y, v::I16& cb, v::I16& cr) {
-    const v::U16 low = v::bitAnd(w, v::set1<v::U16>(0xFF)), high = v::shr<8>(w);
-    const v::U16 c = L.y0 == 0 ? high : low;
-    y = v::reinterpret<v::I16>(L.y0 == 0 ? low : high);
-    const v::U32 e = v::reinterpret<v::U32>(c);
-    const v::U32 first = v::bitAnd(e, v::set1<v::U32>(0xFFFF)), second = v::shr<16>(e);
-    const v::I16 f = v::reinterpret<v::I16>(v::bitOr(first, v::shl<16>(first)));
-    const v::I16 g = v::reinterpret<v::I16>(v::bitOr(second, v::shl<16>(second)));
-    cb = L.c1IsCb ? f : g;
-    cr = L.c1IsCb ? g : f;
-}
-#endif
 
 template <const Packed422& L, int Bpp, bool Bgr, Form block, Form tail>
 void rowPacked(const uint8_t* s, uint8_t* d, ptrdiff_t w, ptrdiff_t blocks, uint8_t alpha) {
@@ -87,8 +70,8 @@ void rowPacked(const uint8_t* s, uint8_t* d, ptrdiff_t w, ptrdiff_t blocks, uint
         const v::U16 w0 = v::loadN<v::U16>(s + 2 * x0, n < H ? n : H);
         const v::U16 w1 = v::loadN<v::U16>(s + 2 * (x0 + H), n > H ? n - H : 0);
         v::I16 y0, cb0, cr0, y1, cb1, cr1;
-        splitWords<L>(w0, y0, cb0, cr0);
-        splitWords<L>(w1, y1, cb1, cr1);
+        sub::splitPacked422<L.y0 == 0, L.c1IsCb>(w0, y0, cb0, cr0);
+        sub::splitPacked422<L.y0 == 0, L.c1IsCb>(w1, y1, cb1, cr1);
         sub::storePixels<Bpp, Bgr>(d + Bpp * x0, n, sub::decodeHalves<block>(y0, y1, cb0, cb1, cr0, cr1), alpha);
     });
     k = blocks / 2;
