@@ -244,6 +244,31 @@ void vekYCrCb420ToBGRFilter_8u_P3C4(const uint8_t* const pSrc[3], const int srcS
                         rowPtr(pDst, dstStep, 2 * i), rowPtr(pDst, dstStep, 2 * i + 1)};
         const uint8_t *cr = rowPtr(pSrc[1], srcStep[1], i), *cb = rowPtr(pSrc[2], srcStep[2], i);
         ptrdiff_t j = 0;
+#if VEK_VEC
+        // Even pixels take C[j], odd ones the rounded-up byte average of C[j]
+        // and C[j+1]; a block of 8 samples reads the sample after it, which
+        // exists below 8 * floor(m / 8) <= m.
+        auto perPixel = [](const uint8_t* c, ptrdiff_t k, ptrdiff_t samples, v::I16& lo, v::I16& hi) {
+            const v::U8 a = v::loadN<v::U8>(c + k, samples), b = v::loadN<v::U8>(c + k + 1, samples);
+            v::U8 p0, p1;
+            v::interleave2(a, v::avg(a, b), p0, p1);
+            lo = v::reinterpret<v::I16>(v::widenLo(p0));
+            hi = v::reinterpret<v::I16>(v::widenHi(p0));
+        };
+        v::forEachVector<v::U8>(0, 2 * blockPairs, [&](ptrdiff_t x0, ptrdiff_t n) {
+            v::I16 cb0, cb1, cr0, cr1;
+            perPixel(cb, x0 / 2, n / 2, cb0, cb1);
+            perPixel(cr, x0 / 2, n / 2, cr0, cr1);
+            for (int row = 0; row < 2; ++row) {
+                const v::U8 y = v::loadN<v::U8>((row ? r.y1 : r.y0) + x0, n);
+                const v::I16 lo = v::reinterpret<v::I16>(v::widenLo(y)), hi = v::reinterpret<v::I16>(v::widenHi(y));
+                sub::storePixels<4, true>((row ? r.d1 : r.d0) + 4 * x0, n,
+                                          sub::decodeHalves<sub::truncatingQ3>(lo, hi, cb0, cb1, cr0, cr1),
+                                          alphaValue);
+            }
+        });
+        j = blockPairs;
+#endif
         for (; j < blockPairs; ++j) filteredPair<sub::truncatingQ3>(r, cr, cb, j, false, alphaValue);
         for (; j < m; ++j) filteredPair<sub::q12>(r, cr, cb, j, false, alphaValue);
         filteredPair<sub::q12>(r, cr, cb, m, true, alphaValue);

@@ -245,6 +245,18 @@ TEST(Decoders420, NegativeAndZeroSteps) {
                 }
 }
 
+// The last row of every plane ends at an inaccessible page.
+TEST(Decoders420, RowsEndAtAGuardPage) {
+    uint32_t seed = 900;
+    for (const Op& op : kDecoders420)
+        for (int w : {1, 2, 4, 7, 8, 16, 17, 18, 33, 48, 64})
+            for (int h : {1, 2, 3}) {
+                if (w < op.minWidth || h < op.minHeight) continue;
+                convertAtGuardPages(op, w, h, seed++);
+                if (::testing::Test::HasFatalFailure()) return;
+            }
+}
+
 TEST(Decoders420, ArgumentChecksInOrder) {
     for (const Op& op : kDecoders420) checkOrder(op);
 }

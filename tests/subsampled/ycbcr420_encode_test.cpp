@@ -263,6 +263,18 @@ TEST(Encoders420, NegativeAndZeroSteps) {
                 }
 }
 
+// The last row of every plane ends at an inaccessible page.
+TEST(Encoders420, RowsEndAtAGuardPage) {
+    uint32_t seed = 900;
+    for (const Op& op : kEncoders420)
+        for (int w : {1, 2, 4, 7, 8, 16, 17, 18, 33, 48, 64})
+            for (int h : {1, 2, 3}) {
+                if (w < op.minWidth || h < op.minHeight) continue;
+                convertAtGuardPages(op, w, h, seed++);
+                if (::testing::Test::HasFatalFailure()) return;
+            }
+}
+
 TEST(Encoders420, ArgumentChecksInOrder) {
     for (const Op& op : kEncoders420) checkOrder(op);
 }
