@@ -218,7 +218,7 @@ void regionP2(const uint8_t* pSrc, int srcStep, uint8_t* pDstY, int dstYStep, ui
 // 4:1:1: groups below V by form T, the rest of the complete groups by form S.
 template <class Src>
 void region411(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3], const int32_t dstStep[3], vekiRoiSize roi) {
-    const ptrdiff_t w = roi.width, groups = w / 4, v = below16(w);
+    const ptrdiff_t w = roi.width, groups = w / 4, blockEnd = below16(w);
     forEachRow(roi.height, [&](ptrdiff_t r) {
         const Src s{rowPtr(pSrc, srcStep, r)};
         uint8_t *y = rowPtr(pDst[0], dstStep[0], r), *cb = rowPtr(pDst[1], dstStep[1], r),
@@ -235,7 +235,27 @@ void region411(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3], const i
             cr[g] = u8(F::cr(sum));
         };
         ptrdiff_t g = 0;
-        for (; g < v / 4; ++g) group(g, FormT{});
+#if VEK_VEC
+        // Four-pixel sums: the pair sums of adjacent pairs added in 32 bits
+        // and narrowed back (they stay below 1021).
+        v::forEachVector<v::U8>(0, blockEnd, [&](ptrdiff_t x0, ptrdiff_t n) {
+            const vx::Rgb8 p = loadV(s, x0, n);
+            v::U16 lo, hi;
+            FormT::yV(p, lo, hi);
+            vx::storeBytes(y + x0, n, lo, hi);
+            const vx::Sums t = vx::pairSums(p);
+            const v::I16 one = v::set1<v::I16>(1);
+            auto quad = [&](v::I16 x) {
+                const v::I32 q = v::madd(x, one);
+                return v::narrowSat<v::I16>(q, q);
+            };
+            const vx::Sums q{quad(t.r), quad(t.g), quad(t.b)};
+            vx::storeHalfBytes(cb + x0 / 4, n / 4, FormT::cbV(q));
+            vx::storeHalfBytes(cr + x0 / 4, n / 4, FormT::crV(q));
+        });
+        g = blockEnd / 4;
+#endif
+        for (; g < blockEnd / 4; ++g) group(g, FormT{});
         for (; g < groups; ++g) group(g, FormS{});
     });
 }

@@ -9,6 +9,7 @@
 // fixed-point form of its own (vekRGBToCbYCr422Gamma_8u_C3C2).
 #include "gamma_table8u.h"
 #include "subsampled/encode_forms.h"
+#include "subsampled/encode_vec.h"
 #include "subsampled/ycbcr422_pixels.h"
 #include "vek_internal.h"
 
@@ -53,6 +54,38 @@ void rowCbYCrFiltered(sub::SrcRGB s, uint8_t* d, ptrdiff_t w) {
     // The left taps of pair i, carried from pair i-1: block units, then Q16.
     int leftCb = 0, leftCr = 0;
     ptrdiff_t i = 0;
+#if VEK_VEC
+    // Even and odd pixels from the low and high bytes of 16-bit lanes; r(x, k)
+    // = (x*k + 128) >> 8 is the rounding high product of (128*x) and k.  The
+    // quarter taps of the odd pixels, shifted up by one pair through a small
+    // buffer, are the left taps; the last one carries to the next pass.
+    int16_t bufCb[v::I16::lanes + 1], bufCr[v::I16::lanes + 1];
+    bufCb[0] = 0, bufCr[0] = 0;
+    v::forEachVector<v::U8>(0, 2 * nb, [&](ptrdiff_t x0, ptrdiff_t n) {
+        using v::I16;
+        using v::U16;
+        const sub::vx::Rgb8 p = sub::vx::loadPacked<3, 0>(s.p + 3 * x0, n);
+        auto even = [](v::U8 c) { return v::bitAnd(v::reinterpret<U16>(c), v::set1<U16>(0xFF)); };
+        auto odd = [](v::U8 c) { return v::shr<8>(v::reinterpret<U16>(c)); };
+        auto r = [](U16 x, int16_t k) { return v::mulhrs(v::reinterpret<I16>(v::shl<7>(x)), v::set1<I16>(k)); };
+        const U16 re = even(p.r), ge = even(p.g), be = even(p.b), ro = odd(p.r), go = odd(p.g), bo = odd(p.b);
+        const I16 ye = v::shr<6>(r(re, 4211) + r(ge, 8258) + r(be, 1606) + v::set1<I16>(kYBlockOffset));
+        const I16 yo = v::shr<6>(r(ro, 4211) + r(go, 8258) + r(bo, 1606) + v::set1<I16>(kYBlockOffset));
+        const I16 hCb = r(be, 7193) - r(ge, 4768) - r(re, 2425), qCb = r(bo, 3596) - r(go, 2384) - r(ro, 1212);
+        const I16 hCr = r(re, 7193) - r(ge, 6029) - r(be, 1163), qCr = r(ro, 3596) - r(go, 3015) - r(bo, 582);
+        v::store(bufCb + 1, qCb);
+        v::store(bufCr + 1, qCr);
+        const I16 lCb = v::load<I16>(bufCb), lCr = v::load<I16>(bufCr);
+        bufCb[0] = bufCb[n / 2], bufCr[0] = bufCr[n / 2];
+        const I16 cb = v::shr<7>(lCb + hCb + qCb + v::set1<I16>(kCBlockOffset));
+        const I16 cr = v::shr<7>(lCr + hCr + qCr + v::set1<I16>(kCBlockOffset));
+        I16 yLo, yHi;
+        v::interleave2(ye, yo, yLo, yHi);
+        sub::vx::storeWords<false>(d + 2 * x0, n, v::reinterpret<U16>(yLo), v::reinterpret<U16>(yHi), cb, cr);
+    });
+    i = nb;
+    leftCb = bufCb[0], leftCr = bufCr[0];
+#endif
     for (; i < nb; ++i) {
         const Rgb a = s.get(2 * i), b = s.get(2 * i + 1);
         const Taps ta = tapsBlock(a), tb = tapsBlock(b);
