@@ -58,7 +58,7 @@ inline void lumaHalves(const Rgb8& p, Coef k, int offset, U16& lo, U16& hi) {
 
 // Form R luma: each product rounded on its own, (x*k + 128) >> 8, as the
 // rounding high product of (128*x) and k; offset 1026, >> 6.
-inline void lumaRHalves(const Rgb8& p, U16& lo, U16& hi) {
+[[gnu::always_inline]] inline void lumaRHalves(const Rgb8& p, U16& lo, U16& hi) {
     auto one = [](U16 r, U16 g, U16 b) {
         auto t = [](U16 x, int16_t k) { return v::mulhrs(v::reinterpret<I16>(v::shl<7>(x)), v::set1<I16>(k)); };
         return v::reinterpret<U16>(v::shr<6>(t(r, 4211) + t(g, 8258) + t(b, 1606) + v::set1<I16>(1026)));
@@ -89,12 +89,12 @@ template <int D>
 inline I16 chromaT(const Sums& s, Coef k) {
     return v::shr<7>(term<D>(s.r, k.r) + term<D>(s.g, k.g) + term<D>(s.b, k.b) + v::set1<I16>(kCOffsetT));
 }
-// The positive-products style: floor of the positive coefficient products,
-// the negative ones subtracted (k holds the signed coefficients).
+// The positive-products style: the floors of the products of the positive
+// coefficients p and of the magnitudes of the negative ones, n1 and n2,
+// subtracted.
 template <int D>
-inline I16 chromaSubtracted(const Sums& s, Coef k, int offset) {
-    auto t = [&](I16 x, int c) { return c >= 0 ? term<D>(x, c) : v::sub(v::zero<I16>(), term<D>(x, -c)); };
-    return v::shr<7>(t(s.r, k.r) + t(s.g, k.g) + t(s.b, k.b) + v::set1<I16>(int16_t(offset)));
+inline I16 chromaSubtracted(I16 sp, int p, I16 s1, int n1, I16 s2, int n2, int offset) {
+    return v::shr<7>(term<D>(sp, p) - term<D>(s1, n1) - term<D>(s2, n2) + v::set1<I16>(int16_t(offset)));
 }
 // The 709HDTV pair form: >> 6 after 8224, limited to 1..254.
 template <int D>
@@ -102,11 +102,14 @@ inline I16 chroma709(const Sums& s, Coef k) {
     const I16 c = v::shr<6>(term<D>(s.r, k.r) + term<D>(s.g, k.g) + term<D>(s.b, k.b) + v::set1<I16>(kCOffset709Pair));
     return v::min(v::max(c, v::set1<I16>(1)), v::set1<I16>(254));
 }
-// Form R chroma on four-pixel sums: each product rounded, (S*k + 512) >> 10.
-inline I16 chromaR(const Sums& s, bool cr) {
-    auto t = [](I16 x, int16_t k) { return v::mulhrs(v::shl<5>(x), v::set1<I16>(k)); };
-    const I16 sum = cr ? t(s.r, 7193) - t(s.b, 1163) - t(s.g, 6029) : t(s.b, 7193) - t(s.r, 2425) - t(s.g, 4768);
-    return v::shr<6>(sum + v::set1<I16>(8194));
+// Form R chroma on four-pixel sums: each product rounded, (S*k + 512) >> 10,
+// as the rounding high product of (32*S) and k.
+inline I16 roundedTerm(I16 x, int16_t k) { return v::mulhrs(v::shl<5>(x), v::set1<I16>(k)); }
+inline I16 cbR(const Sums& s) {
+    return v::shr<6>(roundedTerm(s.b, 7193) - roundedTerm(s.r, 2425) - roundedTerm(s.g, 4768) + v::set1<I16>(8194));
+}
+inline I16 crR(const Sums& s) {
+    return v::shr<6>(roundedTerm(s.r, 7193) - roundedTerm(s.b, 1163) - roundedTerm(s.g, 6029) + v::set1<I16>(8194));
 }
 
 // Packed 4:2:2 output: per pixel the 16-bit word lowByte | highByte << 8, the
@@ -129,10 +132,9 @@ inline void storeWords(uint8_t* d, ptrdiff_t n, U16 yLo, U16 yHi, I16 c1, I16 c2
 inline void storeBytes(uint8_t* d, ptrdiff_t n, U16 lo, U16 hi) { v::storeN(d, v::narrowSat<U8>(lo, hi), n); }
 inline void storeHalfBytes(uint8_t* d, ptrdiff_t pairs, I16 c) { v::storeN(d, v::narrowSat<U8>(c, c), pairs); }
 // Interleaved pairs c1[i], c2[i] (the Cb, Cr plane of 4:2:0).
+// Both lie in 0..255, so the pair is the 16-bit word c1 | c2 << 8.
 inline void storePairBytes(uint8_t* d, ptrdiff_t pairs, I16 c1, I16 c2) {
-    I16 lo, hi;
-    v::interleave2(c1, c2, lo, hi);
-    v::storeN(d, v::narrowSat<U8>(lo, hi), 2 * pairs);
+    v::storeN(d, v::reinterpret<U16>(v::bitOr(c1, v::shl<8>(c2))), pairs);
 }
 
 }  // namespace vek::sub::vx
