@@ -129,6 +129,12 @@ inline RgbOut hdtv709Q16(int Y, int Cb, int Cr) {
 // Each takes 16-bit lanes holding the Y, Cb and Cr bytes and gives R, G and B
 // before saturation; floor(k*x/512) is the high half of (128*x) * k, and the
 // sums never leave the signed 16-bit range.  narrow() saturates to bytes.
+// A pass body that the compiler must inline, so that its vectors stay in
+// registers.
+#ifndef VEK_INLINE_LAMBDA
+#define VEK_INLINE_LAMBDA __attribute__((always_inline))
+#endif
+
 #if VEK_VEC
 struct RgbV {
     v::I16 r, g, b;

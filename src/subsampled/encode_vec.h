@@ -18,6 +18,12 @@
 #include "subsampled/encode_forms.h"
 #include "vec.h"
 
+// A pass body that the compiler must inline, so that its vectors stay in
+// registers.
+#ifndef VEK_INLINE_LAMBDA
+#define VEK_INLINE_LAMBDA __attribute__((always_inline))
+#endif
+
 #if VEK_VEC
 namespace vek::sub::vx {
 

@@ -81,7 +81,7 @@ inline void pairOf(const RowPair& r, const C& c, ptrdiff_t k, uint8_t alpha) {
 // even).
 template <Form f, int Bpp, bool Bgr, class C>
 void vecPixels(const RowPair& r, const C& c, ptrdiff_t from, ptrdiff_t to, uint8_t alpha) {
-    v::forEachVector<v::U8>(from, to, [&](ptrdiff_t x0, ptrdiff_t n) {
+    v::forEachVector<v::U8>(from, to, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         v::I16 cb[2], cr[2];
         c.load(x0, n, cb, cr);
         for (int row = 0; row < 2; ++row) {
@@ -174,7 +174,7 @@ void region411(const uint8_t* const pSrc[3], const int srcStep[3], uint8_t* pDst
         ptrdiff_t x = 0;
 #if VEK_VEC
         // Each chroma sample repeated for its four pixels.
-        v::forEachVector<v::U8>(0, blocks, [&](ptrdiff_t x0, ptrdiff_t n) {
+        v::forEachVector<v::U8>(0, blocks, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
             v::I16 b[2], r[2], t0, t1;
             sub::replicate(v::widenLo(v::loadN<v::U8>(cb + x0 / 4, n / 4)), t0, t1);
             sub::replicate(v::reinterpret<v::U16>(t0), b[0], b[1]);
@@ -255,7 +255,7 @@ void vekYCrCb420ToBGRFilter_8u_P3C4(const uint8_t* const pSrc[3], const int srcS
             lo = v::reinterpret<v::I16>(v::widenLo(p0));
             hi = v::reinterpret<v::I16>(v::widenHi(p0));
         };
-        v::forEachVector<v::U8>(0, 2 * blockPairs, [&](ptrdiff_t x0, ptrdiff_t n) {
+        v::forEachVector<v::U8>(0, 2 * blockPairs, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
             v::I16 cb0, cb1, cr0, cr1;
             perPixel(cb, x0 / 2, n / 2, cb0, cb1);
             perPixel(cr, x0 / 2, n / 2, cr0, cr1);

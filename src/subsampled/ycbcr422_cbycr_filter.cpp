@@ -61,7 +61,7 @@ void rowCbYCrFiltered(sub::SrcRGB s, uint8_t* d, ptrdiff_t w) {
     // buffer, are the left taps; the last one carries to the next pass.
     int16_t bufCb[v::I16::lanes + 1], bufCr[v::I16::lanes + 1];
     bufCb[0] = 0, bufCr[0] = 0;
-    v::forEachVector<v::U8>(0, 2 * nb, [&](ptrdiff_t x0, ptrdiff_t n) {
+    v::forEachVector<v::U8>(0, 2 * nb, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         using v::I16;
         using v::U16;
         const sub::vx::Rgb8 p = sub::vx::loadPacked<3, 0>(s.p + 3 * x0, n);

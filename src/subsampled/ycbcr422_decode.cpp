@@ -65,7 +65,7 @@ void rowPacked(const uint8_t* s, uint8_t* d, ptrdiff_t w, ptrdiff_t blocks, uint
     ptrdiff_t k = 0;
 #if VEK_VEC
     // The block pixels, a vector of bytes' worth at a time (whole pairs).
-    v::forEachVector<v::U8>(0, blocks, [&](ptrdiff_t x0, ptrdiff_t n) {
+    v::forEachVector<v::U8>(0, blocks, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         constexpr ptrdiff_t H = v::U16::lanes;
         const v::U16 w0 = v::loadN<v::U16>(s + 2 * x0, n < H ? n : H);
         const v::U16 w1 = v::loadN<v::U16>(s + 2 * (x0 + H), n > H ? n - H : 0);
