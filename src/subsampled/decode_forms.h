@@ -252,6 +252,13 @@ inline void splitPacked422(v::U16 w, v::I16& y, v::I16& cb, v::I16& cr) {
     cr = FirstIsCb ? g : f;
 }
 
+// The first `need` bytes at p of a row that holds `avail` bytes from p on; a
+// whole vector when the row has one there (the lanes past `need` then hold
+// row bytes, which the callers do not use), else exactly `need` bytes.
+inline v::U8 loadRowBytes(const uint8_t* p, ptrdiff_t need, ptrdiff_t avail) {
+    return avail >= v::U8::lanes ? v::load<v::U8>(p) : v::loadN<v::U8>(p, need);
+}
+
 // Each of the L/2 16-bit lanes of c repeated for two pixels: the pixels of
 // the low and of the high half.
 inline void replicate(v::U16 c, v::I16& lo, v::I16& hi) {

@@ -38,23 +38,26 @@ inline void put(uint8_t* d, ptrdiff_t x, RgbOut v, uint8_t alpha) {
 // for the low and the high half of a byte vector of pixels.
 struct ChromaPlanes {
     const uint8_t *cb, *cr;
+    ptrdiff_t samples;  // of each chroma row
     int getCb(ptrdiff_t k) const { return cb[k]; }
     int getCr(ptrdiff_t k) const { return cr[k]; }
 #if VEK_VEC
     void load(ptrdiff_t x0, ptrdiff_t n, v::I16 (&b)[2], v::I16 (&r)[2]) const {
-        sub::replicate(v::widenLo(v::loadN<v::U8>(cb + x0 / 2, n / 2)), b[0], b[1]);
-        sub::replicate(v::widenLo(v::loadN<v::U8>(cr + x0 / 2, n / 2)), r[0], r[1]);
+        const ptrdiff_t k = x0 / 2, avail = samples - k;
+        sub::replicate(v::widenLo(sub::loadRowBytes(cb + k, n / 2, avail)), b[0], b[1]);
+        sub::replicate(v::widenLo(sub::loadRowBytes(cr + k, n / 2, avail)), r[0], r[1]);
     }
 #endif
 };
 template <bool CbFirst>
 struct ChromaPairs {
     const uint8_t* p;
+    ptrdiff_t pairs;  // of each chroma row
     int getCb(ptrdiff_t k) const { return p[2 * k + (CbFirst ? 0 : 1)]; }
     int getCr(ptrdiff_t k) const { return p[2 * k + (CbFirst ? 1 : 0)]; }
 #if VEK_VEC
     void load(ptrdiff_t x0, ptrdiff_t n, v::I16 (&b)[2], v::I16 (&r)[2]) const {
-        const v::U16 w = v::loadN<v::U16>(p + x0, n / 2);
+        const v::U16 w = v::reinterpret<v::U16>(sub::loadRowBytes(p + x0, n, 2 * pairs - x0));
         const v::U16 first = v::bitAnd(w, v::set1<v::U16>(0xFF)), second = v::shr<8>(w);
         sub::replicate(CbFirst ? first : second, b[0], b[1]);
         sub::replicate(CbFirst ? second : first, r[0], r[1]);
@@ -126,7 +129,7 @@ vekStatus inlineP3(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8
     for (ptrdiff_t i = 0; i < roi.height / 2; ++i) {
         const RowPair r{rowPtr(pSrc[0], srcStep[0], 2 * i), rowPtr(pSrc[0], srcStep[0], 2 * i + 1),
                         rowPtr(pDst, dstStep, 2 * i), rowPtr(pDst, dstStep, 2 * i + 1)};
-        const ChromaPlanes c{rowPtr(pSrc[1], srcStep[1], i), rowPtr(pSrc[2], srcStep[2], i)};
+        const ChromaPlanes c{rowPtr(pSrc[1], srcStep[1], i), rowPtr(pSrc[2], srcStep[2], i), roi.width / 2};
         rowPairBlocks<wide, narrow, tail, Bpp, Bgr>(r, c, roi.width / 2, alpha);
     }
     return rounded420(roi);
@@ -142,7 +145,7 @@ vekStatus twoPlane(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcC,
     for (ptrdiff_t i = 0; i < roi.height / 2; ++i) {
         const RowPair r{rowPtr(pSrcY, srcYStep, 2 * i), rowPtr(pSrcY, srcYStep, 2 * i + 1),
                         rowPtr(pDst, dstStep, 2 * i), rowPtr(pDst, dstStep, 2 * i + 1)};
-        const ChromaPairs<CbFirst> c{rowPtr(pSrcC, srcCStep, i)};
+        const ChromaPairs<CbFirst> c{rowPtr(pSrcC, srcCStep, i), roi.width / 2};
         rowPairBlocks<sub::roundedQ3, sub::truncatingQ3, sub::q16A, Bpp, Bgr>(r, c, roi.width / 2, alpha);
     }
     return rounded420(roi);
@@ -176,9 +179,9 @@ void region411(const uint8_t* const pSrc[3], const int srcStep[3], uint8_t* pDst
         // Each chroma sample repeated for its four pixels.
         v::forEachVector<v::U8>(0, blocks, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
             v::I16 b[2], r[2], t0, t1;
-            sub::replicate(v::widenLo(v::loadN<v::U8>(cb + x0 / 4, n / 4)), t0, t1);
+            sub::replicate(v::widenLo(sub::loadRowBytes(cb + x0 / 4, n / 4, q - x0 / 4)), t0, t1);
             sub::replicate(v::reinterpret<v::U16>(t0), b[0], b[1]);
-            sub::replicate(v::widenLo(v::loadN<v::U8>(cr + x0 / 4, n / 4)), t0, t1);
+            sub::replicate(v::widenLo(sub::loadRowBytes(cr + x0 / 4, n / 4, q - x0 / 4)), t0, t1);
             sub::replicate(v::reinterpret<v::U16>(t0), r[0], r[1]);
             const v::U8 y = v::loadN<v::U8>(l + x0, n);
             const v::I16 lo = v::reinterpret<v::I16>(v::widenLo(y)), hi = v::reinterpret<v::I16>(v::widenHi(y));
@@ -212,7 +215,7 @@ vekStatus entry411(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8
 void vekYCrCb420ToRGBRowPair_8u_P3C4(const uint8_t* y0, const uint8_t* y1, const uint8_t* cr, const uint8_t* cb,
                                      uint8_t* d0, uint8_t* d1, int n, uint8_t alphaValue) {
     const RowPair r{y0, y1, d0, d1};
-    const ChromaPlanes c{cb, cr};
+    const ChromaPlanes c{cb, cr, n};
     const ptrdiff_t blocks = n & ~3;
     ptrdiff_t k = 0;
 #if VEK_VEC
@@ -226,7 +229,7 @@ void vekYCrCb420ToRGBRowPair_8u_P3C4(const uint8_t* y0, const uint8_t* y1, const
 void vekYCbCr420ToBGRRowPair_8u_P3C4(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const uint8_t* cr,
                                      uint8_t* d0, uint8_t* d1, int n, uint8_t alphaValue) {
     const RowPair r{y0, y1, d0, d1};
-    const ChromaPlanes c{cb, cr};
+    const ChromaPlanes c{cb, cr, n};
     ptrdiff_t k = 0;
 #if VEK_VEC
     vecPixels<sub::foldedQ3, 4, true>(r, c, 0, 2 * ptrdiff_t(n), alphaValue);
@@ -248,8 +251,9 @@ void vekYCrCb420ToBGRFilter_8u_P3C4(const uint8_t* const pSrc[3], const int srcS
         // Even pixels take C[j], odd ones the rounded-up byte average of C[j]
         // and C[j+1]; a block of 8 samples reads the sample after it, which
         // exists below 8 * floor(m / 8) <= m.
-        auto perPixel = [](const uint8_t* c, ptrdiff_t k, ptrdiff_t samples, v::I16& lo, v::I16& hi) {
-            const v::U8 a = v::loadN<v::U8>(c + k, samples), b = v::loadN<v::U8>(c + k + 1, samples);
+        auto perPixel = [n](const uint8_t* c, ptrdiff_t k, ptrdiff_t samples, v::I16& lo, v::I16& hi) {
+            const v::U8 a = sub::loadRowBytes(c + k, samples, n - k);
+            const v::U8 b = sub::loadRowBytes(c + k + 1, samples, n - k - 1);
             v::U8 p0, p1;
             v::interleave2(a, v::avg(a, b), p0, p1);
             lo = v::reinterpret<v::I16>(v::widenLo(p0));

@@ -33,8 +33,8 @@ void rowPlanesToPixels(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, u
 #if VEK_VEC
     v::forEachVector<v::U8>(0, 2 * blockPairs, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         v::I16 b[2], r[2];
-        sub::replicate(v::widenLo(v::loadN<v::U8>(cb + x0 / 2, n / 2)), b[0], b[1]);
-        sub::replicate(v::widenLo(v::loadN<v::U8>(cr + x0 / 2, n / 2)), r[0], r[1]);
+        sub::replicate(v::widenLo(sub::loadRowBytes(cb + x0 / 2, n / 2, pairs - x0 / 2)), b[0], b[1]);
+        sub::replicate(v::widenLo(sub::loadRowBytes(cr + x0 / 2, n / 2, pairs - x0 / 2)), r[0], r[1]);
         const v::U8 l = v::loadN<v::U8>(y + x0, n);
         const v::I16 lo = v::reinterpret<v::I16>(v::widenLo(l)), hi = v::reinterpret<v::I16>(v::widenHi(l));
         sub::storePixels<3, Bgr>(d + 3 * x0, n, sub::decodeHalves<sub::roundedQ3>(lo, hi, b[0], b[1], r[0], r[1]), 0);
