@@ -1,6 +1,6 @@
 // Throughput of the 4:2:0 and 4:1:1 encoders and decoders, single thread,
-// beside memcpy of the same bytes and OpenCV's cvtColor where it has the
-// conversion (I420 is YCbCr three planes, YV12 YCrCb three planes, NV12
+// beside memcpy of the same bytes, OpenCV's cvtColor and libyuv where they
+// have the conversion (libyuv's ARGB is B, G, R, A in memory; I420 is YCbCr three planes, YV12 YCrCb three planes, NV12
 // YCbCr two planes, NV21 YCrCb two planes).  Rows NAME/1920x1080/mem cycle
 // through a ring of frames larger than the cache; rows NAME/256x64/cache
 // convert one frame over and over.
@@ -13,6 +13,9 @@
 #if VEK_HAVE_OPENCV
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
+#endif
+#if VEK_HAVE_LIBYUV
+#include <libyuv.h>
 #endif
 
 namespace {
@@ -176,6 +179,59 @@ ROW(BM_OpenCV_YUV2BGR_I420, openCvFrom420(s, z, cv::COLOR_YUV2BGR_I420, 3))
 ROW(BM_OpenCV_YUV2RGBA_YV12, openCvFrom420(s, z, cv::COLOR_YUV2RGBA_YV12, 4))
 ROW(BM_OpenCV_YUV2BGR_NV12, openCvFrom420(s, z, cv::COLOR_YUV2BGR_NV12, 3))
 ROW(BM_OpenCV_YUV2BGR_NV21, openCvFrom420(s, z, cv::COLOR_YUV2BGR_NV21, 3))
+#endif
+
+#if VEK_HAVE_LIBYUV
+// Packed to I420 (three planes) or NV12 (two planes), and back.
+template <int (*F)(const uint8_t*, int, uint8_t*, int, uint8_t*, int, uint8_t*, int, int, int)>
+void bmYuvToI420(benchmark::State& state, const Frame& z, int sb) {
+    FrameRing ring({bytes(z, sb), bytes(z, 1), bytes(z, 1, 4), bytes(z, 1, 4)}, z.residency);
+    for (auto _ : state) {
+        const size_t f = ring.next();
+        F(ring.plane(f, 0), z.width * sb, ring.plane(f, 1), z.width, ring.plane(f, 2), z.width / 2, ring.plane(f, 3),
+          z.width / 2, z.width, z.height);
+        benchmark::ClobberMemory();
+    }
+    vekbench::setThroughput(state, z.pixels(), int64_t(bytes(z, sb) + bytes(z, 3, 2)));
+}
+void bmYuvARGBToNV12(benchmark::State& state, const Frame& z) {
+    FrameRing ring({bytes(z, 4), bytes(z, 1), bytes(z, 1, 2)}, z.residency);
+    for (auto _ : state) {
+        const size_t f = ring.next();
+        libyuv::ARGBToNV12(ring.plane(f, 0), z.width * 4, ring.plane(f, 1), z.width, ring.plane(f, 2), z.width,
+                           z.width, z.height);
+        benchmark::ClobberMemory();
+    }
+    vekbench::setThroughput(state, z.pixels(), int64_t(bytes(z, 4) + bytes(z, 3, 2)));
+}
+template <int (*F)(const uint8_t*, int, const uint8_t*, int, const uint8_t*, int, uint8_t*, int, int, int)>
+void bmYuvFromI420(benchmark::State& state, const Frame& z, int db) {
+    FrameRing ring({bytes(z, 1), bytes(z, 1, 4), bytes(z, 1, 4), bytes(z, db)}, z.residency);
+    for (auto _ : state) {
+        const size_t f = ring.next();
+        F(ring.plane(f, 0), z.width, ring.plane(f, 1), z.width / 2, ring.plane(f, 2), z.width / 2, ring.plane(f, 3),
+          z.width * db, z.width, z.height);
+        benchmark::ClobberMemory();
+    }
+    vekbench::setThroughput(state, z.pixels(), int64_t(bytes(z, 3, 2) + bytes(z, db)));
+}
+void bmYuvNV12ToRGB24(benchmark::State& state, const Frame& z) {
+    FrameRing ring({bytes(z, 1), bytes(z, 1, 2), bytes(z, 3)}, z.residency);
+    for (auto _ : state) {
+        const size_t f = ring.next();
+        libyuv::NV12ToRGB24(ring.plane(f, 0), z.width, ring.plane(f, 1), z.width, ring.plane(f, 2), z.width * 3,
+                            z.width, z.height);
+        benchmark::ClobberMemory();
+    }
+    vekbench::setThroughput(state, z.pixels(), int64_t(bytes(z, 3, 2) + bytes(z, 3)));
+}
+ROW(BM_libyuv_RGB24ToI420, bmYuvToI420<libyuv::RGB24ToI420>(s, z, 3))
+ROW(BM_libyuv_ARGBToI420, bmYuvToI420<libyuv::ARGBToI420>(s, z, 4))
+ROW(BM_libyuv_ARGBToNV12, bmYuvARGBToNV12(s, z))
+ROW(BM_libyuv_I420ToRGB24, bmYuvFromI420<libyuv::I420ToRGB24>(s, z, 3))
+ROW(BM_libyuv_I420ToARGB, bmYuvFromI420<libyuv::I420ToARGB>(s, z, 4))
+ROW(BM_libyuv_NV12ToRGB24, bmYuvNV12ToRGB24(s, z))
+ROW(BM_libyuv_H420ToRGB24, bmYuvFromI420<libyuv::H420ToRGB24>(s, z, 3))
 #endif
 
 }  // namespace
