@@ -267,8 +267,7 @@ void vekYCrCb420ToBGRFilter_8u_P3C4(const uint8_t* const pSrc[3], const int srcS
                 const v::U8 y = v::loadN<v::U8>((row ? r.y1 : r.y0) + x0, n);
                 const v::I16 lo = v::reinterpret<v::I16>(v::widenLo(y)), hi = v::reinterpret<v::I16>(v::widenHi(y));
                 sub::storePixels<4, true>((row ? r.d1 : r.d0) + 4 * x0, n,
-                                          sub::decodeHalves<sub::truncatingQ3>(lo, hi, cb0, cb1, cr0, cr1),
-                                          alphaValue);
+                                          sub::decodeHalves<sub::truncatingQ3>(lo, hi, cb0, cb1, cr0, cr1), alphaValue);
             }
         });
         j = blockPairs;

@@ -74,8 +74,12 @@ struct FormH {
     static int cr(Rgb s) { return ((28770 * s.r >> 11) - (2621 * s.b >> 11) - (26149 * s.g >> 11) + 16400) >> 7; }
     VEK_LUMA_V(sub::kY709CscHalf, sub::kYOffsetT, false)
 #if VEK_VEC
-    static v::I16 cbV(const vx::Sums& s) { return vx::chromaSubtracted<2048>(s.b, 28770, s.r, 6619, s.g, 22151, 16400); }
-    static v::I16 crV(const vx::Sums& s) { return vx::chromaSubtracted<2048>(s.r, 28770, s.b, 2621, s.g, 26149, 16400); }
+    static v::I16 cbV(const vx::Sums& s) {
+        return vx::chromaSubtracted<2048>(s.b, 28770, s.r, 6619, s.g, 22151, 16400);
+    }
+    static v::I16 crV(const vx::Sums& s) {
+        return vx::chromaSubtracted<2048>(s.r, 28770, s.b, 2621, s.g, 26149, 16400);
+    }
 #endif
 };
 // Form S with the 709CSC constants, the scalar columns of the pair kernel.
@@ -110,8 +114,12 @@ struct Csc709WideC3 {
     static int cr(Rgb s) { return ((28770 * s.r >> 11) - (2621 * s.b >> 11) - (26149 * s.g >> 11) + 16448) >> 7; }
     VEK_LUMA_V(sub::kY709CscHalf, sub::kYOffsetT, false)
 #if VEK_VEC
-    static v::I16 cbV(const vx::Sums& s) { return vx::chromaSubtracted<2048>(s.b, 28770, s.r, 6619, s.g, 22151, 16448); }
-    static v::I16 crV(const vx::Sums& s) { return vx::chromaSubtracted<2048>(s.r, 28770, s.b, 2621, s.g, 26149, 16448); }
+    static v::I16 cbV(const vx::Sums& s) {
+        return vx::chromaSubtracted<2048>(s.b, 28770, s.r, 6619, s.g, 22151, 16448);
+    }
+    static v::I16 crV(const vx::Sums& s) {
+        return vx::chromaSubtracted<2048>(s.r, 28770, s.b, 2621, s.g, 26149, 16448);
+    }
 #endif
 };
 struct Hdtv709Narrow {

@@ -59,7 +59,6 @@ inline void putLast(const uint8_t* s, uint8_t* d, ptrdiff_t w, uint8_t alpha) {
     put<Bpp, Bgr>(d, w - 1, L.c1IsCb ? f(Y, own, other) : f(Y, other, own), alpha);
 }
 
-
 template <const Packed422& L, int Bpp, bool Bgr, Form block, Form tail>
 void rowPacked(const uint8_t* s, uint8_t* d, ptrdiff_t w, ptrdiff_t blocks, uint8_t alpha) {
     ptrdiff_t k = 0;
