@@ -118,6 +118,31 @@ inline I16 crR(const Sums& s) {
     return v::shr<6>(roundedTerm(s.r, 7193) - roundedTerm(s.b, 1163) - roundedTerm(s.g, 6029) + v::set1<I16>(8194));
 }
 
+// table[x] of every byte x from a 256-entry byte table, by 16 lookups of 16
+// entries: x ^ (t << 4) lies below 16 exactly for the bytes whose high nibble
+// is t, and adding 0x70 with saturation sets the top bit of every other byte,
+// which the lookup turns into 0.
+inline U8 lookup256(const uint8_t* table, U8 x) {
+    U8 r = v::zero<U8>();
+    for (int t = 0; t < 16; ++t) {
+        const U8 i = v::addSat(v::bitXor(x, v::set1<U8>(uint8_t(t << 4))), v::set1<U8>(0x70));
+        r = v::bitOr(r, v::lookup16(table + 16 * t, i));
+    }
+    return r;
+}
+
+// k0*a + k1*b + k2*c of 16-bit lanes, exact in 32 bits, for the L/2 lanes of
+// a, b, c: lanes 0 .. L/4-1 in lo, the rest in hi.
+inline void dot32(I16 a, I16 b, I16 c, int16_t k0, int16_t k1, int16_t k2, v::I32& lo, v::I32& hi) {
+    I16 ab0, ab1, c0, c1;
+    v::interleave2(a, b, ab0, ab1);
+    v::interleave2(c, v::zero<I16>(), c0, c1);
+    const I16 kab = v::reinterpret<I16>(v::set1<v::I32>(int32_t(uint16_t(k0)) | (int32_t(k1) << 16)));
+    const I16 kc = v::reinterpret<I16>(v::set1<v::I32>(int32_t(uint16_t(k2))));
+    lo = v::madd(ab0, kab) + v::madd(c0, kc);
+    hi = v::madd(ab1, kab) + v::madd(c1, kc);
+}
+
 // Packed 4:2:2 output: per pixel the 16-bit word lowByte | highByte << 8, the
 // chroma of pair i being c1 for pixel 2i and c2 for pixel 2i+1.  LumaLow:
 // luma in the low byte (Y0 C1 Y1 C2), else chroma (C1 Y0 C2 Y1).

@@ -135,7 +135,54 @@ inline Rgb mapped(sub::SrcRGB s, ptrdiff_t x) {
 void rowCbYCrGamma(sub::SrcRGB s, uint8_t* d, ptrdiff_t w) {
     const ptrdiff_t np = w / 2;
     int leftCb = 0, leftCr = 0;  // the neighbour terms of pixel 2i-1
-    for (ptrdiff_t i = 0; i < np; ++i) {
+    ptrdiff_t i = 0;
+#if VEK_VEC
+    // The mapped values by byte-table lookups, the sums exact in 32 bits per
+    // pair; the neighbour terms of the odd pixels, shifted up by one pair
+    // through a small buffer, are the left terms, the last one carrying on.
+    constexpr ptrdiff_t Q = v::I32::lanes;
+    int32_t bufCb[2 * Q + 1], bufCr[2 * Q + 1];
+    bufCb[0] = 0, bufCr[0] = 0;
+    v::forEachVector<v::U8>(0, 2 * np, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+        using v::I16;
+        using v::I32;
+        using v::U16;
+        const sub::vx::Rgb8 p = sub::vx::loadPacked<3, 0>(s.p + 3 * x0, n);
+        const v::U8 mr = sub::vx::lookup256(vekGammaFwdTable8u, p.r), mg = sub::vx::lookup256(vekGammaFwdTable8u, p.g),
+                    mb = sub::vx::lookup256(vekGammaFwdTable8u, p.b);
+        auto even = [](v::U8 c) { return v::reinterpret<I16>(v::bitAnd(v::reinterpret<U16>(c), v::set1<U16>(0xFF))); };
+        auto odd = [](v::U8 c) { return v::reinterpret<I16>(v::shr<8>(v::reinterpret<U16>(c))); };
+        const I16 re = even(mr), ge = even(mg), be = even(mb), ro = odd(mr), go = odd(mg), bo = odd(mb);
+        auto shift15 = [](I32 lo, I32 hi, int32_t offset) {
+            return v::narrowSat<I16>(v::shr<15>(lo + v::set1<I32>(offset)), v::shr<15>(hi + v::set1<I32>(offset)));
+        };
+        I32 a0, a1;
+        sub::vx::dot32(re, ge, be, 8422, 16515, 3212, a0, a1);
+        const I16 ye = shift15(a0, a1, kGammaYOffset);
+        sub::vx::dot32(ro, go, bo, 8422, 16515, 3212, a0, a1);
+        const I16 yo = shift15(a0, a1, kGammaYOffset);
+        // One chroma component: centre of the even pixel, side of the odd one
+        // and of the odd pixel of the pair before.
+        auto chroma = [&](Coef centre, Coef side, int32_t* buf) {
+            I32 c0, c1, s0, s1;
+            sub::vx::dot32(re, ge, be, int16_t(centre.r), int16_t(centre.g), int16_t(centre.b), c0, c1);
+            sub::vx::dot32(ro, go, bo, int16_t(side.r), int16_t(side.g), int16_t(side.b), s0, s1);
+            v::store(buf + 1, s0);
+            v::store(buf + 1 + Q, s1);
+            const I32 l0 = v::load<I32>(buf), l1 = v::load<I32>(buf + Q);
+            buf[0] = buf[n / 2];
+            return shift15(c0 + s0 + l0, c1 + s1 + l1, kGammaCOffset);
+        };
+        const I16 cb = chroma(kGammaCbCentre, kGammaCbSide, bufCb);
+        const I16 cr = chroma(kGammaCrCentre, kGammaCrSide, bufCr);
+        I16 yLo, yHi;
+        v::interleave2(ye, yo, yLo, yHi);
+        sub::vx::storeWords<false>(d + 2 * x0, n, v::reinterpret<U16>(yLo), v::reinterpret<U16>(yHi), cb, cr);
+    });
+    i = np;
+    leftCb = bufCb[0], leftCr = bufCr[0];
+#endif
+    for (; i < np; ++i) {
         const Rgb a = mapped(s, 2 * i), b = mapped(s, 2 * i + 1);
         const int sideCb = dot(kGammaCbSide, b), sideCr = dot(kGammaCrSide, b);
         d[4 * i] = u8((dot(kGammaCbCentre, a) + sideCb + leftCb + kGammaCOffset) >> 15);
