@@ -1,6 +1,6 @@
 // Throughput of the 4:2:2 encoders and decoders, single thread, beside
-// memcpy of the same bytes and OpenCV's cvtColor where it has the
-// conversion.  Rows NAME/1920x1080/mem cycle through a ring of frames larger
+// memcpy of the same bytes, OpenCV's cvtColor and libyuv where they have the
+// conversion (libyuv's ARGB is B, G, R, A in memory).  Rows NAME/1920x1080/mem cycle through a ring of frames larger
 // than the cache; rows NAME/256x64/cache convert one frame over and over.
 #include <cstdint>
 #include <vector>
@@ -11,6 +11,9 @@
 #if VEK_HAVE_OPENCV
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
+#endif
+#if VEK_HAVE_LIBYUV
+#include <libyuv.h>
 #endif
 
 namespace {
@@ -152,6 +155,46 @@ ROW(BM_OpenCV_YUV2RGB_UYVY, openCv(s, z, cv::COLOR_YUV2RGB_UYVY, 2, 3))
 ROW(BM_OpenCV_YUV2BGRA_UYVY, openCv(s, z, cv::COLOR_YUV2BGRA_UYVY, 2, 4))
 ROW(BM_OpenCV_YUV2BGR_YVYU, openCv(s, z, cv::COLOR_YUV2BGR_YVYU, 2, 3))
 ROW(BM_OpenCV_YUV2GRAY_YUY2, openCv(s, z, cv::COLOR_YUV2GRAY_YUY2, 2, 1))
+#endif
+
+#if VEK_HAVE_LIBYUV
+// Packed to packed, libyuv's (src, stride, dst, stride, w, h).
+template <int (*F)(const uint8_t*, int, uint8_t*, int, int, int)>
+void bmYuvPacked(benchmark::State& state, const Frame& z, int sb, int db) {
+    FrameRing ring({bytes(z, sb), bytes(z, db)}, z.residency);
+    for (auto _ : state) {
+        const size_t f = ring.next();
+        F(ring.plane(f, 0), z.width * sb, ring.plane(f, 1), z.width * db, z.width, z.height);
+        benchmark::ClobberMemory();
+    }
+    vekbench::setThroughput(state, z.pixels(), z.pixels() * (sb + db));
+}
+void bmYuvARGBToI422(benchmark::State& state, const Frame& z) {
+    FrameRing ring({bytes(z, 4), bytes(z, 1), bytes(z, 1, 2), bytes(z, 1, 2)}, z.residency);
+    for (auto _ : state) {
+        const size_t f = ring.next();
+        libyuv::ARGBToI422(ring.plane(f, 0), z.width * 4, ring.plane(f, 1), z.width, ring.plane(f, 2), z.width / 2,
+                           ring.plane(f, 3), z.width / 2, z.width, z.height);
+        benchmark::ClobberMemory();
+    }
+    vekbench::setThroughput(state, z.pixels(), z.pixels() * 6);
+}
+void bmYuvI422ToRGB24(benchmark::State& state, const Frame& z) {
+    FrameRing ring({bytes(z, 1), bytes(z, 1, 2), bytes(z, 1, 2), bytes(z, 3)}, z.residency);
+    for (auto _ : state) {
+        const size_t f = ring.next();
+        libyuv::I422ToRGB24(ring.plane(f, 0), z.width, ring.plane(f, 1), z.width / 2, ring.plane(f, 2), z.width / 2,
+                            ring.plane(f, 3), z.width * 3, z.width, z.height);
+        benchmark::ClobberMemory();
+    }
+    vekbench::setThroughput(state, z.pixels(), z.pixels() * 5);
+}
+ROW(BM_libyuv_ARGBToYUY2, bmYuvPacked<libyuv::ARGBToYUY2>(s, z, 4, 2))
+ROW(BM_libyuv_ARGBToUYVY, bmYuvPacked<libyuv::ARGBToUYVY>(s, z, 4, 2))
+ROW(BM_libyuv_ARGBToI422, bmYuvARGBToI422(s, z))
+ROW(BM_libyuv_YUY2ToARGB, bmYuvPacked<libyuv::YUY2ToARGB>(s, z, 2, 4))
+ROW(BM_libyuv_UYVYToARGB, bmYuvPacked<libyuv::UYVYToARGB>(s, z, 2, 4))
+ROW(BM_libyuv_I422ToRGB24, bmYuvI422ToRGB24(s, z))
 #endif
 
 }  // namespace

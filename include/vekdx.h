@@ -321,6 +321,13 @@ vekStatus vekiYCCToRGB_32f_AC4R(const float* pSrc, int32_t srcStep, float* pDst,
 
 /* ---- Chroma-subsampled YCbCr, YCrCb and CbYCr to and from RGB and BGR ---- */
 /* @section subsampled */
+/* Every function of this section: steps are signed byte distances between
+ * rows, never tested (zero repeats a row, negative walks upward); offsets are
+ * formed in 64 bits.  Sources and destinations must not overlap (no in-place
+ * form).  An empty region (a size below the function's minimum) returns -6
+ * and writes nothing; every failing check writes nothing.  No byte outside
+ * the region, and no byte the description keeps, is written. */
+
 /* RGB and BGR to packed 4:2:2, BT.601 studio range (Y 16..235, chroma
  * 16..240), luma first: YCbCr422 stores Y0 Cb Y1 Cr per pixel pair, YCrCb422
  * Y0 Cr Y1 Cb.  Chroma is formed from the pair's sums, each row on its own.

@@ -63,18 +63,16 @@ inline int chromaQ16(Rgb p, Coef k, int round) { return 128 + ((k.r * p.r + k.g 
 // The Q16 chroma of a pair from its sums: 128 + ((k . s + round) >> 17);
 // the shift by 17 halves the sums and drops the scale.  Callers pass their
 // own rounding: 16384 (one eighth) or 0x10000 (one half).
-inline int chromaQ16Pair(Rgb s, Coef k, int round) {
-    return 128 + ((k.r * s.r + k.g * s.g + k.b * s.b + round) >> 17);
-}
+inline int chromaQ16Pair(Rgb s, Coef k, int round) { return 128 + ((k.r * s.r + k.g * s.g + k.b * s.b + round) >> 17); }
 
 // ---- BT.709 full range, limited to 1..254 ("709HDTV") ----------------------------
-inline constexpr Coef kY709Pair{6980, 23429, 2359};   // 2^-15
+inline constexpr Coef kY709Pair{6980, 23429, 2359};      // 2^-15
 inline constexpr Coef kCb709Pair{-3834, -12911, 16744};  // 2^-15 of the mean
 inline constexpr Coef kCr709Pair{16744, -15204, -1540};
 inline constexpr Coef kY709Q16{13959, 46858, 4719};
 inline constexpr Coef kCb709Q16{-7668, -25821, 33489};
-inline constexpr int kYRound709Pair = 64;      // one half at 1/128
-inline constexpr int kCOffset709Pair = 8224;   // 128.5 * 64
+inline constexpr int kYRound709Pair = 64;     // one half at 1/128
+inline constexpr int kCOffset709Pair = 8224;  // 128.5 * 64
 inline constexpr int kCOffset709Q16 = 0x808000;
 
 inline int limit1to254(int v) { return v < 1 ? 1 : v > 254 ? 254 : v; }

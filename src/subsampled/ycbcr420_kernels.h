@@ -27,8 +27,8 @@ void vekRGBToYCbCr420_8u_C3P2(const uint8_t* pSrc, int srcStep, uint8_t* pDstY, 
                               int dstCbCrStep, vekiRoiSize roiSize);
 void vekRGBToYCbCr420_8u_C4P2(const uint8_t* pSrc, int srcStep, uint8_t* pDstY, int dstYStep, uint8_t* pDstCbCr,
                               int dstCbCrStep, vekiRoiSize roiSize);
-void vekBGRToYCbCr420_709CSC_8u_AC4P2(const uint8_t* pSrc, int srcStep, uint8_t* pDstY, int dstYStep,
-                                      uint8_t* pDstCbCr, int dstCbCrStep, vekiRoiSize roiSize);
+void vekBGRToYCbCr420_709CSC_8u_AC4P2(const uint8_t* pSrc, int srcStep, uint8_t* pDstY, int dstYStep, uint8_t* pDstCbCr,
+                                      int dstCbCrStep, vekiRoiSize roiSize);
 
 // BGR to 4:1:1 three planes; every complete group of four pixels of a row.
 void vekBGRToYCbCr411_8u_AC4P3(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3], const int dstStep[3],

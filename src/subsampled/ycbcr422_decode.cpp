@@ -62,6 +62,19 @@ inline void putLast(const uint8_t* s, uint8_t* d, ptrdiff_t w, uint8_t alpha) {
 template <const Packed422& L, int Bpp, bool Bgr, Form block, Form tail>
 void rowPacked(const uint8_t* s, uint8_t* d, ptrdiff_t w, ptrdiff_t blocks, uint8_t alpha) {
     ptrdiff_t k = 0;
+#if VEK_VEC
+    // The block pixels, a vector of bytes' worth at a time (whole pairs).
+    v::forEachVector<v::U8>(0, blocks, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+        constexpr ptrdiff_t H = v::U16::lanes;
+        const v::U16 w0 = v::loadN<v::U16>(s + 2 * x0, n < H ? n : H);
+        const v::U16 w1 = v::loadN<v::U16>(s + 2 * (x0 + H), n > H ? n - H : 0);
+        v::I16 y0, cb0, cr0, y1, cb1, cr1;
+        sub::splitPacked422<L.y0 == 0, L.c1IsCb>(w0, y0, cb0, cr0);
+        sub::splitPacked422<L.y0 == 0, L.c1IsCb>(w1, y1, cb1, cr1);
+        sub::storePixels<Bpp, Bgr>(d + Bpp * x0, n, sub::decodeHalves<block>(y0, y1, cb0, cb1, cr0, cr1), alpha);
+    });
+    k = blocks / 2;
+#endif
     for (; k < blocks / 2; ++k) putPair<L, Bpp, Bgr, block>(s, d, k, alpha);
     for (; k < w / 2; ++k) putPair<L, Bpp, Bgr, tail>(s, d, k, alpha);
     if (w & 1) putLast<L, Bpp, Bgr, tail>(s, d, w, alpha);

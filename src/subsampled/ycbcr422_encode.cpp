@@ -8,6 +8,7 @@
 // (vectorRange3 / vectorRange4) the pair form and the pairs after it a Q16
 // scalar form; there the column decides some bytes.
 #include "subsampled/encode_forms.h"
+#include "subsampled/encode_vec.h"
 #include "subsampled/ycbcr422_pixels.h"
 #include "vek_internal.h"
 
@@ -35,7 +36,18 @@ inline uint8_t clip(int v) { return vekClipTable8u[v]; }
 template <class Src>
 void rowLumaFirst(Src s, uint8_t* d, ptrdiff_t w, Coef c1, Coef c2, int round) {
     const ptrdiff_t pairs = w / 2;
-    for (ptrdiff_t i = 0; i < pairs; ++i) {
+    ptrdiff_t i = 0;
+#if VEK_VEC
+    v::forEachVector<v::U8>(0, 2 * pairs, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+        const auto p = sub::vx::loadPacked<Src::bpp, Src::ri>(s.p + Src::bpp * x0, n);
+        v::U16 lo, hi;
+        sub::vx::lumaHalves(p, sub::kY601Q15, sub::kYOffsetT, lo, hi);
+        const auto t = sub::vx::pairSums(p);
+        sub::vx::storeWords<true>(d + 2 * x0, n, lo, hi, sub::vx::chromaT<1024>(t, c1), sub::vx::chromaT<1024>(t, c2));
+    });
+    i = pairs;
+#endif
+    for (; i < pairs; ++i) {
         const Rgb a = s.get(2 * i), b = s.get(2 * i + 1), sum = a + b;
         d[4 * i] = u8(sub::lumaT(a));
         d[4 * i + 1] = u8(sub::chromaT<1024>(sum, c1));
@@ -49,12 +61,24 @@ void rowLumaFirst(Src s, uint8_t* d, ptrdiff_t w, Coef c1, Coef c2, int round) {
     }
 }
 
-// Planar: pairs below v by the pair form, the pairs after it by the Q16 form
+// Planar: pairs below blockEnd by the pair form, the pairs after it by the Q16 form
 // rounding chroma by one eighth, the lone last pixel luma only.
 template <class Src>
-void rowPlanar(Src s, uint8_t* y, uint8_t* cb, uint8_t* cr, ptrdiff_t w, ptrdiff_t v) {
+void rowPlanar(Src s, uint8_t* y, uint8_t* cb, uint8_t* cr, ptrdiff_t w, ptrdiff_t blockEnd) {
     ptrdiff_t x = 0;
-    for (; x < v; x += 2) {
+#if VEK_VEC
+    v::forEachVector<v::U8>(0, blockEnd, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+        const auto p = sub::vx::loadPacked<Src::bpp, Src::ri>(s.p + Src::bpp * x0, n);
+        v::U16 lo, hi;
+        sub::vx::lumaHalves(p, sub::kY601Q15, sub::kYOffsetT, lo, hi);
+        sub::vx::storeBytes(y + x0, n, lo, hi);
+        const auto t = sub::vx::pairSums(p);
+        sub::vx::storeHalfBytes(cb + x0 / 2, n / 2, sub::vx::chromaT<1024>(t, sub::kCb601));
+        sub::vx::storeHalfBytes(cr + x0 / 2, n / 2, sub::vx::chromaT<1024>(t, sub::kCr601));
+    });
+    x = blockEnd;
+#endif
+    for (; x < blockEnd; x += 2) {
         const Rgb a = s.get(x), b = s.get(x + 1), sum = a + b;
         y[x] = u8(sub::lumaT(a));
         y[x + 1] = u8(sub::lumaT(b));
@@ -76,9 +100,19 @@ void rowPlanar(Src s, uint8_t* y, uint8_t* cb, uint8_t* cr, ptrdiff_t w, ptrdiff
 // pixel Y and C1 from itself; the Q16 results go through the saturation
 // table (they never leave 16..240).
 void rowFromPlanes(sub::SrcPlanes s, uint8_t* d, ptrdiff_t w, Coef c1, Coef c2) {
-    const ptrdiff_t v = sub::vectorRange3(w);
+    const ptrdiff_t blockEnd = sub::vectorRange3(w);
     ptrdiff_t x = 0;
-    for (; x < v; x += 2) {
+#if VEK_VEC
+    v::forEachVector<v::U8>(0, blockEnd, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+        const auto p = sub::vx::loadPlanes(s.r + x0, s.g + x0, s.b + x0, n);
+        v::U16 lo, hi;
+        sub::vx::lumaHalves(p, sub::kY601Q15, sub::kYOffsetT, lo, hi);
+        const auto t = sub::vx::pairSums(p);
+        sub::vx::storeWords<true>(d + 2 * x0, n, lo, hi, sub::vx::chromaT<1024>(t, c1), sub::vx::chromaT<1024>(t, c2));
+    });
+    x = blockEnd;
+#endif
+    for (; x < blockEnd; x += 2) {
         const Rgb a = s.get(x), b = s.get(x + 1), sum = a + b;
         d[2 * x] = u8(sub::lumaT(a));
         d[2 * x + 1] = u8(sub::chromaT<1024>(sum, c1));
@@ -104,7 +138,19 @@ void rowFromPlanes(sub::SrcPlanes s, uint8_t* d, ptrdiff_t w, Coef c1, Coef c2) 
 template <class Src>
 void rowCbYCr709(Src s, uint8_t* d, ptrdiff_t w) {
     const ptrdiff_t pairs = w / 2;
-    for (ptrdiff_t i = 0; i < pairs; ++i) {
+    ptrdiff_t i = 0;
+#if VEK_VEC
+    v::forEachVector<v::U8>(0, 2 * pairs, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+        const auto p = sub::vx::loadPacked<Src::bpp, Src::ri>(s.p + Src::bpp * x0, n);
+        v::U16 lo, hi;
+        sub::vx::lumaHalves<true>(p, sub::kY709Pair, sub::kYRound709Pair, lo, hi);
+        const auto t = sub::vx::pairSums(p);
+        sub::vx::storeWords<false>(d + 2 * x0, n, lo, hi, sub::vx::chroma709<1024>(t, sub::kCb709Pair),
+                                   sub::vx::chroma709<1024>(t, sub::kCr709Pair));
+    });
+    i = pairs;
+#endif
+    for (; i < pairs; ++i) {
         const Rgb a = s.get(2 * i), b = s.get(2 * i + 1), sum = a + b;
         d[4 * i] = u8(sub::chroma709Pair<1024>(sum, sub::kCb709Pair));
         d[4 * i + 1] = u8(sub::luma709Pair(a));
@@ -123,7 +169,19 @@ void rowCbYCr709(Src s, uint8_t* d, ptrdiff_t w) {
 template <class Src>
 void rowCbYCr601(Src s, uint8_t* d, ptrdiff_t w) {
     const ptrdiff_t pairs = w / 2;
-    for (ptrdiff_t i = 0; i < pairs; ++i) {
+    ptrdiff_t i = 0;
+#if VEK_VEC
+    v::forEachVector<v::U8>(0, 2 * pairs, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+        const auto p = sub::vx::loadPacked<Src::bpp, Src::ri>(s.p + Src::bpp * x0, n);
+        v::U16 lo, hi;
+        sub::vx::lumaHalves(p, sub::kY601Q15, sub::kYOffsetT, lo, hi);
+        const auto t = sub::vx::pairSums(p);
+        sub::vx::storeWords<false>(d + 2 * x0, n, lo, hi, sub::vx::chromaT<1024>(t, sub::kCb601),
+                                   sub::vx::chromaT<1024>(t, sub::kCr601));
+    });
+    i = pairs;
+#endif
+    for (; i < pairs; ++i) {
         const Rgb a = s.get(2 * i), b = s.get(2 * i + 1), sum = a + b;
         d[4 * i] = u8(sub::chromaT<1024>(sum, sub::kCb601));
         d[4 * i + 1] = u8(sub::lumaT(a));
@@ -163,10 +221,10 @@ vekStatus planar(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3], c
     if (pSrc == nullptr || anyNull(pDst, 3)) return vekStatusNullPointer;
     if (roi.width < 2 || roi.height < 1) return vekStatusBadSize;
     if (dstStep == nullptr) return vekStatusNullPointer;
-    const ptrdiff_t v = range(roi.width);
+    const ptrdiff_t blockEnd = range(roi.width);
     forEachRow(roi.height, [&](ptrdiff_t y) {
         rowPlanar(Src{rowPtr(pSrc, srcStep, y)}, rowPtr(pDst[0], dstStep[0], y), rowPtr(pDst[1], dstStep[1], y),
-                  rowPtr(pDst[2], dstStep[2], y), roi.width, v);
+                  rowPtr(pDst[2], dstStep[2], y), roi.width, blockEnd);
     });
     return vekStatusOk;
 }

@@ -10,8 +10,7 @@ namespace vek {
 // RGB mapped through the forward BT.709 gamma table, then to packed CbYCr
 // 4:2:2 with three-tap chroma; every row of width x height.  The arguments
 // come in this order: both pointers, the size, both steps.
-void vekRGBToCbYCr422Gamma_8u_C3C2(const uint8_t* pSrc, uint8_t* pDst, int width, int height, int srcStep,
-                                   int dstStep);
+void vekRGBToCbYCr422Gamma_8u_C3C2(const uint8_t* pSrc, uint8_t* pDst, int width, int height, int srcStep, int dstStep);
 
 // Packed YCbCr (Y0 Cb Y1 Cr) or YCrCb (Y0 Cr Y1 Cb) 4:2:2 to three RGB planes
 // sharing one step; the row kernels take width >= 2, the region routines

@@ -15,6 +15,7 @@ namespace vek::sub {
 // byte 2 - Ri (green always at byte 1).
 template <int Bpp, int Ri>
 struct SrcPacked {
+    static constexpr int bpp = Bpp, ri = Ri;
     const uint8_t* p;
     Rgb get(ptrdiff_t x) const {
         const uint8_t* q = p + Bpp * x;
@@ -36,9 +37,7 @@ struct SrcPlanes {
 // The block form covers pixels 0 .. V-1 of a row of width w: blocks of 32
 // pixels, one of 16 when bit 4 of w is set, then one of 8 when bit 3 is set,
 // else one of 4 when bit 2 is set (three-byte and planar sources).
-inline ptrdiff_t vectorRange3(ptrdiff_t w) {
-    return (w & ~ptrdiff_t(31)) + (w & 16) + ((w & 8) ? 8 : (w & 4) ? 4 : 0);
-}
+inline ptrdiff_t vectorRange3(ptrdiff_t w) { return (w & ~ptrdiff_t(31)) + (w & 16) + ((w & 8) ? 8 : (w & 4) ? 4 : 0); }
 // Blocks of 16 pixels only (four-byte sources).
 inline ptrdiff_t vectorRange4(ptrdiff_t w) { return w & ~ptrdiff_t(15); }
 

@@ -30,6 +30,17 @@ template <bool Bgr>
 void rowPlanesToPixels(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint8_t* d, ptrdiff_t w) {
     const ptrdiff_t pairs = w / 2, blockPairs = pairs & ~ptrdiff_t(7);
     ptrdiff_t k = 0;
+#if VEK_VEC
+    v::forEachVector<v::U8>(0, 2 * blockPairs, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+        v::I16 b[2], r[2];
+        sub::replicate(v::widenLo(sub::loadRowBytes(cb + x0 / 2, n / 2, pairs - x0 / 2)), b[0], b[1]);
+        sub::replicate(v::widenLo(sub::loadRowBytes(cr + x0 / 2, n / 2, pairs - x0 / 2)), r[0], r[1]);
+        const v::U8 l = v::loadN<v::U8>(y + x0, n);
+        const v::I16 lo = v::reinterpret<v::I16>(v::widenLo(l)), hi = v::reinterpret<v::I16>(v::widenHi(l));
+        sub::storePixels<3, Bgr>(d + 3 * x0, n, sub::decodeHalves<sub::roundedQ3>(lo, hi, b[0], b[1], r[0], r[1]), 0);
+    });
+    k = blockPairs;
+#endif
     for (; k < blockPairs; ++k) {
         put3<Bgr>(d, 2 * k, sub::roundedQ3(y[2 * k], cb[k], cr[k]));
         put3<Bgr>(d, 2 * k + 1, sub::roundedQ3(y[2 * k + 1], cb[k], cr[k]));
@@ -71,6 +82,21 @@ void rowToPlanes(const uint8_t* s, uint8_t* r, uint8_t* g, uint8_t* b, ptrdiff_t
     };
     const ptrdiff_t blockPairs = (w & ~ptrdiff_t(3)) / 2;
     ptrdiff_t j = 0;
+#if VEK_VEC
+    v::forEachVector<v::U8>(0, 2 * blockPairs, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+        constexpr ptrdiff_t H = v::U16::lanes;
+        const v::U16 w0 = v::loadN<v::U16>(s + 2 * x0, n < H ? n : H);
+        const v::U16 w1 = v::loadN<v::U16>(s + 2 * (x0 + H), n > H ? n - H : 0);
+        v::I16 y0, cb0, cr0, y1, cb1, cr1;
+        sub::splitPacked422<true, CbFirst>(w0, y0, cb0, cr0);
+        sub::splitPacked422<true, CbFirst>(w1, y1, cb1, cr1);
+        const sub::RgbBytes p = sub::decodeHalves<sub::truncatingQ4>(y0, y1, cb0, cb1, cr0, cr1);
+        v::storeN(r + x0, p.r, n);
+        v::storeN(g + x0, p.g, n);
+        v::storeN(b + x0, p.b, n);
+    });
+    j = blockPairs;
+#endif
     for (; j < blockPairs; ++j) pair(j, sub::truncatingQ4);
     for (; j < w / 2; ++j) pair(j, sub::foldedQ16);
     if (w & 1) {
@@ -129,7 +155,16 @@ void vekYCrCb422ToRGB_8u_C2P3(const uint8_t* pSrc, uint8_t* pR, uint8_t* pG, uin
 }
 
 void vekYCbCr422ToGrayRow_8u_C2C1(const uint8_t* pSrc, uint8_t* pDst, int n) {
-    for (ptrdiff_t i = 0; i < n; ++i) pDst[i] = pSrc[2 * i];
+    ptrdiff_t i = 0;
+#if VEK_VEC
+    v::forEachVector<v::U8>(0, n, [&](ptrdiff_t x0, ptrdiff_t m) VEK_INLINE_LAMBDA {
+        v::U8 c[2];
+        v::loadInterleavedN<2>(pSrc + 2 * x0, m, c);
+        v::storeN(pDst + x0, c[0], m);
+    });
+    i = n;
+#endif
+    for (; i < n; ++i) pDst[i] = pSrc[2 * i];
 }
 
 // ---- exported functions ------------------------------------------------------------------

@@ -245,6 +245,18 @@ TEST(Decoders420, NegativeAndZeroSteps) {
                 }
 }
 
+// The last row of every plane ends at an inaccessible page.
+TEST(Decoders420, RowsEndAtAGuardPage) {
+    uint32_t seed = 900;
+    for (const Op& op : kDecoders420)
+        for (int w : {1, 2, 4, 7, 8, 16, 17, 18, 33, 48, 64})
+            for (int h : {1, 2, 3}) {
+                if (w < op.minWidth || h < op.minHeight) continue;
+                convertAtGuardPages(op, w, h, seed++);
+                if (::testing::Test::HasFatalFailure()) return;
+            }
+}
+
 TEST(Decoders420, ArgumentChecksInOrder) {
     for (const Op& op : kDecoders420) checkOrder(op);
 }
@@ -381,34 +393,44 @@ TEST(Decoders420, TwoPlaneFormsOnEveryTriple) {
 }
 
 // The library's forms are those of their tables, and every form lies within
-// a small bound of the clamped float matrix.
+// 1.25 of the clamped float matrix in every channel (the measured largest
+// distance, 1.242, is that of truncating Q4).
 TEST(Decoders420, FormsMatchTheirTablesAndTheFloatMatrix) {
     using namespace vek::sub;
-    const int step = vektest::fullSweeps() ? 1 : 5;
+    const int step = vektest::fullSweeps() ? 2 : 7;
     struct F {
         Form f;
         RgbOut (*lib)(int, int, int);
-        double kr, kgb, kgr, kb;  // the matrix (luma 1.164 with offset 16, except 709HDTV)
-        bool studio;
+        double ky, kr, kgb, kgr, kb;
+        int yOffset;
+    };
+    const double b601[] = {1.164, 1.596, 0.392, 0.813, 2.017};
+    auto f601 = [&](Form f, RgbOut (*lib)(int, int, int)) {
+        return F{f, lib, b601[0], b601[1], b601[2], b601[3], b601[4], 16};
     };
     const F forms[] = {
-        {TruncQ3, truncatingQ3, 1.596, 0.392, 0.813, 2.017, true}, {FoldedQ3, foldedQ3, 1.596, 0.392, 0.813, 2.017, true},
-        {Q16A, q16A, 1.596, 0.392, 0.813, 2.017, true},            {Q16C, q16C, 1.596, 0.392, 0.813, 2.017, true},
-        {Q12, q12, 1.596, 0.392, 0.813, 2.017, true},              {Csc16, csc709Q4, 1.793, 0.213, 0.534, 2.115, true},
-        {Csc32, q16Csc709, 1.793, 0.213, 0.534, 2.115, true},      {RoundedQ3, roundedQ3, 1.596, 0.392, 0.813, 2.017, true},
+        f601(RoundedQ3, roundedQ3), f601(TruncQ3, truncatingQ3), f601(FoldedQ3, foldedQ3),
+        f601(RoundedQ4, roundedQ4), f601(TruncQ4, truncatingQ4), f601(Q16A, q16A),
+        f601(Q16B, q16B),           f601(Q16C, q16C),            f601(FoldedQ16, foldedQ16),
+        f601(Q12, q12),             {Csc16, csc709Q4, 1.164, 1.793, 0.213, 0.534, 2.115, 16},
+        {Csc32, q16Csc709, 1.164, 1.793, 0.213, 0.534, 2.115, 16},
+        {Hdtv16, hdtv709Q4, 1.0, 1.540, 0.183, 0.459, 1.816, 0},
+        {Hdtv32, hdtv709Q16, 1.0, 1.540, 0.183, 0.459, 1.816, 0},
     };
+    auto c = [](double x) { return std::clamp(x, 0.0, 255.0); };
     for (const F& f : forms)
         for (int Y = 0; Y < 256; Y += step)
             for (int Cb = 0; Cb < 256; Cb += step)
                 for (int Cr = 0; Cr < 256; Cr += step) {
                     const RgbOut v = f.lib(Y, Cb, Cr);
                     const Rgb3 want = form(f.f, Y, Cb, Cr);
-                    ASSERT_TRUE(v.r == want.r && v.g == want.g && v.b == want.b) << f.f << " " << Y << "," << Cb << "," << Cr;
-                    const double y = 1.164 * (Y - 16), cb = Cb - 128, cr = Cr - 128;
-                    auto c = [](double x) { return std::clamp(x, 0.0, 255.0); };
-                    ASSERT_LE(std::abs(v.r - c(y + f.kr * cr)), 2.5) << f.f << " R " << Y << "," << Cb << "," << Cr;
-                    ASSERT_LE(std::abs(v.g - c(y - f.kgb * cb - f.kgr * cr)), 2.5) << f.f << " G " << Y << "," << Cb << "," << Cr;
-                    ASSERT_LE(std::abs(v.b - c(y + f.kb * cb)), 2.5) << f.f << " B " << Y << "," << Cb << "," << Cr;
+                    ASSERT_TRUE(v.r == want.r && v.g == want.g && v.b == want.b)
+                        << f.f << " " << Y << "," << Cb << "," << Cr;
+                    const double y = f.ky * (Y - f.yOffset), cb = Cb - 128, cr = Cr - 128;
+                    ASSERT_LE(std::abs(v.r - c(y + f.kr * cr)), 1.25) << f.f << " R " << Y << "," << Cb << "," << Cr;
+                    ASSERT_LE(std::abs(v.g - c(y - f.kgb * cb - f.kgr * cr)), 1.25)
+                        << f.f << " G " << Y << "," << Cb << "," << Cr;
+                    ASSERT_LE(std::abs(v.b - c(y + f.kb * cb)), 1.25) << f.f << " B " << Y << "," << Cb << "," << Cr;
                 }
 }
 

@@ -3,6 +3,7 @@
 // the values the definitions give, the argument checks in order, the
 // YCrCb plane exchange, untouched last rows and columns, and zero and
 // negative steps.
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -263,6 +264,18 @@ TEST(Encoders420, NegativeAndZeroSteps) {
                 }
 }
 
+// The last row of every plane ends at an inaccessible page.
+TEST(Encoders420, RowsEndAtAGuardPage) {
+    uint32_t seed = 900;
+    for (const Op& op : kEncoders420)
+        for (int w : {1, 2, 4, 7, 8, 16, 17, 18, 33, 48, 64})
+            for (int h : {1, 2, 3}) {
+                if (w < op.minWidth || h < op.minHeight) continue;
+                convertAtGuardPages(op, w, h, seed++);
+                if (::testing::Test::HasFatalFailure()) return;
+            }
+}
+
 TEST(Encoders420, ArgumentChecksInOrder) {
     for (const Op& op : kEncoders420) checkOrder(op);
 }
@@ -392,22 +405,33 @@ TEST(Encoders420, RowsFarApart) {
         for (int x = 0; x < 16; ++x) ASSERT_EQ(base[int64_t(y) * step + 512 + x], e[1][size_t(y)][size_t(x)]) << y;
 }
 
-// Encoders are within one of the float matrix on every block mean.
+// Every form is within one of its float matrix on every block mean (the
+// 709HDTV forms clamped to 1..254 as they clamp).
 TEST(Encoders420, CloseToTheFloatMatrix) {
-    const EncForm forms601[] = {T, R, S601};
+    struct M {
+        EncForm f;
+        double y[3], yOffset, cb[3], cr[3];
+        bool limit;
+    };
+    const M m601{T, {0.257, 0.504, 0.098}, 16, {-0.148, -0.291, 0.439}, {0.439, -0.368, -0.071}, false};
+    const M m709{S709, {0.183, 0.614, 0.062}, 16, {-0.101, -0.338, 0.439}, {0.439, -0.399, -0.040}, false};
+    const M mHdtv{HdtvNarrow, {0.213, 0.715, 0.072}, 0, {-0.117, -0.394, 0.511}, {0.511, -0.464, -0.047}, true};
+    std::vector<M> ms;
+    for (EncForm f : {T, R, S601}) ms.push_back(M{m601}), ms.back().f = f;
+    for (EncForm f : {H, S709, CscWideC4, CscWideC3}) ms.push_back(M{m709}), ms.back().f = f;
+    for (EncForm f : {HdtvNarrow, HdtvWide}) ms.push_back(M{mHdtv}), ms.back().f = f;
     const int step = vektest::fullSweeps() ? 3 : 17;
-    for (int r = 0; r < 256; r += step)
-        for (int g = 0; g < 256; g += step)
-            for (int b = 0; b < 256; b += step) {
-                const P p{r, g, b}, s{4 * r, 4 * g, 4 * b};
-                const double y = 0.257 * r + 0.504 * g + 0.098 * b + 16, cb = -0.148 * r - 0.291 * g + 0.439 * b + 128,
-                             cr = 0.439 * r - 0.368 * g - 0.071 * b + 128;
-                for (EncForm f : forms601) {
-                    EXPECT_NEAR(double(luma(f, p)), y, 1.0) << f;
-                    EXPECT_NEAR(double(chroma(f, s, false)), cb, 1.0) << f;
-                    EXPECT_NEAR(double(chroma(f, s, true)), cr, 1.0) << f;
+    for (const M& m : ms)
+        for (int r = 0; r < 256; r += step)
+            for (int g = 0; g < 256; g += step)
+                for (int b = 0; b < 256; b += step) {
+                    const P p{r, g, b}, s{4 * r, 4 * g, 4 * b};
+                    auto dot = [&](const double* k) { return k[0] * r + k[1] * g + k[2] * b; };
+                    auto lim = [&](double v) { return m.limit ? std::clamp(v, 1.0, 254.0) : v; };
+                    EXPECT_NEAR(double(luma(m.f, p)), lim(dot(m.y) + m.yOffset), 1.0) << m.f;
+                    EXPECT_NEAR(double(chroma(m.f, s, false)), lim(dot(m.cb) + 128), 1.0) << m.f;
+                    EXPECT_NEAR(double(chroma(m.f, s, true)), lim(dot(m.cr) + 128), 1.0) << m.f;
                 }
-            }
 }
 
 }  // namespace

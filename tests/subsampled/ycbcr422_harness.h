@@ -268,6 +268,39 @@ inline void checkOrder(const Op& op) {
     EXPECT_EQ(op.call(x), op.status(op.minWidth, op.minHeight)) << op.name << " at the smallest size";
 }
 
+// Converts h rows of width w with every plane's rows packed without gaps in a
+// buffer that ends at an inaccessible page, so that a read or write past the
+// last row crashes; the destination must then match the model.  (For the
+// layouts whose planes have separate steps.)
+inline void convertAtGuardPages(const Op& op, int w, int h, uint32_t seed) {
+    std::vector<std::unique_ptr<vektest::GuardPageBuffer>> bufs;
+    Call c;
+    Image s(op.src.size());
+    for (size_t k = 0; k < op.src.size(); ++k) {
+        const int64_t rb = op.src[k](w), rows = op.srcRowsOf(k, h);
+        bufs.push_back(std::make_unique<vektest::GuardPageBuffer>(size_t(std::max<int64_t>(rb * rows, 1))));
+        vektest::fillRandom(bufs.back()->data(), bufs.back()->size(), seed + uint32_t(k));
+        c.src[k] = bufs.back()->data(), c.srcStep[k] = int32_t(rb);
+        for (int64_t y = 0; y < rows; ++y) s[k].push_back(c.src[k] + y * rb);
+    }
+    for (size_t k = 0; k < op.dst.size(); ++k) {
+        const int64_t rb = op.dst[k](w), rows = op.dstRowsOf(k, h);
+        bufs.push_back(std::make_unique<vektest::GuardPageBuffer>(size_t(std::max<int64_t>(rb * rows, 1))));
+        c.dst[k] = bufs.back()->data(), c.dstStep[k] = int32_t(rb);
+    }
+    c.roi = {w, h};
+    c.alpha = 0x77;
+    ASSERT_EQ(op.call(c), op.status(w, h)) << op.name << " w=" << w << " h=" << h;
+    const ExpectedImage want = op.model(s, w, h, 0x77);
+    for (size_t k = 0; k < op.dst.size(); ++k)
+        for (size_t y = 0; y < want[k].size(); ++y)
+            for (size_t x = 0; x < want[k][y].size(); ++x)
+                if (want[k][y][x] >= 0) {
+                    ASSERT_EQ(int(c.dst[k][int64_t(y) * c.dstStep[k] + int64_t(x)]), want[k][y][x])
+                        << op.name << " w=" << w << " h=" << h << " plane " << k << " row " << y << " byte " << x;
+                }
+}
+
 // The widths of the sweeps: 1..130 and those around every block size.
 inline std::vector<int> widths() { return vektest::sweepWidths({4, 8, 16, 32, 64}, 130); }
 
