@@ -337,6 +337,75 @@ vekStatus vekiYCCToRGB_32f_AC4R(const float* pSrc, int32_t srcStep, float* pDst,
 
 /* ---- Color to gray, gray to color and color twists ---- */
 /* @section gray_twist */
+/* Color to gray: each gray sample is w0*c0 + w1*c1 + w2*c2 of the first three
+ * channels of a source pixel as they lie in memory (AC4: the fourth channel
+ * is ignored).  ColorToGray takes three caller weights (coeffs; float, or
+ * double for 64f), never tested or normalised; a null coeffs, and every
+ * RGBToGray function, use the defaults 0.299, 0.587, 0.114 as single-precision
+ * values (widened to double for 64f; Q15 9798, 19235, 3736 for 8u).
+ * Arithmetic: 32f and 64f fused multiply-adds, no clamping; 16u and 16s
+ * single-precision floats rounded in the caller's rounding mode and
+ * saturated (16s works on the samples plus 32768); 8u Q15 fixed point, caller
+ * weights converted by trunc(w*32768 + 0.5) limited to 0..65535 (defined for
+ * weights from 0 to just below 2).  The last pixels of a row may differ by
+ * one unit from the others: 8u the last w mod 16 (the others can be one
+ * lower), 16s the last w mod 4, and for 64f C3C1R the order of the sums
+ * depends on the destination row's address.
+ * Gray to RGB copies each sample bit for bit into three channels; C1C4R
+ * writes alphaValue into the fourth.
+ * Steps are bytes and are not tested (zero and negative steps are used as
+ * given); the 16s gray functions round an odd step down to whole samples
+ * (1001 acts as 1000, -3 as -4).  Statuses: -8 for a null pSrc, then pDst;
+ * -6 for a width, then a height below 1 (an empty region is an error);
+ * otherwise 0.  Not in place. */
+vekStatus vekiColorToGray_8u_C3C1R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                   vekiRoiSize roiSize, const float* coeffs);
+vekStatus vekiColorToGray_8u_AC4C1R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                    vekiRoiSize roiSize, const float* coeffs);
+vekStatus vekiColorToGray_16u_C3C1R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+                                    vekiRoiSize roiSize, const float* coeffs);
+vekStatus vekiColorToGray_16u_AC4C1R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+                                     vekiRoiSize roiSize, const float* coeffs);
+vekStatus vekiColorToGray_16s_C3C1R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep,
+                                    vekiRoiSize roiSize, const float* coeffs);
+vekStatus vekiColorToGray_16s_AC4C1R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep,
+                                     vekiRoiSize roiSize, const float* coeffs);
+vekStatus vekiColorToGray_32f_C3C1R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+                                    vekiRoiSize roiSize, const float* coeffs);
+vekStatus vekiColorToGray_32f_AC4C1R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+                                     vekiRoiSize roiSize, const float* coeffs);
+vekStatus vekiColorToGray_64f_C3C1R(const double* pSrc, int32_t srcStep, double* pDst, int32_t dstStep,
+                                    vekiRoiSize roiSize, const double* coeffs);
+vekStatus vekiColorToGray_64f_AC4C1R(const double* pSrc, int32_t srcStep, double* pDst, int32_t dstStep,
+                                     vekiRoiSize roiSize, const double* coeffs);
+vekStatus vekiRGBToGray_8u_C3C1R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                 vekiRoiSize roiSize);
+vekStatus vekiRGBToGray_8u_AC4C1R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize);
+vekStatus vekiRGBToGray_16u_C3C1R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize);
+vekStatus vekiRGBToGray_16u_AC4C1R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+                                   vekiRoiSize roiSize);
+vekStatus vekiRGBToGray_16s_C3C1R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize);
+vekStatus vekiRGBToGray_16s_AC4C1R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep,
+                                   vekiRoiSize roiSize);
+vekStatus vekiRGBToGray_32f_C3C1R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize);
+vekStatus vekiRGBToGray_32f_AC4C1R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+                                   vekiRoiSize roiSize);
+vekStatus vekiGrayToRGB_8u_C1C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                 vekiRoiSize roiSize);
+vekStatus vekiGrayToRGB_8u_C1C4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                 vekiRoiSize roiSize, uint8_t alphaValue);
+vekStatus vekiGrayToRGB_16u_C1C3R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize);
+vekStatus vekiGrayToRGB_16u_C1C4R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize, uint16_t alphaValue);
+vekStatus vekiGrayToRGB_32f_C1C3R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize);
+vekStatus vekiGrayToRGB_32f_C1C4R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize, float alphaValue);
 /* @end gray_twist */
 
 /* ---- BT.709 gamma and tone mapping ---- */
