@@ -406,6 +406,67 @@ vekStatus vekiGrayToRGB_32f_C1C3R(const float* pSrc, int32_t srcStep, float* pDs
                                   vekiRoiSize roiSize);
 vekStatus vekiGrayToRGB_32f_C1C4R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
                                   vekiRoiSize roiSize, float alphaValue);
+/* Color twist: each pixel's channels c0, c1, c2 become
+ * v_i = (t[i][3] + c0*t[i][0]) + (c2*t[i][2] + c1*t[i][1]), i = 0, 1, 2, for
+ * the row-major float matrix twist[3][4] (t[i][3] a constant in sample
+ * units), every product and sum rounded on its own in single precision.
+ * ColorTwist32f on 8u, 16u and 16s samples limits v_i to the type's range
+ * (a NaN gives the upper bound: 255, 65535 or 32767) and rounds to nearest,
+ * ties to even, whatever the caller's rounding mode: the mode is forced for
+ * the call, and a caller in another mode gets its whole SSE control and
+ * status register back (a caller at nearest-even keeps the exception flags
+ * the call raised).  ColorTwist_32f stores v_i unbounded, in the caller's
+ * rounding mode; ColorTwist_32f_C4R applies a 4x4 matrix without constants to
+ * all four channels with fused multiply-adds,
+ * d_i = fma(c3,t[i][3], fma(c2,t[i][2], fma(c0,t[i][0], c1*t[i][1]))).
+ * Layouts: C3; AC4, whose fourth channel is neither read nor written; P3,
+ * three planes sharing one step (channel k from source plane k, output i to
+ * destination plane i; planes may lie in any order).  The I forms work in
+ * place on one image (pSrcDst, srcDstStep); a two-image call whose source
+ * and destination are the same image gives the same bytes.  Steps are bytes.
+ * Statuses, in this order: -8 for a null image pointer, then a null twist,
+ * then a null plane; -6 for a width, then a height below 1 (an empty region
+ * is an error); -16 for a step below 1; otherwise 0.  A failing check writes
+ * nothing and leaves the rounding mode and flags alone.  The 32f C3R and C4R
+ * forms may use non-temporal stores, fenced before they return. */
+vekStatus vekiColorTwist32f_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roiSize,
+                    const float twist[3][4]);
+vekStatus vekiColorTwist32f_8u_C3IR(uint8_t* pSrcDst, int32_t srcDstStep, vekiRoiSize roiSize, const float twist[3][4]);
+vekStatus vekiColorTwist32f_8u_AC4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roiSize,
+                    const float twist[3][4]);
+vekStatus vekiColorTwist32f_8u_AC4IR(uint8_t* pSrcDst, int32_t srcDstStep, vekiRoiSize roiSize, const float twist[3][4]);
+vekStatus vekiColorTwist32f_8u_P3R(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* const pDst[3], int32_t dstStep,
+                    vekiRoiSize roiSize, const float twist[3][4]);
+vekStatus vekiColorTwist32f_8u_IP3R(uint8_t* const pSrcDst[3], int32_t srcDstStep, vekiRoiSize roiSize, const float twist[3][4]);
+vekStatus vekiColorTwist32f_16u_C3R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep, vekiRoiSize roiSize,
+                    const float twist[3][4]);
+vekStatus vekiColorTwist32f_16u_C3IR(uint16_t* pSrcDst, int32_t srcDstStep, vekiRoiSize roiSize, const float twist[3][4]);
+vekStatus vekiColorTwist32f_16u_AC4R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep, vekiRoiSize roiSize,
+                    const float twist[3][4]);
+vekStatus vekiColorTwist32f_16u_AC4IR(uint16_t* pSrcDst, int32_t srcDstStep, vekiRoiSize roiSize, const float twist[3][4]);
+vekStatus vekiColorTwist32f_16u_P3R(const uint16_t* const pSrc[3], int32_t srcStep, uint16_t* const pDst[3], int32_t dstStep,
+                    vekiRoiSize roiSize, const float twist[3][4]);
+vekStatus vekiColorTwist32f_16u_IP3R(uint16_t* const pSrcDst[3], int32_t srcDstStep, vekiRoiSize roiSize, const float twist[3][4]);
+vekStatus vekiColorTwist32f_16s_C3R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep, vekiRoiSize roiSize,
+                    const float twist[3][4]);
+vekStatus vekiColorTwist32f_16s_C3IR(int16_t* pSrcDst, int32_t srcDstStep, vekiRoiSize roiSize, const float twist[3][4]);
+vekStatus vekiColorTwist32f_16s_AC4R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep, vekiRoiSize roiSize,
+                    const float twist[3][4]);
+vekStatus vekiColorTwist32f_16s_AC4IR(int16_t* pSrcDst, int32_t srcDstStep, vekiRoiSize roiSize, const float twist[3][4]);
+vekStatus vekiColorTwist32f_16s_P3R(const int16_t* const pSrc[3], int32_t srcStep, int16_t* const pDst[3], int32_t dstStep,
+                    vekiRoiSize roiSize, const float twist[3][4]);
+vekStatus vekiColorTwist32f_16s_IP3R(int16_t* const pSrcDst[3], int32_t srcDstStep, vekiRoiSize roiSize, const float twist[3][4]);
+vekStatus vekiColorTwist_32f_C3R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep, vekiRoiSize roiSize,
+                    const float twist[3][4]);
+vekStatus vekiColorTwist_32f_C3IR(float* pSrcDst, int32_t srcDstStep, vekiRoiSize roiSize, const float twist[3][4]);
+vekStatus vekiColorTwist_32f_AC4R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep, vekiRoiSize roiSize,
+                    const float twist[3][4]);
+vekStatus vekiColorTwist_32f_AC4IR(float* pSrcDst, int32_t srcDstStep, vekiRoiSize roiSize, const float twist[3][4]);
+vekStatus vekiColorTwist_32f_P3R(const float* const pSrc[3], int32_t srcStep, float* const pDst[3], int32_t dstStep,
+                    vekiRoiSize roiSize, const float twist[3][4]);
+vekStatus vekiColorTwist_32f_IP3R(float* const pSrcDst[3], int32_t srcDstStep, vekiRoiSize roiSize, const float twist[3][4]);
+vekStatus vekiColorTwist_32f_C4R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep, vekiRoiSize roiSize,
+                    const float twist[4][4]);
 /* @end gray_twist */
 
 /* ---- BT.709 gamma and tone mapping ---- */
