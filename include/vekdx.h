@@ -471,6 +471,43 @@ vekStatus vekiColorTwist_32f_C4R(const float* pSrc, int32_t srcStep, float* pDst
 
 /* ---- BT.709 gamma and tone mapping ---- */
 /* @section gamma_tone */
+/* BT.709 gamma by table, 8 and 16 bits: every color sample v maps to
+ * M*F(v/M) (Fwd) or M*G(v/M) (Inv), M = 255 or 65535, rounded to the nearest
+ * integer, where F(x) = 4.5x below 0.018, else 1.099x^0.45 - 0.099, and
+ * G(y) = y/4.5 below 0.0812, else ((y + 0.099)/1.099)^(1/0.45).  Layouts: C3;
+ * AC4, whose fourth sample is neither read nor written; P3, three planes
+ * sharing one step.  The I forms work in place.  Steps are bytes; 16-bit
+ * rows may start at any address.  Statuses, in this order: -8 for a null
+ * image pointer, plane array or plane; -6 for a width or height below 1 (an
+ * empty region is an error); -16 for a step below 1; otherwise 0. */
+vekStatus vekiGammaFwd_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiGammaFwd_8u_C3IR(uint8_t* pSrcDst, int32_t srcDstStep, vekiRoiSize roiSize);
+vekStatus vekiGammaFwd_8u_AC4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiGammaFwd_8u_AC4IR(uint8_t* pSrcDst, int32_t srcDstStep, vekiRoiSize roiSize);
+vekStatus vekiGammaFwd_8u_P3R(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* const pDst[3], int32_t dstStep,
+                    vekiRoiSize roiSize);
+vekStatus vekiGammaFwd_8u_IP3R(uint8_t* const pSrcDst[3], int32_t srcDstStep, vekiRoiSize roiSize);
+vekStatus vekiGammaFwd_16u_C3R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiGammaFwd_16u_C3IR(uint16_t* pSrcDst, int32_t srcDstStep, vekiRoiSize roiSize);
+vekStatus vekiGammaFwd_16u_AC4R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiGammaFwd_16u_AC4IR(uint16_t* pSrcDst, int32_t srcDstStep, vekiRoiSize roiSize);
+vekStatus vekiGammaFwd_16u_P3R(const uint16_t* const pSrc[3], int32_t srcStep, uint16_t* const pDst[3], int32_t dstStep,
+                    vekiRoiSize roiSize);
+vekStatus vekiGammaFwd_16u_IP3R(uint16_t* const pSrcDst[3], int32_t srcDstStep, vekiRoiSize roiSize);
+vekStatus vekiGammaInv_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiGammaInv_8u_C3IR(uint8_t* pSrcDst, int32_t srcDstStep, vekiRoiSize roiSize);
+vekStatus vekiGammaInv_8u_AC4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiGammaInv_8u_AC4IR(uint8_t* pSrcDst, int32_t srcDstStep, vekiRoiSize roiSize);
+vekStatus vekiGammaInv_8u_P3R(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* const pDst[3], int32_t dstStep,
+                    vekiRoiSize roiSize);
+vekStatus vekiGammaInv_8u_IP3R(uint8_t* const pSrcDst[3], int32_t srcDstStep, vekiRoiSize roiSize);
+vekStatus vekiGammaInv_16u_C3R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiGammaInv_16u_C3IR(uint16_t* pSrcDst, int32_t srcDstStep, vekiRoiSize roiSize);
+vekStatus vekiGammaInv_16u_AC4R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiGammaInv_16u_AC4IR(uint16_t* pSrcDst, int32_t srcDstStep, vekiRoiSize roiSize);
+vekStatus vekiGammaInv_16u_P3R(const uint16_t* const pSrc[3], int32_t srcStep, uint16_t* const pDst[3], int32_t dstStep,
+                    vekiRoiSize roiSize);
+vekStatus vekiGammaInv_16u_IP3R(uint16_t* const pSrcDst[3], int32_t srcDstStep, vekiRoiSize roiSize);
 /* @end gamma_tone */
 
 /* ---- Bit-depth reduction with dithering ---- */

@@ -1,0 +1,105 @@
+// BT.709 gamma by table: every color sample of 8-bit and 16-bit images maps
+// through the constant table of its direction and depth (T[sample]).  C3 maps
+// 3*width samples per row; AC4 maps samples 0..2 of each pixel and neither
+// reads nor writes the fourth; the planar forms map plane 0 over all rows,
+// then plane 1, then plane 2.  A destination sample depends only on its own
+// source sample, read before it is written, so the in-place forms give the
+// bytes of the two-image forms.  16-bit rows may start at any address.
+#include "implementations.h"
+#include "tone/float_to_int.h"
+#include "tone/gamma_tables.h"
+
+namespace vek {
+namespace {
+
+using tone::loadAt;
+using tone::storeAt;
+
+// ---- Row kernels -----------------------------------------------------------------
+
+// `ch` samples per pixel, the first three mapped.
+template <class T, int ch>
+void vekGammaRow(const T* src, T* dst, ptrdiff_t width, const T* table) {
+    for (ptrdiff_t x = 0; x < width; ++x)
+        for (int c = 0; c < 3; ++c) {
+            const ptrdiff_t i = x * ch + c;
+            storeAt<T>(dst, i, table[loadAt<T>(src, i)]);
+        }
+}
+template <class T>
+void vekGammaPlaneRow(const T* src, T* dst, ptrdiff_t width, const T* table) {
+    for (ptrdiff_t x = 0; x < width; ++x) storeAt<T>(dst, x, table[loadAt<T>(src, x)]);
+}
+
+// ---- Whole regions ---------------------------------------------------------------
+
+template <class T, int ch>
+void gammaRows(const T* pSrc, int32_t srcStep, T* pDst, int32_t dstStep, vekiRoiSize roi, const T* table) {
+    forEachRow(roi.height, [&](ptrdiff_t y) {
+        vekGammaRow<T, ch>(rowPtr(pSrc, srcStep, y), rowPtr(pDst, dstStep, y), roi.width, table);
+    });
+}
+template <class T>
+void gammaPlanes(const T* const* pSrc, int32_t srcStep, T* const* pDst, int32_t dstStep, vekiRoiSize roi,
+                 const T* table) {
+    for (int p = 0; p < 3; ++p)
+        forEachRow(roi.height, [&](ptrdiff_t y) {
+            vekGammaPlaneRow<T>(rowPtr(pSrc[p], srcStep, y), rowPtr(pDst[p], dstStep, y), roi.width, table);
+        });
+}
+
+// -8, then -6, then -16.
+inline vekStatus gammaChecks(bool nullPointer, vekiRoiSize roi, int32_t srcStep, int32_t dstStep) {
+    if (nullPointer) return vekStatusNullPointer;
+    if (badRoi(roi)) return vekStatusBadSize;
+    if (srcStep < 1 || dstStep < 1) return vekStatusBadStep;
+    return vekStatusOk;
+}
+
+}  // namespace
+
+// ---- Exported functions --------------------------------------------------------------
+
+#define VEK_GAMMA_TABLE(T, dir, type, table)                                                                        \
+    vekStatus vekiGamma##dir##_##type##_C3R(const T* pSrc, int32_t srcStep, T* pDst, int32_t dstStep,               \
+                                            vekiRoiSize roiSize) {                                                  \
+        if (const vekStatus s = gammaChecks(!pSrc || !pDst, roiSize, srcStep, dstStep)) return s;                    \
+        gammaRows<T, 3>(pSrc, srcStep, pDst, dstStep, roiSize, table);                                              \
+        return vekStatusOk;                                                                                         \
+    }                                                                                                               \
+    vekStatus vekiGamma##dir##_##type##_C3IR(T* pSrcDst, int32_t srcDstStep, vekiRoiSize roiSize) {                 \
+        if (const vekStatus s = gammaChecks(!pSrcDst, roiSize, srcDstStep, srcDstStep)) return s;                   \
+        gammaRows<T, 3>(pSrcDst, srcDstStep, pSrcDst, srcDstStep, roiSize, table);                                  \
+        return vekStatusOk;                                                                                         \
+    }                                                                                                               \
+    vekStatus vekiGamma##dir##_##type##_AC4R(const T* pSrc, int32_t srcStep, T* pDst, int32_t dstStep,              \
+                                             vekiRoiSize roiSize) {                                                 \
+        if (const vekStatus s = gammaChecks(!pSrc || !pDst, roiSize, srcStep, dstStep)) return s;                    \
+        gammaRows<T, 4>(pSrc, srcStep, pDst, dstStep, roiSize, table);                                              \
+        return vekStatusOk;                                                                                         \
+    }                                                                                                               \
+    vekStatus vekiGamma##dir##_##type##_AC4IR(T* pSrcDst, int32_t srcDstStep, vekiRoiSize roiSize) {                \
+        if (const vekStatus s = gammaChecks(!pSrcDst, roiSize, srcDstStep, srcDstStep)) return s;                   \
+        gammaRows<T, 4>(pSrcDst, srcDstStep, pSrcDst, srcDstStep, roiSize, table);                                  \
+        return vekStatusOk;                                                                                         \
+    }                                                                                                               \
+    vekStatus vekiGamma##dir##_##type##_P3R(const T* const pSrc[3], int32_t srcStep, T* const pDst[3],              \
+                                            int32_t dstStep, vekiRoiSize roiSize) {                                 \
+        if (const vekStatus s = gammaChecks(anyNull(pSrc, 3) || anyNull(pDst, 3), roiSize, srcStep, dstStep))        \
+            return s;                                                                                               \
+        gammaPlanes<T>(pSrc, srcStep, pDst, dstStep, roiSize, table);                                               \
+        return vekStatusOk;                                                                                         \
+    }                                                                                                               \
+    vekStatus vekiGamma##dir##_##type##_IP3R(T* const pSrcDst[3], int32_t srcDstStep, vekiRoiSize roiSize) {        \
+        if (const vekStatus s = gammaChecks(anyNull(pSrcDst, 3), roiSize, srcDstStep, srcDstStep)) return s;        \
+        gammaPlanes<T>(pSrcDst, srcDstStep, pSrcDst, srcDstStep, roiSize, table);                                   \
+        return vekStatusOk;                                                                                         \
+    }
+
+VEK_GAMMA_TABLE(uint8_t, Fwd, 8u, vekGammaFwdTable8u)
+VEK_GAMMA_TABLE(uint8_t, Inv, 8u, vekGammaInvTable8u)
+VEK_GAMMA_TABLE(uint16_t, Fwd, 16u, vekGammaFwdTable16u)
+VEK_GAMMA_TABLE(uint16_t, Inv, 16u, vekGammaInvTable16u)
+#undef VEK_GAMMA_TABLE
+
+}  // namespace vek
