@@ -508,6 +508,19 @@ vekStatus vekiGammaInv_16u_AC4IR(uint16_t* pSrcDst, int32_t srcDstStep, vekiRoiS
 vekStatus vekiGammaInv_16u_P3R(const uint16_t* const pSrc[3], int32_t srcStep, uint16_t* const pDst[3], int32_t dstStep,
                     vekiRoiSize roiSize);
 vekStatus vekiGammaInv_16u_IP3R(uint16_t* const pSrcDst[3], int32_t srcDstStep, vekiRoiSize roiSize);
+/* Tone mapping of a one-channel float image to 8 bits with one scale s:
+ * Linear uses s = 255/max (single precision), Mean s = 255/(2*mean) (in
+ * double, then rounded to float), and every sample becomes s*x, limited to
+ * 0..255 (a NaN gives 0) and truncated.  A negative maximum (or twice the
+ * mean) returns +1 (vekStatusNotPerformed) and writes nothing; one not above
+ * the smallest normal float (1.17549435e-38, also 0 and NaN) fills the
+ * destination with 0 and returns 0.  Steps are bytes and are not tested.
+ * Statuses: -8 for a null pSrc, then pDst; -6 for a width, then a height below
+ * 1 (an empty region is an error); otherwise 0 or +1.  Not in place. */
+vekStatus vekiToneMapLinear_32f8u_C1R(const float* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                      vekiRoiSize roiSize);
+vekStatus vekiToneMapMean_32f8u_C1R(const float* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                    vekiRoiSize roiSize);
 /* @end gamma_tone */
 
 /* ---- Bit-depth reduction with dithering ---- */
