@@ -15,3 +15,10 @@ set_source_files_properties(
   ${PROJECT_SOURCE_DIR}/src/tone/gray.cpp
   ${PROJECT_SOURCE_DIR}/src/tone/twist.cpp
   PROPERTIES COMPILE_OPTIONS -frounding-math)
+
+# The float-vector routines and the float gamma functions compute in the
+# caller's rounding mode.
+set_source_files_properties(
+  ${PROJECT_SOURCE_DIR}/src/tone/float_vec.cpp
+  ${PROJECT_SOURCE_DIR}/src/tone/gamma_float.cpp
+  PROPERTIES COMPILE_OPTIONS -frounding-math)

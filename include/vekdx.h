@@ -508,6 +508,35 @@ vekStatus vekiGammaInv_16u_AC4IR(uint16_t* pSrcDst, int32_t srcDstStep, vekiRoiS
 vekStatus vekiGammaInv_16u_P3R(const uint16_t* const pSrc[3], int32_t srcStep, uint16_t* const pDst[3], int32_t dstStep,
                     vekiRoiSize roiSize);
 vekStatus vekiGammaInv_16u_IP3R(uint16_t* const pSrcDst[3], int32_t srcDstStep, vekiRoiSize roiSize);
+/* BT.709 gamma of float images over the value range [vMin, vMax]: each color
+ * value x becomes vMin + R*C((x - vMin)/R), R = vMax - vMin, with the curves
+ * of the table gammas (Fwd: F, Inv: G), computed in single precision (the
+ * inverse P3 and AC4 forms and the in-place forward AC4 form normalize in
+ * double) with the library's power function.  Nothing is clamped: values
+ * outside the range follow the curve's branches.  Layouts: C3; P3, three
+ * planes sharing one step; AC4, whose fourth float is neither read nor
+ * written.  The I forms work in place.  Steps are bytes.  Statuses, in this
+ * order: -49 when R is not above 0 (also when vMin or vMax is NaN); -8 for a
+ * null image pointer, plane array or plane; -6 for a width or height below 1
+ * (an empty region is an error); -16 for a step below 1; otherwise 0. */
+vekStatus vekiGammaFwd_32f_C3R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep, vekiRoiSize roiSize,
+                           float vMin, float vMax);
+vekStatus vekiGammaFwd_32f_C3IR(float* pSrcDst, int32_t srcDstStep, vekiRoiSize roiSize, float vMin, float vMax);
+vekStatus vekiGammaFwd_32f_P3R(const float* const pSrc[3], int32_t srcStep, float* const pDst[3], int32_t dstStep,
+                           vekiRoiSize roiSize, float vMin, float vMax);
+vekStatus vekiGammaFwd_32f_IP3R(float* const pSrcDst[3], int32_t srcDstStep, vekiRoiSize roiSize, float vMin, float vMax);
+vekStatus vekiGammaFwd_32f_AC4R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep, vekiRoiSize roiSize,
+                            float vMin, float vMax);
+vekStatus vekiGammaFwd_32f_AC4IR(float* pSrcDst, int32_t srcDstStep, vekiRoiSize roiSize, float vMin, float vMax);
+vekStatus vekiGammaInv_32f_C3R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep, vekiRoiSize roiSize,
+                           float vMin, float vMax);
+vekStatus vekiGammaInv_32f_C3IR(float* pSrcDst, int32_t srcDstStep, vekiRoiSize roiSize, float vMin, float vMax);
+vekStatus vekiGammaInv_32f_P3R(const float* const pSrc[3], int32_t srcStep, float* const pDst[3], int32_t dstStep,
+                           vekiRoiSize roiSize, float vMin, float vMax);
+vekStatus vekiGammaInv_32f_IP3R(float* const pSrcDst[3], int32_t srcDstStep, vekiRoiSize roiSize, float vMin, float vMax);
+vekStatus vekiGammaInv_32f_AC4R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep, vekiRoiSize roiSize,
+                            float vMin, float vMax);
+vekStatus vekiGammaInv_32f_AC4IR(float* pSrcDst, int32_t srcDstStep, vekiRoiSize roiSize, float vMin, float vMax);
 /* Tone mapping of a one-channel float image to 8 bits with one scale s:
  * Linear uses s = 255/max (single precision), Mean s = 255/(2*mean) (in
  * double, then rounded to float), and every sample becomes s*x, limited to
