@@ -12,6 +12,8 @@
 //     the last w mod 4;
 //   - 64f C3: inside the blocks, every odd pixel adds the channel-2 product
 //     first; where the blocks start follows the destination row's address.
+// The vector build computes the 8u block formula in 16-bit lanes; the other
+// forms, and every tail, take the scalar code in every build.
 // RGBToGray is ColorToGray with the default weights: both call one routine
 // per type and layout.
 #include <bit>
@@ -19,6 +21,7 @@
 #include "fused.h"
 #include "implementations.h"
 #include "tone/float_to_int.h"
+#include "vec.h"
 
 namespace vek {
 namespace {
@@ -92,12 +95,32 @@ inline int32_t q15WeightWide(float w) {
 // 8u, `ch` channels per source pixel.
 template <int ch>
 void vekColorToGrayRow_8u(const uint8_t* src, uint8_t* dst, ptrdiff_t width, const int32_t q[3]) {
-    const ptrdiff_t blocked = width / kBlock8u * kBlock8u;
-    for (ptrdiff_t x = 0; x < blocked; ++x) {
+    const ptrdiff_t blocked = v::blockPart<kBlock8u>(width);
+    ptrdiff_t x = 0;
+#if VEK_VEC
+    // The block formula in 16-bit lanes: the high half of (c << 8) * q, then
+    // saturating sums; the narrowing to bytes saturates at 255.
+    const v::U16 q0 = v::set1<v::U16>(uint16_t(q[0])), q1 = v::set1<v::U16>(uint16_t(q[1])),
+                 q2 = v::set1<v::U16>(uint16_t(q[2])), round = v::set1<v::U16>(64);
+    const auto gray = [&](v::U16 c0, v::U16 c1, v::U16 c2) {
+        const v::U16 s = v::addSat(v::addSat(v::mulhi(v::shl<8>(c0), q0), v::mulhi(v::shl<8>(c1), q1)),
+                                   v::mulhi(v::shl<8>(c2), q2));
+        return v::shr<7>(v::addSat(s, round));
+    };
+    v::forEachVector<v::U8>(0, blocked, [&](ptrdiff_t x0, ptrdiff_t n) {
+        v::U8 c[ch];
+        v::loadInterleavedN<ch>(src + x0 * ch, n, c);
+        const v::U16 lo = gray(v::widenLo(c[0]), v::widenLo(c[1]), v::widenLo(c[2]));
+        const v::U16 hi = gray(v::widenHi(c[0]), v::widenHi(c[1]), v::widenHi(c[2]));
+        v::storeN(dst + x0, v::narrowSat<v::U8>(lo, hi), n);
+    });
+    x = blocked;
+#endif
+    for (; x < blocked; ++x) {
         const uint8_t* s = src + x * ch;
         dst[x] = blockGray8u(q, s[0], s[1], s[2]);
     }
-    for (ptrdiff_t x = blocked; x < width; ++x) {
+    for (; x < width; ++x) {
         const uint8_t* s = src + x * ch;
         dst[x] = remainderGray8u(q, s[0], s[1], s[2]);
     }

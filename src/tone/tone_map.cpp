@@ -8,7 +8,8 @@
 // The sum behind the mean adds the samples in fixed lane orders: rows of 16
 // samples or fewer in double lanes; wider rows in double (hint 2) or single
 // precision, with a head of each row that depends on the row's address
-// modulo 64.  The scalar code follows those orders lane by lane.
+// modulo 64.  The scalar code follows those orders lane by lane.  The vector
+// build converts the samples in float lanes by the same per-sample form.
 #include "tone/tone_map.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 
 #include "implementations.h"
 #include "tone/float_to_int.h"
+#include "vec.h"
 #include "vec_tone.h"
 
 namespace vek {
@@ -140,7 +142,24 @@ void vekImageSetRow_8u(uint8_t value, uint8_t* row, ptrdiff_t k, bool stream) {
 inline uint8_t toneSample(float s, float x) { return uint8_t(tone::clampTrunc(s * x, 0.0f, 255.0f)); }
 
 void vekToneMapRow(const float* src, uint8_t* dst, ptrdiff_t width, float s) {
-    for (ptrdiff_t x = 0; x < width; ++x) dst[x] = toneSample(s, loadAt<float>(src, x));
+    ptrdiff_t x = 0;
+#if VEK_VEC
+    // The same per-sample form in float lanes: the product, NaN and negatives
+    // to 0 (not >= 0), at most 255, truncated, narrowed.
+    const v::F32 scale = v::set1<v::F32>(s), zero = v::zero<v::F32>(), top = v::set1<v::F32>(255.0f);
+    constexpr ptrdiff_t F = v::F32::lanes;
+    const auto convert = [&](ptrdiff_t x0, ptrdiff_t n) {
+        const v::F32 p = v::loadN<v::F32>(src + x0, std::clamp<ptrdiff_t>(n, 0, F)) * scale;
+        return v::truncToInt(v::min(v::select(v::ge(p, zero), p, zero), top));
+    };
+    v::forEachVector<v::U8>(0, width, [&](ptrdiff_t x0, ptrdiff_t n) {
+        const v::I16 a = v::narrowSat<v::I16>(convert(x0, n), convert(x0 + F, n - F));
+        const v::I16 b = v::narrowSat<v::I16>(convert(x0 + 2 * F, n - 2 * F), convert(x0 + 3 * F, n - 3 * F));
+        v::storeN(dst + x0, v::narrowSat<v::U8>(a, b), n);
+    });
+    x = width;
+#endif
+    for (; x < width; ++x) dst[x] = toneSample(s, loadAt<float>(src, x));
 }
 
 void toneMapRows(const float* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roi, float s) {
