@@ -15,15 +15,18 @@
 // give the bytes of separate images.  This file is built with
 // -frounding-math and the kernels stay out of line, so that every float
 // operation of an integer twist runs between the change of the rounding mode
-// and its restoration.
+// and its restoration.  The vector build computes the integer twists in float
+// lanes, one pixel per lane, by the same operations.
 #include "tone/twist.h"
 
 #include <cstring>
+#include <type_traits>
 
 #include "fused.h"
 #include "implementations.h"
 #include "sse_control.h"
 #include "tone/float_to_int.h"
+#include "vec.h"
 
 namespace vek {
 
@@ -93,22 +96,179 @@ struct Sample<float> {
     static float out(float v) { return v; }
 };
 
+template <class T>
+inline const void* planeRow(const T* row0, ptrdiff_t offset) {
+    return reinterpret_cast<const char*>(row0) + offset;
+}
+
+#if VEK_VEC
+// ---- Vector forms of the integer twists --------------------------------------------
+// One lane per pixel: the channels are deinterleaved (or read from the
+// planes), widened to 32 bits and converted exactly to float; each output
+// channel is the per-pixel sum of the scalar form, operation by operation;
+// min with the upper bound (a NaN gives the bound), max with the lower one,
+// rounding conversion in the forced mode, narrowing.
+
+// The sample vector of T and its number of float vectors.
+template <class T>
+struct TwistVec;
+template <>
+struct TwistVec<uint8_t> {
+    using V = v::U8;
+    static constexpr int parts = 4;
+    static void toFloat(V a, v::F32 f[4]) {
+        const v::U16 lo = v::widenLo(a), hi = v::widenHi(a);
+        f[0] = v::toFloat(v::reinterpret<v::I32>(v::widenLo(lo)));
+        f[1] = v::toFloat(v::reinterpret<v::I32>(v::widenHi(lo)));
+        f[2] = v::toFloat(v::reinterpret<v::I32>(v::widenLo(hi)));
+        f[3] = v::toFloat(v::reinterpret<v::I32>(v::widenHi(hi)));
+    }
+    static V narrow(const v::I32 r[4]) {
+        return v::narrowSat<v::U8>(v::narrowSat<v::I16>(r[0], r[1]), v::narrowSat<v::I16>(r[2], r[3]));
+    }
+};
+template <>
+struct TwistVec<uint16_t> {
+    using V = v::U16;
+    static constexpr int parts = 2;
+    static void toFloat(V a, v::F32 f[2]) {
+        f[0] = v::toFloat(v::reinterpret<v::I32>(v::widenLo(a)));
+        f[1] = v::toFloat(v::reinterpret<v::I32>(v::widenHi(a)));
+    }
+    static V narrow(const v::I32 r[2]) { return v::narrowSat<v::U16>(r[0], r[1]); }
+};
+template <>
+struct TwistVec<int16_t> {
+    using V = v::I16;
+    static constexpr int parts = 2;
+    static void toFloat(V a, v::F32 f[2]) {
+        f[0] = v::toFloat(v::widenLo(a));
+        f[1] = v::toFloat(v::widenHi(a));
+    }
+    static V narrow(const v::I32 r[2]) { return v::narrowSat<v::I16>(r[0], r[1]); }
+};
+
+template <class T>
+struct TwistLanes {
+    v::F32 col[4][3], lo, hi;
+    TwistLanes(const vekTwistColumns& t, float lower, float upper) {
+        for (int j = 0; j < 4; ++j)
+            for (int i = 0; i < 3; ++i) col[j][i] = v::set1<v::F32>(t.col[j][i]);
+        lo = v::set1<v::F32>(lower);
+        hi = v::set1<v::F32>(upper);
+    }
+    // The three output sample vectors of three input sample vectors.
+    void apply(const typename TwistVec<T>::V in[3], typename TwistVec<T>::V out[3]) const {
+        constexpr int P = TwistVec<T>::parts;
+        v::F32 c[3][P];
+        for (int k = 0; k < 3; ++k) TwistVec<T>::toFloat(in[k], c[k]);
+        for (int i = 0; i < 3; ++i) {
+            v::I32 r[P];
+            for (int q = 0; q < P; ++q) {
+                const v::F32 s = (col[3][i] + c[0][q] * col[0][i]) + (c[2][q] * col[2][i] + c[1][q] * col[1][i]);
+                r[q] = v::roundToInt(v::max(v::min(s, hi), lo));
+            }
+            out[i] = TwistVec<T>::narrow(r);
+        }
+    }
+};
+
+template <class T>
+inline TwistLanes<T> twistLanes(const vekTwistColumns& t);
+template <>
+inline TwistLanes<uint8_t> twistLanes(const vekTwistColumns& t) {
+    return {t, vekTwistClampBounds[4][0], vekTwistClampBounds[3][0]};
+}
+template <>
+inline TwistLanes<uint16_t> twistLanes(const vekTwistColumns& t) {
+    return {t, vekTwistClampBounds[4][0], vekTwistClampBounds[0][0]};
+}
+template <>
+inline TwistLanes<int16_t> twistLanes(const vekTwistColumns& t) {
+    return {t, vekTwistClampBounds[2][0], vekTwistClampBounds[1][0]};
+}
+
+template <class T>
+void twistVectorC3(const T* src, T* dst, ptrdiff_t pixels, const vekTwistColumns& t) {
+    using V = typename TwistVec<T>::V;
+    const TwistLanes<T> lanes = twistLanes<T>(t);
+    v::forEachVector<V>(0, pixels, [&](ptrdiff_t x0, ptrdiff_t n) {
+        V in[3], out[3];
+        v::loadInterleavedN<3>(src + x0 * 3, n, in);
+        lanes.apply(in, out);
+        v::storeInterleavedN<3>(dst + x0 * 3, n, out);
+    });
+}
+
+// AC4: the fourth sample is neither read into the sums nor written: the
+// interleaved result is stored through a mask that leaves it out.
+template <class T>
+void twistVectorAC4(const T* src, T* dst, ptrdiff_t pixels, const vekTwistColumns& t) {
+    using V = typename TwistVec<T>::V;
+    constexpr ptrdiff_t L = V::lanes;
+    const TwistLanes<T> lanes = twistLanes<T>(t);
+    const v::Mask<V> colors = v::fromBits<V>(0x7777777777777777ull);
+    v::forEachVector<V>(0, pixels, [&](ptrdiff_t x0, ptrdiff_t n) {
+        V in[4], out[4];
+        v::loadInterleavedN<4>(src + x0 * 4, n, in);
+        lanes.apply(in, out);
+        out[3] = v::zero<V>();
+        V packed[4];
+        v::interleave4(out, packed);
+        for (int j = 0; j < 4; ++j) {
+            const ptrdiff_t left = n * 4 - j * L;
+            if (left <= 0) break;
+            v::storeSelected(dst + x0 * 4 + j * L, packed[j], colors & v::firstN<V>(left));
+        }
+    });
+}
+
+template <class T>
+void twistVectorP3(const T* src, T* dst, const vekTwistPlaneOffsets& off, ptrdiff_t width,
+                   const vekTwistColumns& t) {
+    using V = typename TwistVec<T>::V;
+    const TwistLanes<T> lanes = twistLanes<T>(t);
+    const T* s1 = static_cast<const T*>(planeRow(src, off.src1));
+    const T* s2 = static_cast<const T*>(planeRow(src, off.src2));
+    T* d1 = reinterpret_cast<T*>(reinterpret_cast<char*>(dst) + off.dst1);
+    T* d2 = reinterpret_cast<T*>(reinterpret_cast<char*>(dst) + off.dst2);
+    v::forEachVector<V>(0, width, [&](ptrdiff_t x0, ptrdiff_t n) {
+        V in[3] = {v::loadN<V>(src + x0, n), v::loadN<V>(s1 + x0, n), v::loadN<V>(s2 + x0, n)}, out[3];
+        lanes.apply(in, out);
+        v::storeN(dst + x0, out[0], n);
+        v::storeN(d1 + x0, out[1], n);
+        v::storeN(d2 + x0, out[2], n);
+    });
+}
+#endif
+
+template <class T, int ch>
+void twistVectorInterleaved([[maybe_unused]] const T* src, [[maybe_unused]] T* dst, [[maybe_unused]] ptrdiff_t pixels,
+                            [[maybe_unused]] const vekTwistColumns& t) {
+#if VEK_VEC
+    if constexpr (!std::is_same_v<T, float>) {
+        if constexpr (ch == 3)
+            twistVectorC3<T>(src, dst, pixels, t);
+        else
+            twistVectorAC4<T>(src, dst, pixels, t);
+    }
+#endif
+}
+
 // ---- Row kernels -----------------------------------------------------------------
 
 // `ch` samples per pixel (3, or 4 with the fourth neither read nor written).
 template <class T, int ch>
 [[gnu::noinline]] void twistRowInterleaved(const T* src, T* dst, uint64_t samples, const vekTwistColumns& t) {
     const ptrdiff_t pixels = ptrdiff_t(samples / ch);
+#if VEK_VEC
+    if constexpr (!std::is_same_v<T, float>) return twistVectorInterleaved<T, ch>(src, dst, pixels, t);
+#endif
     for (ptrdiff_t x = 0; x < pixels; ++x) {
         const ptrdiff_t i = x * ch;
         const Out3 o = twistPixel(t, float(loadAt<T>(src, i)), float(loadAt<T>(src, i + 1)), float(loadAt<T>(src, i + 2)));
         for (int c = 0; c < 3; ++c) storeAt<T>(dst, i + c, Sample<T>::out(o.v[c]));
     }
-}
-
-template <class T>
-inline const void* planeRow(const T* row0, ptrdiff_t offset) {
-    return reinterpret_cast<const char*>(row0) + offset;
 }
 
 template <class T>
@@ -118,6 +278,9 @@ template <class T>
     const void* s2 = planeRow(src, off.src2);
     void* d1 = reinterpret_cast<char*>(dst) + off.dst1;
     void* d2 = reinterpret_cast<char*>(dst) + off.dst2;
+#if VEK_VEC
+    if constexpr (!std::is_same_v<T, float>) return twistVectorP3<T>(src, dst, off, ptrdiff_t(width), t);
+#endif
     for (ptrdiff_t x = 0; x < ptrdiff_t(width); ++x) {
         const Out3 o = twistPixel(t, float(loadAt<T>(src, x)), float(loadAt<T>(s1, x)), float(loadAt<T>(s2, x)));
         storeAt<T>(dst, x, Sample<T>::out(o.v[0]));

@@ -490,6 +490,7 @@ TEST(Twist, RoundingMode) {
     // 1 + 0.75 ulp: nearest gives 1 + 2^-23, toward zero and down give 1.
     const float nudge[3][4] = {{1, 0, 0, 0.75f * 0x1p-23f}, {0, 1, 0, 0}, {0, 0, 1, 0}};
     const float one[3] = {1, 0, 0};
+    const float tenth[3][4] = {{0.1f, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
     struct Case {
         uint32_t csr;
         bool restored;  // the register after equals the one before
@@ -507,6 +508,10 @@ TEST(Twist, RoundingMode) {
         const uint32_t after = withCsr(c.csr, [&] {
             ASSERT_EQ(vekiColorTwist32f_8u_C3R(in, 3, d8, 3, {1, 1}, half), 0);
             ASSERT_EQ(vekiColorTwist32f_16s_C3R(in16, 6, d16, 6, {1, 1}, half), 0);
+            // 101 * 0.1f is inexact in every build (the conversions of an
+            // emulated vector build need not raise the flag themselves).
+            uint8_t scratch[3];
+            ASSERT_EQ(vekiColorTwist32f_8u_C3R(in, 3, scratch, 3, {1, 1}, tenth), 0);
         });
         EXPECT_EQ(d8[0], 102);
         EXPECT_EQ(d8[1], 102);
