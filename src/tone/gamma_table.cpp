@@ -5,6 +5,8 @@
 // then plane 1, then plane 2.  A destination sample depends only on its own
 // source sample, read before it is written, so the in-place forms give the
 // bytes of the two-image forms.  16-bit rows may start at any address.
+#include <cstring>
+
 #include "implementations.h"
 #include "tone/float_to_int.h"
 #include "tone/gamma_tables.h"
@@ -18,8 +20,25 @@ using tone::storeAt;
 // ---- Row kernels -----------------------------------------------------------------
 
 // `ch` samples per pixel, the first three mapped.
+// n consecutive samples; 8-bit samples go eight at a time through one 8-byte
+// load and store (each byte still its own lookup, read before it is written).
+template <class T>
+void vekGammaSamples(const T* src, T* dst, ptrdiff_t n, const T* table) {
+    ptrdiff_t i = 0;
+    if constexpr (sizeof(T) == 1) {
+        for (; i + 8 <= n; i += 8) {
+            uint64_t in, out = 0;
+            std::memcpy(&in, src + i, 8);
+            for (int b = 0; b < 8; ++b) out |= uint64_t(table[(in >> (8 * b)) & 0xFF]) << (8 * b);
+            std::memcpy(dst + i, &out, 8);
+        }
+    }
+    for (; i < n; ++i) storeAt<T>(dst, i, table[loadAt<T>(src, i)]);
+}
+
 template <class T, int ch>
 void vekGammaRow(const T* src, T* dst, ptrdiff_t width, const T* table) {
+    if constexpr (ch == 3) return vekGammaSamples(src, dst, width * 3, table);
     for (ptrdiff_t x = 0; x < width; ++x)
         for (int c = 0; c < 3; ++c) {
             const ptrdiff_t i = x * ch + c;
@@ -28,7 +47,7 @@ void vekGammaRow(const T* src, T* dst, ptrdiff_t width, const T* table) {
 }
 template <class T>
 void vekGammaPlaneRow(const T* src, T* dst, ptrdiff_t width, const T* table) {
-    for (ptrdiff_t x = 0; x < width; ++x) storeAt<T>(dst, x, table[loadAt<T>(src, x)]);
+    vekGammaSamples(src, dst, width, table);
 }
 
 // ---- Whole regions ---------------------------------------------------------------
