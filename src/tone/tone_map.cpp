@@ -29,6 +29,10 @@ using tone::loadAt;
 constexpr float kFltMin = 1.17549435e-38f;          // bits 0x00800000
 constexpr double kFltMinWide = 1.1754943508222875e-38;
 constexpr int kNarrowSum = 16;                      // rows this narrow always sum in double
+constexpr int kMaxLanes = 16;                       // lanes of the maximum
+
+// The maximum's rule: m = (m > x) ? m : x.
+inline float maxStep(float m, float x) { return m > x ? m : x; }
 
 // ---- The sum ------------------------------------------------------------------------
 
@@ -180,14 +184,40 @@ inline vekStatus toneChecks(const float* pSrc, const uint8_t* pDst, vekiRoiSize 
 vekStatus vekiImageMax_32f_C1R(const float* pSrc, int32_t srcStep, vekiRoiSize roiSize, float* pMax) {
     if (pSrc == nullptr || pMax == nullptr) return vekStatusNullPointer;
     if (badRoi(roiSize)) return vekStatusBadSize;
-    float m = loadAt<float>(pSrc, 0);
+    // Sixteen lanes, all starting at the first sample; the sample of column x
+    // goes to lane x mod 16; the lanes meet in order 0 .. 15 at the end.
+    const float first = loadAt<float>(pSrc, 0);
+    float lane[kMaxLanes];
+    for (float& l : lane) l = first;
+#if VEK_VEC
+    constexpr int F = v::F32::lanes, parts = kMaxLanes / F;
+    v::F32 acc[parts];
+    for (auto& a : acc) a = v::set1<v::F32>(first);
+    forEachRow(roiSize.height, [&](ptrdiff_t y) {
+        const float* row = rowPtr(pSrc, srcStep, y);
+        for (ptrdiff_t x0 = 0; x0 < roiSize.width; x0 += kMaxLanes)
+            for (int p = 0; p < parts; ++p) {
+                const ptrdiff_t start = x0 + p * F, n = std::clamp<ptrdiff_t>(roiSize.width - start, 0, F);
+                if (n == F) {
+                    acc[p] = v::max(acc[p], v::load<v::F32>(row + start));  // acc > x ? acc : x
+                } else if (n > 0) {
+                    const v::F32 x = v::loadN<v::F32>(row + start, n);
+                    acc[p] = v::select(v::firstN<v::F32>(n), v::max(acc[p], x), acc[p]);
+                }
+            }
+    });
+    for (int p = 0; p < parts; ++p) v::store(lane + p * F, acc[p]);
+#else
     forEachRow(roiSize.height, [&](ptrdiff_t y) {
         const float* row = rowPtr(pSrc, srcStep, y);
         for (ptrdiff_t x = 0; x < roiSize.width; ++x) {
-            const float v = loadAt<float>(row, x);
-            m = m > v ? m : v;
+            float& l = lane[x % kMaxLanes];
+            l = maxStep(l, loadAt<float>(row, x));
         }
     });
+#endif
+    float m = lane[0];
+    for (int j = 1; j < kMaxLanes; ++j) m = maxStep(m, lane[j]);
     *pMax = m;
     return vekStatusOk;
 }

@@ -14,8 +14,10 @@ namespace vek {
 // wider than 16 samples accumulate in single precision.
 using vekAccuracyHint = int;
 
-// The maximum by m = (m > x) ? m : x from the first sample, in row order
-// (so a NaN in the last sample met is kept, an earlier one is not).
+// The maximum by m = (m > x) ? m : x in sixteen lanes that start at the
+// first sample: column x of every row goes to lane x mod 16, and the lanes
+// meet in order 0 .. 15.  Without NaNs this is the largest sample; a NaN
+// restarts its lane, and the result is NaN only when lane 15 ends on one.
 vekStatus vekiImageMax_32f_C1R(const float* pSrc, int32_t srcStep, vekiRoiSize roiSize, float* pMax);
 // The sum in the fixed lane orders of the three accumulation forms.
 vekStatus vekiImageSum_32f_C1R(const float* pSrc, int32_t srcStep, vekiRoiSize roiSize, double* pSum,

@@ -53,10 +53,12 @@ TEST(ToneMap, Outcomes) {
         {"all negative", vekiToneMapLinear_32f8u_C1R, {-1, -2, -0.5f}, 1, {0xA5, 0xA5, 0xA5}},
         {"all zero", vekiToneMapLinear_32f8u_C1R, {0, 0, 0}, 0, {0, 0, 0}},
         {"maximum FLT_MIN", vekiToneMapLinear_32f8u_C1R, {fltMin, 0, -1}, 0, {0, 0, 0}},
-        // The maximum follows m = (m > x) ? m : x in row order: a NaN met
-        // last is the maximum (and fills with 0), an earlier one restarts it.
-        {"NaN samples", vekiToneMapLinear_32f8u_C1R, {2, kNaN, 1}, 0, {255, 0, 255}},
-        {"a NaN met last", vekiToneMapLinear_32f8u_C1R, {2, 1, kNaN}, 0, {0, 0, 0}},
+        // The maximum follows m = (m > x) ? m : x in sixteen lanes (column
+        // mod 16) that start at the first sample and meet in order: a NaN
+        // restarts its lane; one that ends lane 15 is the maximum (a fill).
+        {"NaN samples", vekiToneMapLinear_32f8u_C1R, {2, kNaN, 1}, 0, {255, 0, 127}},
+        {"a NaN ending lane 15", vekiToneMapLinear_32f8u_C1R, {2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, kNaN}, 0,
+         std::vector<int>(16, 0)},
         {"+inf maximum: s = 0", vekiToneMapLinear_32f8u_C1R, {kInf, 1, 2}, 0, {0, 0, 0}},
         {"negative mean with positive samples", vekiToneMapMean_32f8u_C1R, {5, -20, 1}, 1, {0xA5, 0xA5, 0xA5}},
         {"mean: far above twice the mean, negatives", vekiToneMapMean_32f8u_C1R, {1, 1, 1, 1e30f, -1e29f}, 0,
@@ -186,6 +188,37 @@ TEST(ImageSum, LaneOrders) {
     EXPECT_GT(separated, 0);
 }
 
+// The maximum's lanes: column mod 16, all starting at the first sample,
+// meeting in order 0 .. 15; NaNs and signed zeros make the order visible.
+TEST(ImageMax, LaneOrder) {
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<float> u(-5, 5);
+    for (int width : {1, 7, 8, 9, 15, 16, 17, 31, 33, 40})
+        for (int height : {1, 3})
+            for (int trial = 0; trial < 8; ++trial) {
+                const int step = width * 4 + 8;
+                std::vector<uint8_t> buf(size_t(step) * height + 4);
+                for (int y = 0; y < height; ++y)
+                    for (int x = 0; x < width; ++x) {
+                        const unsigned r = rng() % 10;
+                        st<float>(buf.data() + 1 + step * y, x, r == 0 ? kNaN : r == 1 ? -0.0f : r == 2 ? 0.0f : u(rng));
+                    }
+                const uint8_t* base = buf.data() + 1;  // floats at an odd address
+                float lane[16];
+                for (float& l : lane) l = ld<float>(base, 0);
+                for (int y = 0; y < height; ++y)
+                    for (int x = 0; x < width; ++x) {
+                        const float v = ld<float>(base + step * y, x);
+                        lane[x % 16] = lane[x % 16] > v ? lane[x % 16] : v;
+                    }
+                float want = lane[0];
+                for (int j = 1; j < 16; ++j) want = want > lane[j] ? want : lane[j];
+                float got = 1234;
+                ASSERT_EQ(vek::vekiImageMax_32f_C1R(reinterpret_cast<const float*>(base), step, {width, height}, &got), 0);
+                ASSERT_EQ(std::bit_cast<uint32_t>(got), std::bit_cast<uint32_t>(want)) << width << "x" << height;
+            }
+}
+
 TEST(ImageStats, Checks) {
     float s[4] = {1, 2, 3, 4}, m = -7;
     double d = -7;
@@ -283,7 +316,8 @@ TEST(ToneMap, Sweep) {
                     for (int x = 0; x < width; ++x) {
                         // Negative samples, and NaN samples (not last) where the maximum is measured.
                         const float v = x % 7 == 3 ? -0.1f * u(rng) : u(rng);
-                        const bool nan = !mean && x % 11 == 5 && x + 1 < width && (x + 1) % 7 != 3;
+                        // Not the last of its lane (column mod 16), and followed there by a positive sample.
+                        const bool nan = !mean && x % 11 == 5 && x + 16 < width && (x + 16) % 7 != 3;
                         st<float>(src.row(y), x, nan ? kNaN : v);
                     }
                 const auto* s0 = reinterpret_cast<const float*>(src.data());
