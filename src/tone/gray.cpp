@@ -12,11 +12,14 @@
 //     the last w mod 4;
 //   - 64f C3: inside the blocks, every odd pixel adds the channel-2 product
 //     first; where the blocks start follows the destination row's address.
-// The vector build computes the 8u block formula in 16-bit lanes; the other
-// forms, and every tail, take the scalar code in every build.
+// The vector build computes the 8u block formula in 16-bit lanes and the
+// fused 16u and 16s sums in float lanes, and expands 8u and 16u gray with
+// interleaving stores; the float forms and every tail take the scalar code in
+// every build.
 // RGBToGray is ColorToGray with the default weights: both call one routine
 // per type and layout.
 #include <bit>
+#include <type_traits>
 
 #include "fused.h"
 #include "implementations.h"
@@ -126,9 +129,50 @@ void vekColorToGrayRow_8u(const uint8_t* src, uint8_t* dst, ptrdiff_t width, con
     }
 }
 
+#if VEK_VEC
+// The fused sum of 16-bit samples in float lanes over pixels [0, end): the
+// samples (16s: plus 32768) widened and converted exactly, fma(w2, c2,
+// fma(w0, c0, w1*c1)), limited to 0..65535 (NaN 0), rounded in the current
+// mode (16s: minus 32768), narrowed.
+template <class T, int ch>
+void grayFused16(const void* src, void* dst, ptrdiff_t end, const float w[3]) {
+    using V = std::conditional_t<std::is_signed_v<T>, v::I16, v::U16>;
+    const v::F32 w0 = v::set1<v::F32>(w[0]), w1 = v::set1<v::F32>(w[1]), w2 = v::set1<v::F32>(w[2]);
+    const v::F32 zero = v::zero<v::F32>(), top = v::set1<v::F32>(65535.0f);
+    const v::I32 offset = v::set1<v::I32>(kSignedOffset);
+    const auto toF = [&](auto half) {
+        if constexpr (std::is_signed_v<T>)
+            return v::toFloat(half + offset);
+        else
+            return v::toFloat(v::reinterpret<v::I32>(half));
+    };
+    const auto gray = [&](v::F32 c0, v::F32 c1, v::F32 c2) {
+        v::F32 y = v::fma(w2, c2, v::fma(w0, c0, w1 * c1));
+        y = v::min(v::select(v::ge(y, zero), y, zero), top);
+        const v::I32 r = v::roundToInt(y);
+        if constexpr (std::is_signed_v<T>)
+            return r - offset;
+        else
+            return r;
+    };
+    v::forEachVector<V>(0, end, [&](ptrdiff_t x0, ptrdiff_t n) {
+        V c[ch];
+        v::loadInterleavedN<ch>(static_cast<const char*>(src) + x0 * ch * 2, n, c);
+        const v::I32 lo = gray(toF(v::widenLo(c[0])), toF(v::widenLo(c[1])), toF(v::widenLo(c[2])));
+        const v::I32 hi = gray(toF(v::widenHi(c[0])), toF(v::widenHi(c[1])), toF(v::widenHi(c[2])));
+        v::storeN(static_cast<char*>(dst) + x0 * 2, v::narrowSat<V>(lo, hi), n);
+    });
+}
+#endif
+
 template <int ch>
 void vekColorToGrayRow_16u(const void* src, void* dst, ptrdiff_t width, const float w[3]) {
-    for (ptrdiff_t x = 0; x < width; ++x)
+    ptrdiff_t x = 0;
+#if VEK_VEC
+    grayFused16<uint16_t, ch>(src, dst, width, w);
+    x = width;
+#endif
+    for (; x < width; ++x)
         storeAt<uint16_t>(dst, x,
                           gray16u(w, loadAt<uint16_t>(src, x * ch), loadAt<uint16_t>(src, x * ch + 1),
                                   loadAt<uint16_t>(src, x * ch + 2)));
@@ -136,8 +180,16 @@ void vekColorToGrayRow_16u(const void* src, void* dst, ptrdiff_t width, const fl
 
 // 16s: the fused sum on the first 4*floor(w/4) pixels, the unfused sum on the rest.
 void vekColorToGrayRow_16s(const void* src, void* dst, ptrdiff_t width, const float w[3], int ch) {
-    const ptrdiff_t blocked = width / kBlock16s * kBlock16s;
-    for (ptrdiff_t x = 0; x < width; ++x) {
+    const ptrdiff_t blocked = v::blockPart<kBlock16s>(width);
+    ptrdiff_t x = 0;
+#if VEK_VEC
+    if (ch == 3)
+        grayFused16<int16_t, 3>(src, dst, blocked, w);
+    else
+        grayFused16<int16_t, 4>(src, dst, blocked, w);
+    x = blocked;
+#endif
+    for (; x < width; ++x) {
         const float c0 = float(loadAt<int16_t>(src, x * ch) + kSignedOffset);
         const float c1 = float(loadAt<int16_t>(src, x * ch + 1) + kSignedOffset);
         const float c2 = float(loadAt<int16_t>(src, x * ch + 2) + kSignedOffset);
@@ -183,7 +235,20 @@ void vekColorToGrayRow_64f_C3(const void* src, void* dst, ptrdiff_t width, const
 
 template <class T, int ch>
 void vekGrayToRGBRow(const void* src, void* dst, ptrdiff_t width, T alpha) {
-    for (ptrdiff_t x = 0; x < width; ++x) {
+    ptrdiff_t x = 0;
+#if VEK_VEC
+    if constexpr (sizeof(T) <= 2) {
+        using V = std::conditional_t<sizeof(T) == 1, v::U8, v::U16>;
+        const V a = v::set1<V>(alpha);
+        v::forEachVector<V>(0, width, [&](ptrdiff_t x0, ptrdiff_t n) {
+            const V g = v::loadN<V>(static_cast<const char*>(src) + x0 * ptrdiff_t(sizeof(T)), n);
+            const V c[4] = {g, g, g, a};
+            v::storeInterleavedN<ch>(static_cast<char*>(dst) + x0 * ch * ptrdiff_t(sizeof(T)), n, c);
+        });
+        x = width;
+    }
+#endif
+    for (; x < width; ++x) {
         T g;
         std::memcpy(&g, static_cast<const char*>(src) + x * ptrdiff_t(sizeof(T)), sizeof(T));
         char* d = static_cast<char*>(dst) + x * ch * ptrdiff_t(sizeof(T));
