@@ -4,12 +4,15 @@
 // reads nor writes the fourth; the planar forms map plane 0 over all rows,
 // then plane 1, then plane 2.  A destination sample depends only on its own
 // source sample, read before it is written, so the in-place forms give the
-// bytes of the two-image forms.  16-bit rows may start at any address.
+// bytes of the two-image forms.  16-bit rows may start at any address.  The
+// vector build maps C3 and planar rows by nibble lookups (8 bits) and 32-bit
+// gathers (16 bits; the tables hold one padding entry for them).
 #include <cstring>
 
 #include "implementations.h"
 #include "tone/float_to_int.h"
 #include "tone/gamma_tables.h"
+#include "vec.h"
 
 namespace vek {
 namespace {
@@ -25,6 +28,34 @@ using tone::storeAt;
 template <class T>
 void vekGammaSamples(const T* src, T* dst, ptrdiff_t n, const T* table) {
     ptrdiff_t i = 0;
+#if VEK_VEC
+    if constexpr (sizeof(T) == 1) {
+        // Sixteen 16-entry lookups by the low nibble, each kept where the
+        // high nibble selects its part of the table.
+        const v::U8 lowMask = v::set1<v::U8>(0x0F);
+        v::forEachVector<v::U8>(0, n, [&](ptrdiff_t x0, ptrdiff_t k) {
+            const v::U8 x = v::loadN<v::U8>(src + x0, k);
+            const v::U8 low = x & lowMask;
+            const v::U8 high = v::reinterpret<v::U8>(v::shr<4>(v::reinterpret<v::U16>(x))) & lowMask;
+            v::U8 r = v::lookup16(table, low);
+            for (int part = 1; part < 16; ++part)
+                r = v::select(v::eq(high, v::set1<v::U8>(uint8_t(part))), v::lookup16(table + 16 * part, low), r);
+            v::storeN(dst + x0, r, k);
+        });
+        return;
+    } else {
+        // 32-bit gathers of entry and successor (the tables hold a padding
+        // entry past 65535), the low half kept.
+        const v::I32 low16 = v::set1<v::I32>(0xFFFF);
+        v::forEachVector<v::U16>(0, n, [&](ptrdiff_t x0, ptrdiff_t k) {
+            const v::U16 x = v::loadN<v::U16>(reinterpret_cast<const char*>(src) + x0 * 2, k);
+            const v::I32 lo = v::gatherI32<2>(table, v::reinterpret<v::I32>(v::widenLo(x))) & low16;
+            const v::I32 hi = v::gatherI32<2>(table, v::reinterpret<v::I32>(v::widenHi(x))) & low16;
+            v::storeN(reinterpret_cast<char*>(dst) + x0 * 2, v::narrowSat<v::U16>(lo, hi), k);
+        });
+        return;
+    }
+#endif
     if constexpr (sizeof(T) == 1) {
         for (; i + 8 <= n; i += 8) {
             uint64_t in, out = 0;
