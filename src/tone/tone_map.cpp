@@ -95,6 +95,19 @@ struct FloatSum {
         ptrdiff_t i = 0;
         for (; i < p; ++i) a4[0] += at(i);
         ptrdiff_t block = (n - p) / 16 * 16;
+#if VEK_VEC
+        // The 32-sample steps in float lanes: lane j of A16 gains
+        // x[i+j] + x[i+16+j], as below.
+        if (block >= 32) {
+            constexpr int F = v::F32::lanes, parts = 16 / F;
+            v::F32 acc[parts];
+            for (int q = 0; q < parts; ++q) acc[q] = v::load<v::F32>(a16 + q * F);
+            for (; block >= 32; block -= 32, i += 32)
+                for (int q = 0; q < parts; ++q)
+                    acc[q] = acc[q] + (v::load<v::F32>(x + i + q * F) + v::load<v::F32>(x + i + 16 + q * F));
+            for (int q = 0; q < parts; ++q) v::store(a16 + q * F, acc[q]);
+        }
+#endif
         for (; block >= 32; block -= 32, i += 32)
             for (int j = 0; j < 16; ++j) a16[j] += at(i + j) + at(i + 16 + j);
         if (block >= 16) {
