@@ -242,6 +242,26 @@ void twistVectorP3(const T* src, T* dst, const vekTwistPlaneOffsets& off, ptrdif
 }
 #endif
 
+#if VEK_VEC
+// The float twist on planes: the same sum in float lanes, stored as computed.
+inline void twistVectorP3Float(const float* src, float* dst, const vekTwistPlaneOffsets& off, ptrdiff_t width,
+                               const vekTwistColumns& t) {
+    v::F32 col[4][3];
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 3; ++i) col[j][i] = v::set1<v::F32>(t.col[j][i]);
+    const char* s0 = reinterpret_cast<const char*>(src);
+    char* d0 = reinterpret_cast<char*>(dst);
+    const char* sp[3] = {s0, s0 + off.src1, s0 + off.src2};
+    char* dp[3] = {d0, d0 + off.dst1, d0 + off.dst2};
+    v::forEachVector<v::F32>(0, width, [&](ptrdiff_t x0, ptrdiff_t n) {
+        v::F32 c[3], o[3];
+        for (int k = 0; k < 3; ++k) c[k] = v::loadN<v::F32>(sp[k] + x0 * 4, n);
+        for (int i = 0; i < 3; ++i) o[i] = (col[3][i] + c[0] * col[0][i]) + (c[2] * col[2][i] + c[1] * col[1][i]);
+        for (int i = 0; i < 3; ++i) v::storeN(dp[i] + x0 * 4, o[i], n);
+    });
+}
+#endif
+
 template <class T, int ch>
 void twistVectorInterleaved([[maybe_unused]] const T* src, [[maybe_unused]] T* dst, [[maybe_unused]] ptrdiff_t pixels,
                             [[maybe_unused]] const vekTwistColumns& t) {
@@ -279,7 +299,10 @@ template <class T>
     void* d1 = reinterpret_cast<char*>(dst) + off.dst1;
     void* d2 = reinterpret_cast<char*>(dst) + off.dst2;
 #if VEK_VEC
-    if constexpr (!std::is_same_v<T, float>) return twistVectorP3<T>(src, dst, off, ptrdiff_t(width), t);
+    if constexpr (std::is_same_v<T, float>)
+        return twistVectorP3Float(src, dst, off, ptrdiff_t(width), t);
+    else
+        return twistVectorP3<T>(src, dst, off, ptrdiff_t(width), t);
 #endif
     for (ptrdiff_t x = 0; x < ptrdiff_t(width); ++x) {
         const Out3 o = twistPixel(t, float(loadAt<T>(src, x)), float(loadAt<T>(s1, x)), float(loadAt<T>(s2, x)));
