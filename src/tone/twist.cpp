@@ -215,11 +215,20 @@ void twistVectorAC4(const T* src, T* dst, ptrdiff_t pixels, const vekTwistColumn
         out[3] = v::zero<V>();
         V packed[4];
         v::interleave4(out, packed);
+#if VEK_VEC_AVX2
+        // AVX2 has no byte- or word-masked store: the three colour samples of
+        // each pixel are copied from a stack buffer (alpha is not written).
+        (void)colors;
+        T buf[4 * L];
+        for (int j = 0; j < 4; ++j) v::store(buf + j * L, packed[j]);
+        for (ptrdiff_t px = 0; px < n; ++px) std::memcpy(dst + (x0 + px) * 4, buf + px * 4, 3 * sizeof(T));
+#else
         for (int j = 0; j < 4; ++j) {
             const ptrdiff_t left = n * 4 - j * L;
             if (left <= 0) break;
             v::storeSelected(dst + x0 * 4 + j * L, packed[j], colors & v::firstN<V>(left));
         }
+#endif
     });
 }
 
