@@ -200,7 +200,22 @@ void vekColorToGrayRow_16s(const void* src, void* dst, ptrdiff_t width, const fl
 
 template <int ch>
 void vekColorToGrayRow_32f(const void* src, void* dst, ptrdiff_t width, const float w[3]) {
-    for (ptrdiff_t x = 0; x < width; ++x)
+    ptrdiff_t x = 0;
+#if VEK_VEC
+    if constexpr (ch == 3) {
+        // Whole vectors of pixels deinterleaved, the same fused sum in lanes.
+        constexpr ptrdiff_t L = v::F32::lanes;
+        const v::F32 w0 = v::set1<v::F32>(w[0]), w1 = v::set1<v::F32>(w[1]), w2 = v::set1<v::F32>(w[2]);
+        for (; x + L <= width; x += L) {
+            const char* s = static_cast<const char*>(src) + x * 12;
+            const v::F32 in[3] = {v::load<v::F32>(s), v::load<v::F32>(s + 4 * L), v::load<v::F32>(s + 8 * L)};
+            v::F32 c[3];
+            tone::deinterleave3F32(in, c);
+            v::store(static_cast<char*>(dst) + x * 4, v::fma(w2, c[2], v::fma(w0, c[0], w1 * c[1])));
+        }
+    }
+#endif
+    for (; x < width; ++x)
         storeAt<float>(dst, x,
                        fusedGray(w, loadAt<float>(src, x * ch), loadAt<float>(src, x * ch + 1),
                                  loadAt<float>(src, x * ch + 2)));

@@ -252,6 +252,37 @@ void twistVectorP3(const T* src, T* dst, const vekTwistPlaneOffsets& off, ptrdif
 #endif
 
 #if VEK_VEC
+// The float twist of C3 rows over whole vectors of pixels: deinterleaved,
+// the same sum in float lanes, interleaved; `stream` selects non-temporal
+// stores for a destination at a vector boundary.  Returns the pixels done.
+inline ptrdiff_t twistFloatC3Lanes(const float* src, float* dst, ptrdiff_t pixels, const vekTwistColumns& t,
+                                   bool stream) {
+    constexpr ptrdiff_t L = v::F32::lanes;
+    v::F32 col[4][3];
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 3; ++i) col[j][i] = v::set1<v::F32>(t.col[j][i]);
+    ptrdiff_t x = 0;
+    for (; x + L <= pixels; x += L) {
+        const float* s = src + 3 * x;
+        float* d = dst + 3 * x;
+        const v::F32 in[3] = {v::load<v::F32>(s), v::load<v::F32>(s + L), v::load<v::F32>(s + 2 * L)};
+        v::F32 c[3], o[3], out[3];
+        tone::deinterleave3F32(in, c);
+        for (int i = 0; i < 3; ++i) o[i] = (col[3][i] + c[0] * col[0][i]) + (c[2] * col[2][i] + c[1] * col[1][i]);
+        tone::interleave3F32(o, out);
+        const bool nt = stream && (reinterpret_cast<uintptr_t>(d) % VEK_VEC_BYTES) == 0;
+        for (int k = 0; k < 3; ++k) {
+            if (nt)
+                v::stream(d + k * L, out[k]);
+            else
+                v::store(d + k * L, out[k]);
+        }
+    }
+    return x;
+}
+#endif
+
+#if VEK_VEC
 // The float twist on planes: the same sum in float lanes, stored as computed.
 inline void twistVectorP3Float(const float* src, float* dst, const vekTwistPlaneOffsets& off, ptrdiff_t width,
                                const vekTwistColumns& t) {
@@ -290,10 +321,14 @@ void twistVectorInterleaved([[maybe_unused]] const T* src, [[maybe_unused]] T* d
 template <class T, int ch>
 [[gnu::noinline]] void twistRowInterleaved(const T* src, T* dst, uint64_t samples, const vekTwistColumns& t) {
     const ptrdiff_t pixels = ptrdiff_t(samples / ch);
+    ptrdiff_t x = 0;
 #if VEK_VEC
-    if constexpr (!std::is_same_v<T, float>) return twistVectorInterleaved<T, ch>(src, dst, pixels, t);
+    if constexpr (!std::is_same_v<T, float>)
+        return twistVectorInterleaved<T, ch>(src, dst, pixels, t);
+    else if constexpr (ch == 3)
+        x = twistFloatC3Lanes(src, dst, pixels, t, false);
 #endif
-    for (ptrdiff_t x = 0; x < pixels; ++x) {
+    for (; x < pixels; ++x) {
         const ptrdiff_t i = x * ch;
         const Out3 o = twistPixel(t, float(loadAt<T>(src, i)), float(loadAt<T>(src, i + 1)), float(loadAt<T>(src, i + 2)));
         for (int c = 0; c < 3; ++c) storeAt<T>(dst, i + c, Sample<T>::out(o.v[c]));
@@ -366,7 +401,11 @@ void vekColorTwistRowStream_32f_C3(const float* src, float* dst, uint64_t sample
     // Non-temporal stores need 4-byte-aligned floats; a destination at another
     // address takes ordinary stores (the bytes are the same).
     const bool aligned = (reinterpret_cast<uintptr_t>(dst) & 3) == 0;
-    for (ptrdiff_t x = 0; x < pixels; ++x) {
+    ptrdiff_t x = 0;
+#if VEK_VEC
+    x = twistFloatC3Lanes(src, dst, pixels, t, true);
+#endif
+    for (; x < pixels; ++x) {
         const ptrdiff_t i = x * 3;
         const Out3 o = twistPixel(t, loadAt<float>(src, i), loadAt<float>(src, i + 1), loadAt<float>(src, i + 2));
         for (int c = 0; c < 3; ++c) {
