@@ -283,6 +283,40 @@ inline ptrdiff_t twistFloatC3Lanes(const float* src, float* dst, ptrdiff_t pixel
 #endif
 
 #if VEK_VEC
+// The 4x4 twist over whole vectors of pixels, one pixel per 16-byte lane:
+// each channel broadcast within its lane by a byte shuffle, multiplied by its
+// column, the fused chain of the scalar form.  `stream` selects non-temporal
+// stores at vector boundaries.  Returns the pixels done.
+inline ptrdiff_t twist4x4Lanes(const float* src, float* dst, ptrdiff_t pixels, const vekTwistColumns& t,
+                               bool stream) {
+    constexpr ptrdiff_t P = v::F32::lanes / 4;  // pixels per vector
+    v::F32 col[4];
+    for (int j = 0; j < 4; ++j) col[j] = v::broadcastLanes<v::F32>(t.col[j]);
+    v::U8 bcast[4];
+    for (int k = 0; k < 4; ++k) {
+        alignas(16) uint8_t idx[16];
+        for (int b = 0; b < 16; ++b) idx[b] = uint8_t(4 * k + b % 4);
+        bcast[k] = v::broadcastLanes<v::U8>(idx);
+    }
+    const auto channel = [&](v::F32 px, int k) {
+        return v::reinterpret<v::F32>(v::shuffleBytes(v::reinterpret<v::U8>(px), bcast[k]));
+    };
+    ptrdiff_t x = 0;
+    for (; x + P <= pixels; x += P) {
+        const v::F32 px = v::load<v::F32>(src + 4 * x);
+        const v::F32 d = v::fma(channel(px, 3), col[3],
+                                v::fma(channel(px, 2), col[2], v::fma(channel(px, 0), col[0], channel(px, 1) * col[1])));
+        float* o = dst + 4 * x;
+        if (stream && (reinterpret_cast<uintptr_t>(o) % VEK_VEC_BYTES) == 0)
+            v::stream(o, d);
+        else
+            v::store(o, d);
+    }
+    return x;
+}
+#endif
+
+#if VEK_VEC
 // The float twist on planes: the same sum in float lanes, stored as computed.
 inline void twistVectorP3Float(const float* src, float* dst, const vekTwistPlaneOffsets& off, ptrdiff_t width,
                                const vekTwistColumns& t) {
@@ -419,7 +453,11 @@ void vekColorTwistRowStream_32f_C3(const float* src, float* dst, uint64_t sample
 }
 
 void vekColorTwist4x4RowStream_32f_C4(const float* src, float* dst, int64_t pixels, const vekTwistColumns& t) {
-    for (ptrdiff_t x = 0; x < pixels; ++x) {
+    ptrdiff_t x = 0;
+#if VEK_VEC
+    x = twist4x4Lanes(src, dst, pixels, t, true);
+#endif
+    for (; x < pixels; ++x) {
         const Out4 o = twist4x4Pixel(t, src, x);
         tone::stream16(dst + 4 * x, o.v);
     }
@@ -429,7 +467,11 @@ void vekColorTwist4x4Row_32f_C4(const float* src, float* dst, int64_t pixels, co
     // 8-byte stores, two pixels a step, when both pointers are 8-byte aligned;
     // else 4-byte stores.  Every pixel gets the same bytes either way.
     const bool pairs = chooseTwist4x4Store(src, dst) != Twist4x4Store::Single4;
-    for (ptrdiff_t x = 0; x < pixels; ++x) {
+    ptrdiff_t x = 0;
+#if VEK_VEC
+    x = twist4x4Lanes(src, dst, pixels, t, false);
+#endif
+    for (; x < pixels; ++x) {
         const Out4 o = twist4x4Pixel(t, src, x);
         char* d = reinterpret_cast<char*>(dst + 4 * x);
         if (pairs) {
