@@ -317,6 +317,35 @@ inline ptrdiff_t twist4x4Lanes(const float* src, float* dst, ptrdiff_t pixels, c
 #endif
 
 #if VEK_VEC
+// The float twist of AC4 rows over whole vectors of pixels, one pixel per
+// 16-byte lane: channels 0..2 broadcast within the lane, the 3x4 sum in the
+// scalar order (lane position i holds output channel i), stored through a
+// mask that leaves the fourth float alone.  Returns the pixels done.
+inline ptrdiff_t twistFloatAC4Lanes(const float* src, float* dst, ptrdiff_t pixels, const vekTwistColumns& t) {
+    constexpr ptrdiff_t P = v::F32::lanes / 4;
+    v::F32 col[4];
+    for (int j = 0; j < 4; ++j) col[j] = v::broadcastLanes<v::F32>(t.col[j]);
+    v::U8 bcast[3];
+    for (int k = 0; k < 3; ++k) {
+        alignas(16) uint8_t idx[16];
+        for (int b = 0; b < 16; ++b) idx[b] = uint8_t(4 * k + b % 4);
+        bcast[k] = v::broadcastLanes<v::U8>(idx);
+    }
+    const auto channel = [&](v::F32 px, int k) {
+        return v::reinterpret<v::F32>(v::shuffleBytes(v::reinterpret<v::U8>(px), bcast[k]));
+    };
+    const v::Mask<v::F32> colors = v::fromBits<v::F32>(0x7777777777777777ull);
+    ptrdiff_t x = 0;
+    for (; x + P <= pixels; x += P) {
+        const v::F32 px = v::load<v::F32>(src + 4 * x);
+        const v::F32 d = (col[3] + channel(px, 0) * col[0]) + (channel(px, 2) * col[2] + channel(px, 1) * col[1]);
+        v::storeSelected(dst + 4 * x, d, colors);
+    }
+    return x;
+}
+#endif
+
+#if VEK_VEC
 // The float twist on planes: the same sum in float lanes, stored as computed.
 inline void twistVectorP3Float(const float* src, float* dst, const vekTwistPlaneOffsets& off, ptrdiff_t width,
                                const vekTwistColumns& t) {
@@ -361,6 +390,8 @@ template <class T, int ch>
         return twistVectorInterleaved<T, ch>(src, dst, pixels, t);
     else if constexpr (ch == 3)
         x = twistFloatC3Lanes(src, dst, pixels, t, false);
+    else
+        x = twistFloatAC4Lanes(src, dst, pixels, t);
 #endif
     for (; x < pixels; ++x) {
         const ptrdiff_t i = x * ch;
