@@ -261,6 +261,17 @@ void vekGrayToRGBRow(const void* src, void* dst, ptrdiff_t width, T alpha) {
             v::storeInterleavedN<ch>(static_cast<char*>(dst) + x0 * ch * ptrdiff_t(sizeof(T)), n, c);
         });
         x = width;
+    } else if constexpr (ch == 3) {
+        // Whole vectors of float gray samples interleaved three times.
+        constexpr ptrdiff_t L = v::F32::lanes;
+        for (; x + L <= width; x += L) {
+            const v::F32 g = v::load<v::F32>(static_cast<const char*>(src) + x * 4);
+            const v::F32 c[3] = {g, g, g};
+            v::F32 out[3];
+            tone::interleave3F32(c, out);
+            char* d = static_cast<char*>(dst) + x * 12;
+            for (int k = 0; k < 3; ++k) v::store(d + k * 4 * L, out[k]);
+        }
     }
 #endif
     for (; x < width; ++x) {

@@ -569,7 +569,7 @@ TEST(Gray, CheckOrder) {
 
 TEST(GrayToRGB, CopiesBitsAndAlpha) {
     const float nanPayload = std::bit_cast<float>(0x7FC12345u), negZero = -0.0f;
-    for (int width : vektest::sweepWidths({4}, 9))
+    for (int width : vektest::sweepWidths({4, 8, 16, 32}, 9))
         for (int ch : {3, 4}) {
             // 8u, 16u and 32f together: the source values are the first
             // `width` values of a pattern, padded odd rows.
