@@ -940,10 +940,219 @@ vekStatus vekiYCbCr420ToYCrCb420_Filter_8u_P2P3R(const uint8_t* pSrcY, int32_t s
 
 /* ---- Color to gray, gray to color and color twists ---- */
 /* @section gray_twist */
+/* Color to gray: each gray sample is w0*c0 + w1*c1 + w2*c2 of the first three
+ * channels of a source pixel as they lie in memory (AC4: the fourth channel
+ * is ignored).  ColorToGray takes three caller weights (coeffs; float, or
+ * double for 64f), never tested or normalised; a null coeffs, and every
+ * RGBToGray function, use the defaults 0.299, 0.587, 0.114 as single-precision
+ * values (widened to double for 64f; Q15 9798, 19235, 3736 for 8u).
+ * Arithmetic: 32f and 64f fused multiply-adds, no clamping; 16u and 16s
+ * single-precision floats rounded in the caller's rounding mode and
+ * saturated (16s works on the samples plus 32768); 8u Q15 fixed point, caller
+ * weights converted by trunc(w*32768 + 0.5) limited to 0..65535 (defined for
+ * weights from 0 to just below 2).  The last pixels of a row may differ by
+ * one unit from the others: 8u the last w mod 16 (the others can be one
+ * lower), 16s the last w mod 4, and for 64f C3C1R the order of the sums
+ * depends on the destination row's address.
+ * Gray to RGB copies each sample bit for bit into three channels; C1C4R
+ * writes alphaValue into the fourth.
+ * Steps are bytes and are not tested (zero and negative steps are used as
+ * given); the 16s gray functions round an odd step down to whole samples
+ * (1001 acts as 1000, -3 as -4).  Statuses: -8 for a null pSrc, then pDst;
+ * -6 for a width, then a height below 1 (an empty region is an error);
+ * otherwise 0.  Not in place. */
+vekStatus vekiColorToGray_8u_C3C1R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                   vekiRoiSize roiSize, const float* coeffs);
+vekStatus vekiColorToGray_8u_AC4C1R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                    vekiRoiSize roiSize, const float* coeffs);
+vekStatus vekiColorToGray_16u_C3C1R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+                                    vekiRoiSize roiSize, const float* coeffs);
+vekStatus vekiColorToGray_16u_AC4C1R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+                                     vekiRoiSize roiSize, const float* coeffs);
+vekStatus vekiColorToGray_16s_C3C1R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep,
+                                    vekiRoiSize roiSize, const float* coeffs);
+vekStatus vekiColorToGray_16s_AC4C1R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep,
+                                     vekiRoiSize roiSize, const float* coeffs);
+vekStatus vekiColorToGray_32f_C3C1R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+                                    vekiRoiSize roiSize, const float* coeffs);
+vekStatus vekiColorToGray_32f_AC4C1R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+                                     vekiRoiSize roiSize, const float* coeffs);
+vekStatus vekiColorToGray_64f_C3C1R(const double* pSrc, int32_t srcStep, double* pDst, int32_t dstStep,
+                                    vekiRoiSize roiSize, const double* coeffs);
+vekStatus vekiColorToGray_64f_AC4C1R(const double* pSrc, int32_t srcStep, double* pDst, int32_t dstStep,
+                                     vekiRoiSize roiSize, const double* coeffs);
+vekStatus vekiRGBToGray_8u_C3C1R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                 vekiRoiSize roiSize);
+vekStatus vekiRGBToGray_8u_AC4C1R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize);
+vekStatus vekiRGBToGray_16u_C3C1R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize);
+vekStatus vekiRGBToGray_16u_AC4C1R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+                                   vekiRoiSize roiSize);
+vekStatus vekiRGBToGray_16s_C3C1R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize);
+vekStatus vekiRGBToGray_16s_AC4C1R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep,
+                                   vekiRoiSize roiSize);
+vekStatus vekiRGBToGray_32f_C3C1R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize);
+vekStatus vekiRGBToGray_32f_AC4C1R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+                                   vekiRoiSize roiSize);
+vekStatus vekiGrayToRGB_8u_C1C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                 vekiRoiSize roiSize);
+vekStatus vekiGrayToRGB_8u_C1C4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                 vekiRoiSize roiSize, uint8_t alphaValue);
+vekStatus vekiGrayToRGB_16u_C1C3R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize);
+vekStatus vekiGrayToRGB_16u_C1C4R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize, uint16_t alphaValue);
+vekStatus vekiGrayToRGB_32f_C1C3R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize);
+vekStatus vekiGrayToRGB_32f_C1C4R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize, float alphaValue);
+/* Color twist: each pixel's channels c0, c1, c2 become
+ * v_i = (t[i][3] + c0*t[i][0]) + (c2*t[i][2] + c1*t[i][1]), i = 0, 1, 2, for
+ * the row-major float matrix twist[3][4] (t[i][3] a constant in sample
+ * units), every product and sum rounded on its own in single precision.
+ * ColorTwist32f on 8u, 16u and 16s samples limits v_i to the type's range
+ * (a NaN gives the upper bound: 255, 65535 or 32767) and rounds to nearest,
+ * ties to even, whatever the caller's rounding mode: the mode is forced for
+ * the call, and a caller in another mode gets its whole SSE control and
+ * status register back (a caller at nearest-even keeps the exception flags
+ * the call raised).  ColorTwist_32f stores v_i unbounded, in the caller's
+ * rounding mode; ColorTwist_32f_C4R applies a 4x4 matrix without constants to
+ * all four channels with fused multiply-adds,
+ * d_i = fma(c3,t[i][3], fma(c2,t[i][2], fma(c0,t[i][0], c1*t[i][1]))).
+ * Layouts: C3; AC4, whose fourth channel is neither read nor written; P3,
+ * three planes sharing one step (channel k from source plane k, output i to
+ * destination plane i; planes may lie in any order).  The I forms work in
+ * place on one image (pSrcDst, srcDstStep); a two-image call whose source
+ * and destination are the same image gives the same bytes.  Steps are bytes.
+ * Statuses, in this order: -8 for a null image pointer, then a null twist,
+ * then a null plane; -6 for a width, then a height below 1 (an empty region
+ * is an error); -16 for a step below 1; otherwise 0.  A failing check writes
+ * nothing and leaves the rounding mode and flags alone.  The 32f C3R and C4R
+ * forms may use non-temporal stores, fenced before they return. */
+vekStatus vekiColorTwist32f_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roiSize,
+                    const float twist[3][4]);
+vekStatus vekiColorTwist32f_8u_C3IR(uint8_t* pSrcDst, int32_t srcDstStep, vekiRoiSize roiSize, const float twist[3][4]);
+vekStatus vekiColorTwist32f_8u_AC4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roiSize,
+                    const float twist[3][4]);
+vekStatus vekiColorTwist32f_8u_AC4IR(uint8_t* pSrcDst, int32_t srcDstStep, vekiRoiSize roiSize, const float twist[3][4]);
+vekStatus vekiColorTwist32f_8u_P3R(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* const pDst[3], int32_t dstStep,
+                    vekiRoiSize roiSize, const float twist[3][4]);
+vekStatus vekiColorTwist32f_8u_IP3R(uint8_t* const pSrcDst[3], int32_t srcDstStep, vekiRoiSize roiSize, const float twist[3][4]);
+vekStatus vekiColorTwist32f_16u_C3R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep, vekiRoiSize roiSize,
+                    const float twist[3][4]);
+vekStatus vekiColorTwist32f_16u_C3IR(uint16_t* pSrcDst, int32_t srcDstStep, vekiRoiSize roiSize, const float twist[3][4]);
+vekStatus vekiColorTwist32f_16u_AC4R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep, vekiRoiSize roiSize,
+                    const float twist[3][4]);
+vekStatus vekiColorTwist32f_16u_AC4IR(uint16_t* pSrcDst, int32_t srcDstStep, vekiRoiSize roiSize, const float twist[3][4]);
+vekStatus vekiColorTwist32f_16u_P3R(const uint16_t* const pSrc[3], int32_t srcStep, uint16_t* const pDst[3], int32_t dstStep,
+                    vekiRoiSize roiSize, const float twist[3][4]);
+vekStatus vekiColorTwist32f_16u_IP3R(uint16_t* const pSrcDst[3], int32_t srcDstStep, vekiRoiSize roiSize, const float twist[3][4]);
+vekStatus vekiColorTwist32f_16s_C3R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep, vekiRoiSize roiSize,
+                    const float twist[3][4]);
+vekStatus vekiColorTwist32f_16s_C3IR(int16_t* pSrcDst, int32_t srcDstStep, vekiRoiSize roiSize, const float twist[3][4]);
+vekStatus vekiColorTwist32f_16s_AC4R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep, vekiRoiSize roiSize,
+                    const float twist[3][4]);
+vekStatus vekiColorTwist32f_16s_AC4IR(int16_t* pSrcDst, int32_t srcDstStep, vekiRoiSize roiSize, const float twist[3][4]);
+vekStatus vekiColorTwist32f_16s_P3R(const int16_t* const pSrc[3], int32_t srcStep, int16_t* const pDst[3], int32_t dstStep,
+                    vekiRoiSize roiSize, const float twist[3][4]);
+vekStatus vekiColorTwist32f_16s_IP3R(int16_t* const pSrcDst[3], int32_t srcDstStep, vekiRoiSize roiSize, const float twist[3][4]);
+vekStatus vekiColorTwist_32f_C3R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep, vekiRoiSize roiSize,
+                    const float twist[3][4]);
+vekStatus vekiColorTwist_32f_C3IR(float* pSrcDst, int32_t srcDstStep, vekiRoiSize roiSize, const float twist[3][4]);
+vekStatus vekiColorTwist_32f_AC4R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep, vekiRoiSize roiSize,
+                    const float twist[3][4]);
+vekStatus vekiColorTwist_32f_AC4IR(float* pSrcDst, int32_t srcDstStep, vekiRoiSize roiSize, const float twist[3][4]);
+vekStatus vekiColorTwist_32f_P3R(const float* const pSrc[3], int32_t srcStep, float* const pDst[3], int32_t dstStep,
+                    vekiRoiSize roiSize, const float twist[3][4]);
+vekStatus vekiColorTwist_32f_IP3R(float* const pSrcDst[3], int32_t srcDstStep, vekiRoiSize roiSize, const float twist[3][4]);
+vekStatus vekiColorTwist_32f_C4R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep, vekiRoiSize roiSize,
+                    const float twist[4][4]);
 /* @end gray_twist */
 
 /* ---- BT.709 gamma and tone mapping ---- */
 /* @section gamma_tone */
+/* BT.709 gamma by table, 8 and 16 bits: every color sample v maps to
+ * M*F(v/M) (Fwd) or M*G(v/M) (Inv), M = 255 or 65535, rounded to the nearest
+ * integer, where F(x) = 4.5x below 0.018, else 1.099x^0.45 - 0.099, and
+ * G(y) = y/4.5 below 0.0812, else ((y + 0.099)/1.099)^(1/0.45).  Layouts: C3;
+ * AC4, whose fourth sample is neither read nor written; P3, three planes
+ * sharing one step.  The I forms work in place.  Steps are bytes; 16-bit
+ * rows may start at any address.  Statuses, in this order: -8 for a null
+ * image pointer, plane array or plane; -6 for a width or height below 1 (an
+ * empty region is an error); -16 for a step below 1; otherwise 0. */
+vekStatus vekiGammaFwd_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiGammaFwd_8u_C3IR(uint8_t* pSrcDst, int32_t srcDstStep, vekiRoiSize roiSize);
+vekStatus vekiGammaFwd_8u_AC4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiGammaFwd_8u_AC4IR(uint8_t* pSrcDst, int32_t srcDstStep, vekiRoiSize roiSize);
+vekStatus vekiGammaFwd_8u_P3R(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* const pDst[3], int32_t dstStep,
+                    vekiRoiSize roiSize);
+vekStatus vekiGammaFwd_8u_IP3R(uint8_t* const pSrcDst[3], int32_t srcDstStep, vekiRoiSize roiSize);
+vekStatus vekiGammaFwd_16u_C3R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiGammaFwd_16u_C3IR(uint16_t* pSrcDst, int32_t srcDstStep, vekiRoiSize roiSize);
+vekStatus vekiGammaFwd_16u_AC4R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiGammaFwd_16u_AC4IR(uint16_t* pSrcDst, int32_t srcDstStep, vekiRoiSize roiSize);
+vekStatus vekiGammaFwd_16u_P3R(const uint16_t* const pSrc[3], int32_t srcStep, uint16_t* const pDst[3], int32_t dstStep,
+                    vekiRoiSize roiSize);
+vekStatus vekiGammaFwd_16u_IP3R(uint16_t* const pSrcDst[3], int32_t srcDstStep, vekiRoiSize roiSize);
+vekStatus vekiGammaInv_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiGammaInv_8u_C3IR(uint8_t* pSrcDst, int32_t srcDstStep, vekiRoiSize roiSize);
+vekStatus vekiGammaInv_8u_AC4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiGammaInv_8u_AC4IR(uint8_t* pSrcDst, int32_t srcDstStep, vekiRoiSize roiSize);
+vekStatus vekiGammaInv_8u_P3R(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* const pDst[3], int32_t dstStep,
+                    vekiRoiSize roiSize);
+vekStatus vekiGammaInv_8u_IP3R(uint8_t* const pSrcDst[3], int32_t srcDstStep, vekiRoiSize roiSize);
+vekStatus vekiGammaInv_16u_C3R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiGammaInv_16u_C3IR(uint16_t* pSrcDst, int32_t srcDstStep, vekiRoiSize roiSize);
+vekStatus vekiGammaInv_16u_AC4R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiGammaInv_16u_AC4IR(uint16_t* pSrcDst, int32_t srcDstStep, vekiRoiSize roiSize);
+vekStatus vekiGammaInv_16u_P3R(const uint16_t* const pSrc[3], int32_t srcStep, uint16_t* const pDst[3], int32_t dstStep,
+                    vekiRoiSize roiSize);
+vekStatus vekiGammaInv_16u_IP3R(uint16_t* const pSrcDst[3], int32_t srcDstStep, vekiRoiSize roiSize);
+/* BT.709 gamma of float images over the value range [vMin, vMax]: each color
+ * value x becomes vMin + R*C((x - vMin)/R), R = vMax - vMin, with the curves
+ * of the table gammas (Fwd: F, Inv: G), computed in single precision (the
+ * inverse P3 and AC4 forms and the in-place forward AC4 form normalize in
+ * double) with the library's power function.  Nothing is clamped: values
+ * outside the range follow the curve's branches.  Layouts: C3; P3, three
+ * planes sharing one step; AC4, whose fourth float is neither read nor
+ * written.  The I forms work in place.  Steps are bytes.  Statuses, in this
+ * order: -49 when R is not above 0 (also when vMin or vMax is NaN); -8 for a
+ * null image pointer, plane array or plane; -6 for a width or height below 1
+ * (an empty region is an error); -16 for a step below 1; otherwise 0. */
+vekStatus vekiGammaFwd_32f_C3R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep, vekiRoiSize roiSize,
+                           float vMin, float vMax);
+vekStatus vekiGammaFwd_32f_C3IR(float* pSrcDst, int32_t srcDstStep, vekiRoiSize roiSize, float vMin, float vMax);
+vekStatus vekiGammaFwd_32f_P3R(const float* const pSrc[3], int32_t srcStep, float* const pDst[3], int32_t dstStep,
+                           vekiRoiSize roiSize, float vMin, float vMax);
+vekStatus vekiGammaFwd_32f_IP3R(float* const pSrcDst[3], int32_t srcDstStep, vekiRoiSize roiSize, float vMin, float vMax);
+vekStatus vekiGammaFwd_32f_AC4R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep, vekiRoiSize roiSize,
+                            float vMin, float vMax);
+vekStatus vekiGammaFwd_32f_AC4IR(float* pSrcDst, int32_t srcDstStep, vekiRoiSize roiSize, float vMin, float vMax);
+vekStatus vekiGammaInv_32f_C3R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep, vekiRoiSize roiSize,
+                           float vMin, float vMax);
+vekStatus vekiGammaInv_32f_C3IR(float* pSrcDst, int32_t srcDstStep, vekiRoiSize roiSize, float vMin, float vMax);
+vekStatus vekiGammaInv_32f_P3R(const float* const pSrc[3], int32_t srcStep, float* const pDst[3], int32_t dstStep,
+                           vekiRoiSize roiSize, float vMin, float vMax);
+vekStatus vekiGammaInv_32f_IP3R(float* const pSrcDst[3], int32_t srcDstStep, vekiRoiSize roiSize, float vMin, float vMax);
+vekStatus vekiGammaInv_32f_AC4R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep, vekiRoiSize roiSize,
+                            float vMin, float vMax);
+vekStatus vekiGammaInv_32f_AC4IR(float* pSrcDst, int32_t srcDstStep, vekiRoiSize roiSize, float vMin, float vMax);
+/* Tone mapping of a one-channel float image to 8 bits with one scale s:
+ * Linear uses s = 255/max (single precision), Mean s = 255/(2*mean) (in
+ * double, then rounded to float), and every sample becomes s*x, limited to
+ * 0..255 (a NaN gives 0) and truncated.  A negative maximum (or twice the
+ * mean) returns +1 (vekStatusNotPerformed) and writes nothing; one not above
+ * the smallest normal float (1.17549435e-38, also 0 and NaN) fills the
+ * destination with 0 and returns 0.  Steps are bytes and are not tested.
+ * Statuses: -8 for a null pSrc, then pDst; -6 for a width, then a height below
+ * 1 (an empty region is an error); otherwise 0 or +1.  Not in place. */
+vekStatus vekiToneMapLinear_32f8u_C1R(const float* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                      vekiRoiSize roiSize);
+vekStatus vekiToneMapMean_32f8u_C1R(const float* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                    vekiRoiSize roiSize);
 /* @end gamma_tone */
 
 /* ---- Bit-depth reduction with dithering ---- */
