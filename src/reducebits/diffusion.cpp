@@ -1,0 +1,277 @@
+// Error diffusion: Floyd-Steinberg over two error rows, Jarvis-Judice-Ninke
+// and Stucki over three.  The image is visited channel by channel and, within
+// a channel, row by row; the error rows carry over from one channel to the
+// next.  Each sample adds the weighted errors of its quantised neighbours in
+// a fixed order of single-precision operations, is clamped or quantised by
+// the level rule, and leaves its error for the samples that follow.  With
+// noise the threshold of the level rule comes from the noise table.
+#include "reducebits.h"
+
+namespace vek {
+namespace {
+
+constexpr float kFsFactor = 0.0625f;  // 1/16
+constexpr float kFsBottom32f = 0x1p-23f;
+
+// --- the level rule, shared by both methods ---------------------------------------
+// Returns the level and leaves in e the error of the sample.
+inline float levelOf(float v, float step, float inverse, float theta, float& e) {
+    const float q = std::trunc(v * inverse);
+    const float base = step * q;
+    e = v - base;
+    if (e > theta) {
+        const float level = base + step;
+        e = v - level;
+        return level;
+    }
+    return base;
+}
+
+// --- output conversion of a level, one per method ---------------------------------
+// Floyd-Steinberg: 16s8u and the float pairs add 0.5 (fused for float).
+template <class P>
+inline typename P::Dst fsOutput(float level) {
+    int32_t o;
+    if constexpr (P::floatSrc) o = truncToInt(fusedMulAdd(level, P::outScale, 0.5f));
+    else if constexpr (P::id == PairId::p16s8u) o = truncToInt(level + 0.5f) >> 8;
+    else if constexpr (P::wideToByte) o = truncToInt(level) >> 8;
+    else o = truncToInt(level);
+    // A level above the range (noise above 50) stores the top code.
+    return P::code(clampCode(o, P::top));
+}
+// Three rows: nothing is added before truncating.
+template <class P>
+inline typename P::Dst errDiff3Output(float level) {
+    int32_t o;
+    if constexpr (P::floatSrc) o = truncToInt(level * P::outScale);
+    else if constexpr (P::wideToByte) o = truncToInt(level) >> 8;
+    else o = truncToInt(level);
+    return P::code(clampCode(o, P::top));
+}
+
+// The clamp rule: a value at or above the top limit writes the top code, one
+// not at or above the bottom limit (NaN included) the bottom code; both drop
+// their error.  Returns true when the sample is done.
+template <class P>
+inline bool clampRule(float v, float bottom, typename P::Dst* d, float* e) {
+    if (v >= P::range) {
+        storeSample(d, P::code(P::top));
+        *e = 0.0f;
+        return true;
+    }
+    if (!(v >= bottom)) {
+        storeSample(d, P::code(0));
+        *e = 0.0f;
+        return true;
+    }
+    return false;
+}
+
+// --- Floyd-Steinberg ------------------------------------------------------------------
+// The diffused value, in the sum order of the pair: F for 16s8u and the float
+// pairs, P for the others.
+template <class P>
+inline float fsDiffused(float p, const float* a, const float* c, ptrdiff_t x) {
+    if constexpr (P::floatSrc || P::id == PairId::p16s8u) {
+        float u = 5.0f * a[x];
+        u = fusedMulAdd(3.0f, a[x + 1], u);
+        u = u + a[x - 1];
+        u = fusedMulAdd(7.0f, c[x - 1], u);
+        return fusedMulAdd(u, kFsFactor, p);
+    } else {
+        float u = 3.0f * a[x + 1];
+        u = u + a[x - 1];
+        u = u + 5.0f * a[x];
+        u = u + 7.0f * c[x - 1];
+        return p + u * kFsFactor;
+    }
+}
+
+template <class P>
+constexpr float fsBottom() {
+    return P::floatSrc ? kFsBottom32f : 0.0f;
+}
+
+// Threshold of column x: step / 2 without noise, the noise entry with it.
+struct HalfStep {
+    float theta;
+    float operator()(ptrdiff_t) const { return theta; }
+};
+struct NoisyThreshold {
+    NoiseTables t;
+    uint32_t rowTerm;
+    float operator()(ptrdiff_t x) const { return noiseEntry(t, static_cast<uint32_t>(x), rowTerm); }
+};
+
+template <class P, class Theta>
+void fsRow(const typename P::Src* src, typename P::Dst* dst, const float* above, float* current, ptrdiff_t width,
+           float step, float inverse, ptrdiff_t stride, const Theta& theta) {
+    for (ptrdiff_t x = 0; x < width; ++x) {
+        const float p = P::value(loadSample(src + x * stride));
+        const float v = fsDiffused<P>(p, above, current, x);
+        typename P::Dst* d = dst + x * stride;
+        if (clampRule<P>(v, fsBottom<P>(), d, &current[x])) continue;
+        float e;
+        const float level = levelOf(v, step, inverse, theta(x), e);
+        current[x] = e;
+        storeSample(d, fsOutput<P>(level));
+    }
+}
+
+template <class P>
+void vekReduceBitsFSRow(const typename P::Src* src, typename P::Dst* dst, const float* aboveRow, float* currentRow,
+                        int32_t width, float step, float inverseStep, int32_t pixelStride) {
+    fsRow<P>(src, dst, aboveRow, currentRow, width, step, inverseStep, pixelStride, HalfStep{step * 0.5f});
+}
+template <class P>
+void vekReduceBitsFSNoiseRow(const typename P::Src* src, typename P::Dst* dst, const float* aboveRow,
+                             float* currentRow, const float* thresholds, const uint16_t* offsets, int32_t width,
+                             float step, float inverseStep, int32_t rowTerm, int32_t pixelStride) {
+    fsRow<P>(src, dst, aboveRow, currentRow, width, step, inverseStep, pixelStride,
+             NoisyThreshold{{thresholds, offsets}, static_cast<uint32_t>(rowTerm)});
+}
+
+template <class P>
+vekStatus reduceBitsFS(const typename P::Src* pSrc, int32_t srcStep, typename P::Dst* pDst, int32_t dstStep,
+                       vekiRoiSize roi, int32_t L, int32_t noise, int32_t code, uint8_t* pBuffer) {
+    if (pBuffer == nullptr) return vekStatusNullPointer;
+    uint8_t* A = alignedBuffer(pBuffer);
+    const ChannelWalk walk(code);
+    const Steps<P> st(L);
+    NoiseTables tables{};
+    uint8_t* rows = noise != 0 ? fillNoiseTables(A, NoiseBounds::Diffusion, noise, st.step, &tables) : A;
+    const ptrdiff_t w = roi.width, rowLen = w + 2;
+    float* R[2] = {reinterpret_cast<float*>(rows) + 1, reinterpret_cast<float*>(rows) + rowLen + 1};
+    clearErrorRows(rows, 2 * rowLen);
+    int cur = 1;  // R0 is the above row of the first row, R1 its current row
+    for (ptrdiff_t k = 0; k < walk.channels; ++k) {
+        for (ptrdiff_t r = 0; r < roi.height; ++r) {
+            const typename P::Src* s = pSrc + k + r * ptrdiff_t(srcStep);
+            typename P::Dst* d = pDst + k + r * ptrdiff_t(dstStep);
+            if (noise != 0)
+                vekReduceBitsFSNoiseRow<P>(s, d, R[cur ^ 1], R[cur], tables.noise, tables.offsets, roi.width,
+                                           st.step, st.inverse, static_cast<int32_t>(2 * r), walk.stride);
+            else
+                vekReduceBitsFSRow<P>(s, d, R[cur ^ 1], R[cur], roi.width, st.step, st.inverse, walk.stride);
+            cur ^= 1;
+        }
+    }
+    return vekStatusOk;
+}
+
+// --- Jarvis-Judice-Ninke and Stucki ----------------------------------------------
+struct WeightSet {
+    float u[5], a[5], c[2], d;  // columns x-2 .. x+2 of the rows above; x-2, x-1 of the current row
+};
+constexpr WeightSet kJarvisJudiceNinke{{1, 3, 5, 3, 1}, {3, 5, 7, 5, 3}, {5, 7}, 1.0f / 48.0f};
+constexpr WeightSet kStucki{{1, 2, 4, 2, 1}, {2, 4, 8, 4, 2}, {4, 8}, 1.0f / 42.0f};
+
+inline float errDiff3Diffused(float p, const float* u, const float* a, const float* c, ptrdiff_t x,
+                              const WeightSet& w) {
+    float g[4];
+    for (int j = 0; j < 4; ++j) g[j] = fusedMulAdd(u[x - 2 + j], w.u[j], a[x - 2 + j] * w.a[j]);
+    g[0] = fusedMulAdd(c[x - 2], w.c[0], g[0]);
+    g[1] = fusedMulAdd(c[x - 1], w.c[1], g[1]);
+    const float h = (g[1] + g[3]) + (g[0] + g[2]);
+    float s = h + u[x + 2];
+    s = s + a[x + 2] * w.a[4];
+    return p + s * w.d;
+}
+
+template <class P, class Theta>
+void errDiff3Row(const typename P::Src* src, typename P::Dst* dst, const float* twoAbove, const float* above,
+                 float* current, ptrdiff_t width, float step, float inverse, ptrdiff_t stride, int32_t ditherKind,
+                 const Theta& theta) {
+    const WeightSet& w = ditherKind == vekDitherKindStucki ? kStucki : kJarvisJudiceNinke;
+    for (ptrdiff_t x = 0; x < width; ++x) {
+        const float p = P::value(loadSample(src + x * stride));
+        const float v = errDiff3Diffused(p, twoAbove, above, current, x, w);
+        typename P::Dst* d = dst + x * stride;
+        if (clampRule<P>(v, 0.0f, d, &current[x])) continue;
+        float e;
+        const float level = levelOf(v, step, inverse, theta(x), e);
+        current[x] = e;
+        storeSample(d, errDiff3Output<P>(level));
+    }
+}
+
+template <class P>
+void vekReduceBitsErrDiff3Row(const typename P::Src* src, typename P::Dst* dst, const float* twoAboveRow,
+                              const float* aboveRow, float* currentRow, int32_t width, float step, float inverseStep,
+                              int32_t pixelStride, int32_t ditherKind) {
+    errDiff3Row<P>(src, dst, twoAboveRow, aboveRow, currentRow, width, step, inverseStep, pixelStride, ditherKind,
+                   HalfStep{step * 0.5f});
+}
+template <class P>
+void vekReduceBitsErrDiff3NoiseRow(const typename P::Src* src, typename P::Dst* dst, const float* twoAboveRow,
+                                   const float* aboveRow, float* currentRow, const float* thresholds,
+                                   const uint16_t* offsets, int32_t width, float step, float inverseStep,
+                                   int32_t rowTerm, int32_t pixelStride, int32_t ditherKind) {
+    errDiff3Row<P>(src, dst, twoAboveRow, aboveRow, currentRow, width, step, inverseStep, pixelStride, ditherKind,
+                   NoisyThreshold{{thresholds, offsets}, static_cast<uint32_t>(rowTerm)});
+}
+
+template <class P>
+vekStatus reduceBitsErrDiff3(const typename P::Src* pSrc, int32_t srcStep, typename P::Dst* pDst, int32_t dstStep,
+                             vekiRoiSize roi, int32_t L, int32_t noise, int32_t code, int32_t ditherKind,
+                             uint8_t* pBuffer) {
+    if (pBuffer == nullptr) return vekStatusNullPointer;
+    uint8_t* A = alignedBuffer(pBuffer);
+    const ChannelWalk walk(code);
+    const Steps<P> st(L);
+    NoiseTables tables{};
+    uint8_t* rows = noise != 0 ? fillNoiseTables(A, NoiseBounds::Diffusion, noise, st.step, &tables) : A;
+    const ptrdiff_t w = roi.width, rowLen = w + 4;
+    float* base = reinterpret_cast<float*>(rows);
+    float* R[3] = {base + 2, base + rowLen + 2, base + 2 * rowLen + 2};
+    clearErrorRows(rows, 3 * rowLen);
+    int twoAbove = 0, above = 1, cur = 2;
+    for (ptrdiff_t k = 0; k < walk.channels; ++k) {
+        for (ptrdiff_t r = 0; r < roi.height; ++r) {
+            const typename P::Src* s = pSrc + k + r * ptrdiff_t(srcStep);
+            typename P::Dst* d = pDst + k + r * ptrdiff_t(dstStep);
+            if (noise != 0)
+                vekReduceBitsErrDiff3NoiseRow<P>(s, d, R[twoAbove], R[above], R[cur], tables.noise, tables.offsets,
+                                                 roi.width, st.step, st.inverse, static_cast<int32_t>(2 * r),
+                                                 walk.stride, ditherKind);
+            else
+                vekReduceBitsErrDiff3Row<P>(s, d, R[twoAbove], R[above], R[cur], roi.width, st.step, st.inverse,
+                                            walk.stride, ditherKind);
+            const int old = twoAbove;
+            twoAbove = above;
+            above = cur;
+            cur = old;
+        }
+    }
+    return vekStatusOk;
+}
+
+}  // namespace
+
+#define VEK_DEFINE_DIFFUSION(t)                                                                                 \
+    vekStatus vekReduceBitsFS_##t(const Pair##t::Src* pSrc, int32_t srcStep, Pair##t::Dst* pDst,               \
+                                  int32_t dstStep, vekiRoiSize roiSize, int32_t L, int32_t code,                \
+                                  uint8_t* pBuffer) {                                                           \
+        return reduceBitsFS<Pair##t>(pSrc, srcStep, pDst, dstStep, roiSize, L, 0, code, pBuffer);               \
+    }                                                                                                           \
+    vekStatus vekReduceBitsFSNoise_##t(const Pair##t::Src* pSrc, int32_t srcStep, Pair##t::Dst* pDst,          \
+                                       int32_t dstStep, vekiRoiSize roiSize, int32_t L, int32_t noise,          \
+                                       int32_t code, uint8_t* pBuffer) {                                        \
+        return reduceBitsFS<Pair##t>(pSrc, srcStep, pDst, dstStep, roiSize, L, noise, code, pBuffer);           \
+    }                                                                                                           \
+    vekStatus vekReduceBitsErrDiff3_##t(const Pair##t::Src* pSrc, int32_t srcStep, Pair##t::Dst* pDst,         \
+                                        int32_t dstStep, vekiRoiSize roiSize, int32_t L, int32_t code,          \
+                                        int32_t ditherKind, uint8_t* pBuffer) {                                 \
+        return reduceBitsErrDiff3<Pair##t>(pSrc, srcStep, pDst, dstStep, roiSize, L, 0, code, ditherKind,       \
+                                           pBuffer);                                                            \
+    }                                                                                                           \
+    vekStatus vekReduceBitsErrDiff3Noise_##t(const Pair##t::Src* pSrc, int32_t srcStep, Pair##t::Dst* pDst,    \
+                                             int32_t dstStep, vekiRoiSize roiSize, int32_t L, int32_t noise,    \
+                                             int32_t code, int32_t ditherKind, uint8_t* pBuffer) {              \
+        return reduceBitsErrDiff3<Pair##t>(pSrc, srcStep, pDst, dstStep, roiSize, L, noise, code, ditherKind,   \
+                                           pBuffer);                                                            \
+    }
+VEK_REDUCEBITS_PAIRS(VEK_DEFINE_DIFFUSION)
+#undef VEK_DEFINE_DIFFUSION
+
+}  // namespace vek
