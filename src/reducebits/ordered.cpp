@@ -8,6 +8,7 @@
 // result saturates to the destination range.
 #include <algorithm>
 
+#include "reduce_vec.h"
 #include "reducebits.h"
 
 namespace vek {
@@ -105,10 +106,15 @@ void vekReduceBitsOrderedRow_C1(const typename P::Src* src, typename P::Dst* dst
     ptrdiff_t fused = w - w % (P::id == PairId::p8u ? 8 : 4);
     if constexpr (P::id == PairId::p32f16s)
         if (reinterpret_cast<uintptr_t>(src) % 4 != 0) fused = 0;
-    for (ptrdiff_t x = 0; x < fused; ++x)
-        ditherPixel<P, Arith::Fused, Arith::Fused, false>(src, dst, x, 1, 1, t, step, inverse);
-    for (ptrdiff_t x = fused; x < w; ++x)
-        ditherPixel<P, Arith::Separate, Arith::Separate, false>(src, dst, x, 1, 1, t, step, inverse);
+    ptrdiff_t x = 0;
+#if VEK_VEC
+    rbvec::SampleTables tab;
+    tab.fill(1, t.t);
+    rbvec::orderedSpan<P, true, true, false>(src, dst, 0, fused, false, rbvec::PlainThresholds{&tab}, step, inverse);
+    x = fused;
+#endif
+    for (; x < fused; ++x) ditherPixel<P, Arith::Fused, Arith::Fused, false>(src, dst, x, 1, 1, t, step, inverse);
+    for (; x < w; ++x) ditherPixel<P, Arith::Separate, Arith::Separate, false>(src, dst, x, 1, 1, t, step, inverse);
 }
 // C3 (code 3) and AC4 (code 4, the fourth sample untouched): fused everywhere.
 template <class P>
@@ -116,6 +122,13 @@ void vekReduceBitsOrderedRow_C3(const typename P::Src* src, typename P::Dst* dst
                                 float step, float inverse, int32_t code) {
     const ThresholdRow t(y, step);
     const int stride = code == 4 ? 4 : 3;
+#if VEK_VEC
+    rbvec::SampleTables tab;
+    tab.fill(stride, t.t);
+    rbvec::orderedSpan<P, true, true, false>(src, dst, 0, ptrdiff_t(width) * stride, code == 4,
+                                             rbvec::PlainThresholds{&tab}, step, inverse);
+    return;
+#endif
     for (ptrdiff_t x = 0; x < width; ++x)
         ditherPixel<P, Arith::Fused, Arith::Fused, false>(src, dst, x, 3, stride, t, step, inverse);
 }
@@ -123,6 +136,13 @@ void vekReduceBitsOrderedRow_C3(const typename P::Src* src, typename P::Dst* dst
 template <class P>
 void vekReduceBitsOrderedRow_C4(const typename P::Src* src, typename P::Dst* dst, int32_t width,
                                 const ThresholdRow& t, float step, float inverse) {
+#if VEK_VEC
+    rbvec::SampleTables tab;
+    tab.fill(4, t.t);
+    rbvec::orderedSpan<P, true, true, false>(src, dst, 0, ptrdiff_t(width) * 4, false, rbvec::PlainThresholds{&tab},
+                                             step, inverse);
+    return;
+#endif
     for (ptrdiff_t x = 0; x < width; ++x)
         ditherPixel<P, Arith::Fused, Arith::Fused, false>(src, dst, x, 4, 4, t, step, inverse);
 }
@@ -188,13 +208,30 @@ void vekReduceBitsOrderedNoiseRow_C1(const typename P::Src* src, typename P::Dst
                                      float inverse) {
     const NoisyThresholdRow t(noiseTable, offsetTable, row, step);
     const ptrdiff_t w = width;
+#if VEK_VEC
+    rbvec::SampleTables tab;
+    tab.fill(1, t.m);
+    const rbvec::NoisyThresholds nt{&tab, rbvec::kPeriod, t.tables, int32_t(t.rowTerm), step};
+#endif
     if constexpr (P::floatSrc || P::id == PairId::p16s8u) {
         // Groups of 16 with a fused residual and a separately rounded level,
         // for every pixel.
+#if VEK_VEC
+        rbvec::orderedSpan<P, true, false, true>(src, dst, 0, w, false, nt, step, inverse);
+        return;
+#endif
         for (ptrdiff_t x = 0; x < w; ++x)
             ditherPixel<P, Arith::Fused, Arith::Separate, true>(src, dst, x, 1, 1, t, step, inverse);
     } else {
         const GroupedSpan g = groupedSpan<P>(src, w);
+#if VEK_VEC
+        rbvec::orderedSpan<P, true, true, true>(src, dst, g.head, g.end, false, nt, step, inverse);
+        for (ptrdiff_t x = 0; x < g.head; ++x)
+            ditherPixel<P, Arith::Separate, Arith::Separate, true>(src, dst, x, 1, 1, t, step, inverse);
+        for (ptrdiff_t x = g.end; x < w; ++x)
+            ditherPixel<P, Arith::Separate, Arith::Separate, true>(src, dst, x, 1, 1, t, step, inverse);
+        return;
+#endif
         for (ptrdiff_t x = 0; x < w; ++x) {
             if (g.grouped(x)) ditherPixel<P, Arith::Fused, Arith::Fused, true>(src, dst, x, 1, 1, t, step, inverse);
             else ditherPixel<P, Arith::Separate, Arith::Separate, true>(src, dst, x, 1, 1, t, step, inverse);
@@ -207,6 +244,15 @@ void vekReduceBitsOrderedNoiseRow_C4(const typename P::Src* src, typename P::Dst
                                      const float* noiseTable, const uint16_t* offsetTable, int32_t row, float step,
                                      float inverse) {
     const NoisyThresholdRow t(noiseTable, offsetTable, row, step);
+#if VEK_VEC
+    rbvec::SampleTables tab;
+    tab.fill(4, t.m);
+    rbvec::orderedSpan<P, true, true, false>(src, dst, 0, ptrdiff_t(width) * 4, false,
+                                             rbvec::NoisyThresholds{&tab, rbvec::kPeriod / 4, t.tables,
+                                                                    int32_t(t.rowTerm), step},
+                                             step, inverse);
+    return;
+#endif
     for (ptrdiff_t x = 0; x < width; ++x)
         ditherPixel<P, Arith::Fused, Arith::Fused, false>(src, dst, x, 4, 4, t, step, inverse);
 }
@@ -241,9 +287,24 @@ void vekReduceBitsOrderedNoiseRow_C3(const typename P::Src* src, typename P::Dst
     const NoisyThresholdRow t(noiseTable, offsetTable, row, step);
     const int stride = code == 4 ? 4 : 3;
     const ptrdiff_t w = width;
+#if VEK_VEC
+    rbvec::SampleTables tab;
+    tab.fill(stride, t.m);
+    const rbvec::NoisyThresholds nt{&tab, rbvec::kPeriod / stride, t.tables, int32_t(t.rowTerm), step};
+#endif
     if constexpr (P::id == PairId::p16s8u) {
         if (code == 4) {
             const SampleSpan g = ac4GroupedSamples(dst, w);
+#if VEK_VEC
+            rbvec::orderedSpan<P, true, false, true>(src, dst, g.head, g.end, true, nt, step, inverse);
+            for (ptrdiff_t i = 0; i < 4 * w; ++i) {
+                if (i % 4 == 3 || g.grouped(i)) continue;
+                const float level =
+                    orderedLevel<Arith::Fused, Arith::Fused>(P::value(loadSample(src + i)), t(i / 4), step, inverse);
+                storeSample(dst + i, halfOutput<P>(level));
+            }
+            return;
+#endif
             for (ptrdiff_t x = 0; x < w; ++x) {
                 const float th = t(x);
                 for (int c = 0; c < 3; ++c) {
@@ -259,6 +320,10 @@ void vekReduceBitsOrderedNoiseRow_C3(const typename P::Src* src, typename P::Dst
         }
     }
     constexpr Arith raise = (P::floatSrc || P::id == PairId::p16s8u) ? Arith::Separate : Arith::Fused;
+#if VEK_VEC
+    rbvec::orderedSpan<P, true, raise == Arith::Fused, true>(src, dst, 0, w * stride, code == 4, nt, step, inverse);
+    return;
+#endif
     for (ptrdiff_t x = 0; x < w; ++x) ditherPixel<P, Arith::Fused, raise, true>(src, dst, x, 3, stride, t, step, inverse);
 }
 
