@@ -7,6 +7,7 @@
 // every sample.
 #include <cstring>
 
+#include "reduce_vec.h"
 #include "reducebits.h"
 
 namespace vek {
@@ -71,10 +72,41 @@ inline ptrdiff_t fusedCount(ptrdiff_t n) {
     }
 }
 
+#if VEK_VEC
+// The same forms on four float vectors at a time.
+template <class P, Form F>
+void noneSpan(const typename P::Src* src, typename P::Dst* dst, ptrdiff_t begin, ptrdiff_t end, bool colorsOnly,
+              const NoneConstants<P>& k) {
+    using v::F32;
+    const F32 Lf = v::set1<F32>(k.Lf), R = v::set1<F32>(k.R), H = v::set1<F32>(k.H), c = v::set1<F32>(k.c),
+              S = v::set1<F32>(k.S);
+    rbvec::convertSpan<P>(src, dst, begin, end, colorsOnly, [&](F32 a, ptrdiff_t) {
+        F32 Q, b, r;
+        if constexpr (P::floatSrc) {
+            const F32 t = rbvec::limitFloat(a);
+            Q = v::toFloat(v::truncToInt(Lf * t));
+            b = Q * R;
+            r = F == Form::Fused ? v::fma(v::zero<F32>() - Q, R, t) : t - b;
+        } else {
+            Q = v::toFloat(v::truncToInt(Lf * (a * c)));
+            b = Q * R;
+            r = v::fma(a, c, v::zero<F32>() - b);
+        }
+        const F32 up = F == Form::Fused ? v::fma(Q, R, R) : b + R;
+        return v::truncToInt(S * v::select(v::gt(r, H), up, b));
+    });
+}
+#endif
+
 // --- row kernels --------------------------------------------------------------------
 template <class P>
 void noneRun(const typename P::Src* src, typename P::Dst* dst, ptrdiff_t n, const NoneConstants<P>& k) {
     const ptrdiff_t f = fusedCount<P>(n);
+#if VEK_VEC
+    noneSpan<P, Form::Fused>(src, dst, 0, f, false, k);
+    noneSpan<P, Form::Stepwise>(src, dst, f, n, false, k);
+    return;
+#endif
     for (ptrdiff_t i = 0; i < f; ++i)
         storeSample(dst + i, quantiseNone<P, Form::Fused>(loadSample(src + i), k));
     for (ptrdiff_t i = f; i < n; ++i)
@@ -85,6 +117,10 @@ void noneRun(const typename P::Src* src, typename P::Dst* dst, ptrdiff_t n, cons
 // destination sample is not written.
 template <class P>
 void noneRowAC4(const typename P::Src* src, typename P::Dst* dst, ptrdiff_t width, const NoneConstants<P>& k) {
+#if VEK_VEC
+    noneSpan<P, Form::Fused>(src, dst, 0, 4 * width, true, k);
+    return;
+#endif
     for (ptrdiff_t x = 0; x < width; ++x)
         for (int ch = 0; ch < 3; ++ch)
             storeSample(dst + 4 * x + ch, quantiseNone<P, Form::Fused>(loadSample(src + 4 * x + ch), k));

@@ -29,9 +29,13 @@ struct SampleTables {
     alignas(64) int32_t pixelOf[kTable];
     alignas(64) float pattern[kTable];  // per sample: the value of its pixel's column x & 3
     void fill(int stride, const float column[4]) {
-        for (int k = 0; k < kTable; ++k) {
-            pixelOf[k] = k / stride;
-            pattern[k] = column[(k / stride) & 3];
+        for (int k = 0, x = 0, c = 0; k < kTable; ++k) {
+            pixelOf[k] = x;
+            pattern[k] = column[x & 3];
+            if (++c == stride) {
+                c = 0;
+                ++x;
+            }
         }
     }
 };
@@ -168,9 +172,16 @@ struct NoisyThresholds {
     int32_t rowTerm;
     float step;
     F32 operator()(ptrdiff_t i) const {
-        const I32 x = v::set1<I32>(int32_t(i / kPeriod) * pixelsPerPeriod) + v::load<I32>(tab->pixelOf + i % kPeriod);
         const I32 m1023 = v::set1<I32>(1023);
-        const I32 off = v::gatherI32<2>(tables.offsets, x & m1023) & v::set1<I32>(0xFFFF);
+        I32 x, off;
+        if (pixelsPerPeriod == kPeriod && (i & 1023) + kF <= 1024) {
+            // One sample per pixel and no wrap of the offset table: a plain load.
+            x = v::set1<I32>(int32_t(i)) + v::iota<I32>();
+            off = v::reinterpret<I32>(v::widenLo(v::loadN<v::U16>(tables.offsets + (i & 1023), kF)));
+        } else {
+            x = v::set1<I32>(int32_t(i / kPeriod) * pixelsPerPeriod) + v::load<I32>(tab->pixelOf + i % kPeriod);
+            off = v::gatherI32<2>(tables.offsets, x & m1023) & v::set1<I32>(0xFFFF);
+        }
         const F32 n = v::gatherF32<4>(tables.noise, (x + v::set1<I32>(rowTerm) + off) & m1023);
         return (v::load<F32>(tab->pattern + i % kPeriod) + n) * v::set1<F32>(step);
     }
