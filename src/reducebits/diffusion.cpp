@@ -5,6 +5,8 @@
 // a fixed order of single-precision operations, is clamped or quantised by
 // the level rule, and leaves its error for the samples that follow.  With
 // noise the threshold of the level rule comes from the noise table.
+#include <algorithm>
+
 #include "reducebits.h"
 
 namespace vek {
@@ -104,18 +106,46 @@ struct NoisyThreshold {
 };
 
 template <class P, class Theta>
+inline void fsPixel(const typename P::Src* src, typename P::Dst* dst, const float* above, float* current, ptrdiff_t x,
+                    float step, float inverse, ptrdiff_t stride, const Theta& theta) {
+    const float p = P::value(loadSample(src + x * stride));
+    const float v = fsDiffused<P>(p, above, current, x);
+    typename P::Dst* d = dst + x * stride;
+    if (clampRule<P>(v, fsBottom<P>(), d, &current[x])) return;
+    float e;
+    const float level = levelOf(v, step, inverse, theta(x), e);
+    current[x] = e;
+    storeSample(d, fsOutput<P>(level));
+}
+
+template <class P, class Theta>
 void fsRow(const typename P::Src* src, typename P::Dst* dst, const float* above, float* current, ptrdiff_t width,
            float step, float inverse, ptrdiff_t stride, const Theta& theta) {
-    for (ptrdiff_t x = 0; x < width; ++x) {
-        const float p = P::value(loadSample(src + x * stride));
-        const float v = fsDiffused<P>(p, above, current, x);
-        typename P::Dst* d = dst + x * stride;
-        if (clampRule<P>(v, fsBottom<P>(), d, &current[x])) continue;
-        float e;
-        const float level = levelOf(v, step, inverse, theta(x), e);
-        current[x] = e;
-        storeSample(d, fsOutput<P>(level));
+    for (ptrdiff_t x = 0; x < width; ++x) fsPixel<P>(src, dst, above, current, x, step, inverse, stride, theta);
+}
+
+// Two consecutive rows of one channel at once, the second Lag pixels behind
+// the first: each pixel is computed exactly as in fsRow, from the same
+// errors, but the two chains of dependent operations overlap.  The second
+// row reads the first row's errors only where they are final and writes its
+// own over the above row only where the first row has read it for the last
+// time.  Lag is 2 for the two-row method, 3 for the three-row one.
+template <int Lag, class First, class Second>
+inline void wavefront(ptrdiff_t width, First&& first, Second&& second) {
+    ptrdiff_t x = 0;
+    for (; x < std::min<ptrdiff_t>(Lag, width); ++x) first(x);
+    for (; x < width; ++x) {
+        first(x);
+        second(x - Lag);
     }
+    for (ptrdiff_t y = std::max<ptrdiff_t>(0, width - Lag); y < width; ++y) second(y);
+}
+
+// Whether the destination rows r and r + 1 are apart enough for a wavefront
+// to write every sample in the same final order as row after row: a sample
+// written by both rows must be written by the second one last.
+inline bool wavefrontSafe(ptrdiff_t dstStep, ptrdiff_t width, ptrdiff_t stride, int lag) {
+    return dstStep <= lag * stride || dstStep >= width * stride;
 }
 
 template <class P>
@@ -144,10 +174,28 @@ vekStatus reduceBitsFS(const typename P::Src* pSrc, int32_t srcStep, typename P:
     float* R[2] = {reinterpret_cast<float*>(rows) + 1, reinterpret_cast<float*>(rows) + rowLen + 1};
     clearErrorRows(rows, 2 * rowLen);
     int cur = 1;  // R0 is the above row of the first row, R1 its current row
+    const bool pairs = wavefrontSafe(dstStep, w, walk.stride, 2);
     for (ptrdiff_t k = 0; k < walk.channels; ++k) {
         for (ptrdiff_t r = 0; r < roi.height; ++r) {
             const typename P::Src* s = pSrc + k + r * ptrdiff_t(srcStep);
             typename P::Dst* d = pDst + k + r * ptrdiff_t(dstStep);
+            if (pairs && r + 1 < roi.height) {
+                const typename P::Src* s1 = s + ptrdiff_t(srcStep);
+                typename P::Dst* d1 = d + ptrdiff_t(dstStep);
+                float *a = R[cur ^ 1], *c = R[cur];
+                auto run = [&](const auto& theta0, const auto& theta1) {
+                    wavefront<2>(
+                        w, [&](ptrdiff_t x) { fsPixel<P>(s, d, a, c, x, st.step, st.inverse, walk.stride, theta0); },
+                        [&](ptrdiff_t x) { fsPixel<P>(s1, d1, c, a, x, st.step, st.inverse, walk.stride, theta1); });
+                };
+                if (noise != 0)
+                    run(NoisyThreshold{tables, static_cast<uint32_t>(2 * r)},
+                        NoisyThreshold{tables, static_cast<uint32_t>(2 * r + 2)});
+                else
+                    run(HalfStep{st.step * 0.5f}, HalfStep{st.step * 0.5f});
+                ++r;  // two rows done; the roles of the error rows are back as they were
+                continue;
+            }
             if (noise != 0)
                 vekReduceBitsFSNoiseRow<P>(s, d, R[cur ^ 1], R[cur], tables.noise, tables.offsets, roi.width,
                                            st.step, st.inverse, static_cast<int32_t>(2 * r), walk.stride);
@@ -179,20 +227,30 @@ inline float errDiff3Diffused(float p, const float* u, const float* a, const flo
 }
 
 template <class P, class Theta>
+inline void errDiff3Pixel(const typename P::Src* src, typename P::Dst* dst, const float* twoAbove,
+                          const float* above, float* current, ptrdiff_t x, float step, float inverse, ptrdiff_t stride,
+                          const WeightSet& w, const Theta& theta) {
+    const float p = P::value(loadSample(src + x * stride));
+    const float v = errDiff3Diffused(p, twoAbove, above, current, x, w);
+    typename P::Dst* d = dst + x * stride;
+    if (clampRule<P>(v, 0.0f, d, &current[x])) return;
+    float e;
+    const float level = levelOf(v, step, inverse, theta(x), e);
+    current[x] = e;
+    storeSample(d, errDiff3Output<P>(level));
+}
+
+inline const WeightSet& weightsOf(int32_t ditherKind) {
+    return ditherKind == vekDitherKindStucki ? kStucki : kJarvisJudiceNinke;
+}
+
+template <class P, class Theta>
 void errDiff3Row(const typename P::Src* src, typename P::Dst* dst, const float* twoAbove, const float* above,
                  float* current, ptrdiff_t width, float step, float inverse, ptrdiff_t stride, int32_t ditherKind,
                  const Theta& theta) {
-    const WeightSet& w = ditherKind == vekDitherKindStucki ? kStucki : kJarvisJudiceNinke;
-    for (ptrdiff_t x = 0; x < width; ++x) {
-        const float p = P::value(loadSample(src + x * stride));
-        const float v = errDiff3Diffused(p, twoAbove, above, current, x, w);
-        typename P::Dst* d = dst + x * stride;
-        if (clampRule<P>(v, 0.0f, d, &current[x])) continue;
-        float e;
-        const float level = levelOf(v, step, inverse, theta(x), e);
-        current[x] = e;
-        storeSample(d, errDiff3Output<P>(level));
-    }
+    const WeightSet& w = weightsOf(ditherKind);
+    for (ptrdiff_t x = 0; x < width; ++x)
+        errDiff3Pixel<P>(src, dst, twoAbove, above, current, x, step, inverse, stride, w, theta);
 }
 
 template <class P>
@@ -226,10 +284,40 @@ vekStatus reduceBitsErrDiff3(const typename P::Src* pSrc, int32_t srcStep, typen
     float* R[3] = {base + 2, base + rowLen + 2, base + 2 * rowLen + 2};
     clearErrorRows(rows, 3 * rowLen);
     int twoAbove = 0, above = 1, cur = 2;
+    const bool pairs = wavefrontSafe(dstStep, w, walk.stride, 3);
+    const WeightSet& weights = weightsOf(ditherKind);
     for (ptrdiff_t k = 0; k < walk.channels; ++k) {
         for (ptrdiff_t r = 0; r < roi.height; ++r) {
             const typename P::Src* s = pSrc + k + r * ptrdiff_t(srcStep);
             typename P::Dst* d = pDst + k + r * ptrdiff_t(dstStep);
+            if (pairs && r + 1 < roi.height) {
+                // Row r with (two-above, above, current), row r + 1 with
+                // (above, current, two-above).
+                const typename P::Src* s1 = s + ptrdiff_t(srcStep);
+                typename P::Dst* d1 = d + ptrdiff_t(dstStep);
+                float *u = R[twoAbove], *a = R[above], *c = R[cur];
+                auto run = [&](const auto& theta0, const auto& theta1) {
+                    wavefront<3>(
+                        w,
+                        [&](ptrdiff_t x) {
+                            errDiff3Pixel<P>(s, d, u, a, c, x, st.step, st.inverse, walk.stride, weights, theta0);
+                        },
+                        [&](ptrdiff_t x) {
+                            errDiff3Pixel<P>(s1, d1, a, c, u, x, st.step, st.inverse, walk.stride, weights, theta1);
+                        });
+                };
+                if (noise != 0)
+                    run(NoisyThreshold{tables, static_cast<uint32_t>(2 * r)},
+                        NoisyThreshold{tables, static_cast<uint32_t>(2 * r + 2)});
+                else
+                    run(HalfStep{st.step * 0.5f}, HalfStep{st.step * 0.5f});
+                const int oldTwoAbove = twoAbove, oldAbove = above;
+                twoAbove = cur;
+                above = oldTwoAbove;
+                cur = oldAbove;
+                ++r;
+                continue;
+            }
             if (noise != 0)
                 vekReduceBitsErrDiff3NoiseRow<P>(s, d, R[twoAbove], R[above], R[cur], tables.noise, tables.offsets,
                                                  roi.width, st.step, st.inverse, static_cast<int32_t>(2 * r),

@@ -78,7 +78,7 @@ void fillSource(uint8_t* p, size_t count, std::mt19937& rng) {
 
 struct Geometry {
     int width, height, srcOffset, dstOffset;
-    int srcStepKind, dstStepKind;  // 0 padded, 1 odd, 2 zero, 3 negative
+    int srcStepKind, dstStepKind;  // 0 padded, 1 odd, 2 zero, 3 negative; 4, 5, 6: rows 2, 3, 5 pixels apart
 };
 
 template <class P>
@@ -88,15 +88,19 @@ void checkOne(const P& pr, int pairIndex, int layout, int kind, int noise, int l
     using D = typename P::Dst;
     const int spp = samplesPerPixel(layout);
     const int64_t srcRow = int64_t(g.width) * spp * sizeof(S), dstRow = int64_t(g.width) * spp * sizeof(D);
-    auto stepOf = [](int kindOfStep, int64_t row) -> int64_t {
+    auto stepOf = [&](int kindOfStep, int64_t row, int64_t pixel) -> int64_t {
         switch (kindOfStep) {
             case 0: return row + 64;
             case 1: return row + 2 * 4 + 3;  // not a multiple of the sample size
             case 2: return 0;
-            default: return -(row + 5);
+            case 3: return -(row + 5);
+            case 4: return 2 * pixel;
+            case 5: return 3 * pixel;
+            default: return 5 * pixel;
         }
     };
-    const int64_t srcStep = stepOf(g.srcStepKind, srcRow), dstStep = stepOf(g.dstStepKind, dstRow);
+    const int64_t srcStep = stepOf(g.srcStepKind, srcRow, spp * int64_t(sizeof(S))),
+                  dstStep = stepOf(g.dstStepKind, dstRow, spp * int64_t(sizeof(D)));
     Canvas src(srcRow, g.height, srcStep, g.srcOffset, seed);
     std::mt19937 rng(seed);
     for (int y = 0; y < g.height; ++y) {
@@ -196,6 +200,21 @@ TEST(Sweep, AddressDependentRowsAtEveryOffset) {
         }
         if (::testing::Test::HasFatalFailure()) return;
     }
+}
+
+// Destination rows that overlap: every sample written by two rows must end
+// with the later row's value, as when the rows are converted one after the
+// other.
+TEST(Sweep, OverlappingDestinationRows) {
+    uint32_t seed = 77;
+    for (int layout : {C1, C3, AC4})
+        for (const Method m : {Method{1, 0}, Method{1, 20}, Method{2, 0}, Method{3, 45}, Method{0, 0}, Method{4, 3}})
+            for (int w : {1, 2, 3, 4, 7, 20})
+                for (int dstKind : {4, 5, 6}) {
+                    checkOne(k8u, 7, layout, m.kind, m.noise, 3, {w, 4, 1, 2, 0, dstKind}, ++seed);
+                    checkOne(k32f16u, 5, layout, m.kind, m.noise, 300, {w, 3, 0, 1, 0, dstKind}, ++seed);
+                    if (::testing::Test::HasFatalFailure()) return;
+                }
 }
 
 // Buffers of exactly the reported size at every misalignment, pre-filled with
