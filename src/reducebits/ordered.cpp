@@ -109,7 +109,7 @@ void vekReduceBitsOrderedRow_C1(const typename P::Src* src, typename P::Dst* dst
     ptrdiff_t x = 0;
 #if VEK_VEC
     rbvec::SampleTables tab;
-    tab.fill(1, t.t);
+    tab.fill(1, t.t, false);
     rbvec::orderedSpan<P, true, true, false>(src, dst, 0, fused, false, rbvec::PlainThresholds{&tab}, step, inverse);
     x = fused;
 #endif
@@ -124,7 +124,7 @@ void vekReduceBitsOrderedRow_C3(const typename P::Src* src, typename P::Dst* dst
     const int stride = code == 4 ? 4 : 3;
 #if VEK_VEC
     rbvec::SampleTables tab;
-    tab.fill(stride, t.t);
+    tab.fill(stride, t.t, false);
     rbvec::orderedSpan<P, true, true, false>(src, dst, 0, ptrdiff_t(width) * stride, code == 4,
                                              rbvec::PlainThresholds{&tab}, step, inverse);
     return;
@@ -138,7 +138,7 @@ void vekReduceBitsOrderedRow_C4(const typename P::Src* src, typename P::Dst* dst
                                 const ThresholdRow& t, float step, float inverse) {
 #if VEK_VEC
     rbvec::SampleTables tab;
-    tab.fill(4, t.t);
+    tab.fill(4, t.t, false);
     rbvec::orderedSpan<P, true, true, false>(src, dst, 0, ptrdiff_t(width) * 4, false, rbvec::PlainThresholds{&tab},
                                              step, inverse);
     return;

@@ -20,17 +20,20 @@ using v::I32;
 constexpr ptrdiff_t kF = F32::lanes;
 constexpr ptrdiff_t kChunk = 4 * kF;
 
-// Per-row tables over sample positions k = 0 .. 111, periodic in 48 samples
+// Per-row tables over sample positions k = 0 .. 63, periodic in 48 samples
 // (a multiple of every pixel stride times 4): the pixel index k / stride and
 // the matrix column pattern.  Sample i of a row belongs to pixel
-// (i / 48) * (48 / stride) + pixelOf[i % 48 + lane].
-constexpr int kPeriod = 48, kTable = kPeriod + 64;
+// (i / 48) * (48 / stride) + pixelOf[i % 48 + lane]; a vector read from
+// i % 48 stays within the 64 entries.
+constexpr int kPeriod = 48, kTable = kPeriod + 16;
+static_assert(kPeriod % kF == 0 && kPeriod + kF <= kTable);
 struct SampleTables {
     alignas(64) int32_t pixelOf[kTable];
     alignas(64) float pattern[kTable];  // per sample: the value of its pixel's column x & 3
-    void fill(int stride, const float column[4]) {
+    // The pattern only (rows without noise), or both.
+    void fill(int stride, const float column[4], bool withPixels = true) {
         for (int k = 0, x = 0, c = 0; k < kTable; ++k) {
-            pixelOf[k] = x;
+            if (withPixels) pixelOf[k] = x;
             pattern[k] = column[x & 3];
             if (++c == stride) {
                 c = 0;
@@ -79,8 +82,8 @@ inline uint64_t colorLanes(ptrdiff_t i0) {
     return s == 0 ? p : (p >> s) | (p << (64 - s));
 }
 
-// Stores n codes (0..top, already in the destination's encoding as 32-bit
-// values) of one chunk; with colorsOnly, only the lanes colorLanes selects.
+// Stores n codes of one chunk, saturated to the destination's range by the
+// packs; with colorsOnly, only the lanes colorLanes selects.
 template <class D>
 inline void storeChunk(D* p, ptrdiff_t n, const I32 c[4], bool colorsOnly, ptrdiff_t i0) {
     if constexpr (sizeof(D) == 1) {
@@ -112,8 +115,12 @@ inline void convertSpan(const typename P::Src* src, typename P::Dst* dst, ptrdif
         F32 val[4];
         loadChunk(src + i0, n, val);
         I32 c[4];
+        // The saturating packs of storeChunk limit the codes to 0..top (to
+        // -32768..32767 after the offset for signed destinations); the codes
+        // are never the conversions' integer-indefinite value, since float
+        // samples are limited to [-1, 2] first.
         for (int j = 0; j < 4; ++j) {
-            I32 o = v::min(v::max(op(val[j], i0 + j * kF), v::zero<I32>()), v::set1<I32>(P::top));
+            I32 o = op(val[j], i0 + j * kF);
             if constexpr (P::signedDst) o = o - v::set1<I32>(32768);
             c[j] = o;
         }
