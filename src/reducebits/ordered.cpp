@@ -245,12 +245,12 @@ void vekReduceBitsOrderedNoiseRow_C4(const typename P::Src* src, typename P::Dst
                                      float inverse) {
     const NoisyThresholdRow t(noiseTable, offsetTable, row, step);
 #if VEK_VEC
-    rbvec::SampleTables tab;
-    tab.fill(4, t.m);
-    rbvec::orderedSpan<P, true, true, false>(src, dst, 0, ptrdiff_t(width) * 4, false,
-                                             rbvec::NoisyThresholds{&tab, rbvec::kPeriod / 4, t.tables,
-                                                                    int32_t(t.rowTerm), step},
-                                             step, inverse);
+    rbvec::SampleTables one, four;
+    one.fill(1, t.m);
+    four.fill(4, t.m);
+    const rbvec::NoisyThresholds pix{&one, rbvec::kPeriod, t.tables, int32_t(t.rowTerm), step};
+    rbvec::noisySamplesSpan<P, true, true, false>(src, dst, 0, ptrdiff_t(width) * 4, 4, false, pix, four, step,
+                                                  inverse);
     return;
 #endif
     for (ptrdiff_t x = 0; x < width; ++x)
@@ -288,15 +288,17 @@ void vekReduceBitsOrderedNoiseRow_C3(const typename P::Src* src, typename P::Dst
     const int stride = code == 4 ? 4 : 3;
     const ptrdiff_t w = width;
 #if VEK_VEC
-    rbvec::SampleTables tab;
-    tab.fill(stride, t.m);
-    const rbvec::NoisyThresholds nt{&tab, rbvec::kPeriod / stride, t.tables, int32_t(t.rowTerm), step};
+    rbvec::SampleTables one, strided;
+    one.fill(1, t.m);
+    strided.fill(stride, t.m);
+    const rbvec::NoisyThresholds pix{&one, rbvec::kPeriod, t.tables, int32_t(t.rowTerm), step};
 #endif
     if constexpr (P::id == PairId::p16s8u) {
         if (code == 4) {
             const SampleSpan g = ac4GroupedSamples(dst, w);
 #if VEK_VEC
-            rbvec::orderedSpan<P, true, false, true>(src, dst, g.head, g.end, true, nt, step, inverse);
+            rbvec::noisySamplesSpan<P, true, false, true>(src, dst, g.head, g.end, 4, true, pix, strided, step,
+                                                          inverse);
             for (ptrdiff_t i = 0; i < 4 * w; ++i) {
                 if (i % 4 == 3 || g.grouped(i)) continue;
                 const float level =
@@ -321,7 +323,8 @@ void vekReduceBitsOrderedNoiseRow_C3(const typename P::Src* src, typename P::Dst
     }
     constexpr Arith raise = (P::floatSrc || P::id == PairId::p16s8u) ? Arith::Separate : Arith::Fused;
 #if VEK_VEC
-    rbvec::orderedSpan<P, true, raise == Arith::Fused, true>(src, dst, 0, w * stride, code == 4, nt, step, inverse);
+    rbvec::noisySamplesSpan<P, true, raise == Arith::Fused, true>(src, dst, 0, w * stride, stride, code == 4, pix,
+                                                                  strided, step, inverse);
     return;
 #endif
     for (ptrdiff_t x = 0; x < w; ++x) ditherPixel<P, Arith::Fused, raise, true>(src, dst, x, 3, stride, t, step, inverse);

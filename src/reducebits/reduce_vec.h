@@ -182,15 +182,48 @@ struct NoisyThresholds {
         const I32 m1023 = v::set1<I32>(1023);
         I32 x, off;
         if (pixelsPerPeriod == kPeriod && (i & 1023) + kF <= 1024) {
-            // One sample per pixel and no wrap of the offset table: a plain load.
+            // One sample per pixel and no wrap of the offset table: a plain
+            // load (it may read into the generator state after the table,
+            // which lies in the same buffer).
             x = v::set1<I32>(int32_t(i)) + v::iota<I32>();
-            off = v::reinterpret<I32>(v::widenLo(v::loadN<v::U16>(tables.offsets + (i & 1023), kF)));
+            off = v::reinterpret<I32>(v::widenLo(v::load<v::U16>(tables.offsets + (i & 1023))));
         } else {
             x = v::set1<I32>(int32_t(i / kPeriod) * pixelsPerPeriod) + v::load<I32>(tab->pixelOf + i % kPeriod);
             off = v::gatherI32<2>(tables.offsets, x & m1023) & v::set1<I32>(0xFFFF);
         }
         const F32 n = v::gatherF32<4>(tables.noise, (x + v::set1<I32>(rowTerm) + off) & m1023);
         return (v::load<F32>(tab->pattern + i % kPeriod) + n) * v::set1<F32>(step);
+    }
+};
+
+// The noisy thresholds of a block of pixels, formed once per pixel, then
+// spread to the samples of multi-channel rows.
+constexpr ptrdiff_t kBlockPixels = 256;
+struct PixelThresholds {
+    alignas(64) float t[kBlockPixels + 16];
+    ptrdiff_t first;  // the block's first pixel
+    int stride;
+    const SampleTables* tab;  // pixelOf of the stride
+    void fill(const NoisyThresholds& pix, ptrdiff_t x0, ptrdiff_t count) {
+        first = x0;
+        for (ptrdiff_t k = 0; k < count; k += kF) v::store(t + k, pix(x0 + k));
+    }
+    F32 operator()(ptrdiff_t i) const {
+        if (stride == 4 && i % 4 == 0) {
+            // kF / 4 whole pixels per vector, one in each 16-byte lane: broadcast
+            // their four thresholds and pick lane k's own in each lane.
+            static const struct Index {
+                alignas(64) uint8_t b[64];
+                Index() {
+                    for (int k = 0; k < 64; ++k) b[k] = uint8_t(4 * (k / 16) + k % 4);
+                }
+            } idx;
+            const v::U8 w = v::broadcastLanes<v::U8>(t + (i / 4 - first));
+            return v::reinterpret<F32>(v::shuffleBytes(w, v::load<v::U8>(idx.b)));
+        }
+        const I32 x = v::set1<I32>(int32_t(i / kPeriod) * (kPeriod / stride) - int32_t(first)) +
+                      v::load<I32>(tab->pixelOf + i % kPeriod);
+        return v::gatherF32<4>(t, x);
     }
 };
 
@@ -201,6 +234,24 @@ inline void orderedSpan(const typename P::Src* src, typename P::Dst* dst, ptrdif
     convertSpan<P>(src, dst, begin, end, colorsOnly, [&](F32 a, ptrdiff_t i) {
         return levelCode<P, Half>(orderedLevel<FusedResidual, FusedRaise>(orderedValue<P>(a), th(i), s, inv));
     });
+}
+
+// Samples [begin, end) of a multi-channel noise row (stride 3 or 4): block by
+// block of pixels, the thresholds first.  pix must be the one-channel form
+// (pixelsPerPeriod 48) of the row's noisy thresholds.
+template <class P, bool FusedResidual, bool FusedRaise, bool Half>
+inline void noisySamplesSpan(const typename P::Src* src, typename P::Dst* dst, ptrdiff_t begin, ptrdiff_t end,
+                             int stride, bool colorsOnly, const NoisyThresholds& pix, const SampleTables& strided,
+                             float step, float inverse) {
+    PixelThresholds block;
+    block.stride = stride;
+    block.tab = &strided;
+    for (ptrdiff_t x0 = begin / stride; x0 * stride < end; x0 += kBlockPixels) {
+        const ptrdiff_t s0 = std::max(begin, x0 * stride), s1 = std::min(end, (x0 + kBlockPixels) * stride);
+        const ptrdiff_t count = (s1 + stride - 1) / stride - x0;
+        block.fill(pix, x0, count);
+        orderedSpan<P, FusedResidual, FusedRaise, Half>(src, dst, s0, s1, colorsOnly, block, step, inverse);
+    }
 }
 
 }  // namespace vek::rbvec
