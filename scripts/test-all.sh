@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds and tests every variant: the host build, the AVX2 build (when the
 # host build is another target), the scalar build, the
-# emulated AVX-512 build, the sanitizer build, the fixed AVX-512 target (its
-# tests run only on a host with AVX-512), and the Windows x64 DLL cross-built
+# emulated AVX-512 build, the sanitizer builds, the fixed AVX-512 target (on a
+# host with AVX-512), and the Windows x64 DLL cross-built
 # with mingw-w64, whose tests run under Wine (skipped when the cross compiler
 # or Wine is missing).
 set -euo pipefail
@@ -71,7 +71,9 @@ for p in $presets; do
     fi
     echo "=== mingw: skipped (needs g++-mingw-w64-x86-64-posix and wine64) ==="
   elif [ "$p" = avx512 ] && ! has_avx512; then
-    run_preset avx512 no
+    # The x86-64-v4 forms are compiled here by the mingw-v4 step and run by
+    # the emulated builds.
+    echo "=== avx512: skipped (the host has no AVX-512) ==="
   elif [ "$p" = avx2 ] && ! has_avx512 && has_avx2 && [[ " $presets " == *" default "* ]]; then
     # Here the default build is the x86-64-v3 build: it is not built twice.
     echo "=== avx2: the default build of this host (x86-64-v3), tested there ==="
