@@ -54,13 +54,8 @@ inline int stuckiBit(uint8_t pixel, const int32_t* F, const int32_t* N, int32_t*
                       4 * (F[x] + N[x - 1] + N[x + 1] + C[x - 2]) +
                       2 * (F[x - 1] + F[x + 1] + N[x - 2] + N[x + 2]);
     const int32_t v = (int32_t(pixel) << kSampleShift) + kStuckiWeight * S;
-    int32_t e = v >> kErrorShift;
-    int bit = 0;
-    if (v > limit) {
-        bit = 1;
-        e -= kWhiteEighths;
-    }
-    C[x] = e;
+    const int bit = v > limit ? 1 : 0;  // as a value, not a branch
+    C[x] = (v >> kErrorShift) - bit * kWhiteEighths;
     return bit;
 }
 
