@@ -135,9 +135,11 @@ inline F32 limitFloat(F32 a) {
 inline F32 truncFloat(F32 x) { return v::toFloat(v::truncToInt(x)); }  // |x| < 2^31 here
 
 // Ordered dithering: the level of v against threshold t.
-template <bool FusedResidual, bool FusedRaise>
+// NonNegative: integer sources, whose product is never negative, so floor is
+// the truncation.
+template <bool FusedResidual, bool FusedRaise, bool NonNegative = false>
 inline F32 orderedLevel(F32 a, F32 t, F32 step, F32 inverse) {
-    const F32 q = truncFloat(a * inverse);
+    const F32 q = NonNegative ? v::floor(a * inverse) : truncFloat(a * inverse);
     const F32 b = q * step;
     const F32 r = FusedResidual ? v::fma(v::zero<F32>() - q, step, a) : a - b;
     const F32 raised = FusedRaise ? v::fma(q, step, step) : b + step;
@@ -232,7 +234,8 @@ inline void orderedSpan(const typename P::Src* src, typename P::Dst* dst, ptrdif
                         bool colorsOnly, const Thresholds& th, float step, float inverse) {
     const F32 s = v::set1<F32>(step), inv = v::set1<F32>(inverse);
     convertSpan<P>(src, dst, begin, end, colorsOnly, [&](F32 a, ptrdiff_t i) {
-        return levelCode<P, Half>(orderedLevel<FusedResidual, FusedRaise>(orderedValue<P>(a), th(i), s, inv));
+        return levelCode<P, Half>(
+            orderedLevel<FusedResidual, FusedRaise, !P::floatSrc>(orderedValue<P>(a), th(i), s, inv));
     });
 }
 
