@@ -217,6 +217,46 @@ TEST(Sweep, OverlappingDestinationRows) {
                 }
 }
 
+// Rows more than 2^31 bytes apart are addressed in 64 bits, in byte and in
+// element steps.
+template <class P>
+void farRows(const P& pr, int layout) {
+    using S = typename P::Src;
+    using D = typename P::Dst;
+    const int step = (1 << 30) + 4096, h = 3, w = 37, spp = samplesPerPixel(layout);
+    const int sb = w * spp * int(sizeof(S)), db = w * spp * int(sizeof(D));
+    vektest::SparseBuffer mem(size_t(step) * (h - 1) + 4096);
+    ASSERT_TRUE(mem.ok());
+    for (int y = 0; y < h; ++y) mem.ensure(size_t(y) * step, 4096);
+    std::vector<S> src(size_t(w) * h * spp);
+    std::mt19937 rng(3);
+    fillSource<S>(reinterpret_cast<uint8_t*>(src.data()), src.size(), rng);
+    for (const Method& m : kMethods) {
+        std::vector<D> want(src.size(), D(0));
+        WorkBuffer buf(bufferSize(w, m.noise, m.kind));
+        ASSERT_EQ(pr.fn[layout](src.data(), sb, want.data(), db, {w, h}, m.noise, m.kind, 5, buf.data()), 0);
+        uint8_t* s = mem.data();
+        uint8_t* d = mem.data() + 2048;
+        for (int y = 0; y < h; ++y) {
+            std::memcpy(s + size_t(y) * step, src.data() + size_t(y) * w * spp, size_t(sb));
+            std::memset(d + size_t(y) * step, 0, size_t(db));
+        }
+        ASSERT_EQ(pr.fn[layout](reinterpret_cast<const S*>(s), step, reinterpret_cast<D*>(d), step, {w, h}, m.noise,
+                                m.kind, 5, buf.data()),
+                  0);
+        for (int y = 0; y < h; ++y)
+            ASSERT_EQ(std::memcmp(d + size_t(y) * step, want.data() + size_t(y) * w * spp, size_t(db)), 0)
+                << pr.name << " " << layoutName(layout) << " kind " << m.kind << " noise " << m.noise << " row " << y;
+    }
+}
+TEST(Sweep, RowOffsetsBeyondTwoGigabytes) {
+    for (int layout : {C1, C3, C4}) {
+        farRows(k8u, layout);
+        farRows(k32f16u, layout);
+        farRows(k16s8u, layout);
+    }
+}
+
 // Buffers of exactly the reported size at every misalignment, pre-filled with
 // 0xFF: the same result each time, and from call to call.
 TEST(WorkBuffers, EveryMisalignmentGivesTheSameResult) {
