@@ -6,8 +6,11 @@
 // the level rule, and leaves its error for the samples that follow.  With
 // noise the threshold of the level rule comes from the noise table.
 #include <algorithm>
+#include <type_traits>
+#include <bit>
 
 #include "reducebits.h"
+#include "vec.h"
 
 namespace vek {
 namespace {
@@ -16,57 +19,69 @@ constexpr float kFsFactor = 0.0625f;  // 1/16
 constexpr float kFsBottom32f = 0x1p-23f;
 
 // --- the level rule, shared by both methods ---------------------------------------
+// c ? a : b, exactly, through bit masks: on real images the tests of the level
+// and clamp rules are as good as random, and a branch on them mispredicts.
+inline float pick(bool c, float a, float b) {
+    const uint32_t m = 0u - uint32_t(c);
+    return std::bit_cast<float>((std::bit_cast<uint32_t>(a) & m) | (std::bit_cast<uint32_t>(b) & ~m));
+}
+inline int32_t pick(bool c, int32_t a, int32_t b) {
+    const int32_t m = -int32_t(c);
+    return (a & m) | (b & ~m);
+}
+
 // Returns the level and leaves in e the error of the sample.
+// Both candidate errors are formed before the choice, which keeps the
+// subtraction out of the chain from one pixel to the next.
 inline float levelOf(float v, float step, float inverse, float theta, float& e) {
     const float q = std::trunc(v * inverse);
     const float base = step * q;
-    e = v - base;
-    if (e > theta) {
-        const float level = base + step;
-        e = v - level;
-        return level;
-    }
-    return base;
+    const float up = base + step;
+    const float e0 = v - base, eUp = v - up;
+    const bool raise = e0 > theta;
+    e = pick(raise, eUp, e0);
+    return pick(raise, up, base);
 }
 
 // --- output conversion of a level, one per method ---------------------------------
 // Floyd-Steinberg: 16s8u and the float pairs add 0.5 (fused for float).
+// (The truncation is the instruction itself: no branch, and a defined
+// result for the values of clamped samples, whose code is discarded.)
 template <class P>
-inline typename P::Dst fsOutput(float level) {
+inline int32_t fsOutput(float level) {
     int32_t o;
-    if constexpr (P::floatSrc) o = truncToInt(fusedMulAdd(level, P::outScale, 0.5f));
-    else if constexpr (P::id == PairId::p16s8u) o = truncToInt(level + 0.5f) >> 8;
-    else if constexpr (P::wideToByte) o = truncToInt(level) >> 8;
-    else o = truncToInt(level);
+    if constexpr (P::floatSrc) o = v::truncToInt(fusedMulAdd(level, P::outScale, 0.5f));
+    else if constexpr (P::id == PairId::p16s8u) o = v::truncToInt(level + 0.5f) >> 8;
+    else if constexpr (P::wideToByte) o = v::truncToInt(level) >> 8;
+    else o = v::truncToInt(level);
     // A level above the range (noise above 50) stores the top code.
-    return P::code(clampCode(o, P::top));
+    return clampCode(o, P::top);
 }
 // Three rows: nothing is added before truncating.
 template <class P>
-inline typename P::Dst errDiff3Output(float level) {
+inline int32_t errDiff3Output(float level) {
     int32_t o;
-    if constexpr (P::floatSrc) o = truncToInt(level * P::outScale);
-    else if constexpr (P::wideToByte) o = truncToInt(level) >> 8;
-    else o = truncToInt(level);
-    return P::code(clampCode(o, P::top));
+    if constexpr (P::floatSrc) o = v::truncToInt(level * P::outScale);
+    else if constexpr (P::wideToByte) o = v::truncToInt(level) >> 8;
+    else o = v::truncToInt(level);
+    return clampCode(o, P::top);
 }
 
-// The clamp rule: a value at or above the top limit writes the top code, one
-// not at or above the bottom limit (NaN included) the bottom code; both drop
-// their error.  Returns true when the sample is done.
-template <class P>
-inline bool clampRule(float v, float bottom, typename P::Dst* d, float* e) {
-    if (v >= P::range) {
-        storeSample(d, P::code(P::top));
-        *e = 0.0f;
-        return true;
-    }
-    if (!(v >= bottom)) {
-        storeSample(d, P::code(0));
-        *e = 0.0f;
-        return true;
-    }
-    return false;
+// The clamp rule and the level rule of one diffused value v, without
+// branches.  The clamp rule: a value at or above the top limit writes the top
+// code, one not at or above the bottom limit (NaN included) the bottom code;
+// both drop their error.  Otherwise the level rule decides, and the level's
+// output conversion gives the code (computed for clamped values too, and
+// discarded).
+template <class P, class Output>
+inline void quantiseDiffused(float v, float bottom, float step, float inverse, float theta, typename P::Dst* d,
+                             float* e, Output output) {
+    float err;
+    const float level = levelOf(v, step, inverse, theta, err);
+    const int32_t code = output(level);
+    const bool top = v >= P::range, low = !(v >= bottom);
+    *e = pick(top || low, 0.0f, err);
+    storeSample(d, P::code(pick(top, P::top, pick(low, 0, code))));
 }
 
 // --- Floyd-Steinberg ------------------------------------------------------------------
@@ -110,12 +125,8 @@ inline void fsPixel(const typename P::Src* src, typename P::Dst* dst, const floa
                     float step, float inverse, ptrdiff_t stride, const Theta& theta) {
     const float p = P::value(loadSample(src + x * stride));
     const float v = fsDiffused<P>(p, above, current, x);
-    typename P::Dst* d = dst + x * stride;
-    if (clampRule<P>(v, fsBottom<P>(), d, &current[x])) return;
-    float e;
-    const float level = levelOf(v, step, inverse, theta(x), e);
-    current[x] = e;
-    storeSample(d, fsOutput<P>(level));
+    quantiseDiffused<P>(v, fsBottom<P>(), step, inverse, theta(x), dst + x * stride, &current[x],
+                        [](float level) { return fsOutput<P>(level); });
 }
 
 template <class P, class Theta>
@@ -124,26 +135,35 @@ void fsRow(const typename P::Src* src, typename P::Dst* dst, const float* above,
     for (ptrdiff_t x = 0; x < width; ++x) fsPixel<P>(src, dst, above, current, x, step, inverse, stride, theta);
 }
 
-// Two consecutive rows of one channel at once, the second Lag pixels behind
-// the first: each pixel is computed exactly as in fsRow, from the same
-// errors, but the two chains of dependent operations overlap.  The second
-// row reads the first row's errors only where they are final and writes its
-// own over the above row only where the first row has read it for the last
-// time.  Lag is 2 for the two-row method, 3 for the three-row one.
-template <int Lag, class First, class Second>
-inline void wavefront(ptrdiff_t width, First&& first, Second&& second) {
-    ptrdiff_t x = 0;
-    for (; x < std::min<ptrdiff_t>(Lag, width); ++x) first(x);
-    for (; x < width; ++x) {
-        first(x);
-        second(x - Lag);
-    }
-    for (ptrdiff_t y = std::max<ptrdiff_t>(0, width - Lag); y < width; ++y) second(y);
+// Up to four consecutive rows of one channel at once, row k Lag * k pixels
+// behind the first: each pixel is computed exactly as row after row, from the
+// same errors, but the chains of dependent operations of the rows overlap.
+// A row reads the errors of the row before it only where they are final, and
+// writes its own over the errors of the row two (three) before it only where
+// the row between has read them for the last time.  Lag is 2 for the two-row
+// method, 3 for the three-row one.  pixel(k, x) converts pixel x of row k.
+constexpr int kWavefrontRows = 4;
+template <int N, int Lag, class Pixel>
+inline void wavefront(ptrdiff_t width, Pixel&& pixel) {
+    const ptrdiff_t end = width + (N - 1) * Lag;
+    for (ptrdiff_t t = 0; t < end; ++t)
+        for (int k = 0; k < N; ++k) {
+            const ptrdiff_t x = t - ptrdiff_t(k) * Lag;
+            if (x >= 0 && x < width) pixel(k, x);
+        }
 }
 
-// Whether the destination rows r and r + 1 are apart enough for a wavefront
-// to write every sample in the same final order as row after row: a sample
-// written by both rows must be written by the second one last.
+// Calls group(std::integral_constant<int, N>) for N = 2, 3 or 4.
+template <class Group>
+inline void withRowCount(int n, Group&& group) {
+    if (n == 4) group(std::integral_constant<int, 4>{});
+    else if (n == 3) group(std::integral_constant<int, 3>{});
+    else group(std::integral_constant<int, 2>{});
+}
+
+// Whether the destination rows are apart enough for a wavefront to write
+// every sample in the same final order as row after row: a sample written by
+// rows r and r + k must be written by the later row last.
 inline bool wavefrontSafe(ptrdiff_t dstStep, ptrdiff_t width, ptrdiff_t stride, int lag) {
     return dstStep <= lag * stride || dstStep >= width * stride;
 }
@@ -179,21 +199,32 @@ vekStatus reduceBitsFS(const typename P::Src* pSrc, int32_t srcStep, typename P:
         for (ptrdiff_t r = 0; r < roi.height; ++r) {
             const typename P::Src* s = pSrc + k + r * ptrdiff_t(srcStep);
             typename P::Dst* d = pDst + k + r * ptrdiff_t(dstStep);
-            if (pairs && r + 1 < roi.height) {
-                const typename P::Src* s1 = s + ptrdiff_t(srcStep);
-                typename P::Dst* d1 = d + ptrdiff_t(dstStep);
-                float *a = R[cur ^ 1], *c = R[cur];
-                auto run = [&](const auto& theta0, const auto& theta1) {
-                    wavefront<2>(
-                        w, [&](ptrdiff_t x) { fsPixel<P>(s, d, a, c, x, st.step, st.inverse, walk.stride, theta0); },
-                        [&](ptrdiff_t x) { fsPixel<P>(s1, d1, c, a, x, st.step, st.inverse, walk.stride, theta1); });
-                };
-                if (noise != 0)
-                    run(NoisyThreshold{tables, static_cast<uint32_t>(2 * r)},
-                        NoisyThreshold{tables, static_cast<uint32_t>(2 * r + 2)});
-                else
-                    run(HalfStep{st.step * 0.5f}, HalfStep{st.step * 0.5f});
-                ++r;  // two rows done; the roles of the error rows are back as they were
+            const int n = pairs ? int(std::min<ptrdiff_t>(kWavefrontRows, roi.height - r)) : 1;
+            if (n > 1) {
+                // Row j of the group: even rows read R[cur ^ 1] and write R[cur], odd rows the other way.
+                withRowCount(n, [&](auto count) {
+                    constexpr int N = decltype(count)::value;
+                    const typename P::Src* sr[N];
+                    typename P::Dst* dr[N];
+                    float* er[2] = {R[cur ^ 1], R[cur]};
+                    NoisyThreshold noisy[N];
+                    for (int j = 0; j < N; ++j) {
+                        sr[j] = s + j * ptrdiff_t(srcStep);
+                        dr[j] = d + j * ptrdiff_t(dstStep);
+                        noisy[j] = NoisyThreshold{tables, static_cast<uint32_t>(2 * (r + j))};
+                    }
+                    const HalfStep half{st.step * 0.5f};
+                    auto run = [&](const auto& theta) {
+                        wavefront<N, 2>(w, [&](int j, ptrdiff_t x) {
+                            fsPixel<P>(sr[j], dr[j], er[j & 1], er[(j & 1) ^ 1], x, st.step, st.inverse,
+                                       walk.stride, theta(j));
+                        });
+                    };
+                    if (noise != 0) run([&](int j) -> const NoisyThreshold& { return noisy[j]; });
+                    else run([&](int) -> const HalfStep& { return half; });
+                    if (N % 2) cur ^= 1;
+                });
+                r += n - 1;
                 continue;
             }
             if (noise != 0)
@@ -232,12 +263,8 @@ inline void errDiff3Pixel(const typename P::Src* src, typename P::Dst* dst, cons
                           const WeightSet& w, const Theta& theta) {
     const float p = P::value(loadSample(src + x * stride));
     const float v = errDiff3Diffused(p, twoAbove, above, current, x, w);
-    typename P::Dst* d = dst + x * stride;
-    if (clampRule<P>(v, 0.0f, d, &current[x])) return;
-    float e;
-    const float level = levelOf(v, step, inverse, theta(x), e);
-    current[x] = e;
-    storeSample(d, errDiff3Output<P>(level));
+    quantiseDiffused<P>(v, 0.0f, step, inverse, theta(x), dst + x * stride, &current[x],
+                        [](float level) { return errDiff3Output<P>(level); });
 }
 
 inline const WeightSet& weightsOf(int32_t ditherKind) {
@@ -290,32 +317,39 @@ vekStatus reduceBitsErrDiff3(const typename P::Src* pSrc, int32_t srcStep, typen
         for (ptrdiff_t r = 0; r < roi.height; ++r) {
             const typename P::Src* s = pSrc + k + r * ptrdiff_t(srcStep);
             typename P::Dst* d = pDst + k + r * ptrdiff_t(dstStep);
-            if (pairs && r + 1 < roi.height) {
-                // Row r with (two-above, above, current), row r + 1 with
-                // (above, current, two-above).
-                const typename P::Src* s1 = s + ptrdiff_t(srcStep);
-                typename P::Dst* d1 = d + ptrdiff_t(dstStep);
-                float *u = R[twoAbove], *a = R[above], *c = R[cur];
-                auto run = [&](const auto& theta0, const auto& theta1) {
-                    wavefront<3>(
-                        w,
-                        [&](ptrdiff_t x) {
-                            errDiff3Pixel<P>(s, d, u, a, c, x, st.step, st.inverse, walk.stride, weights, theta0);
-                        },
-                        [&](ptrdiff_t x) {
-                            errDiff3Pixel<P>(s1, d1, a, c, u, x, st.step, st.inverse, walk.stride, weights, theta1);
+            const int n = pairs ? int(std::min<ptrdiff_t>(kWavefrontRows, roi.height - r)) : 1;
+            if (n > 1) {
+                // Row j of the group takes the roles rotated j times: (two-above,
+                // above, current) = (T[j], T[j + 1], T[j + 2]), indexes mod 3.
+                withRowCount(n, [&](auto count) {
+                    constexpr int N = decltype(count)::value;
+                    const int T[3] = {twoAbove, above, cur};
+                    const typename P::Src* sr[N];
+                    typename P::Dst* dr[N];
+                    float *ur[N], *ar[N], *cr[N];
+                    NoisyThreshold noisy[N];
+                    for (int j = 0; j < N; ++j) {
+                        sr[j] = s + j * ptrdiff_t(srcStep);
+                        dr[j] = d + j * ptrdiff_t(dstStep);
+                        ur[j] = R[T[j % 3]];
+                        ar[j] = R[T[(j + 1) % 3]];
+                        cr[j] = R[T[(j + 2) % 3]];
+                        noisy[j] = NoisyThreshold{tables, static_cast<uint32_t>(2 * (r + j))};
+                    }
+                    const HalfStep half{st.step * 0.5f};
+                    auto run = [&](const auto& theta) {
+                        wavefront<N, 3>(w, [&](int j, ptrdiff_t x) {
+                            errDiff3Pixel<P>(sr[j], dr[j], ur[j], ar[j], cr[j], x, st.step, st.inverse, walk.stride,
+                                             weights, theta(j));
                         });
-                };
-                if (noise != 0)
-                    run(NoisyThreshold{tables, static_cast<uint32_t>(2 * r)},
-                        NoisyThreshold{tables, static_cast<uint32_t>(2 * r + 2)});
-                else
-                    run(HalfStep{st.step * 0.5f}, HalfStep{st.step * 0.5f});
-                const int oldTwoAbove = twoAbove, oldAbove = above;
-                twoAbove = cur;
-                above = oldTwoAbove;
-                cur = oldAbove;
-                ++r;
+                    };
+                    if (noise != 0) run([&](int j) -> const NoisyThreshold& { return noisy[j]; });
+                    else run([&](int) -> const HalfStep& { return half; });
+                    twoAbove = T[N % 3];
+                    above = T[(N + 1) % 3];
+                    cur = T[(N + 2) % 3];
+                });
+                r += n - 1;
                 continue;
             }
             if (noise != 0)

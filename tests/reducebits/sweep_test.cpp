@@ -157,7 +157,7 @@ void sweepPair(const P& pr, int pairIndex) {
             for (size_t wi = 0; wi < widths.size(); ++wi) {
                 const int w = widths[wi];
                 const bool wide = w > 100;
-                const int heights = full ? (wide ? 3 : 5) : (wide ? 1 : 2);
+                const int heights = full ? 5 : (wide ? 1 : 4);
                 for (int h = 1; h <= heights; ++h) {
                     ++seed;
                     Geometry g{w, h, int(seed * 7 % 64), int(seed * 13 % 64), int(seed % 4), int(seed / 4 % 4)};
