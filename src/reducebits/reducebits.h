@@ -124,8 +124,7 @@ inline constexpr ptrdiff_t kOffsetTableOffset = 4096;
 inline constexpr ptrdiff_t kOffsetGenOffset = 6144;
 inline constexpr int kNoiseTableSize = 1024;
 inline constexpr int32_t kBufferAlign = 64;
-inline constexpr int32_t kStateRoom = 64;  // a generator state rounded up to 16 bytes
-inline constexpr int32_t kTablesSize = 6144;
+inline constexpr int32_t kTablesSize = 6144;  // the noise table and the offset table
 
 inline uint8_t* alignedBuffer(uint8_t* p) {
     const uintptr_t a = reinterpret_cast<uintptr_t>(p);
