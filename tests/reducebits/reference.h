@@ -6,6 +6,7 @@
 // from the rules as written, independently of the library's code.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>

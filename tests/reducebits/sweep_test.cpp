@@ -4,6 +4,8 @@
 // negative steps, random data.  The whole destination buffer (guards, gaps
 // between rows, AC4 alpha) must equal the oracle's model of it.
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
 #include <cstring>
 #include <new>
 #include <random>
