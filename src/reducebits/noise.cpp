@@ -1,6 +1,7 @@
 // The uniform noise generator (a subtract-with-borrow sequence combined with
 // a congruential one), the filling of the two noise tables of a call, and the
 // size query of the work buffer.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -9,8 +10,66 @@
 
 namespace vek {
 
+// y * scale + mean with one rounding (to nearest, ties to even), exactly, in
+// integers: y is a 32-bit integer, scale and mean doubles, so the exact sum
+// is an integer of at most 128 bits times a power of two whenever the
+// exponents of the two terms lie within 64 of each other (always, for the
+// generator's bounds).  Otherwise it defers to std::fma.
+double softFusedMulAdd(double y, double scale, double mean) {
+    if (!std::isfinite(y) || !std::isfinite(scale) || !std::isfinite(mean) || y != std::trunc(y) ||
+        std::fabs(y) >= 2147483648.0)
+        return std::fma(y, scale, mean);
+    auto split = [](double v, int64_t& m, int& e) {  // v = m * 2^e, m a 53-bit integer
+        if (v == 0.0) {
+            m = 0;
+            e = 0;
+            return;
+        }
+        const double f = std::frexp(v, &e);
+        m = static_cast<int64_t>(std::ldexp(f, 53));
+        e -= 53;
+    };
+    int64_t mb, mc;
+    int eb, ec;
+    split(scale, mb, eb);
+    split(mean, mc, ec);
+    const __int128 p = static_cast<__int128>(static_cast<int64_t>(y)) * mb;  // times 2^eb, at most 84 bits
+    if (p == 0) return mean + 0.0 * scale;
+    if (mc == 0) return y * scale;  // one product, rounded once
+    const int e0 = std::min(eb, ec);
+    if (eb - e0 > 40 || ec - e0 > 64) return std::fma(y, scale, mean);
+    const __int128 sum = (p << (eb - e0)) + (static_cast<__int128>(mc) << (ec - e0));
+    if (sum == 0) return 0.0;
+    const bool negative = sum < 0;
+    unsigned __int128 u = negative ? static_cast<unsigned __int128>(-sum) : static_cast<unsigned __int128>(sum);
+    int bits = 0;
+    for (unsigned __int128 t = u; t != 0; t >>= 1) ++bits;
+    int e = e0;
+    if (bits > 53) {
+        const int shift = bits - 53;
+        const unsigned __int128 rest = u & ((static_cast<unsigned __int128>(1) << shift) - 1);
+        const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+        u >>= shift;
+        if (rest > half || (rest == half && (u & 1) != 0)) u += 1;
+        e += shift;
+    }
+    const double r = std::ldexp(static_cast<double>(static_cast<uint64_t>(u)), e);
+    return negative ? -r : r;
+}
+
 namespace {
 constexpr double kTwoPowMinus32 = 1.0 / 4294967296.0;
+
+// The generator's fused step: the instruction where the build has it, and
+// on Windows without it the exact form above (the C runtime's fma is not
+// correctly rounded there).
+inline double generatorStep(double y, double scale, double mean) {
+#if defined(_WIN32) && !defined(__FMA__)
+    return softFusedMulAdd(y, scale, mean);
+#else
+    return std::fma(y, scale, mean);
+#endif
+}
 
 void initCommon(vekNoiseGenState* s, uint32_t tag, uint32_t seed) {
     s->tag = tag;
@@ -43,7 +102,7 @@ void generate(vekNoiseGenState* s, int32_t len, Put&& put) {
         x1 = x;
         c = c * kNoiseMultiplier + kNoiseIncrement;
         const int32_t y = static_cast<int32_t>(x + c);
-        put(i, std::fma(static_cast<double>(y), scale, mean));
+        put(i, generatorStep(static_cast<double>(y), scale, mean));
     }
     s->c = c;
     s->x1 = x1;

@@ -161,6 +161,11 @@ struct vekNoiseGenState {
 };
 static_assert(sizeof(vekNoiseGenState) == 56, "the generator state is 56 bytes");
 
+// y * scale + mean rounded once to nearest, computed exactly in integers
+// (y a 32-bit integer); the generator's step where no fused instruction is at
+// hand.
+double softFusedMulAdd(double y, double scale, double mean);
+
 vekStatus vekNoiseGenGetSize(int32_t* pSize);
 vekStatus vekNoiseGenInit_16s(vekNoiseGenState* pState, int16_t low, int16_t high, uint32_t seed);
 vekStatus vekNoiseGen_16s(int16_t* pDst, int32_t len, vekNoiseGenState* pState);

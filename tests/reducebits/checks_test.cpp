@@ -1,6 +1,9 @@
 // The noise generator, the buffer-size query, and the argument checks of
 // every reduction in their order.
+#include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "checks.h"
@@ -50,6 +53,39 @@ TEST(NoiseGenerator, SplitCallsContinueTheSequence) {
     vek::vekNoiseGen_32f(split.data() + 512, 512, &b);
     EXPECT_EQ(split, whole);
     for (float x : whole) EXPECT_TRUE(x >= -0.25f && x <= 0.75f);
+}
+
+// The exact form of the generator's step against the C library's fused
+// multiply-add (correctly rounded where these tests are checked on Linux),
+// over the kinds of operands the generator meets and some others.
+TEST(NoiseGenerator, SoftFusedStepIsCorrectlyRounded) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "the C runtime's fma is not the reference here";
+#else
+    std::mt19937_64 rng(11);
+    int mismatches = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const uint64_t r = rng();
+        const double y = double(int32_t(uint32_t(r)));
+        const float lo = float(int32_t(r >> 40) % 100000) / 997.0f;
+        const float hi = lo + float((r >> 20) & 0xFFFFF) / 4093.0f * ((r >> 62) ? 1.0f : 1e-3f);
+        const double scale = double(hi - lo) * 0x1p-32, mean = double(lo + hi) * 0.5;
+        const double want = std::fma(y, scale, mean), got = vek::softFusedMulAdd(y, scale, mean);
+        if (std::memcmp(&want, &got, sizeof want) != 0 && ++mismatches < 5)
+            ADD_FAILURE() << y << " * " << scale << " + " << mean << ": " << got << " expected " << want;
+    }
+    EXPECT_EQ(mismatches, 0);
+    // A table with the generator's own bounds is the same either way.
+    for (float step : {65535.0f / 7.0f, 1.0f / 255.0f, 255.0f / 41.0f})
+        for (int noise : {1, 50, 100}) {
+            const float low = (float(50 - noise) * step) / 100.0f, high = (float(50 + noise) * step) / 100.0f;
+            const double mean = double(low + high) * 0.5, scale = double(high - low) * 0x1p-32;
+            for (int32_t y : {INT32_MIN, -1, 0, 1, 123456789, INT32_MAX}) {
+                const double want = std::fma(double(y), scale, mean), got = vek::softFusedMulAdd(y, scale, mean);
+                EXPECT_EQ(std::memcmp(&want, &got, sizeof want), 0) << y << " " << step << " " << noise;
+            }
+        }
+#endif
 }
 
 TEST(NoiseGenerator, Checks) {
