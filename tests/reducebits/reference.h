@@ -89,8 +89,8 @@ inline int noneSample(const Desc& d, const uint8_t* p, int L, bool fused) {
         const float t = limited(readRaw(d, p));
         const float Q = float(tr(Lf * t));
         const float b = Q * R;
-        const float r = fused ? std::fma(-Q, R, t) : t - b;
-        v = r > H ? (fused ? std::fma(Q, R, R) : b + R) : b;
+        const float r = fused ? vek::fusedMulAdd(-Q, R, t) : t - b;
+        v = r > H ? (fused ? vek::fusedMulAdd(Q, R, R) : b + R) : b;
     } else {
         uint32_t bits = d.srcSize == 1 ? 0x3B808081u : 0x37800080u;
         float c;
@@ -98,8 +98,8 @@ inline int noneSample(const Desc& d, const uint8_t* p, int L, bool fused) {
         const float U = valueOf(d, p);
         const float Q = float(tr(Lf * (U * c)));
         const float b = Q * R;
-        const float r = std::fma(U, c, -b);
-        v = r > H ? (fused ? std::fma(Q, R, R) : b + R) : b;
+        const float r = vek::fusedMulAdd(U, c, -b);
+        v = r > H ? (fused ? vek::fusedMulAdd(Q, R, R) : b + R) : b;
     }
     return sat(tr(S * v), d.top());
 }
@@ -136,11 +136,11 @@ inline int orderedSample(const Desc& d, float v, float t, float step, float inve
     if (d.floatSrc()) v = limited(v);
     const float q = std::trunc(v * inverse);
     const float b = q * step;
-    const float r = fusedResidual ? std::fma(-q, step, v) : v - b;
+    const float r = fusedResidual ? vek::fusedMulAdd(-q, step, v) : v - b;
     float level = b;
-    if (t < r) level = fusedRaise ? std::fma(q, step, step) : b + step;
+    if (t < r) level = fusedRaise ? vek::fusedMulAdd(q, step, step) : b + step;
     int o;
-    if (d.floatSrc()) o = out == Out::Half ? tr(std::fma(level, d.outScale(), 0.5f)) : tr(level * d.outScale());
+    if (d.floatSrc()) o = out == Out::Half ? tr(vek::fusedMulAdd(level, d.outScale(), 0.5f)) : tr(level * d.outScale());
     else if (d.id == i16s8u && out == Out::Half) o = tr(level + 0.5f) >> 8;
     else if (d.wideToByte()) o = tr(level) >> 8;
     else o = tr(level);
@@ -266,10 +266,10 @@ inline void reduce(const Desc& d, int layout, const uint8_t* src, int srcStep, u
                 if (kind == 1) {
                     if (orderF) {
                         float u = 5.0f * A(x);
-                        u = std::fma(3.0f, A(x + 1), u);
+                        u = vek::fusedMulAdd(3.0f, A(x + 1), u);
                         u = u + A(x - 1);
-                        u = std::fma(7.0f, C(x - 1), u);
-                        v = std::fma(u, 0.0625f, p);
+                        u = vek::fusedMulAdd(7.0f, C(x - 1), u);
+                        v = vek::fusedMulAdd(u, 0.0625f, p);
                     } else {
                         float u = 3.0f * A(x + 1);
                         u = u + A(x - 1);
@@ -285,9 +285,9 @@ inline void reduce(const Desc& d, int layout, const uint8_t* src, int srcStep, u
                     const float wc[2] = {stucki ? 4.f : 5.f, stucki ? 8.f : 7.f};
                     const float dd = stucki ? 1.0f / 42.0f : 1.0f / 48.0f;
                     float g[4];
-                    for (int j = 0; j < 4; ++j) g[j] = std::fma(U(x - 2 + j), wu[j], A(x - 2 + j) * wa[j]);
-                    g[0] = std::fma(C(x - 2), wc[0], g[0]);
-                    g[1] = std::fma(C(x - 1), wc[1], g[1]);
+                    for (int j = 0; j < 4; ++j) g[j] = vek::fusedMulAdd(U(x - 2 + j), wu[j], A(x - 2 + j) * wa[j]);
+                    g[0] = vek::fusedMulAdd(C(x - 2), wc[0], g[0]);
+                    g[1] = vek::fusedMulAdd(C(x - 1), wc[1], g[1]);
                     float s = (g[1] + g[3]) + (g[0] + g[2]);
                     s = s + U(x + 2);
                     s = s + A(x + 2) * wa[4];
@@ -311,7 +311,7 @@ inline void reduce(const Desc& d, int layout, const uint8_t* src, int srcStep, u
                     }
                     C(x) = e;
                     if (d.floatSrc())
-                        o = kind == 1 ? tr(std::fma(level, d.outScale(), 0.5f)) : tr(level * d.outScale());
+                        o = kind == 1 ? tr(vek::fusedMulAdd(level, d.outScale(), 0.5f)) : tr(level * d.outScale());
                     else if (d.id == i16s8u && kind == 1) o = tr(level + 0.5f) >> 8;
                     else if (d.wideToByte()) o = tr(level) >> 8;
                     else o = tr(level);
