@@ -553,10 +553,378 @@ vekStatus vekiYCrCb420ToRGB_8u_P2C4R(const uint8_t* pSrcY, int32_t srcYStep, con
 
 /* ---- Chroma-subsampled analog YUV to and from RGB and BGR ---- */
 /* @section subsampled_yuv */
+/* RGB and BGR to analog YUV 4:2:0 and 4:2:2, 8 bits: Y = 0.299R + 0.587G +
+ * 0.114B at full range, U = 0.492(B - Y) + 128, V = 0.877(R - Y) + 128, V
+ * saturated, in fixed point; U and V come from the sums over each 2x2 block
+ * (4:2:0) or horizontal pixel pair (4:2:2).  The fixed-point form of a pixel
+ * depends on its column (the leading 16-pixel blocks of a row and the last
+ * pixels differ by at most one), on the alignment of the buffers for the C3P3
+ * forms (all pointers and steps multiples of 16), and, in the whole-image
+ * 4:2:2 planar forms, on the pixel's place in the image: an even-width image
+ * of 256 to 2^31 - 1 pixels is converted as one row.
+ * Layouts: C3 is R, G, B; AC4 is B, G, R and an unused fourth byte; a P3
+ * source is R, G, B planes sharing srcStep; destinations are Y, U, V planes
+ * (pDst[0..2], one step each in dstStep[3]) or packed C2 (Y0 U Y1 V).  4:2:0
+ * chroma planes hold floor(w/2) x floor(h/2) samples, 4:2:2 ones ceil(w/2)
+ * per row; forms without R take gapless whole images (steps 3w or w, w, and
+ * the chroma width).  Steps are bytes, not tested; zero and negative steps
+ * work.  The last pixel of an odd 4:2:2 row gets its own U and V; packed, it
+ * writes its Y and U only.  4:2:0 leaves the last column of an odd width and
+ * the last row of an odd height untouched.
+ * Statuses, checked in this order: -8 for a null pSrc, then a null pDst
+ * (pointer or plane array); -6 for a width, then a height, below 1 (an empty
+ * region is an error); -8 for a null source plane, a null destination plane,
+ * then a null dstStep array.  Otherwise 4:2:0 returns +35 when w or h is odd
+ * (the complete blocks converted), else 0; 4:2:2 returns 0.  Destinations
+ * must not overlap sources. */
+vekStatus vekiBGRToYUV420_8u_AC4P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                    const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiRGBToYUV420_8u_C3P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                   const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiRGBToYUV420_8u_C3P3(const uint8_t* pSrc, uint8_t* const pDst[3], vekiRoiSize roiSize);
+vekStatus vekiRGBToYUV420_8u_P3R(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* const pDst[3],
+                                 const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiRGBToYUV420_8u_P3(const uint8_t* const pSrc[3], uint8_t* const pDst[3], vekiRoiSize roiSize);
+vekStatus vekiRGBToYUV422_8u_C3C2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                   vekiRoiSize roiSize);
+vekStatus vekiRGBToYUV422_8u_C3P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                   const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiRGBToYUV422_8u_C3P3(const uint8_t* pSrc, uint8_t* const pDst[3], vekiRoiSize roiSize);
+vekStatus vekiRGBToYUV422_8u_P3R(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* const pDst[3],
+                                 const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiRGBToYUV422_8u_P3(const uint8_t* const pSrc[3], uint8_t* const pDst[3], vekiRoiSize roiSize);
+/* Analog YUV 4:2:0 and 4:2:2 to RGB and BGR, 8 bits: R = Y + 1.140(V - 128),
+ * G = Y - 0.394(U - 128) - 0.581(V - 128), B = Y + 2.032(U - 128), saturated
+ * to 0..255, in fixed point; each chroma sample serves its 2x2 block (4:2:0)
+ * or pixel pair (4:2:2), without interpolation.  The fixed-point form of a
+ * pixel depends on its column (leading blocks and last pixels differ by at
+ * most one) and, in the whole-image 4:2:2 forms, on its place in the image:
+ * an even-width image of 256 to 2^31 - 1 pixels is converted as one row.
+ * Sources: Y, U, V planes (pSrc[0..2], steps srcStep[0..2]) or packed 4:2:2
+ * (Y0 U Y1 V; an odd row ends with its last Y and U, and that pixel takes the
+ * V of the pair before it).  Destinations: C3 R, G, B (BGR: B, G, R), AC4
+ * R, G, B and a fourth byte written 0, or R, G, B planes sharing dstStep.
+ * Forms without R take gapless whole images (Y rows of w, chroma rows of
+ * floor(w/2) for 4:2:0 and ceil(w/2) for 4:2:2).  Steps are bytes, not
+ * tested; zero and negative steps work.
+ * Statuses, checked in this order: -8 for a null pSrc, then a null pDst
+ * (pointer or plane array); -6 for a width or height below 1 (below 2 for
+ * vekiYUV420ToBGR_8u_P3C3R; an empty region is an error); -8 for a null
+ * source plane, a null destination plane, then a null srcStep array.
+ * Otherwise 4:2:0 converts the complete 2x2 blocks, leaves a last odd column
+ * and row untouched and returns +35 when w or h is odd, else 0; 4:2:2
+ * converts every pixel and returns 0.  Destinations must not overlap sources. */
+vekStatus vekiYUV420ToBGR_8u_P3C3R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                   int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYUV420ToRGB_8u_P3C3R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                   int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYUV420ToRGB_8u_P3C3(const uint8_t* const pSrc[3], uint8_t* pDst, vekiRoiSize roiSize);
+vekStatus vekiYUV420ToRGB_8u_P3AC4R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                    int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYUV420ToRGB_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* const pDst[3],
+                                 int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYUV420ToRGB_8u_P3(const uint8_t* const pSrc[3], uint8_t* const pDst[3], vekiRoiSize roiSize);
+vekStatus vekiYUV422ToRGB_8u_C2C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                   vekiRoiSize roiSize);
+vekStatus vekiYUV422ToRGB_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* const pDst[3],
+                                 int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYUV422ToRGB_8u_P3(const uint8_t* const pSrc[3], uint8_t* const pDst[3], vekiRoiSize roiSize);
+vekStatus vekiYUV422ToRGB_8u_P3C3R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                   int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYUV422ToRGB_8u_P3C3(const uint8_t* const pSrc[3], uint8_t* pDst, vekiRoiSize roiSize);
+vekStatus vekiYUV422ToRGB_8u_P3AC4R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                    int32_t dstStep, vekiRoiSize roiSize);
 /* @end subsampled_yuv */
 
 /* ---- Luma-chroma layout changes and chroma resampling ---- */
 /* @section layout */
+/* Layout and component-order changes of 4:2:2 images, and 4:2:2 to 4:2:0
+ * and to 4:1:1.  Nothing is computed: every destination byte is a copy of
+ * one source byte.  Packed (C2) rows hold 2*w bytes, pixel pair k in bytes
+ * 4k..4k+3 in the order of the model's name (CbYCr: Cb Y Cr Y; YCbCr: Y Cb
+ * Y Cr; YCrCb: Y Cr Y Cb).  Planar (P3) operands are planes Y, Cb, Cr (Y,
+ * Cr, Cb for a YCrCb 4:2:0 destination), each with its own step; two-plane
+ * (P2) operands are a luma plane and a plane of interleaved chroma pairs in
+ * the order of the name.  Steps are signed byte distances between rows and
+ * are not tested: zero and negative steps work.  4:2:0 destinations keep the
+ * chroma of the even rows (the odd rows' chroma is dropped, not averaged);
+ * 4:1:1 destinations keep the chroma of the first pair of each group of four
+ * pixels.
+ * Sizes are rounded down (width to even, or to a multiple of 4 for 4:1:1;
+ * height to even for 4:2:0) and the leftover columns and rows are never
+ * written; the status is 0 except for vekiYCbCr422ToCbYCr422_8u_P3C2R, which
+ * returns vekStatusSizeRounded (+35) for an odd width.  Statuses: -8 for a
+ * null pointer, pointer array or array element; -6 for a width below 2 (4
+ * for 4:1:1 destinations) or a height below 1 (2 for 4:2:0 destinations).
+ * vekiYCbCr422ToYCrCb422_8u_C2R, vekiYCbCr422ToYCrCb422_8u_P3C2R and the
+ * 4:1:1 destinations other than vekiYCbCr422ToYCbCr411_8u_C2P3R test no
+ * height: a height of 0 or below converts nothing and returns 0.  A null
+ * step array returns -8 once the other checks pass and the call converts.
+ * Large aligned images may be written with streaming stores, fenced before
+ * the return; the bytes are the same.  Source and destination must not
+ * overlap. */
+vekStatus vekiCbYCr422ToYCbCr422_8u_C2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                        vekiRoiSize roiSize);
+vekStatus vekiYCbCr422ToCbYCr422_8u_C2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                        vekiRoiSize roiSize);
+vekStatus vekiYCbCr422ToYCrCb422_8u_C2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                        vekiRoiSize roiSize);
+vekStatus vekiCbYCr422ToYCbCr422_8u_C2P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                          const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiYCbCr422_8u_C2P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiYCrCb422ToYCbCr422_8u_C2P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                          const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiYCbCr422ToCbYCr422_8u_P3C2R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                          int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYCbCr422ToYCrCb422_8u_P3C2R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                          int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYCbCr422_8u_P3C2R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                int32_t dstStep, vekiRoiSize roiSize);
+
+vekStatus vekiCbYCr422ToYCbCr420_8u_C2P2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDstY, int32_t dstYStep,
+                                          uint8_t* pDstCbCr, int32_t dstCbCrStep, vekiRoiSize roiSize);
+vekStatus vekiYCbCr422ToYCbCr420_8u_C2P2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDstY, int32_t dstYStep,
+                                          uint8_t* pDstCbCr, int32_t dstCbCrStep, vekiRoiSize roiSize);
+vekStatus vekiYCbCr422ToYCrCb420_8u_C2P2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDstY, int32_t dstYStep,
+                                          uint8_t* pDstCrCb, int32_t dstCrCbStep, vekiRoiSize roiSize);
+vekStatus vekiCbYCr422ToYCbCr420_8u_C2P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                          const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiCbYCr422ToYCrCb420_8u_C2P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                          const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiYCbCr422ToYCbCr420_8u_C2P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                          const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiYCbCr422ToYCrCb420_8u_C2P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                          const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiYCrCb422ToYCbCr420_8u_C2P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                          const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiYCbCr422ToYCbCr420_8u_P3P2R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDstY,
+                                          int32_t dstYStep, uint8_t* pDstCbCr, int32_t dstCbCrStep,
+                                          vekiRoiSize roiSize);
+vekStatus vekiYCbCr422ToYCbCr420_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
+                                        uint8_t* const pDst[3], const int32_t dstStep[3], vekiRoiSize roiSize);
+
+vekStatus vekiCbYCr422ToYCbCr411_8u_C2P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                          const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiYCbCr422ToYCbCr411_8u_C2P2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDstY, int32_t dstYStep,
+                                          uint8_t* pDstCbCr, int32_t dstCbCrStep, vekiRoiSize roiSize);
+vekStatus vekiYCbCr422ToYCbCr411_8u_C2P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                          const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiYCrCb422ToYCbCr411_8u_C2P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                          const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiYCbCr422ToYCbCr411_8u_P3P2R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDstY,
+                                          int32_t dstYStep, uint8_t* pDstCbCr, int32_t dstCbCrStep,
+                                          vekiRoiSize roiSize);
+vekStatus vekiYCbCr422ToYCbCr411_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
+                                        uint8_t* const pDst[3], const int32_t dstStep[3], vekiRoiSize roiSize);
+
+/* 4:1:1 to 4:2:0, 4:2:2 and the other 4:1:1 layout; 4:2:0 to 4:2:2, 4:1:1
+ * and the other 4:2:0 layout or plane order.  Nothing is computed: 4:1:1 and
+ * 4:2:0 chroma are rearranged into each other losslessly (4:2:0 row j
+ * samples 2i and 2i+1 are 4:1:1 rows 2j and 2j+1, sample i), 4:1:1 to 4:2:2
+ * writes each chroma sample twice side by side, 4:2:0 to 4:2:2 repeats each
+ * chroma row.  Layouts, steps and overlap as above; YCrCb420 planes are Y,
+ * Cr, Cb.  The width is rounded down to a multiple of 4 (4:1:1 on either
+ * side) or of 2, the height to even when either side is 4:2:0; leftovers are
+ * never written and the status is 0.  Statuses: -8 for a null pointer,
+ * array or element (vekiYCbCr420ToYCrCb420_8u_P2P3R: -8 for pSrcY,
+ * pSrcCbCr or the pDst array, -6 for a width or height below 1, -8 for a
+ * null element, -6 for a width or height below 2); -6 for a width below 4
+ * (4:1:1 on either side) or 2, then for a height below 2 where either side
+ * is 4:2:0.  The 4:1:1 sources with a 4:2:2 or 4:1:1 destination test no
+ * height: a height of 0 or below converts nothing and returns 0.  A null
+ * step array returns -8 once the other checks pass and the call converts. */
+vekStatus vekiYCbCr411ToYCbCr420_8u_P2P3R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCbCr,
+                                          int32_t srcCbCrStep, uint8_t* const pDst[3], const int32_t dstStep[3],
+                                          vekiRoiSize roiSize);
+vekStatus vekiYCbCr411ToYCrCb420_8u_P2P3R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCbCr,
+                                          int32_t srcCbCrStep, uint8_t* const pDst[3], const int32_t dstStep[3],
+                                          vekiRoiSize roiSize);
+vekStatus vekiYCbCr411ToYCbCr420_8u_P3P2R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDstY,
+                                          int32_t dstYStep, uint8_t* pDstCbCr, int32_t dstCbCrStep,
+                                          vekiRoiSize roiSize);
+vekStatus vekiYCbCr411ToYCbCr420_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
+                                        uint8_t* const pDst[3], const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiYCbCr411ToYCbCr422_8u_P2C2R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCbCr,
+                                          int32_t srcCbCrStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYCbCr411ToYCbCr422_8u_P2P3R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCbCr,
+                                          int32_t srcCbCrStep, uint8_t* const pDst[3], const int32_t dstStep[3],
+                                          vekiRoiSize roiSize);
+vekStatus vekiYCbCr411ToYCbCr422_8u_P3C2R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                          int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYCbCr411ToYCrCb422_8u_P3C2R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                          int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYCbCr411ToYCbCr422_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
+                                        uint8_t* const pDst[3], const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiYCbCr411ToYCrCb422_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
+                                        uint8_t* const pDst[3], const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiYCbCr411_8u_P2P3R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCbCr,
+                                int32_t srcCbCrStep, uint8_t* const pDst[3], const int32_t dstStep[3],
+                                vekiRoiSize roiSize);
+vekStatus vekiYCbCr411_8u_P3P2R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDstY,
+                                int32_t dstYStep, uint8_t* pDstCbCr, int32_t dstCbCrStep, vekiRoiSize roiSize);
+
+vekStatus vekiYCbCr420ToCbYCr422_8u_P2C2R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCbCr,
+                                          int32_t srcCbCrStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYCbCr420ToYCbCr422_8u_P2C2R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCbCr,
+                                          int32_t srcCbCrStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYCrCb420ToCbYCr422_8u_P3C2R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                          int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYCrCb420ToYCbCr422_8u_P3C2R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                          int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYCbCr420ToYCbCr422_8u_P2P3R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCbCr,
+                                          int32_t srcCbCrStep, uint8_t* const pDst[3], const int32_t dstStep[3],
+                                          vekiRoiSize roiSize);
+vekStatus vekiYCbCr420ToYCbCr422_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
+                                        uint8_t* const pDst[3], const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiYCrCb420ToYCbCr422_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
+                                        uint8_t* const pDst[3], const int32_t dstStep[3], vekiRoiSize roiSize);
+
+vekStatus vekiYCbCr420ToYCbCr411_8u_P2P3R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCbCr,
+                                          int32_t srcCbCrStep, uint8_t* const pDst[3], const int32_t dstStep[3],
+                                          vekiRoiSize roiSize);
+vekStatus vekiYCbCr420ToYCbCr411_8u_P3P2R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDstY,
+                                          int32_t dstYStep, uint8_t* pDstCbCr, int32_t dstCbCrStep,
+                                          vekiRoiSize roiSize);
+vekStatus vekiYCrCb420ToYCbCr411_8u_P3P2R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDstY,
+                                          int32_t dstYStep, uint8_t* pDstCbCr, int32_t dstCbCrStep,
+                                          vekiRoiSize roiSize);
+vekStatus vekiYCbCr420ToYCrCb420_8u_P2P3R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCbCr,
+                                          int32_t srcCbCrStep, uint8_t* const pDst[3], const int32_t dstStep[3],
+                                          vekiRoiSize roiSize);
+vekStatus vekiYCbCr420_8u_P2P3R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCbCr,
+                                int32_t srcCbCrStep, uint8_t* const pDst[3], const int32_t dstStep[3],
+                                vekiRoiSize roiSize);
+vekStatus vekiYCbCr420_8u_P3P2R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDstY,
+                                int32_t dstYStep, uint8_t* pDstCbCr, int32_t dstCbCrStep, vekiRoiSize roiSize);
+vekStatus vekiYCrCb420ToYCbCr420_8u_P3P2R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDstY,
+                                          int32_t dstYStep, uint8_t* pDstCbCr, int32_t dstCbCrStep,
+                                          vekiRoiSize roiSize);
+
+/* Three-plane YCbCr between 4:2:0 chroma and quarter-resolution chroma
+ * ("1620": w/4 x h/4) or 4:1:1 chroma (w/4 x h).  Luma is copied; chroma is
+ * upsampled by inserting the average of two neighbours and downsampled by
+ * keeping every other sample or row.  Which average a sample gets is fixed
+ * by its column: the upsamplers average up ((a + b + 1) >> 1) for source
+ * columns x < 16*floor((W-1)/16), W = w/4, and down ((a + b) >> 1) for the
+ * rest; 420To411 averages up in columns below 32*floor((w/4)/32) and down
+ * from there on.  Sizes are not rounded: -8 for a null array or plane
+ * pointer, -6 unless w is a multiple of 4 of at least 4 and h a multiple of
+ * 4 of at least 4 (vekiYCbCr420To411_8u_P3R: even, at least 2); a null step
+ * array returns -8 after these checks.  Steps are signed byte distances, not
+ * tested; every destination sample is written and nothing beyond. */
+vekStatus vekiYCbCr1620To420_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
+                                    uint8_t* const pDst[3], const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiYCbCr411To420_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
+                                   uint8_t* const pDst[3], const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiYCbCr420To1620_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
+                                    uint8_t* const pDst[3], const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiYCbCr420To411_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
+                                   uint8_t* const pDst[3], const int32_t dstStep[3], vekiRoiSize roiSize);
+
+/* Interlaced chroma between 4:2:2 (packed CbYCr or planes Y, Cb, Cr) and
+ * planar 4:2:0, field by field: even rows are the top field, odd rows the
+ * bottom field, and every vertical filter reads and writes rows of one
+ * field.  Down: per group of four 4:2:2 rows, top (3*r0 + r2 + 2) >> 2 and
+ * bottom (r1 + 3*r3 + 2) >> 2.  Up: the two top and the two bottom 4:2:2
+ * chroma rows are copies of 4:2:0 rows, the middle rows weighted sums
+ * (5, 3), (7, 1), (1, 7), (3, 5) of the two nearest rows of their field,
+ * rounded, over 8.  Luma is copied; nothing is filtered horizontally.  The
+ * region is reduced to an even width and a height that is a multiple of 4;
+ * the rest is never written and the call returns vekStatusSizeRounded (+35)
+ * after converting, else 0.  -8 for a null pointer or array element, then
+ * -6 for a width below 2 or a height below 4, then -8 for a null step
+ * array.  Steps are signed byte distances, not tested. */
+vekStatus vekiCbYCr422ToYCbCr420_Interlace_8u_C2P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                                    const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiYCbCr422To420_Interlace_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
+                                             uint8_t* const pDst[3], const int32_t dstStep[3],
+                                             vekiRoiSize roiSize);
+vekStatus vekiYCbCr420To422_Interlace_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
+                                             uint8_t* const pDst[3], const int32_t dstStep[3],
+                                             vekiRoiSize roiSize);
+vekStatus vekiYCbCr420ToCbYCr422_Interlace_8u_P3C2R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
+                                                    uint8_t* pDst, int32_t dstStep, vekiRoiSize roiSize);
+
+/* Filtered 4:2:0 (two-plane YCbCr, planar YCbCr or planar YCrCb) to planar
+ * YCbCr 4:2:2.  Luma is copied; each source chroma row becomes destination
+ * row 2j, and each odd row 2j+1 is interpolated from the four nearest even
+ * rows with the weights -1, 9, 9, -1, rounded ((sum + 8) >> 4) and clamped
+ * to 0..255; above the first row the first row, below the last the last is
+ * taken.  The odd rows are computed from the even rows already in the
+ * destination, row 1 first and row H-1 last, plane 1 before plane 2.  The
+ * width is rounded down to even and the height to a multiple of 8; the rest
+ * is never written and the status is 0.  -8 for a null pointer or array
+ * element (the two-plane form tests its destination first), then -6 for a
+ * width below 2 or a height below 8, then -8 for a null step array.  Steps
+ * are signed byte distances, not tested. */
+vekStatus vekiYCbCr420ToYCbCr422_Filter_8u_P2P3R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCbCr,
+                                                 int32_t srcCbCrStep, uint8_t* const pDst[3],
+                                                 const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiYCbCr420ToYCbCr422_Filter_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
+                                               uint8_t* const pDst[3], const int32_t dstStep[3],
+                                               vekiRoiSize roiSize);
+vekStatus vekiYCrCb420ToYCbCr422_Filter_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
+                                               uint8_t* const pDst[3], const int32_t dstStep[3],
+                                               vekiRoiSize roiSize);
+
+/* Which part of a tall image a band-aware filtered conversion converts.
+ * Bands: the caller splits the image into bands of even height, converts
+ * the first with vekSliceTop (at least 4 rows, unless the image is one
+ * band), each further band but the last with vekSliceMiddle and the last
+ * with vekSliceBottom, each call with pointers to the band's own first row
+ * and the band's own height.  Middle and bottom calls also read the three
+ * luma rows and the one chroma row above their band and write the two
+ * destination rows above it (they complete the band before); a top band of
+ * height 2 reads one luma and one chroma row below it, and a middle or
+ * bottom call after a top band of height 2 is outside this contract.  Any
+ * other value with the bits 1, 4 and 16 all set converts the whole image;
+ * a value that selects nothing returns vekStatusBadArgument (-5) and writes
+ * nothing. */
+typedef enum {
+    vekSliceTop = 1,
+    vekSliceMiddle = 4,
+    vekSliceBottom = 16,
+    vekSliceWhole = 21
+} vekiSlicePosition;
+
+/* Filtered two-plane YCbCr 4:2:0 to packed YCbCr 4:2:2, whole or in bands
+ * (slicePosition, a vekiSlicePosition).  Each luma row is smoothed with the
+ * weights 1, 2, 1 over the rows above and below (the image's first and last
+ * rows 3, 1 with their one neighbour); destination rows 2m and 2m+1 take the
+ * mean of chroma rows m and m+1, the last two rows of the image that of its
+ * last two chroma rows; an image of height 2 keeps its chroma row.  Each
+ * pixel takes a rounded or a truncated form of its kind by its column (the
+ * band edge rows round below the width rounded down to 8, the interior rows
+ * below the width rounded down to 32; the whole image's first and last two
+ * rows truncate everywhere).  The size is rounded down to even; the last
+ * column and row are never written; the status is 0.  -8 for a null
+ * pointer, -6 for a width or height below 2, then -5 for a slicePosition
+ * that selects nothing.  Steps are signed byte distances, not tested. */
+vekStatus vekiYCbCr420ToYCbCr422_Filter_8u_P2C2R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCbCr,
+                                                 int32_t srcCbCrStep, uint8_t* pDst, int32_t dstStep,
+                                                 vekiRoiSize roiSize, int slicePosition);
+
+/* Filtered two-plane YCbCr 4:2:0 to planar YCrCb 4:2:0, whole or in bands
+ * (slicePosition, a vekiSlicePosition).  Luma rows are smoothed as in
+ * vekiYCbCr420ToYCbCr422_Filter_8u_P2C2R; destination chroma row m is the
+ * mean of source chroma rows m and m+1 (the image's last row that of its
+ * last two), split into pDst[1] (Cr, the second byte of each pair) and
+ * pDst[2] (Cb, the first byte).  Pixels below the width rounded down to 16
+ * (chroma: below W/2 rounded down to 16) take rounded forms, the others
+ * truncated ones; the whole image's first and last luma rows and last chroma
+ * row truncate everywhere.  Band calls whose size, pointers and steps meet
+ * an alignment condition (W a multiple of 64, H of 16, srcYStep and the
+ * pointers of 16, srcCbCrStep and the destination steps of 32) round every
+ * pixel; other bottom bands truncate every pixel, so a band's bytes can
+ * depend on that condition.  The size is rounded down to even; the rest is
+ * never written; the status is 0.  -8 for a null pSrcY, pSrcCbCr or pDst,
+ * -6 for a width or height below 1, -8 for a null element, -6 for a width
+ * or height below 2, -5 for a slicePosition that selects nothing, -8 for a
+ * null step array.  Steps are signed byte distances, not tested. */
+vekStatus vekiYCbCr420ToYCrCb420_Filter_8u_P2P3R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCbCr,
+                                                 int32_t srcCbCrStep, uint8_t* const pDst[3],
+                                                 const int32_t dstStep[3], vekiRoiSize roiSize, int slicePosition);
 /* @end layout */
 
 /* ---- HSV, HLS, CIE XYZ, Lab and LUV ---- */

@@ -38,7 +38,10 @@ full_sweeps() {
 run_preset() {
   local preset=$1 test=${2:-yes} start=$SECONDS
   echo "=== $preset ==="
-  cmake --preset "$preset" >/dev/null
+  # The benchmarks are built once, in the default build.
+  local bench=OFF
+  [ "$preset" = default ] && bench=ON
+  cmake --preset "$preset" -DVEK_BUILD_BENCH=$bench >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   if [ "$test" = yes ]; then
     VEK_FULL_SWEEPS=$(full_sweeps "$preset") ctest --preset "$preset" -j "$jobs"
