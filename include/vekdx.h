@@ -1157,6 +1157,168 @@ vekStatus vekiToneMapMean_32f8u_C1R(const float* pSrc, int32_t srcStep, uint8_t*
 
 /* ---- Bit-depth reduction with dithering ---- */
 /* @section reducebits */
+/* Dither kind of a bit-depth reduction, a signed 32-bit value. */
+typedef int32_t vekiDitherKind;
+enum {
+    vekDitherKindNone = 0,
+    vekDitherKindFloydSteinberg = 1,
+    vekDitherKindJarvisJudiceNinke = 2,
+    vekDitherKindStucki = 3,
+    vekDitherKindBayer4x4 = 4
+};
+/* Channel layout code of the buffer-size query, a signed 32-bit value: 1, 3,
+ * 4 and 9 are accepted, and the size does not depend on which is given. */
+typedef int32_t vekiChannelLayout;
+
+/* The size in bytes of the work buffer that a reduction of a region of
+ * roiSize.width pixels (the height is not used) needs for `noise` and
+ * `ditherKind`; 0 where no buffer is needed.  Statuses, in order: -8
+ * pBufferSize null; -6 width below 1; -47 layout not 1, 3, 4 or 9; -55 noise
+ * outside 0..100; -224 dither kind not 0..4; -6 a size above INT32_MAX.  On
+ * failure nothing is stored. */
+vekStatus vekiReduceBitsGetBufferSize(vekiChannelLayout layout, vekiRoiSize roiSize, int32_t noise,
+                                      vekiDitherKind ditherKind, int32_t* pBufferSize);
+
+/* Bit-depth reduction of 8u, 16u, 16s and 32f images to `levels` equally
+ * spaced output levels of an 8-bit or 16-bit destination (16s and 32f16s
+ * destinations hold the level code minus 32768).  A 16s source is read as
+ * sample + 32768; the source range is 65535 for 16-bit sources, 255 for 8u
+ * and 0.0 to 1.0 for 32f (float samples outside it saturate; NaN gives the
+ * bottom code).
+ * Dither kinds: none (plain quantisation; the noise amount is checked but
+ * ignored), Floyd-Steinberg, Jarvis-Judice-Ninke and Stucki error diffusion
+ * (one pass per channel, errors carried from channel to channel), and 4x4
+ * Bayer ordered dithering; with `noise` 1..100 the thresholds of the
+ * diffusion and ordered methods are disturbed by uniform noise from a fixed
+ * seed, so equal calls give equal results.
+ * Layouts: C1, C3, C4 (all four channels reduced) and AC4 (the fourth
+ * destination sample is never written, the fourth source sample never read).
+ * Steps are in bytes; zero and negative steps are accepted.  The dithering
+ * methods walk C1, C3 and AC4 images by element steps (the byte step shifted
+ * right arithmetically by 1 for 16-bit, by 2 for float samples); no dithering
+ * and ordered dithering of C4 images walk the byte steps themselves.
+ * pBuffer: the caller's work buffer of the size vekiReduceBitsGetBufferSize
+ * reports for the same width, noise and dither kind (any alignment; its
+ * content on entry does not matter).  It may be null for no dithering and for
+ * ordered dithering without noise.  A buffer smaller than reported goes
+ * undetected.
+ * Statuses, checked in this order: -8 pSrc or pDst null; -6 width, then
+ * height below 1 (an empty region is an error); -55 noise outside 0..100;
+ * -54 levels outside 2..256 (8-bit destination) or 2..65536 (16-bit);
+ * -224 dither kind not 0..4; -8 a needed pBuffer is null; otherwise 0.
+ * No in-place use. */
+vekStatus vekiReduceBits_16s8u_AC4R(const int16_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize, int32_t noise, vekiDitherKind ditherKind,
+                                  int32_t levels, uint8_t* pBuffer);
+vekStatus vekiReduceBits_16s8u_C1R(const int16_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize, int32_t noise, vekiDitherKind ditherKind,
+                                  int32_t levels, uint8_t* pBuffer);
+vekStatus vekiReduceBits_16s8u_C3R(const int16_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize, int32_t noise, vekiDitherKind ditherKind,
+                                  int32_t levels, uint8_t* pBuffer);
+vekStatus vekiReduceBits_16s8u_C4R(const int16_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize, int32_t noise, vekiDitherKind ditherKind,
+                                  int32_t levels, uint8_t* pBuffer);
+vekStatus vekiReduceBits_16s_AC4R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize, int32_t noise, vekiDitherKind ditherKind,
+                                  int32_t levels, uint8_t* pBuffer);
+vekStatus vekiReduceBits_16s_C1R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize, int32_t noise, vekiDitherKind ditherKind,
+                                  int32_t levels, uint8_t* pBuffer);
+vekStatus vekiReduceBits_16s_C3R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize, int32_t noise, vekiDitherKind ditherKind,
+                                  int32_t levels, uint8_t* pBuffer);
+vekStatus vekiReduceBits_16s_C4R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize, int32_t noise, vekiDitherKind ditherKind,
+                                  int32_t levels, uint8_t* pBuffer);
+vekStatus vekiReduceBits_16u8u_AC4R(const uint16_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize, int32_t noise, vekiDitherKind ditherKind,
+                                  int32_t levels, uint8_t* pBuffer);
+vekStatus vekiReduceBits_16u8u_C1R(const uint16_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize, int32_t noise, vekiDitherKind ditherKind,
+                                  int32_t levels, uint8_t* pBuffer);
+vekStatus vekiReduceBits_16u8u_C3R(const uint16_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize, int32_t noise, vekiDitherKind ditherKind,
+                                  int32_t levels, uint8_t* pBuffer);
+vekStatus vekiReduceBits_16u8u_C4R(const uint16_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize, int32_t noise, vekiDitherKind ditherKind,
+                                  int32_t levels, uint8_t* pBuffer);
+vekStatus vekiReduceBits_16u_AC4R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize, int32_t noise, vekiDitherKind ditherKind,
+                                  int32_t levels, uint8_t* pBuffer);
+vekStatus vekiReduceBits_16u_C1R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize, int32_t noise, vekiDitherKind ditherKind,
+                                  int32_t levels, uint8_t* pBuffer);
+vekStatus vekiReduceBits_16u_C3R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize, int32_t noise, vekiDitherKind ditherKind,
+                                  int32_t levels, uint8_t* pBuffer);
+vekStatus vekiReduceBits_16u_C4R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize, int32_t noise, vekiDitherKind ditherKind,
+                                  int32_t levels, uint8_t* pBuffer);
+vekStatus vekiReduceBits_32f16s_AC4R(const float* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize, int32_t noise, vekiDitherKind ditherKind,
+                                  int32_t levels, uint8_t* pBuffer);
+vekStatus vekiReduceBits_32f16s_C1R(const float* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize, int32_t noise, vekiDitherKind ditherKind,
+                                  int32_t levels, uint8_t* pBuffer);
+vekStatus vekiReduceBits_32f16s_C3R(const float* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize, int32_t noise, vekiDitherKind ditherKind,
+                                  int32_t levels, uint8_t* pBuffer);
+vekStatus vekiReduceBits_32f16s_C4R(const float* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize, int32_t noise, vekiDitherKind ditherKind,
+                                  int32_t levels, uint8_t* pBuffer);
+vekStatus vekiReduceBits_32f16u_AC4R(const float* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize, int32_t noise, vekiDitherKind ditherKind,
+                                  int32_t levels, uint8_t* pBuffer);
+vekStatus vekiReduceBits_32f16u_C1R(const float* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize, int32_t noise, vekiDitherKind ditherKind,
+                                  int32_t levels, uint8_t* pBuffer);
+vekStatus vekiReduceBits_32f16u_C3R(const float* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize, int32_t noise, vekiDitherKind ditherKind,
+                                  int32_t levels, uint8_t* pBuffer);
+vekStatus vekiReduceBits_32f16u_C4R(const float* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize, int32_t noise, vekiDitherKind ditherKind,
+                                  int32_t levels, uint8_t* pBuffer);
+vekStatus vekiReduceBits_32f8u_AC4R(const float* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize, int32_t noise, vekiDitherKind ditherKind,
+                                  int32_t levels, uint8_t* pBuffer);
+vekStatus vekiReduceBits_32f8u_C1R(const float* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize, int32_t noise, vekiDitherKind ditherKind,
+                                  int32_t levels, uint8_t* pBuffer);
+vekStatus vekiReduceBits_32f8u_C3R(const float* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize, int32_t noise, vekiDitherKind ditherKind,
+                                  int32_t levels, uint8_t* pBuffer);
+vekStatus vekiReduceBits_32f8u_C4R(const float* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize, int32_t noise, vekiDitherKind ditherKind,
+                                  int32_t levels, uint8_t* pBuffer);
+vekStatus vekiReduceBits_8u_AC4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize, int32_t noise, vekiDitherKind ditherKind,
+                                  int32_t levels, uint8_t* pBuffer);
+vekStatus vekiReduceBits_8u_C1R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize, int32_t noise, vekiDitherKind ditherKind,
+                                  int32_t levels, uint8_t* pBuffer);
+vekStatus vekiReduceBits_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize, int32_t noise, vekiDitherKind ditherKind,
+                                  int32_t levels, uint8_t* pBuffer);
+vekStatus vekiReduceBits_8u_C4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                  vekiRoiSize roiSize, int32_t noise, vekiDitherKind ditherKind,
+                                  int32_t levels, uint8_t* pBuffer);
+
+/* One-channel 8u to one bit per pixel, packed most significant bit first.
+ * Every destination row starts at bit offset dstBitOffset & 7 of the byte
+ * that its row pointer addresses: only the low three bits of dstBitOffset are
+ * used (9 acts as 1), the byte part is never applied.  Bits outside the
+ * region's pixels keep their values and no byte without a pixel is written.
+ * Kind 0: a bit is set where the pixel is above `threshold`.  Kind 3: Stucki
+ * error diffusion in integer arithmetic, with the work buffer of the size that
+ * vekiReduceBitsGetBufferSize reports for kind 3 (smaller goes undetected).
+ * reserved1 and reserved2 are not read.  Steps in bytes, any value.
+ * Statuses, in order: -8 pSrc or pDst null; -6 width, then height below 1,
+ * then dstBitOffset below 0; -224 kind not 0 or 3; -8 kind 3 with a null
+ * pBuffer; otherwise 0. */
+vekStatus vekiReduceBits_8u1u_C1R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                  int32_t dstBitOffset, vekiRoiSize roiSize, int32_t reserved1, int32_t reserved2,
+                                  vekiDitherKind ditherKind, uint8_t threshold, uint8_t* pBuffer);
 /* @end reducebits */
 
 /* ---- Bayer demosaicing ---- */
