@@ -316,6 +316,30 @@ vekStatus vekiCFAToBGRA_VNG_8u_C1C4R_L(const uint8_t* pSrc, const vekiRoiRectL* 
 vekStatus vekiCFAToBGRA_VNG_16u_C1C4R_L(const uint16_t* pSrc, const vekiRoiRectL* srcRoi, const vekiImageSizeL* srcSize,
                                         int64_t srcStep, const float scale[3], uint16_t* pDst, int64_t dstStep,
                                         vekiBayerPattern pattern);
+/* AHD (adaptive homogeneity-directed) demosaicing of a one-channel Bayer
+ * image to packed R, G, B of the same sample type.  pSrc is pixel (0, 0) of
+ * the whole W x H image (srcSize), *srcRoi the region (only read): a negative
+ * x or y is raised to 0 without shortening the rectangle, which is then cut
+ * at the right and bottom edges; pDst is the destination pixel of the first
+ * pixel of that clipped rectangle, and exactly its w' x h' pixels of 3
+ * samples are written.  Steps in bytes, any sign; the 16u destination rows
+ * are dstStep / 2 elements apart (rounded toward zero) and the 16u scratch
+ * rows 2 * (tmpStep >> 1) bytes apart.  pTmp: the caller's scratch image of
+ * 30 rows that do not overlap, each of at least w' + 6 bytes (8u) or
+ * 2 * (w' + 6) bytes (16u); it needs no content and holds nothing of use
+ * after the call.  Each row of each region of the call (an aligned interior
+ * and up to four bands around it) starts its selection afresh at the
+ * region's left edge, so sub-rectangles of one image can differ at their
+ * seams.  Source, destination and scratch must not overlap.  Statuses: -8
+ * null pSrc, pDst, srcRoi or pTmp; -6 W, then H, below 5; -5 a grid other
+ * than 0 to 3; 0 for a rectangle that clips to nothing (destination and
+ * scratch untouched); -16 a scratch row spacing whose magnitude is below the
+ * row that the call needs (zero always), nothing written; 0 on success. */
+vekStatus vekiDemosaicAHD_8u_C1C3R(const uint8_t* pSrc, const vekiRoiRect* srcRoi, vekiRoiSize srcSize, int32_t srcStep,
+                                   uint8_t* pDst, int32_t dstStep, vekiBayerPattern grid, uint8_t* pTmp, int32_t tmpStep);
+vekStatus vekiDemosaicAHD_16u_C1C3R(const uint16_t* pSrc, const vekiRoiRect* srcRoi, vekiRoiSize srcSize,
+                                    int32_t srcStep, uint16_t* pDst, int32_t dstStep, vekiBayerPattern grid,
+                                    uint16_t* pTmp, int32_t tmpStep);
 /* @end demosaic */
 
 #ifdef __cplusplus

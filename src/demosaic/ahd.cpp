@@ -1,0 +1,354 @@
+// AHD demosaicing of 8u and 16u Bayer images to R, G, B, one implementation
+// for both sample types.
+//
+// Every pixel is interpolated twice: with green taken along the row (the
+// horizontal candidate) and along the column (the vertical candidate); red
+// and blue follow from colour differences to each candidate's green.  Both
+// candidates go to luma-chroma, each pixel counts its homogeneous
+// neighbours in each, and a 3x3 window sum of the count differences chooses
+// the candidate, a zero sum repeating the decision to its left (the
+// horizontal candidate at the first pixel of a row).  Intermediate rows live
+// in 30 rows of the caller's scratch image: five green slots (vertical,
+// horizontal) and four colour groups (red V, red H, blue V, blue H,
+// homogeneity), used as rings along the source rows.
+//
+// The clipped rectangle splits into a fast region (first pixel red, even
+// size, 5 pixels inside every edge), read directly, and up to four bands,
+// read through reflection about the edge pixels.
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "ahd.h"
+#include "bayer.h"
+#include "implementations.h"
+
+namespace vek {
+namespace {
+
+// ---- sample sources --------------------------------------------------------
+// One coordinate reflected about the edge pixels until it lies inside (a
+// 5-pixel image needs a second reflection at its outermost taps).
+inline int64_t reflect(int64_t i, int64_t last) {
+    while (i < 0 || i > last) i = i < 0 ? -i : 2 * last - i;
+    return i;
+}
+
+template <class T, bool mirrored>
+struct Source {
+    const uint8_t* base;
+    ptrdiff_t step;
+    int64_t wMax, hMax;
+    int32_t operator()(int64_t c, int64_t r) const {
+        if constexpr (mirrored) {
+            c = reflect(c, wMax);
+            r = reflect(r, hMax);
+        }
+        return loadSample(reinterpret_cast<const T*>(base + r * step + c * ptrdiff_t(sizeof(T))));
+    }
+};
+
+// ---- the scratch image -----------------------------------------------------
+// Entries of sample type T; homogeneity rows hold signed values in the same
+// width (read back as signed bytes).
+template <class T>
+struct Scratch {
+    using Map = std::conditional_t<sizeof(T) == 1, int8_t, int16_t>;
+    uint8_t* base;
+    ptrdiff_t step;  // bytes between rows
+    T* row(int k) const { return reinterpret_cast<T*>(base + ptrdiff_t(k) * step); }
+    static int32_t get(const T* row, ptrdiff_t p) { return loadSample(row + p); }
+    static void put(T* row, ptrdiff_t p, int32_t v) { storeSample(row + p, T(v)); }
+    static int32_t getMap(const T* row, ptrdiff_t e) {
+        Map m;
+        std::memcpy(&m, reinterpret_cast<const uint8_t*>(row) + e * ptrdiff_t(sizeof(Map)), sizeof m);
+        return int8_t(uint8_t(m & 0xff));  // the low 8 bits as a signed byte
+    }
+    static void putMap(T* row, ptrdiff_t e, int32_t v) {
+        const Map m = Map(v);
+        std::memcpy(reinterpret_cast<uint8_t*>(row) + e * ptrdiff_t(sizeof(Map)), &m, sizeof m);
+    }
+};
+
+inline int64_t nonNegMod(int64_t a, int64_t m) { return ((a % m) + m) % m; }
+
+constexpr int kH = 1, kV = 0;  // candidate offsets within a slot or group
+
+// The colours of a cell by layout code, for (0,0), (1,0), (0,1), (1,1).
+constexpr const char* kCodeCells[4] = {"RGGB", "GBRG", "BGGR", "GRBG"};
+
+// ---- the band pipeline -----------------------------------------------------
+// Runs the five stages over region (x, y, w, h) whose first pixel has layout
+// code `code`, with source rows y-5 .. y+h+4 and columns x-5 .. x+w+4 read
+// through src.  Destination rows are dstRow elements apart.  Writes entries
+// 0..w+5 of the green and colour rows, 0..w+1 of the homogeneity rows, and
+// exactly 3w samples of each of the h destination rows.
+template <class T, class Src>
+void ahdPipeline(const Src& src, vekiRoiRect region, int32_t code, T* pDst, ptrdiff_t dstRow,
+                 const Scratch<T>& tmp) {
+    using S = Scratch<T>;
+    constexpr int32_t max = kSampleMax<T>;
+    const int64_t x = region.x, y = region.y, w = region.width, h = region.height, N = w + 6;
+    const char* cell = kCodeCells[code];
+    auto slot = [&](int64_t r) { return int(nonNegMod(r - y - 2, 5)); };
+    auto group = [&](int64_t r) { return int(nonNegMod(r - y - 2, 4)); };
+    auto green = [&](int64_t r, int k) { return tmp.row(2 * slot(r) + k); };
+    auto red = [&](int64_t r, int k) { return tmp.row(10 + 5 * group(r) + k); };
+    auto blue = [&](int64_t r, int k) { return tmp.row(12 + 5 * group(r) + k); };
+    auto mapRow = [&](int64_t t) { return tmp.row(14 + 5 * group(t + 1)); };
+    // Entry p of a row of kind (r - y) & 1 is a green site when its parity
+    // is greenParity; the row's own colour is red or blue.
+    struct Kind {
+        int greenParity;
+        bool ownRed;
+    };
+    auto kind = [&](int64_t r) {
+        const int py = int((r - y) & 1);
+        const int gx = cell[2 * py] == 'G' ? 0 : 1;  // column offset parity of green
+        const char own = cell[2 * py + (gx ^ 1)];
+        return Kind{gx ^ 1, own == 'R'};
+    };
+    auto own = [&](int64_t r, int k) { return kind(r).ownRed ? red(r, k) : blue(r, k); };
+    auto other = [&](int64_t r, int k) { return kind(r).ownRed ? blue(r, k) : red(r, k); };
+
+    // Stage 1: greens of both candidates and the copy of the mosaic row.
+    auto greenRow = [&](int64_t r) {
+        const Kind kd = kind(r);
+        T* gh = green(r, kH);
+        T* gv = green(r, kV);
+        T* ch = own(r, kH);
+        T* cv = own(r, kV);
+        for (int64_t p = 0; p < N; ++p) {
+            const int64_t c = x - 3 + p;
+            const int32_t v = src(c, r);
+            S::put(ch, p, v);
+            S::put(cv, p, v);
+            if ((p & 1) == kd.greenParity) {
+                S::put(gh, p, v);
+                S::put(gv, p, v);
+            } else {
+                S::put(gh, p, ahdGreen(v, src(c - 2, r), src(c + 2, r), src(c - 1, r), src(c + 1, r)));
+                S::put(gv, p, ahdGreen(v, src(c, r - 2), src(c, r + 2), src(c, r - 1), src(c, r + 1)));
+            }
+        }
+    };
+    // Stage 2: own colour at green sites, other colour everywhere, entries
+    // 1..N-2, for one candidate.
+    auto colourRows = [&](int64_t q, int k) {
+        const Kind kd = kind(q);
+        const T* g0 = green(q - 1, k);
+        const T* g1 = green(q, k);
+        const T* g2 = green(q + 1, k);
+        T* o = own(q, k);
+        T* xr = other(q, k);
+        const T* c0 = own(q - 1, k);  // q's other colour at the own-colour sites of q - 1
+        const T* c2 = own(q + 1, k);
+        for (int64_t p = 1; p < N - 1; ++p) {
+            if ((p & 1) != kd.greenParity) continue;
+            const int32_t s = (S::get(o, p - 1) - S::get(g1, p - 1)) + (S::get(o, p + 1) - S::get(g1, p + 1));
+            S::put(o, p, ahdColour(S::get(g1, p), s, 1, max));
+        }
+        for (int64_t p = 1; p < N - 1; ++p) {
+            int32_t v;
+            if ((p & 1) == kd.greenParity) {
+                const int32_t s = (S::get(c0, p) + S::get(c2, p)) - (S::get(g0, p) + S::get(g2, p));
+                v = ahdColour(S::get(g1, p), s, 1, max);
+            } else {
+                const int32_t s = (S::get(c0, p - 1) + S::get(c0, p + 1) + S::get(c2, p - 1) + S::get(c2, p + 1)) -
+                                  (S::get(g0, p - 1) + S::get(g0, p + 1) + S::get(g2, p - 1) + S::get(g2, p + 1));
+                v = ahdColour(S::get(g1, p), s, 2, max);
+            }
+            S::put(xr, p, v);
+        }
+    };
+    // Stages 3 and 4: the homogeneity row of t, entries 0..w+1.
+    using Dist = std::conditional_t<sizeof(T) == 1, int32_t, int64_t>;
+    auto homogeneityRow = [&](int64_t t) {
+        auto lc = [&](int64_t r, int k, int64_t p) {
+            return vekAhdLumaChroma(S::get(red(r, k), p), S::get(green(r, k), p), S::get(blue(r, k), p));
+        };
+        T* out = mapRow(t);
+        for (int64_t e = 0; e < w + 2; ++e) {
+            const int64_t p = e + 2;
+            AhdLumaChroma hh[5], vv[5];
+            const int64_t rows[5] = {t, t, t, t - 1, t + 1}, cols[5] = {p, p - 1, p + 1, p, p};
+            for (int q = 0; q < 5; ++q) {
+                hh[q] = lc(rows[q], kH, cols[q]);
+                vv[q] = lc(rows[q], kV, cols[q]);
+            }
+            S::putMap(out, e, ahdHomogeneity<Dist>(hh, vv));
+        }
+    };
+    // Stage 5: window sums, the running decision, the destination row.
+    auto selectRow = [&](int64_t r) {
+        const T* m0 = mapRow(r - 1);
+        const T* m1 = mapRow(r);
+        const T* m2 = mapRow(r + 1);
+        const T* cand[2][3] = {{red(r, kV), green(r, kV), blue(r, kV)}, {red(r, kH), green(r, kH), blue(r, kH)}};
+        T* d = pDst + (r - y) * dstRow;
+        int32_t running = 1;
+        for (int64_t j = 0; j < w; ++j) {
+            int32_t sum = 0;
+            for (int64_t e = j; e < j + 3; ++e) sum += S::getMap(m0, e) + S::getMap(m1, e) + S::getMap(m2, e);
+            const int k = ahdChoose(sum, running) ? kH : kV;
+            for (int ch = 0; ch < 3; ++ch) storeSample(d + 3 * j + ch, T(S::get(cand[k][ch], j + 3)));
+        }
+    };
+
+    for (int64_t r = y - 3; r <= y + h + 2; ++r) {
+        greenRow(r);
+        if (r - 1 >= y - 2) {
+            colourRows(r - 1, kH);
+            colourRows(r - 1, kV);
+        }
+        if (r - 2 >= y - 1) homogeneityRow(r - 2);
+        if (r - 3 >= y) selectRow(r - 3);
+    }
+}
+
+template <class T, bool mirrored>
+void ahdRun(const T* pSrc, int32_t srcStep, vekiRoiRect region, int32_t code, T* pDst, ptrdiff_t dstRow,
+            uint8_t* pTmp, ptrdiff_t tmpRow, int32_t wMax, int32_t hMax) {
+    const Source<T, mirrored> src{reinterpret_cast<const uint8_t*>(pSrc), srcStep, wMax, hMax};
+    ahdPipeline<T>(src, region, code, pDst, dstRow, Scratch<T>{pTmp, tmpRow});
+}
+
+// The band dispatch: the kernel of the band's layout code.
+template <class T>
+void ahdBand(const T* pSrc, int32_t srcStep, vekiRoiRect band, T* pDstBand, ptrdiff_t dstRow, uint8_t* pTmp,
+             ptrdiff_t tmpRow, vekAhdLayoutCode code, int32_t wMax, int32_t hMax) {
+    if (int32_t(code) < 0 || int32_t(code) > 3) return;
+    ahdRun<T, true>(pSrc, srcStep, band, int32_t(code), pDstBand, dstRow, pTmp, tmpRow, wMax, hMax);
+}
+
+// ---- entry -----------------------------------------------------------------
+// dstRow: destination row step in elements; tmpRow: scratch row spacing in
+// bytes.
+template <class T>
+vekStatus demosaicAhd(const T* pSrc, const vekiRoiRect* srcRoi, vekiRoiSize srcSize, int32_t srcStep, T* pDst,
+                      ptrdiff_t dstRow, int32_t grid, uint8_t* pTmp, ptrdiff_t tmpRow) {
+    AhdTiling t;
+    if (!ahdTile(*srcRoi, srcSize, grid, t)) return vekStatusOk;
+    // The widest region of the call sets the scratch row it needs.
+    int64_t widest = t.fw >= 1 && t.fh >= 1 ? t.fw : 0;
+    for (const vekiRoiRect& b : t.bands)
+        if (b.width >= 1 && b.height >= 1) widest = std::max<int64_t>(widest, b.width);
+    const int64_t need = (widest + 6) * int64_t(sizeof(T));
+    if ((tmpRow < 0 ? -int64_t(tmpRow) : int64_t(tmpRow)) < need) return vekStatusBadStep;
+
+    const vekiRoiRect& c = t.clipped;
+    auto dstAt = [&](int64_t bx, int64_t by) { return pDst + (by - c.y) * dstRow + 3 * (bx - c.x); };
+    const int32_t wMax = srcSize.width - 1, hMax = srcSize.height - 1;
+    if (t.fw >= 1 && t.fh >= 1)
+        ahdRun<T, false>(pSrc, srcStep, {t.x0, t.y0, t.fw, t.fh}, 0, dstAt(t.x0, t.y0), dstRow, pTmp, tmpRow, wMax, hMax);
+    const vekAhdLayoutCode c0 = ahdCodeFromPattern(grid);
+    for (const vekiRoiRect& b : t.bands)
+        if (b.width >= 1 && b.height >= 1)
+            ahdBand<T>(pSrc, srcStep, b, dstAt(b.x, b.y), dstRow, pTmp, tmpRow, ahdCodeAt(c0, b.x, b.y), wMax, hMax);
+    return vekStatusOk;
+}
+
+template <class T>
+vekStatus checkAhd(const T* pSrc, const vekiRoiRect* srcRoi, vekiRoiSize srcSize, const T* pDst, int32_t grid,
+                   const void* pTmp) {
+    if (pSrc == nullptr || pDst == nullptr || srcRoi == nullptr || pTmp == nullptr) return vekStatusNullPointer;
+    if (srcSize.width < 5 || srcSize.height < 5) return vekStatusBadSize;
+    if (badPattern(grid)) return vekStatusBadArgument;
+    return vekStatusOk;
+}
+
+}  // namespace
+
+vekAhdLayoutCode ahdCodeFromPattern(int32_t pattern) {
+    static constexpr vekAhdLayoutCode kCodes[4] = {vekAhdLayoutCode::BGGR, vekAhdLayoutCode::RGGB,
+                                                   vekAhdLayoutCode::GBRG, vekAhdLayoutCode::GRBG};
+    return kCodes[pattern & 3];
+}
+
+bool ahdTile(const vekiRoiRect& roi, vekiRoiSize size, int32_t pattern, AhdTiling& t) {
+    const int32_t W = size.width, H = size.height;
+    // A negative origin is raised to 0 without shortening the rectangle.
+    vekiRoiRect c{roi.x <= 0 ? 0 : roi.x, roi.y <= 0 ? 0 : roi.y, 0, 0};
+    c.width = int32_t(std::min<int64_t>(roi.width, int64_t(W) - c.x));
+    c.height = int32_t(std::min<int64_t>(roi.height, int64_t(H) - c.y));
+    t.clipped = c;
+    if (c.width < 1 || c.height < 1) return false;
+    const int32_t X = c.x + c.width, Y = c.y + c.height;
+    int32_t x0 = std::max(c.x, 5), y0 = std::max(c.y, 5);
+    int32_t fw = std::min(W - 5, X) - x0, fh = std::min(H - 5, Y) - y0;
+    int32_t code = int32_t(ahdCodeAt(ahdCodeFromPattern(pattern), x0, y0));
+    if (code == 2 || code == 3) {  // no red in column x0
+        ++x0;
+        --fw;
+        code ^= 3;
+    }
+    fw &= ~1;
+    if (code == 1) {  // no red in row y0
+        ++y0;
+        --fh;
+    }
+    fh &= ~1;
+    t.x0 = x0, t.y0 = y0, t.fw = fw, t.fh = fh;
+    const int32_t ym = std::min(y0, Y), xr = std::max(x0 + fw, c.x);
+    const int32_t yb = std::max(y0 + fh, ym);
+    t.bands[0] = {c.x, c.y, c.width, ym - c.y};
+    t.bands[1] = {c.x, yb, c.width, Y - yb};
+    t.bands[2] = fh >= 1 ? vekiRoiRect{c.x, y0, std::min(x0, xr) - c.x, fh} : vekiRoiRect{0, 0, 0, 0};
+    t.bands[3] = fh >= 1 ? vekiRoiRect{xr, y0, X - xr, fh} : vekiRoiRect{0, 0, 0, 0};
+    return true;
+}
+
+#define VEK_AHD_BAND_8U(name, code)                                                                  \
+    void vekAhdBand_8u_##name(const uint8_t* pSrc, int32_t srcStep, vekiRoiRect band, uint8_t* pDstBand, \
+                              int32_t dstStep, uint8_t* pTmp, int32_t tmpStep, int32_t wMax, int32_t hMax) { \
+        ahdRun<uint8_t, true>(pSrc, srcStep, band, code, pDstBand, dstStep, pTmp, tmpStep, wMax, hMax);    \
+    }
+VEK_AHD_BAND_8U(RGGB, 0)
+VEK_AHD_BAND_8U(GBRG, 1)
+VEK_AHD_BAND_8U(BGGR, 2)
+VEK_AHD_BAND_8U(GRBG, 3)
+#undef VEK_AHD_BAND_8U
+
+#define VEK_AHD_BAND_16U(name, code)                                                                      \
+    void vekDemosaicAHDBand##name##_16u(const uint16_t* pSrc, int32_t srcStep, const vekiRoiRect* band,     \
+                                        uint16_t* pDstBand, ptrdiff_t dstElems, uint16_t* pTmp,             \
+                                        ptrdiff_t tmpRow, int32_t wMax, int32_t hMax) {                     \
+        ahdRun<uint16_t, true>(pSrc, srcStep, *band, code, pDstBand, dstElems,                             \
+                               reinterpret_cast<uint8_t*>(pTmp), tmpRow, wMax, hMax);                      \
+    }
+VEK_AHD_BAND_16U(RGGB, 0)
+VEK_AHD_BAND_16U(GBRG, 1)
+VEK_AHD_BAND_16U(BGGR, 2)
+VEK_AHD_BAND_16U(GRBG, 3)
+#undef VEK_AHD_BAND_16U
+
+void vekAhdInterior_8u(const uint8_t* pSrc, int32_t srcStep, vekiRoiRect fast, uint8_t* pDst, int32_t dstStep,
+                       uint8_t* pTmp, int32_t tmpStep) {
+    ahdRun<uint8_t, false>(pSrc, srcStep, fast, 0, pDst, dstStep, pTmp, tmpStep, 0, 0);
+}
+
+void vekDemosaicAHDInterior_16u(const uint16_t* pSrc, int32_t srcStep, const vekiRoiRect* fast, uint16_t* pDst,
+                                ptrdiff_t dstElems, uint16_t* pTmp, ptrdiff_t tmpRow) {
+    ahdRun<uint16_t, false>(pSrc, srcStep, *fast, 0, pDst, dstElems, reinterpret_cast<uint8_t*>(pTmp), tmpRow, 0, 0);
+}
+
+vekStatus vekiDemosaicAHD_8u_C1C3R(const uint8_t* pSrc, const vekiRoiRect* srcRoi, vekiRoiSize srcSize,
+                                   int32_t srcStep, uint8_t* pDst, int32_t dstStep, vekiBayerPattern grid,
+                                   uint8_t* pTmp, int32_t tmpStep) {
+    if (vekStatus s = checkAhd(pSrc, srcRoi, srcSize, pDst, grid, pTmp); s != vekStatusOk) return s;
+    const vekiRoiRect roi = *srcRoi;
+    return demosaicAhd(pSrc, &roi, srcSize, srcStep, pDst, dstStep, grid, pTmp, tmpStep);
+}
+
+vekStatus vekiDemosaicAHD_16u_C1C3R(const uint16_t* pSrc, const vekiRoiRect* srcRoi, vekiRoiSize srcSize,
+                                    int32_t srcStep, uint16_t* pDst, int32_t dstStep, vekiBayerPattern grid,
+                                    uint16_t* pTmp, int32_t tmpStep) {
+    if (vekStatus s = checkAhd(pSrc, srcRoi, srcSize, pDst, grid, pTmp); s != vekStatusOk) return s;
+    const vekiRoiRect roi = *srcRoi;
+    // Destination rows dstStep / 2 elements apart (toward zero); scratch rows
+    // 2 * (tmpStep >> 1) bytes apart.
+    return demosaicAhd(pSrc, &roi, srcSize, srcStep, pDst, ptrdiff_t(dstStep / 2), grid,
+                       reinterpret_cast<uint8_t*>(pTmp), 2 * ptrdiff_t(tmpStep >> 1));
+}
+
+}  // namespace vek
