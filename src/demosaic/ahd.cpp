@@ -39,13 +39,20 @@ struct Source {
     const uint8_t* base;
     ptrdiff_t step;
     int64_t wMax, hMax;
-    int32_t operator()(int64_t c, int64_t r) const {
-        if constexpr (mirrored) {
-            c = reflect(c, wMax);
-            r = reflect(r, hMax);
+    // One source row, read at any column.
+    struct Row {
+        const uint8_t* p;
+        int64_t wMax;
+        int32_t operator()(int64_t c) const {
+            if constexpr (mirrored) c = reflect(c, wMax);
+            return loadSample(reinterpret_cast<const T*>(p + c * ptrdiff_t(sizeof(T))));
         }
-        return loadSample(reinterpret_cast<const T*>(base + r * step + c * ptrdiff_t(sizeof(T))));
+    };
+    Row row(int64_t r) const {
+        if constexpr (mirrored) r = reflect(r, hMax);
+        return {base + r * step, wMax};
     }
+    int32_t operator()(int64_t c, int64_t r) const { return row(r)(c); }
 };
 
 // ---- the scratch image -----------------------------------------------------
@@ -118,17 +125,18 @@ void ahdPipeline(const Src& src, vekiRoiRect region, int32_t code, T* pDst, ptrd
         T* gv = green(r, kV);
         T* ch = own(r, kH);
         T* cv = own(r, kV);
+        const auto s0 = src.row(r - 2), s1 = src.row(r - 1), s2 = src.row(r), s3 = src.row(r + 1), s4 = src.row(r + 2);
         for (int64_t p = 0; p < N; ++p) {
             const int64_t c = x - 3 + p;
-            const int32_t v = src(c, r);
+            const int32_t v = s2(c);
             S::put(ch, p, v);
             S::put(cv, p, v);
             if ((p & 1) == kd.greenParity) {
                 S::put(gh, p, v);
                 S::put(gv, p, v);
             } else {
-                S::put(gh, p, ahdGreen(v, src(c - 2, r), src(c + 2, r), src(c - 1, r), src(c + 1, r)));
-                S::put(gv, p, ahdGreen(v, src(c, r - 2), src(c, r + 2), src(c, r - 1), src(c, r + 1)));
+                S::put(gh, p, ahdGreen(v, s2(c - 2), s2(c + 2), s2(c - 1), s2(c + 1)));
+                S::put(gv, p, ahdGreen(v, s0(c), s4(c), s1(c), s3(c)));
             }
         }
     };
@@ -164,19 +172,35 @@ void ahdPipeline(const Src& src, vekiRoiRect region, int32_t code, T* pDst, ptrd
     // Stages 3 and 4: the homogeneity row of t, entries 0..w+1.
     using Dist = std::conditional_t<sizeof(T) == 1, int32_t, int64_t>;
     auto homogeneityRow = [&](int64_t t) {
-        auto lc = [&](int64_t r, int k, int64_t p) {
-            return vekAhdLumaChroma(S::get(red(r, k), p), S::get(green(r, k), p), S::get(blue(r, k), p));
+        // Rows t - 1, t, t + 1 of both candidates: [row][candidate][R, G, B].
+        const T* in[3][2][3];
+        for (int i = 0; i < 3; ++i)
+            for (int k = 0; k < 2; ++k) {
+                in[i][k][0] = red(t - 1 + i, k);
+                in[i][k][1] = green(t - 1 + i, k);
+                in[i][k][2] = blue(t - 1 + i, k);
+            }
+        // A sliding window of three columns of luma-chroma triples.
+        AhdLumaChroma win[3][3][2];  // [column][row][candidate]
+        auto column = [&](AhdLumaChroma (&col)[3][2], int64_t p) {
+            for (int i = 0; i < 3; ++i)
+                for (int k = 0; k < 2; ++k)
+                    col[i][k] = vekAhdLumaChroma(S::get(in[i][k][0], p), S::get(in[i][k][1], p), S::get(in[i][k][2], p));
         };
+        column(win[0], 1);
+        column(win[1], 2);
         T* out = mapRow(t);
         for (int64_t e = 0; e < w + 2; ++e) {
-            const int64_t p = e + 2;
+            column(win[2], e + 3);
             AhdLumaChroma hh[5], vv[5];
-            const int64_t rows[5] = {t, t, t, t - 1, t + 1}, cols[5] = {p, p - 1, p + 1, p, p};
-            for (int q = 0; q < 5; ++q) {
-                hh[q] = lc(rows[q], kH, cols[q]);
-                vv[q] = lc(rows[q], kV, cols[q]);
+            const int nb[5][2] = {{1, 1}, {0, 1}, {2, 1}, {1, 0}, {1, 2}};  // column, row
+            for (int n = 0; n < 5; ++n) {
+                hh[n] = win[nb[n][0]][nb[n][1]][kH];
+                vv[n] = win[nb[n][0]][nb[n][1]][kV];
             }
             S::putMap(out, e, ahdHomogeneity<Dist>(hh, vv));
+            std::memcpy(win[0], win[1], sizeof win[0]);
+            std::memcpy(win[1], win[2], sizeof win[1]);
         }
     };
     // Stage 5: window sums, the running decision, the destination row.
