@@ -11,6 +11,7 @@
 
 #include "bayer.h"
 #include "cfa_edge.h"
+#include "demosaic_vec.h"
 #include "implementations.h"
 
 namespace vek {
@@ -58,6 +59,61 @@ inline void cfaPixel(S s, int32_t lp, T* d) {
 }
 
 // ---- interior kernels ------------------------------------------------------
+#if VEK_VEC
+// One row of the interior, a vector of samples at a time, one pixel per wide
+// lane: both site rules for every lane, chosen by column parity (even
+// columns local pattern lpEven).
+template <class T>
+void cfaInteriorRowVector(const T* srow, ptrdiff_t ss, ptrdiff_t width, int32_t lpEven, T* drow) {
+    using N = typename dv::Lanes<T>::Narrow;
+    using W = dv::Wide<T>;
+    using I = dv::Signed<T>;
+    const v::Mask<W> even = dv::evenLanes<W>();
+    const W one = v::set1<W>(1), two = v::set1<W>(2);
+    auto m2 = [&](W a, W b) { return v::shr<1>(a + b + one); };
+    auto m4 = [&](W a, W b, W c, W d) { return v::shr<2>(a + b + c + d + two); };
+    auto absDiff = [](W a, W b) { return v::abs(v::reinterpret<I>(a) - v::reinterpret<I>(b)); };
+    // Taps: 0 centre, 1 left, 2 right, 3 up, 4 down, 5-8 diagonals, 9-12 two
+    // pixels left, right, up, down.
+    static constexpr int kTap[13][2] = {{0, 0},  {-1, 0}, {1, 0},  {0, -1}, {0, 1}, {-1, -1}, {1, -1},
+                                        {-1, 1}, {1, 1},  {-2, 0}, {2, 0},  {0, -2}, {0, 2}};
+    auto half = [&](const W* t, W out[3]) {
+        const W horiz = m2(t[1], t[2]), vert = m2(t[3], t[4]);
+        const W opposite = m4(t[5], t[6], t[7], t[8]);
+        const I dH = absDiff(t[9], t[10]), dV = absDiff(t[11], t[12]);
+        const W g = v::reinterpret<W>(v::select(v::lt(dH, dV), v::reinterpret<I>(horiz),
+                                                v::select(v::lt(dV, dH), v::reinterpret<I>(vert),
+                                                          v::reinterpret<I>(m4(t[1], t[2], t[3], t[4])))));
+        auto rgb = [&](int32_t lp, W o[3]) {
+            switch (lp) {
+                case vekBayerPatternBGGR: o[0] = opposite, o[1] = g, o[2] = t[0]; break;
+                case vekBayerPatternRGGB: o[0] = t[0], o[1] = g, o[2] = opposite; break;
+                case vekBayerPatternGBRG: o[0] = vert, o[1] = t[0], o[2] = horiz; break;
+                default: o[0] = horiz, o[1] = t[0], o[2] = vert; break;
+            }
+        };
+        W e[3], o[3];
+        rgb(lpEven, e);
+        rgb(lpEven ^ 2, o);
+        for (int k = 0; k < 3; ++k) out[k] = v::select(even, e[k], o[k]);
+    };
+    v::forEachVector<N>(0, width, [&](ptrdiff_t x0, ptrdiff_t n) {
+        W lo[13], hi[13];
+        for (int i = 0; i < 13; ++i) {
+            const N a = v::loadN<N>(srow + kTap[i][1] * ss + x0 + kTap[i][0], n);
+            lo[i] = v::widenLo(a);
+            hi[i] = v::widenHi(a);
+        }
+        W ol[3], oh[3];
+        half(lo, ol);
+        half(hi, oh);
+        N out[3];
+        for (int k = 0; k < 3; ++k) out[k] = v::narrowTrunc<N>(ol[k], oh[k]);
+        v::storeInterleavedN<3>(drow + 3 * x0, n, out);
+    });
+}
+#endif
+
 // Row by row, each pixel from the source samples around it; the layout of
 // pixel (0, 0) fixes every site's colour.
 template <class T, int32_t layout>
@@ -67,11 +123,15 @@ void cfaInterior(const T* pSrc, int32_t srcStep, int32_t width, int32_t height, 
     for (ptrdiff_t r = 0; r < height; ++r) {
         const T* srow = pSrc + r * ss;
         T* drow = pDst + r * ds;
+#if VEK_VEC
+        cfaInteriorRowVector(srow, ss, width, localPattern(layout, 0, r), drow);
+#else
         for (ptrdiff_t c = 0; c < width; ++c) {
             const T* p = srow + c;
             auto s = [p, ss](int dx, int dy) { return uint32_t(loadSample(p + dy * ss + dx)); };
             cfaPixel<true>(s, localPattern(layout, c, r), drow + 3 * c);
         }
+#endif
     }
 }
 
