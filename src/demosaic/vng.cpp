@@ -16,6 +16,7 @@
 
 #include "bayer.h"
 #include "copy_bytes_2d.h"
+#include "demosaic_vec.h"
 #include "implementations.h"
 #include "vng.h"
 
@@ -131,6 +132,149 @@ inline Bgr vngPixel(const Hood& n, int32_t lp, int32_t max) {
 }
 
 // ---- interior kernel -------------------------------------------------------
+#if VEK_VEC
+// One interior row, a vector of samples at a time, one pixel per widened
+// signed lane (16 bits at 8u, 32 at 16u): the gradients, the threshold, the
+// entries of both classes (chosen per lane by column parity) and the sums in
+// integers, the divisions and the scale in single precision.  Samples 0 to 2
+// of each pixel are stored with a masked store; sample 3 is never written.
+template <class T>
+void vngRowVector(const T* srow, ptrdiff_t ss, ptrdiff_t width, int32_t lpEven, const float* scale, T* drow) {
+    using N = typename dv::Lanes<T>::Narrow;
+    using G = dv::Signed<T>;
+    using M = v::Mask<G>;
+    constexpr int32_t max = kSampleMax<T>;
+    constexpr ptrdiff_t ts = sizeof(T);
+    const M evenLane = dv::evenLanes<G>();
+    const bool evenGreen = isGreenSite(lpEven);
+    // Lanes whose site is green.
+    const M greenLane = evenGreen ? evenLane : ~evenLane;
+    const G zero = v::zero<G>(), one = v::set1<G>(1);
+    const float f[3] = {scale ? scale[0] : 1.0f, scale ? scale[1] : 1.0f, scale ? scale[2] : 1.0f};
+    // Lanes of the stored vectors that are not sample 3.
+    const v::Mask<N> notFourth = ~v::eq(v::bitAnd(v::iota<N>(), v::set1<N>(3)), v::set1<N>(3));
+
+    // One half: 25 taps in, B, G, R out (each clamped, scaled when asked).
+    auto half = [&](const G (&t)[5][5], G out[3]) {
+        auto n = [&](int dx, int dy) { return t[dy + 2][dx + 2]; };
+        auto a = [&](int x1, int y1, int x2, int y2) { return v::abs(n(x1, y1) - n(x2, y2)); };
+        auto x2 = [](G x) { return x + x; };
+        G g[8];
+        g[0] = x2(a(0, -1, 0, 1)) + x2(a(0, -2, 0, 0)) + a(-1, -1, -1, 1) + a(1, -1, 1, 1) + a(-1, -2, -1, 0) + a(1, -2, 1, 0);
+        g[1] = x2(a(-1, 0, 1, 0)) + x2(a(0, 0, 2, 0)) + a(-1, -1, 1, -1) + a(-1, 1, 1, 1) + a(0, -1, 2, -1) + a(0, 1, 2, 1);
+        g[2] = x2(a(0, -1, 0, 1)) + x2(a(0, 0, 0, 2)) + a(-1, -1, -1, 1) + a(1, -1, 1, 1) + a(-1, 0, -1, 2) + a(1, 0, 1, 2);
+        g[3] = x2(a(-1, 0, 1, 0)) + x2(a(-2, 0, 0, 0)) + a(-1, -1, 1, -1) + a(-1, 1, 1, 1) + a(-2, -1, 0, -1) + a(-2, 1, 0, 1);
+        const G dNE = a(-1, 1, 1, -1), dSE = a(-1, -1, 1, 1);
+        const G gNE = x2(dNE + a(0, 0, 2, -2) + a(-1, 0, 1, -2) + a(0, 1, 2, -1));
+        const G gSE = x2(dSE + a(0, 0, 2, 2) + a(-1, 0, 1, 2) + a(0, -1, 2, 1));
+        const G gNW = x2(dSE + a(-2, -2, 0, 0) + a(-1, -2, 1, 0) + a(-2, -1, 0, 1));
+        const G gSW = x2(dNE + a(-2, 2, 0, 0) + a(-1, 2, 1, 0) + a(-2, 1, 0, -1));
+        const G cNE = x2(dNE) + x2(a(0, 0, 2, -2)) + a(-1, 0, 0, -1) + a(0, 1, 1, 0) + a(0, -1, 1, -2) + a(1, 0, 2, -1);
+        const G cSE = x2(dSE) + x2(a(0, 0, 2, 2)) + a(-1, 0, 0, 1) + a(0, -1, 1, 0) + a(0, 1, 1, 2) + a(1, 0, 2, 1);
+        const G cNW = x2(dSE) + x2(a(-2, -2, 0, 0)) + a(-1, 0, 0, 1) + a(0, -1, 1, 0) + a(-2, -1, -1, 0) + a(-1, -2, 0, -1);
+        const G cSW = x2(dNE) + x2(a(-2, 2, 0, 0)) + a(-1, 0, 0, -1) + a(0, 1, 1, 0) + a(-2, 1, -1, 0) + a(-1, 2, 0, 1);
+        g[4] = v::select(greenLane, gNE, cNE);
+        g[5] = v::select(greenLane, gSE, cSE);
+        g[6] = v::select(greenLane, gNW, cNW);
+        g[7] = v::select(greenLane, gSW, cSW);
+        G gmin = g[0], gmax = g[0];
+        for (int k = 1; k < 8; ++k) gmin = v::min(gmin, g[k]), gmax = v::max(gmax, g[k]);
+        const G thr = gmin + v::max(v::shr<1>(gmax), one);
+        // Entries (own, left-right class, third) of both classes.
+        const G c = n(0, 0);
+        auto pick = [&](G green, G rb) { return v::select(greenLane, green, rb); };
+        auto h4 = [&](G a0, G a1, G a2, G a3) { return v::shr<1>(a0 + a1 + a2 + a3); };
+        const G e[8][3] = {
+            {pick(n(0, -2) + c, n(0, -2) + c), pick(n(-1, -2) + n(1, -2), x2(n(0, -1))),
+             pick(x2(n(0, -1)), n(-1, -1) + n(1, -1))},
+            {pick(c + n(2, 0), c + n(2, 0)), pick(x2(n(1, 0)), x2(n(1, 0))), pick(n(2, -1) + n(2, 1), n(1, -1) + n(1, 1))},
+            {pick(c + n(0, 2), c + n(0, 2)), pick(n(-1, 2) + n(1, 2), x2(n(0, 1))), pick(x2(n(0, 1)), n(-1, 1) + n(1, 1))},
+            {pick(n(-2, 0) + c, n(-2, 0) + c), pick(x2(n(-1, 0)), x2(n(-1, 0))),
+             pick(n(-2, -1) + n(-2, 1), n(-1, -1) + n(-1, 1))},
+            {pick(x2(n(1, -1)), c + n(2, -2)), pick(n(1, -2) + n(1, 0), h4(n(0, -1), n(1, -2), n(1, 0), n(2, -1))),
+             pick(n(0, -1) + n(2, -1), x2(n(1, -1)))},
+            {pick(x2(n(1, 1)), c + n(2, 2)), pick(n(1, 0) + n(1, 2), h4(n(0, 1), n(1, 0), n(1, 2), n(2, 1))),
+             pick(n(0, 1) + n(2, 1), x2(n(1, 1)))},
+            {pick(x2(n(-1, -1)), n(-2, -2) + c), pick(n(-1, -2) + n(-1, 0), h4(n(-2, -1), n(-1, -2), n(-1, 0), n(0, -1))),
+             pick(n(-2, -1) + n(0, -1), x2(n(-1, -1)))},
+            {pick(x2(n(-1, 1)), n(-2, 2) + c), pick(n(-1, 0) + n(-1, 2), h4(n(-2, 1), n(-1, 0), n(-1, 2), n(0, 1))),
+             pick(n(-2, 1) + n(0, 1), x2(n(-1, 1)))}};
+        G sum[3] = {zero, zero, zero}, count = zero;
+        for (int k = 0; k < 8; ++k) {
+            const M sel = v::lt(g[k], thr);
+            count = count + v::select(sel, one, zero);
+            for (int z = 0; z < 3; ++z) sum[z] = sum[z] + v::select(sel, e[k][z], zero);
+        }
+        // (S_z - S_own) / (2c) in single precision, rounded in the current
+        // mode, added to C, clamped; then the factors.
+        auto other = [&](G sz) {
+            const G diff = sz - sum[0], div = x2(count);
+            G res;
+            if constexpr (sizeof(typename G::Lane) == 2) {
+                const v::I32 qlo = v::roundToInt(v::toFloat(v::widenLo(diff)) / v::toFloat(v::widenLo(div)));
+                const v::I32 qhi = v::roundToInt(v::toFloat(v::widenHi(diff)) / v::toFloat(v::widenHi(div)));
+                res = c + v::narrowSat<G>(qlo, qhi);
+            } else {
+                res = c + v::roundToInt(v::toFloat(diff) / v::toFloat(div));
+            }
+            return v::min(v::max(res, zero), v::set1<G>(typename G::Lane(max)));
+        };
+        const G ra = other(sum[1]), rb = other(sum[2]);
+        // B, G, R by local pattern of each lane's class.
+        auto bgr = [&](int32_t lp, G o[3]) {
+            switch (lp) {
+                case vekBayerPatternBGGR: o[0] = c, o[1] = ra, o[2] = rb; break;
+                case vekBayerPatternRGGB: o[0] = rb, o[1] = ra, o[2] = c; break;
+                case vekBayerPatternGBRG: o[0] = ra, o[1] = c, o[2] = rb; break;
+                default: o[0] = rb, o[1] = c, o[2] = ra; break;
+            }
+        };
+        G ev[3], od[3];
+        bgr(lpEven, ev);
+        bgr(lpEven ^ 2, od);
+        for (int k = 0; k < 3; ++k) out[k] = v::select(evenLane, ev[k], od[k]);
+        if (scale) {
+            const v::F32 zf = v::zero<v::F32>(), mf = v::set1<v::F32>(float(max));
+            auto mulClamp = [&](v::I32 x, float factor) {
+                v::F32 p = v::toFloat(x) * v::set1<v::F32>(factor);
+                p = v::select(v::eq(p, p), p, zf);  // NaN gives 0
+                return v::roundToInt(v::min(v::max(p, zf), mf));
+            };
+            for (int k = 0; k < 3; ++k) {
+                if constexpr (sizeof(typename G::Lane) == 2)
+                    out[k] = v::narrowSat<G>(mulClamp(v::widenLo(out[k]), f[k]), mulClamp(v::widenHi(out[k]), f[k]));
+                else
+                    out[k] = mulClamp(out[k], f[k]);
+            }
+        }
+    };
+
+    v::forEachVector<N>(0, width, [&](ptrdiff_t x0, ptrdiff_t cnt) {
+        G lo[5][5], hi[5][5];
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const N s = v::loadN<N>(byteOffset(srow, dy * ss + (x0 + dx) * ts), cnt);
+                lo[dy + 2][dx + 2] = v::reinterpret<G>(v::widenLo(s));
+                hi[dy + 2][dx + 2] = v::reinterpret<G>(v::widenHi(s));
+            }
+        G ol[3], oh[3];
+        half(lo, ol);
+        half(hi, oh);
+        N ch[4];
+        for (int k = 0; k < 3; ++k) ch[k] = v::narrowTrunc<N>(v::reinterpret<dv::Wide<T>>(ol[k]), v::reinterpret<dv::Wide<T>>(oh[k]));
+        ch[3] = v::zero<N>();
+        N out[4];
+        v::interleave4(ch, out);
+        T* d = drow + 4 * x0;
+        for (int i = 0; i < 4; ++i) {
+            const ptrdiff_t left = 4 * cnt - i * N::lanes;
+            if (left <= 0) break;
+            v::storeSelected(d + i * N::lanes, out[i], v::firstN<N>(left) & notFourth);
+        }
+    });
+}
+#endif
+
 // Every pixel from its own neighbourhood; which pixels go together does not
 // change a result.
 template <class T>
@@ -138,12 +282,15 @@ void vngInterior(const T* pSrc, int64_t srcStep, const int64_t* interiorSize, co
                  T* pDst, int64_t dstStep, int32_t lp0) {
     const ptrdiff_t iw = interiorSize[0], ih = interiorSize[1];
     if (iw < 1 || ih < 1) return;
-    constexpr int32_t max = kSampleMax<T>;
-    constexpr ptrdiff_t ts = sizeof(T);
-    const float f[3] = {scale ? scale[0] : 1.0f, scale ? scale[1] : 1.0f, scale ? scale[2] : 1.0f};
     for (ptrdiff_t j = 0; j < ih; ++j) {
         const T* srow = byteOffset(pSrc, j * srcStep);
         T* drow = byteOffset(pDst, j * dstStep);
+#if VEK_VEC
+        vngRowVector(srow, srcStep, iw, localPattern(lp0, 0, j), scale, drow);
+#else
+        constexpr int32_t max = kSampleMax<T>;
+        constexpr ptrdiff_t ts = sizeof(T);
+        const float f[3] = {scale ? scale[0] : 1.0f, scale ? scale[1] : 1.0f, scale ? scale[2] : 1.0f};
         for (ptrdiff_t i = 0; i < iw; ++i) {
             Hood n;
             for (int dy = -2; dy <= 2; ++dy) {
@@ -159,6 +306,7 @@ void vngInterior(const T* pSrc, int64_t srcStep, const int64_t* interiorSize, co
             storeSample(d + 1, T(out.g));
             storeSample(d + 2, T(out.r));
         }
+#endif
     }
 }
 
