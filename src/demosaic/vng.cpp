@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
 #include "bayer.h"
 #include "copy_bytes_2d.h"
@@ -137,7 +138,7 @@ inline Bgr vngPixel(const Hood& n, int32_t lp, int32_t max) {
 // signed lane (16 bits at 8u, 32 at 16u): the gradients, the threshold, the
 // entries of both classes (chosen per lane by column parity) and the sums in
 // integers, the divisions and the scale in single precision.  Samples 0 to 2
-// of each pixel are stored with a masked store; sample 3 is never written.
+// of each pixel are stored; sample 3 is never written.
 template <class T>
 void vngRowVector(const T* srow, ptrdiff_t ss, ptrdiff_t width, int32_t lpEven, const float* scale, T* drow) {
     using N = typename dv::Lanes<T>::Narrow;
@@ -151,8 +152,6 @@ void vngRowVector(const T* srow, ptrdiff_t ss, ptrdiff_t width, int32_t lpEven, 
     const M greenLane = evenGreen ? evenLane : ~evenLane;
     const G zero = v::zero<G>(), one = v::set1<G>(1);
     const float f[3] = {scale ? scale[0] : 1.0f, scale ? scale[1] : 1.0f, scale ? scale[2] : 1.0f};
-    // Lanes of the stored vectors that are not sample 3.
-    const v::Mask<N> notFourth = ~v::eq(v::bitAnd(v::iota<N>(), v::set1<N>(3)), v::set1<N>(3));
 
     // One half: 25 taps in, B, G, R out (each clamped, scaled when asked).
     auto half = [&](const G (&t)[5][5], G out[3]) {
@@ -263,14 +262,12 @@ void vngRowVector(const T* srow, ptrdiff_t ss, ptrdiff_t width, int32_t lpEven, 
         N ch[4];
         for (int k = 0; k < 3; ++k) ch[k] = v::narrowTrunc<N>(v::reinterpret<dv::Wide<T>>(ol[k]), v::reinterpret<dv::Wide<T>>(oh[k]));
         ch[3] = v::zero<N>();
-        N out[4];
-        v::interleave4(ch, out);
+        // Interleaved through a stack buffer, then samples 0 to 2 of each
+        // pixel stored; sample 3 is never written.
+        alignas(64) T buf[4 * N::lanes];
+        v::storeInterleaved<4>(buf, ch);
         T* d = drow + 4 * x0;
-        for (int i = 0; i < 4; ++i) {
-            const ptrdiff_t left = 4 * cnt - i * N::lanes;
-            if (left <= 0) break;
-            v::storeSelected(d + i * N::lanes, out[i], v::firstN<N>(left) & notFourth);
-        }
+        for (ptrdiff_t i = 0; i < cnt; ++i) std::memcpy(d + 4 * i, buf + 4 * i, 3 * sizeof(T));
     });
 }
 #endif
