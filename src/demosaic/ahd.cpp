@@ -21,6 +21,7 @@
 
 #include "ahd.h"
 #include "bayer.h"
+#include "demosaic_vec.h"
 #include "implementations.h"
 
 namespace vek {
@@ -36,6 +37,7 @@ inline int64_t reflect(int64_t i, int64_t last) {
 
 template <class T, bool mirrored>
 struct Source {
+    static constexpr bool kMirrored = mirrored;
     const uint8_t* base;
     ptrdiff_t step;
     int64_t wMax, hMax;
@@ -84,6 +86,200 @@ constexpr int kH = 1, kV = 0;  // candidate offsets within a slot or group
 // The colours of a cell by layout code, for (0,0), (1,0), (0,1), (1,1).
 constexpr const char* kCodeCells[4] = {"RGGB", "GBRG", "BGGR", "GRBG"};
 
+
+// ---- vector forms of the row operations (fast region) ---------------------
+#if VEK_VEC
+namespace ahdv {
+
+template <class T>
+using N = typename dv::Lanes<T>::Narrow;
+template <class T>
+using G = dv::Signed<T>;
+
+// cnt entries at p as two signed halves.
+template <class T>
+inline void load2(const T* p, ptrdiff_t cnt, G<T>& lo, G<T>& hi) {
+    const N<T> a = v::loadN<N<T>>(p, cnt);
+    lo = v::reinterpret<G<T>>(v::widenLo(a));
+    hi = v::reinterpret<G<T>>(v::widenHi(a));
+}
+template <class T>
+inline void store2(T* p, ptrdiff_t cnt, G<T> lo, G<T> hi) {
+    using W = dv::Wide<T>;
+    v::storeN(p, v::narrowTrunc<N<T>>(v::reinterpret<W>(lo), v::reinterpret<W>(hi)), cnt);
+}
+// Lanes whose entry parity (entry p0 + lane) equals `parity`.
+template <class V>
+inline v::Mask<V> parityLanes(ptrdiff_t p0, int parity) {
+    const v::Mask<V> even = dv::evenLanes<V>();
+    return ((p0 & 1) == parity) ? even : ~even;
+}
+template <class V>
+inline V clampRange(V x, V lo, V hi) {
+    return v::min(v::max(x, lo), hi);
+}
+
+// Stage 1 over entries 0..n-1; r0..r4 point at entry 0 of source rows r-2 to
+// r+2 (column x - 3).
+template <class T>
+void greenRow(const T* r0, const T* r1, const T* r2, const T* r3, const T* r4, ptrdiff_t n, int greenParity,
+              T* gh, T* gv, T* ch, T* cv) {
+    using V = G<T>;
+    v::forEachVector<N<T>>(0, n, [&](ptrdiff_t p0, ptrdiff_t cnt) {
+        V x[2], xa[2], xb[2], ga[2], gb[2], ua[2], ub[2], va[2], vb[2];
+        load2(r2 + p0, cnt, x[0], x[1]);
+        load2(r2 + p0 - 2, cnt, xa[0], xa[1]);
+        load2(r2 + p0 + 2, cnt, xb[0], xb[1]);
+        load2(r2 + p0 - 1, cnt, ga[0], ga[1]);
+        load2(r2 + p0 + 1, cnt, gb[0], gb[1]);
+        load2(r0 + p0, cnt, ua[0], ua[1]);
+        load2(r4 + p0, cnt, ub[0], ub[1]);
+        load2(r1 + p0, cnt, va[0], va[1]);
+        load2(r3 + p0, cnt, vb[0], vb[1]);
+        const v::Mask<V> green = parityLanes<V>(p0, greenParity);
+        V h[2], vv[2];
+        for (int k = 0; k < 2; ++k) {
+            auto rule = [&](V X, V Xa, V Xb, V Ga, V Gb) {
+                const V t = v::shr<1>(Ga + Gb) + v::shr<2>((X - Xa) + (X - Xb));
+                return clampRange(t, v::min(Ga, Gb), v::max(Ga, Gb));
+            };
+            h[k] = v::select(green, x[k], rule(x[k], xa[k], xb[k], ga[k], gb[k]));
+            vv[k] = v::select(green, x[k], rule(x[k], ua[k], ub[k], va[k], vb[k]));
+        }
+        store2(gh + p0, cnt, h[0], h[1]);
+        store2(gv + p0, cnt, vv[0], vv[1]);
+        store2(ch + p0, cnt, x[0], x[1]);
+        store2(cv + p0, cnt, x[0], x[1]);
+    });
+}
+
+// Stage 2 for one candidate over entries 1..n-2.
+template <class T>
+void colourRows(const T* g0, const T* g1, const T* g2, T* o, T* xr, const T* c0, const T* c2, ptrdiff_t n,
+                int greenParity) {
+    using V = G<T>;
+    const V zero = v::zero<V>(), top = v::set1<V>(typename V::Lane(kSampleMax<T>));
+    auto clamp = [&](V x) { return clampRange(x, zero, top); };
+    // Own colour at the green sites, in place.
+    v::forEachVector<N<T>>(1, n - 1, [&](ptrdiff_t p0, ptrdiff_t cnt) {
+        V ol[2], orr[2], oc[2], gl[2], gr[2], gc[2];
+        load2(o + p0 - 1, cnt, ol[0], ol[1]);
+        load2(o + p0 + 1, cnt, orr[0], orr[1]);
+        load2(o + p0, cnt, oc[0], oc[1]);
+        load2(g1 + p0 - 1, cnt, gl[0], gl[1]);
+        load2(g1 + p0 + 1, cnt, gr[0], gr[1]);
+        load2(g1 + p0, cnt, gc[0], gc[1]);
+        const v::Mask<V> green = parityLanes<V>(p0, greenParity);
+        V out[2];
+        for (int k = 0; k < 2; ++k)
+            out[k] = v::select(green, clamp(gc[k] + v::shr<1>((ol[k] - gl[k]) + (orr[k] - gr[k]))), oc[k]);
+        store2(o + p0, cnt, out[0], out[1]);
+    });
+    // Other colour everywhere.
+    v::forEachVector<N<T>>(1, n - 1, [&](ptrdiff_t p0, ptrdiff_t cnt) {
+        V a[2], b[2], ga[2], gb[2], al[2], ar[2], bl[2], br[2], gal[2], gar[2], gbl[2], gbr[2], gc[2];
+        load2(c0 + p0, cnt, a[0], a[1]);
+        load2(c2 + p0, cnt, b[0], b[1]);
+        load2(g0 + p0, cnt, ga[0], ga[1]);
+        load2(g2 + p0, cnt, gb[0], gb[1]);
+        load2(c0 + p0 - 1, cnt, al[0], al[1]);
+        load2(c0 + p0 + 1, cnt, ar[0], ar[1]);
+        load2(c2 + p0 - 1, cnt, bl[0], bl[1]);
+        load2(c2 + p0 + 1, cnt, br[0], br[1]);
+        load2(g0 + p0 - 1, cnt, gal[0], gal[1]);
+        load2(g0 + p0 + 1, cnt, gar[0], gar[1]);
+        load2(g2 + p0 - 1, cnt, gbl[0], gbl[1]);
+        load2(g2 + p0 + 1, cnt, gbr[0], gbr[1]);
+        load2(g1 + p0, cnt, gc[0], gc[1]);
+        const v::Mask<V> green = parityLanes<V>(p0, greenParity);
+        V out[2];
+        for (int k = 0; k < 2; ++k) {
+            const V two = v::shr<1>((a[k] + b[k]) - (ga[k] + gb[k]));
+            const V four = v::shr<2>((al[k] + ar[k] + bl[k] + br[k]) - (gal[k] + gar[k] + gbl[k] + gbr[k]));
+            out[k] = clamp(gc[k] + v::select(green, two, four));
+        }
+        store2(xr + p0, cnt, out[0], out[1]);
+    });
+}
+
+// 32-bit parts of a vector of samples: four at 8u, two at 16u.
+template <class T>
+inline constexpr int kParts = sizeof(T) == 1 ? 4 : 2;
+template <class T>
+inline void toI32(N<T> a, v::I32 (&out)[kParts<T>]) {
+    if constexpr (sizeof(T) == 1) {
+        const v::U16 lo = v::widenLo(a), hi = v::widenHi(a);
+        out[0] = v::reinterpret<v::I32>(v::widenLo(lo));
+        out[1] = v::reinterpret<v::I32>(v::widenHi(lo));
+        out[2] = v::reinterpret<v::I32>(v::widenLo(hi));
+        out[3] = v::reinterpret<v::I32>(v::widenHi(hi));
+    } else {
+        out[0] = v::reinterpret<v::I32>(v::widenLo(a));
+        out[1] = v::reinterpret<v::I32>(v::widenHi(a));
+    }
+}
+
+// Stages 3 and 4: entries 0..w+1 of the homogeneity row from in[row][k][c]
+// (rows t-1, t, t+1; candidates V, H; R, G, B), each addressed at entry 0.
+template <class T, class Map>
+void homogeneityRow(const T* const (&in)[3][2][3], ptrdiff_t w, Map* out) {
+    using I = v::I32;
+    using U = v::U32;
+    constexpr int P = kParts<T>;
+    v::forEachVector<N<T>>(0, w + 2, [&](ptrdiff_t e0, ptrdiff_t cnt) {
+        // Luma-chroma of each candidate at centre, left, right, up, down.
+        I y[2][5][P], cb[2][5][P], cr[2][5][P];
+        static constexpr int kRow[5] = {1, 1, 1, 0, 2}, kCol[5] = {0, -1, 1, 0, 0};
+        for (int k = 0; k < 2; ++k)
+            for (int q = 0; q < 5; ++q) {
+                I rgb[3][P];
+                for (int c = 0; c < 3; ++c) toI32<T>(v::loadN<N<T>>(in[kRow[q]][k][c] + e0 + 2 + kCol[q], cnt), rgb[c]);
+                for (int i = 0; i < P; ++i) {
+                    const I r = rgb[0][i], g = rgb[1][i], b = rgb[2][i];
+                    auto mul = [](I a, int32_t m) { return v::mullo(a, v::set1<I>(m)); };
+                    const I half = v::set1<I>(128);
+                    y[k][q][i] = v::shr<8>(mul(r, 66) + mul(g, 129) + mul(b, 25) + half);
+                    cb[k][q][i] = v::shr<8>(mul(b, 112) - mul(r, 38) - mul(g, 74) + half);
+                    cr[k][q][i] = v::shr<8>(mul(r, 112) - mul(g, 94) - mul(b, 18) + half);
+                }
+            }
+        I h[P];
+        for (int i = 0; i < P; ++i) {
+            // Distances; chroma distances as unsigned 32-bit values (at most
+            // 3,751,804,928).
+            I dy[2][5];
+            U dc[2][5];
+            for (int k = 0; k < 2; ++k)
+                for (int q = 1; q < 5; ++q) {
+                    dy[k][q] = v::abs(y[k][q][i] - y[k][0][i]);
+                    const I db = cb[k][q][i] - cb[k][0][i], dr = cr[k][q][i] - cr[k][0][i];
+                    dc[k][q] = v::reinterpret<U>(v::mullo(db, db)) + v::reinterpret<U>(v::mullo(dr, dr));
+                }
+            const I epsY = v::min(v::max(dy[1][1], dy[1][2]), v::max(dy[0][3], dy[0][4]));
+            const U epsC = v::min(v::max(dc[1][1], dc[1][2]), v::max(dc[0][3], dc[0][4]));
+            I n[2] = {v::zero<I>(), v::zero<I>()};
+            for (int k = 0; k < 2; ++k)
+                for (int q = 1; q < 5; ++q) {
+                    const v::Mask<I> okY = v::le(dy[k][q], epsY);
+                    const v::Mask<U> okC = v::le(dc[k][q], epsC);
+                    const I both = v::bitAnd(v::select(okY, v::set1<I>(1), v::zero<I>()),
+                                             v::reinterpret<I>(v::select(okC, v::set1<U>(1), v::zero<U>())));
+                    n[k] = n[k] + both;
+                }
+            h[i] = n[1] - n[0];
+        }
+        if constexpr (sizeof(T) == 1) {
+            const v::I16 a = v::narrowSat<v::I16>(h[0], h[1]), b = v::narrowSat<v::I16>(h[2], h[3]);
+            v::storeN(out + e0, v::narrowSat<v::I8>(a, b), cnt);
+        } else {
+            v::storeN(out + e0, v::narrowSat<v::I16>(h[0], h[1]), cnt);
+        }
+    });
+}
+
+}  // namespace ahdv
+#endif
+
 // ---- the band pipeline -----------------------------------------------------
 // Runs the five stages over region (x, y, w, h) whose first pixel has layout
 // code `code`, with source rows y-5 .. y+h+4 and columns x-5 .. x+w+4 read
@@ -125,6 +321,13 @@ void ahdPipeline(const Src& src, vekiRoiRect region, int32_t code, T* pDst, ptrd
         T* gv = green(r, kV);
         T* ch = own(r, kH);
         T* cv = own(r, kV);
+#if VEK_VEC
+        if constexpr (!Src::kMirrored) {
+            auto at = [&](int64_t rr) { return reinterpret_cast<const T*>(src.row(rr).p) + (x - 3); };
+            ahdv::greenRow<T>(at(r - 2), at(r - 1), at(r), at(r + 1), at(r + 2), N, kd.greenParity, gh, gv, ch, cv);
+            return;
+        }
+#endif
         const auto s0 = src.row(r - 2), s1 = src.row(r - 1), s2 = src.row(r), s3 = src.row(r + 1), s4 = src.row(r + 2);
         for (int64_t p = 0; p < N; ++p) {
             const int64_t c = x - 3 + p;
@@ -151,6 +354,12 @@ void ahdPipeline(const Src& src, vekiRoiRect region, int32_t code, T* pDst, ptrd
         T* xr = other(q, k);
         const T* c0 = own(q - 1, k);  // q's other colour at the own-colour sites of q - 1
         const T* c2 = own(q + 1, k);
+#if VEK_VEC
+        if constexpr (!Src::kMirrored) {
+            ahdv::colourRows<T>(g0, g1, g2, o, xr, c0, c2, N, kd.greenParity);
+            return;
+        }
+#endif
         for (int64_t p = 1; p < N - 1; ++p) {
             if ((p & 1) != kd.greenParity) continue;
             const int32_t s = (S::get(o, p - 1) - S::get(g1, p - 1)) + (S::get(o, p + 1) - S::get(g1, p + 1));
@@ -190,6 +399,13 @@ void ahdPipeline(const Src& src, vekiRoiRect region, int32_t code, T* pDst, ptrd
         column(win[0], 1);
         column(win[1], 2);
         T* out = mapRow(t);
+#if VEK_VEC
+        if constexpr (!Src::kMirrored) {
+            const T* const(&rows)[3][2][3] = in;
+            ahdv::homogeneityRow<T>(rows, w, reinterpret_cast<typename S::Map*>(out));
+            return;
+        }
+#endif
         for (int64_t e = 0; e < w + 2; ++e) {
             column(win[2], e + 3);
             AhdLumaChroma hh[5], vv[5];

@@ -315,7 +315,7 @@ TEST(Ahd, SixteenBitOnSevenBitDataEqualsEightBit) {
 // The interior equals the band kernel of code 0 on the same fast region.
 TEST(Ahd, InteriorEqualsTheCodeZeroBandKernel) {
     std::mt19937 rng(12);
-    for (int fw : {2, 6, 26, 58, 64})
+    for (int fw : {2, 6, 14, 16, 18, 26, 30, 32, 34, 58, 62, 64, 66, 126})
         for (int fh : {2, 4, 10}) {
             const int W = fw + 14, H = fh + 12;
             Mosaic<uint8_t> m(W, H);
