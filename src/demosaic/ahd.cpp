@@ -277,6 +277,52 @@ void homogeneityRow(const T* const (&in)[3][2][3], ptrdiff_t w, Map* out) {
     });
 }
 
+
+// Stage 5: window sums by vector, the running decision lane by lane, the
+// chosen candidate's samples by vector.  m0..m2: homogeneity rows of r-1, r,
+// r+1 at entry 0; cand[k][c]: candidate k (V, H), channel c, at entry 3.
+template <class T, class Map>
+void selectRow(const Map* m0, const Map* m1, const Map* m2, const T* const (&cand)[2][3], ptrdiff_t w, T* d) {
+    using V = G<T>;
+    using MV = std::conditional_t<sizeof(Map) == 1, v::I8, v::I16>;
+    constexpr ptrdiff_t L = N<T>::lanes;
+    int32_t running = 1;
+    v::forEachVector<N<T>>(0, w, [&](ptrdiff_t j0, ptrdiff_t cnt) {
+        // Homogeneity entries as signed bytes, widened.
+        auto entries = [&](const Map* m, ptrdiff_t off, V& lo, V& hi) {
+            const MV a = v::loadN<MV>(m + j0 + off, cnt);
+            if constexpr (sizeof(Map) == 1) {
+                lo = v::widenLo(a);
+                hi = v::widenHi(a);
+            } else {
+                const v::I16 b = v::shr<8>(v::shl<8>(a));  // the low 8 bits, signed
+                lo = v::widenLo(b);
+                hi = v::widenHi(b);
+            }
+        };
+        V lo = v::zero<V>(), hi = v::zero<V>();
+        for (const Map* m : {m0, m1, m2})
+            for (ptrdiff_t off = 0; off < 3; ++off) {
+                V a, b;
+                entries(m, off, a, b);
+                lo = lo + a;
+                hi = hi + b;
+            }
+        alignas(64) typename V::Lane sums[2 * V::lanes];
+        v::store(sums, lo);
+        v::store(sums + V::lanes, hi);
+        uint64_t vertical = 0;
+        for (ptrdiff_t i = 0; i < cnt; ++i)
+            if (!ahdChoose(int32_t(sums[i]), running)) vertical |= uint64_t(1) << i;
+        const v::Mask<N<T>> useV = v::fromBits<N<T>>(vertical);
+        N<T> out[3];
+        for (int c = 0; c < 3; ++c)
+            out[c] = v::select(useV, v::loadN<N<T>>(cand[0][c] + j0, cnt), v::loadN<N<T>>(cand[1][c] + j0, cnt));
+        v::storeInterleavedN<3>(d + 3 * j0, cnt, out);
+        (void)L;
+    });
+}
+
 }  // namespace ahdv
 #endif
 
@@ -426,6 +472,16 @@ void ahdPipeline(const Src& src, vekiRoiRect region, int32_t code, T* pDst, ptrd
         const T* m2 = mapRow(r + 1);
         const T* cand[2][3] = {{red(r, kV), green(r, kV), blue(r, kV)}, {red(r, kH), green(r, kH), blue(r, kH)}};
         T* d = pDst + (r - y) * dstRow;
+#if VEK_VEC
+        if constexpr (!Src::kMirrored) {
+            using Map = typename S::Map;
+            const T* const at3[2][3] = {{cand[0][0] + 3, cand[0][1] + 3, cand[0][2] + 3},
+                                        {cand[1][0] + 3, cand[1][1] + 3, cand[1][2] + 3}};
+            ahdv::selectRow<T>(reinterpret_cast<const Map*>(m0), reinterpret_cast<const Map*>(m1),
+                               reinterpret_cast<const Map*>(m2), at3, w, d);
+            return;
+        }
+#endif
         int32_t running = 1;
         for (int64_t j = 0; j < w; ++j) {
             int32_t sum = 0;
