@@ -202,51 +202,40 @@ void colourRows(const T* g0, const T* g1, const T* g2, T* o, T* xr, const T* c0,
     });
 }
 
-// 32-bit parts of a vector of samples: four at 8u, two at 16u.
-template <class T>
-inline constexpr int kParts = sizeof(T) == 1 ? 4 : 2;
-template <class T>
-inline void toI32(N<T> a, v::I32 (&out)[kParts<T>]) {
-    if constexpr (sizeof(T) == 1) {
-        const v::U16 lo = v::widenLo(a), hi = v::widenHi(a);
-        out[0] = v::reinterpret<v::I32>(v::widenLo(lo));
-        out[1] = v::reinterpret<v::I32>(v::widenHi(lo));
-        out[2] = v::reinterpret<v::I32>(v::widenLo(hi));
-        out[3] = v::reinterpret<v::I32>(v::widenHi(hi));
-    } else {
-        out[0] = v::reinterpret<v::I32>(v::widenLo(a));
-        out[1] = v::reinterpret<v::I32>(v::widenHi(a));
-    }
-}
-
 // Stages 3 and 4: entries 0..w+1 of the homogeneity row from in[row][k][c]
 // (rows t-1, t, t+1; candidates V, H; R, G, B), each addressed at entry 0.
+// Lanes of twice the sample width: at 8u luma sums fit unsigned 16 bits,
+// chroma values signed 16 bits and chroma distances (at most 57248) unsigned
+// 16 bits; at 16u the same in 32 bits (distances at most 3,751,804,928,
+// unsigned).
 template <class T, class Map>
 void homogeneityRow(const T* const (&in)[3][2][3], ptrdiff_t w, Map* out) {
-    using I = v::I32;
-    using U = v::U32;
-    constexpr int P = kParts<T>;
+    using I = G<T>;
+    using U = dv::Wide<T>;
+    using L = typename I::Lane;
+    using UL = typename U::Lane;
     v::forEachVector<N<T>>(0, w + 2, [&](ptrdiff_t e0, ptrdiff_t cnt) {
         // Luma-chroma of each candidate at centre, left, right, up, down.
-        I y[2][5][P], cb[2][5][P], cr[2][5][P];
+        I y[2][5][2], cb[2][5][2], cr[2][5][2];
         static constexpr int kRow[5] = {1, 1, 1, 0, 2}, kCol[5] = {0, -1, 1, 0, 0};
+        const U halfU = v::set1<U>(UL(128));
+        const I halfI = v::set1<I>(L(128));
         for (int k = 0; k < 2; ++k)
             for (int q = 0; q < 5; ++q) {
-                I rgb[3][P];
-                for (int c = 0; c < 3; ++c) toI32<T>(v::loadN<N<T>>(in[kRow[q]][k][c] + e0 + 2 + kCol[q], cnt), rgb[c]);
-                for (int i = 0; i < P; ++i) {
+                I rgb[3][2];
+                for (int c = 0; c < 3; ++c) load2(in[kRow[q]][k][c] + e0 + 2 + kCol[q], cnt, rgb[c][0], rgb[c][1]);
+                for (int i = 0; i < 2; ++i) {
                     const I r = rgb[0][i], g = rgb[1][i], b = rgb[2][i];
-                    auto mul = [](I a, int32_t m) { return v::mullo(a, v::set1<I>(m)); };
-                    const I half = v::set1<I>(128);
-                    y[k][q][i] = v::shr<8>(mul(r, 66) + mul(g, 129) + mul(b, 25) + half);
-                    cb[k][q][i] = v::shr<8>(mul(b, 112) - mul(r, 38) - mul(g, 74) + half);
-                    cr[k][q][i] = v::shr<8>(mul(r, 112) - mul(g, 94) - mul(b, 18) + half);
+                    auto mu = [](I a, int m) { return v::mullo(v::reinterpret<U>(a), v::set1<U>(UL(m))); };
+                    auto mi = [](I a, int m) { return v::mullo(a, v::set1<I>(L(m))); };
+                    y[k][q][i] = v::reinterpret<I>(v::shr<8>(mu(r, 66) + mu(g, 129) + mu(b, 25) + halfU));
+                    cb[k][q][i] = v::shr<8>(mi(b, 112) - mi(r, 38) - mi(g, 74) + halfI);
+                    cr[k][q][i] = v::shr<8>(mi(r, 112) - mi(g, 94) - mi(b, 18) + halfI);
                 }
             }
-        I h[P];
-        for (int i = 0; i < P; ++i) {
-            // Distances; chroma distances as unsigned 32-bit values (at most
-            // 3,751,804,928).
+        I h[2];
+        const I oneI = v::set1<I>(1), zeroI = v::zero<I>();
+        for (int i = 0; i < 2; ++i) {
             I dy[2][5];
             U dc[2][5];
             for (int k = 0; k < 2; ++k)
@@ -257,26 +246,21 @@ void homogeneityRow(const T* const (&in)[3][2][3], ptrdiff_t w, Map* out) {
                 }
             const I epsY = v::min(v::max(dy[1][1], dy[1][2]), v::max(dy[0][3], dy[0][4]));
             const U epsC = v::min(v::max(dc[1][1], dc[1][2]), v::max(dc[0][3], dc[0][4]));
-            I n[2] = {v::zero<I>(), v::zero<I>()};
+            I n[2] = {zeroI, zeroI};
             for (int k = 0; k < 2; ++k)
                 for (int q = 1; q < 5; ++q) {
-                    const v::Mask<I> okY = v::le(dy[k][q], epsY);
-                    const v::Mask<U> okC = v::le(dc[k][q], epsC);
-                    const I both = v::bitAnd(v::select(okY, v::set1<I>(1), v::zero<I>()),
-                                             v::reinterpret<I>(v::select(okC, v::set1<U>(1), v::zero<U>())));
-                    n[k] = n[k] + both;
+                    const I okY = v::select(v::le(dy[k][q], epsY), oneI, zeroI);
+                    const I okC = v::reinterpret<I>(v::select(v::le(dc[k][q], epsC), v::set1<U>(1), v::zero<U>()));
+                    n[k] = n[k] + v::bitAnd(okY, okC);
                 }
             h[i] = n[1] - n[0];
         }
-        if constexpr (sizeof(T) == 1) {
-            const v::I16 a = v::narrowSat<v::I16>(h[0], h[1]), b = v::narrowSat<v::I16>(h[2], h[3]);
-            v::storeN(out + e0, v::narrowSat<v::I8>(a, b), cnt);
-        } else {
+        if constexpr (sizeof(T) == 1)
+            v::storeN(out + e0, v::narrowSat<v::I8>(h[0], h[1]), cnt);
+        else
             v::storeN(out + e0, v::narrowSat<v::I16>(h[0], h[1]), cnt);
-        }
     });
 }
-
 
 // Stage 5: window sums by vector, the running decision lane by lane, the
 // chosen candidate's samples by vector.  m0..m2: homogeneity rows of r-1, r,
@@ -435,6 +419,14 @@ void ahdPipeline(const Src& src, vekiRoiRect region, int32_t code, T* pDst, ptrd
                 in[i][k][1] = green(t - 1 + i, k);
                 in[i][k][2] = blue(t - 1 + i, k);
             }
+        T* const out = mapRow(t);
+#if VEK_VEC
+        if constexpr (!Src::kMirrored) {
+            const T* const(&rows)[3][2][3] = in;
+            ahdv::homogeneityRow<T>(rows, w, reinterpret_cast<typename S::Map*>(out));
+            return;
+        }
+#endif
         // A sliding window of three columns of luma-chroma triples.
         AhdLumaChroma win[3][3][2];  // [column][row][candidate]
         auto column = [&](AhdLumaChroma (&col)[3][2], int64_t p) {
@@ -444,14 +436,6 @@ void ahdPipeline(const Src& src, vekiRoiRect region, int32_t code, T* pDst, ptrd
         };
         column(win[0], 1);
         column(win[1], 2);
-        T* out = mapRow(t);
-#if VEK_VEC
-        if constexpr (!Src::kMirrored) {
-            const T* const(&rows)[3][2][3] = in;
-            ahdv::homogeneityRow<T>(rows, w, reinterpret_cast<typename S::Map*>(out));
-            return;
-        }
-#endif
         for (int64_t e = 0; e < w + 2; ++e) {
             column(win[2], e + 3);
             AhdLumaChroma hh[5], vv[5];
