@@ -185,7 +185,7 @@ TEST(CfaToRgb, EqualsModelOnRandomRectangles) {
 }
 
 TEST(CfaToRgb, EqualsModelAtWidthsAroundTheBlocks) {
-    for (int w : vektest::sweepWidths({8, 16}, 33))
+    for (int w : vektest::sweepWidths({8, 16, 32, 64}, 33))
         for (int h = 1; h <= 5; ++h)
             for (int pattern = 0; pattern < 4; ++pattern) {
                 // Whole image, and an interior-only rectangle at an odd origin.

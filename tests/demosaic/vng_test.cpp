@@ -304,7 +304,7 @@ TEST(Vng, EqualsModelOnRandomRectangles) {
 template <class T>
 void kernelSweep(int maxWidth) {
     const int64_t ts = sizeof(T), P = 4 * ts;
-    std::vector<int> widths = vektest::sweepWidths({2, 4, 8, 16}, maxWidth);
+    std::vector<int> widths = vektest::sweepWidths({2, 4, 8, 16, 32, 64}, maxWidth);
     static const float kScale[3] = {0.5f, 1.5f, 2.0f};
     for (int iw : widths)
         for (int ih = 1; ih <= 5; ++ih)
