@@ -98,15 +98,18 @@ void cfaInteriorRowVector(const T* srow, ptrdiff_t ss, ptrdiff_t width, int32_t 
         for (int k = 0; k < 3; ++k) out[k] = v::select(even, e[k], o[k]);
     };
     v::forEachVector<N>(0, width, [&](ptrdiff_t x0, ptrdiff_t n) {
-        W lo[13], hi[13];
-        for (int i = 0; i < 13; ++i) {
-            const N a = v::loadN<N>(srow + kTap[i][1] * ss + x0 + kTap[i][0], n);
-            lo[i] = v::widenLo(a);
-            hi[i] = v::widenHi(a);
-        }
-        W ol[3], oh[3];
-        half(lo, ol);
-        half(hi, oh);
+        // Each half reloads its taps (cheap) rather than holding 26 vectors.
+        auto taps = [&](bool upper, W (&t)[13]) {
+            for (int i = 0; i < 13; ++i) {
+                const N a = v::loadN<N>(srow + kTap[i][1] * ss + x0 + kTap[i][0], n);
+                t[i] = upper ? v::widenHi(a) : v::widenLo(a);
+            }
+        };
+        W t[13], ol[3], oh[3];
+        taps(false, t);
+        half(t, ol);
+        taps(true, t);
+        half(t, oh);
         N out[3];
         for (int k = 0; k < 3; ++k) out[k] = v::narrowTrunc<N>(ol[k], oh[k]);
         v::storeInterleavedN<3>(drow + 3 * x0, n, out);
