@@ -295,10 +295,10 @@ void selectRow(const Map* m0, const Map* m1, const Map* m2, const T* const (&can
         alignas(64) typename V::Lane sums[2 * V::lanes];
         v::store(sums, lo);
         v::store(sums + V::lanes, hi);
-        uint64_t vertical = 0;
-        for (ptrdiff_t i = 0; i < cnt; ++i)
-            if (!ahdChoose(int32_t(sums[i]), running)) vertical |= uint64_t(1) << i;
-        const v::Mask<N<T>> useV = v::fromBits<N<T>>(vertical);
+        using Lane = typename N<T>::Lane;
+        alignas(64) Lane vertical[N<T>::lanes] = {};
+        for (ptrdiff_t i = 0; i < cnt; ++i) vertical[i] = ahdChoose(int32_t(sums[i]), running) ? Lane(0) : Lane(~Lane(0));
+        const v::Mask<N<T>> useV = v::ne(v::load<N<T>>(vertical), v::zero<N<T>>());
         N<T> out[3];
         for (int c = 0; c < 3; ++c)
             out[c] = v::select(useV, v::loadN<N<T>>(cand[0][c] + j0, cnt), v::loadN<N<T>>(cand[1][c] + j0, cnt));
