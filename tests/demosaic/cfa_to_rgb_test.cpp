@@ -329,3 +329,40 @@ TEST(CfaToRgb, ClipsInSixtyFourBitsAndKeepsTheCallersRectangle) {
 }
 
 }  // namespace
+
+#ifdef VEK_HAVE_OPENCV
+#include <opencv2/imgproc.hpp>
+
+namespace {
+
+// OpenCV's edge-aware demosaicing agrees with the interior rules in red and
+// blue everywhere and in the green of green sites (its green at red and blue
+// sites follows another rule).
+template <class T>
+void againstOpenCv(int cvType) {
+    const int W = 67, H = 41;
+    Mosaic<T> m(W, H);
+    m.random(77, sizeof(T) == 1 ? 255 : 65535);
+    const vekiRoiRect roi{0, 0, W, H};
+    std::vector<T> ours(size_t(3 * W * H));
+    ASSERT_EQ(cfaFn<T>()(m.ptr(), &roi, {W, H}, W * int(sizeof(T)), ours.data(), 3 * W * int(sizeof(T)), vekBayerPatternRGGB), 0);
+    const cv::Mat in(H, W, cvType, m.ptr());
+    cv::Mat out;
+    cv::cvtColor(in, out, cv::COLOR_BayerRGGB2RGB_EA);
+    for (int r = 2; r < H - 2; ++r)
+        for (int c = 2; c < W - 2; ++c) {
+            const T* cvp = out.ptr<T>(r) + 3 * c;
+            const T* o = &ours[size_t(3 * (r * W + c))];
+            EXPECT_EQ(o[0], cvp[0]) << c << "," << r;
+            EXPECT_EQ(o[2], cvp[2]) << c << "," << r;
+            if (dmtest::colourAt(vekBayerPatternRGGB, c, r) == 'G') EXPECT_EQ(o[1], cvp[1]) << c << "," << r;
+        }
+}
+
+TEST(CfaInterior, AgreesWithOpenCvEdgeAwareWhereTheRulesMeet) {
+    againstOpenCv<uint8_t>(CV_8UC1);
+    againstOpenCv<uint16_t>(CV_16UC1);
+}
+
+}  // namespace
+#endif
