@@ -355,7 +355,9 @@ void againstOpenCv(int cvType) {
             const T* o = &ours[size_t(3 * (r * W + c))];
             EXPECT_EQ(o[0], cvp[0]) << c << "," << r;
             EXPECT_EQ(o[2], cvp[2]) << c << "," << r;
-            if (dmtest::colourAt(vekBayerPatternRGGB, c, r) == 'G') EXPECT_EQ(o[1], cvp[1]) << c << "," << r;
+            if (dmtest::colourAt(vekBayerPatternRGGB, c, r) == 'G') {
+                EXPECT_EQ(o[1], cvp[1]) << c << "," << r;
+            }
         }
 }
 
