@@ -172,8 +172,8 @@ TEST(Ahd, PixelRules) {
     auto h16 = lumas({100, 104, 90, 100, 130}), v16 = lumas({100, 120, 100, 97, 106});
     EXPECT_EQ(vek::ahdHomogeneity<int64_t>(h16.data(), v16.data()), -1);
     // A chroma distance above 2^31: exact in 64 bits.
-    const vek::AhdLumaChroma c0{0, 28672, -4608}, far{0, -28672, 4608};
-    const vek::AhdLumaChroma h[5] = {c0, far, c0, c0, c0};
+    const vek::AhdLumaChroma c0{0, 28672, -4608}, distant{0, -28672, 4608};
+    const vek::AhdLumaChroma h[5] = {c0, distant, c0, c0, c0};
     const vek::AhdLumaChroma v[5] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 10, 30}, {0, 0, 0}};
     EXPECT_EQ(vek::ahdHomogeneity<int64_t>(h, v), -1);
     // Selection: 0, 0, -2, 0, 0, +1, 0 choose H, H, V, V, V, H, H.

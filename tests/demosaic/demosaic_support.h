@@ -3,8 +3,12 @@
 // independently of the library's code.
 #pragma once
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/mman.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -45,17 +49,33 @@ struct Mosaic {
 class FencedBuffer {
 public:
     FencedBuffer(size_t n, bool front) : n_(n) {
+#ifdef _WIN32
+        SYSTEM_INFO si;
+        GetSystemInfo(&si);
+        const size_t page = si.dwPageSize;
+#else
         const size_t page = size_t(sysconf(_SC_PAGESIZE));
+#endif
         const size_t body = (n + page - 1) / page * page;
         mapped_ = body + 2 * page;
+#ifdef _WIN32
+        base_ = static_cast<uint8_t*>(VirtualAlloc(nullptr, mapped_, MEM_RESERVE, PAGE_NOACCESS));
+        if (base_ == nullptr) return;
+        VirtualAlloc(base_ + page, body, MEM_COMMIT, PAGE_READWRITE);
+#else
         void* m = mmap(nullptr, mapped_, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (m == MAP_FAILED) return;
         base_ = static_cast<uint8_t*>(m);
         mprotect(base_ + page, body, PROT_READ | PROT_WRITE);
+#endif
         data_ = front ? base_ + page : base_ + page + body - n;
     }
     ~FencedBuffer() {
+#ifdef _WIN32
+        if (base_) VirtualFree(base_, 0, MEM_RELEASE);
+#else
         if (base_) munmap(base_, mapped_);
+#endif
     }
     FencedBuffer(const FencedBuffer&) = delete;
     FencedBuffer& operator=(const FencedBuffer&) = delete;
