@@ -262,12 +262,24 @@ void vngRowVector(const T* srow, ptrdiff_t ss, ptrdiff_t width, int32_t lpEven, 
         N ch[4];
         for (int k = 0; k < 3; ++k) ch[k] = v::narrowTrunc<N>(v::reinterpret<dv::Wide<T>>(ol[k]), v::reinterpret<dv::Wide<T>>(oh[k]));
         ch[3] = v::zero<N>();
+        T* d = drow + 4 * x0;
+#if VEK_VEC_AVX512
+        // Masked stores of samples 0 to 2; sample 3 is never written.
+        N out[4];
+        v::interleave4(ch, out);
+        const v::Mask<N> notFourth = ~v::eq(v::bitAnd(v::iota<N>(), v::set1<N>(3)), v::set1<N>(3));
+        for (int i = 0; i < 4; ++i) {
+            const ptrdiff_t left = 4 * cnt - i * N::lanes;
+            if (left <= 0) break;
+            v::storeSelected(d + i * N::lanes, out[i], v::firstN<N>(left) & notFourth);
+        }
+#else
         // Interleaved through a stack buffer, then samples 0 to 2 of each
         // pixel stored; sample 3 is never written.
         alignas(64) T buf[4 * N::lanes];
         v::storeInterleaved<4>(buf, ch);
-        T* d = drow + 4 * x0;
         for (ptrdiff_t i = 0; i < cnt; ++i) std::memcpy(d + 4 * i, buf + 4 * i, 3 * sizeof(T));
+#endif
     });
 }
 #endif
