@@ -269,7 +269,6 @@ template <class T, class Map>
 void selectRow(const Map* m0, const Map* m1, const Map* m2, const T* const (&cand)[2][3], ptrdiff_t w, T* d) {
     using V = G<T>;
     using MV = std::conditional_t<sizeof(Map) == 1, v::I8, v::I16>;
-    constexpr ptrdiff_t L = N<T>::lanes;
     int32_t running = 1;
     v::forEachVector<N<T>>(0, w, [&](ptrdiff_t j0, ptrdiff_t cnt) {
         // Homogeneity entries as signed bytes, widened.
@@ -303,7 +302,6 @@ void selectRow(const Map* m0, const Map* m1, const Map* m2, const T* const (&can
         for (int c = 0; c < 3; ++c)
             out[c] = v::select(useV, v::loadN<N<T>>(cand[0][c] + j0, cnt), v::loadN<N<T>>(cand[1][c] + j0, cnt));
         v::storeInterleavedN<3>(d + 3 * j0, cnt, out);
-        (void)L;
     });
 }
 
