@@ -60,58 +60,42 @@ inline void cfaPixel(S s, int32_t lp, T* d) {
 
 // ---- interior kernels ------------------------------------------------------
 #if VEK_VEC
-// One row of the interior, a vector of samples at a time, one pixel per wide
-// lane: both site rules for every lane, chosen by column parity (even
-// columns local pattern lpEven).
+// One row of the interior, a vector of samples at a time, one pixel per lane:
+// both site rules for every lane, chosen by column parity (even columns local
+// pattern lpEven).  Two-sample means are the rounding average, differences
+// two saturating subtractions joined by OR; four-sample means add in lanes of
+// twice the width.
 template <class T>
 void cfaInteriorRowVector(const T* srow, ptrdiff_t ss, ptrdiff_t width, int32_t lpEven, T* drow) {
     using N = typename dv::Lanes<T>::Narrow;
     using W = dv::Wide<T>;
-    using I = dv::Signed<T>;
-    const v::Mask<W> even = dv::evenLanes<W>();
-    const W one = v::set1<W>(1), two = v::set1<W>(2);
-    auto m2 = [&](W a, W b) { return v::shr<1>(a + b + one); };
-    auto m4 = [&](W a, W b, W c, W d) { return v::shr<2>(a + b + c + d + two); };
-    auto absDiff = [](W a, W b) { return v::abs(v::reinterpret<I>(a) - v::reinterpret<I>(b)); };
-    // Taps: 0 centre, 1 left, 2 right, 3 up, 4 down, 5-8 diagonals, 9-12 two
-    // pixels left, right, up, down.
-    static constexpr int kTap[13][2] = {{0, 0},  {-1, 0}, {1, 0},  {0, -1}, {0, 1}, {-1, -1}, {1, -1},
-                                        {-1, 1}, {1, 1},  {-2, 0}, {2, 0},  {0, -2}, {0, 2}};
-    auto half = [&](const W* t, W out[3]) {
-        const W horiz = m2(t[1], t[2]), vert = m2(t[3], t[4]);
-        const W opposite = m4(t[5], t[6], t[7], t[8]);
-        const I dH = absDiff(t[9], t[10]), dV = absDiff(t[11], t[12]);
-        const W g = v::reinterpret<W>(v::select(v::lt(dH, dV), v::reinterpret<I>(horiz),
-                                                v::select(v::lt(dV, dH), v::reinterpret<I>(vert),
-                                                          v::reinterpret<I>(m4(t[1], t[2], t[3], t[4])))));
-        auto rgb = [&](int32_t lp, W o[3]) {
+    const v::Mask<N> even = dv::evenLanes<N>();
+    const W two = v::set1<W>(2);
+    auto mean4 = [&](N a, N b, N c, N d) {
+        const W lo = v::widenLo(a) + v::widenLo(b) + v::widenLo(c) + v::widenLo(d) + two;
+        const W hi = v::widenHi(a) + v::widenHi(b) + v::widenHi(c) + v::widenHi(d) + two;
+        return v::narrowTrunc<N>(v::shr<2>(lo), v::shr<2>(hi));
+    };
+    auto absDiff = [](N a, N b) { return v::subSat(a, b) | v::subSat(b, a); };
+    v::forEachVector<N>(0, width, [&](ptrdiff_t x0, ptrdiff_t n) {
+        auto ld = [&](int dx, int dy) { return v::loadN<N>(srow + dy * ss + x0 + dx, n); };
+        const N c = ld(0, 0), l = ld(-1, 0), r = ld(1, 0), u = ld(0, -1), d = ld(0, 1);
+        const N horiz = v::avg(l, r), vert = v::avg(u, d);
+        const N opposite = mean4(ld(-1, -1), ld(1, -1), ld(-1, 1), ld(1, 1));
+        const N dH = absDiff(ld(-2, 0), ld(2, 0)), dV = absDiff(ld(0, -2), ld(0, 2));
+        const N g = v::select(v::lt(dH, dV), horiz, v::select(v::lt(dV, dH), vert, mean4(l, r, u, d)));
+        auto rgb = [&](int32_t lp, N o[3]) {
             switch (lp) {
-                case vekBayerPatternBGGR: o[0] = opposite, o[1] = g, o[2] = t[0]; break;
-                case vekBayerPatternRGGB: o[0] = t[0], o[1] = g, o[2] = opposite; break;
-                case vekBayerPatternGBRG: o[0] = vert, o[1] = t[0], o[2] = horiz; break;
-                default: o[0] = horiz, o[1] = t[0], o[2] = vert; break;
+                case vekBayerPatternBGGR: o[0] = opposite, o[1] = g, o[2] = c; break;
+                case vekBayerPatternRGGB: o[0] = c, o[1] = g, o[2] = opposite; break;
+                case vekBayerPatternGBRG: o[0] = vert, o[1] = c, o[2] = horiz; break;
+                default: o[0] = horiz, o[1] = c, o[2] = vert; break;
             }
         };
-        W e[3], o[3];
+        N e[3], o[3], out[3];
         rgb(lpEven, e);
         rgb(lpEven ^ 2, o);
         for (int k = 0; k < 3; ++k) out[k] = v::select(even, e[k], o[k]);
-    };
-    v::forEachVector<N>(0, width, [&](ptrdiff_t x0, ptrdiff_t n) {
-        // Each half reloads its taps (cheap) rather than holding 26 vectors.
-        auto taps = [&](bool upper, W (&t)[13]) {
-            for (int i = 0; i < 13; ++i) {
-                const N a = v::loadN<N>(srow + kTap[i][1] * ss + x0 + kTap[i][0], n);
-                t[i] = upper ? v::widenHi(a) : v::widenLo(a);
-            }
-        };
-        W t[13], ol[3], oh[3];
-        taps(false, t);
-        half(t, ol);
-        taps(true, t);
-        half(t, oh);
-        N out[3];
-        for (int k = 0; k < 3; ++k) out[k] = v::narrowTrunc<N>(ol[k], oh[k]);
         v::storeInterleavedN<3>(drow + 3 * x0, n, out);
     });
 }
