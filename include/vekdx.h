@@ -374,7 +374,8 @@ vekStatus vekiCFAToRGB_16u_C1C3R(const uint16_t* pSrc, const vekiRoiRect* srcRoi
  * the destination pixel of region pixel (x, y).  scale: null, or factors for
  * B, G, R applied to the results (products clamped to the sample range, NaN
  * giving 0).  Pixels at least two pixels inside every image edge are
- * interpolated and keep their fourth sample; the region's pixels within two
+ * interpolated (each missing colour by one single-precision division,
+ * converted in the current rounding mode) and keep their fourth sample; the region's pixels within two
  * pixels of an edge are copies, all four samples, of the nearest interpolated
  * column or row.  Region columns and rows beyond the image are not computed
  * (the whole-width row copies carry their old bytes).  A region without an
