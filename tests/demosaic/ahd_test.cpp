@@ -251,6 +251,17 @@ void compareWithModel(int W, int H, vekiRoiRect roi, int grid, uint32_t seed, Da
             if (!(negativeSteps && k == 0) && tmp.data()[rowStart + b] != tmpBefore[size_t(rowStart + b)])
                 FAIL() << "scratch row " << k << " byte " << b << " written";
     }
+    // The same call into a destination of tight rows between guard pages.
+    {
+        dmtest::FencedBuffer fenced(size_t(rowBytes * clipped.h), (seed >> 2) & 1);
+        T* fd = reinterpret_cast<T*>(negativeSteps ? fenced.data() + (clipped.h - 1) * rowBytes : fenced.data());
+        ASSERT_EQ(ahdFn<T>()(s, &roi, {W, H}, int32_t(ss), fd, int32_t(negativeSteps ? -rowBytes : rowBytes), grid,
+                             reinterpret_cast<T*>(t), int32_t(ts)), 0);
+        for (int64_t r = 0; r < clipped.h; ++r)
+            for (int64_t i = 0; i < 3 * clipped.w; ++i)
+                ASSERT_EQ(int(at<T>(fenced.data() + r * rowBytes, i)),
+                          expected[size_t(3 * clipped.w * (negativeSteps ? clipped.h - 1 - r : r) + i)]);
+    }
     for (int64_t r = 0; r < clipped.h; ++r) {
         const uint8_t* row = dst.row(int(negativeSteps ? clipped.h - 1 - r : r));
         for (int64_t i = 0; i < 3 * clipped.w; ++i)
