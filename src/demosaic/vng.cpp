@@ -134,27 +134,25 @@ inline Bgr vngPixel(const Hood& n, int32_t lp, int32_t max) {
 
 // ---- interior kernel -------------------------------------------------------
 #if VEK_VEC
-// One interior row, a vector of samples at a time, one pixel per widened
-// signed lane (16 bits at 8u, 32 at 16u): the gradients, the threshold, the
-// entries of both classes (chosen per lane by column parity) and the sums in
-// integers, the divisions and the scale in single precision.  Samples 0 to 2
-// of each pixel are stored; sample 3 is never written.
+// One interior row, two vectors of pixels at a time: the even and the odd
+// columns apart (each a class of its own, so every lane of a vector takes the
+// same rules), one pixel per widened signed lane (16 bits at 8u, 32 at 16u).
+// Gradients, threshold, entries and sums in integers, the divisions and the
+// scale in single precision.  Samples 0 to 2 of each pixel are stored; sample
+// 3 is never written.
 template <class T>
 void vngRowVector(const T* srow, ptrdiff_t ss, ptrdiff_t width, int32_t lpEven, const float* scale, T* drow) {
     using N = typename dv::Lanes<T>::Narrow;
     using G = dv::Signed<T>;
-    using M = v::Mask<G>;
+    using W = dv::Wide<T>;
     constexpr int32_t max = kSampleMax<T>;
-    constexpr ptrdiff_t ts = sizeof(T);
-    const M evenLane = dv::evenLanes<G>();
-    const bool evenGreen = isGreenSite(lpEven);
-    // Lanes whose site is green.
-    const M greenLane = evenGreen ? evenLane : ~evenLane;
+    constexpr ptrdiff_t ts = sizeof(T), L = N::lanes;
     const G zero = v::zero<G>(), one = v::set1<G>(1);
     const float f[3] = {scale ? scale[0] : 1.0f, scale ? scale[1] : 1.0f, scale ? scale[2] : 1.0f};
 
-    // One half: 25 taps in, B, G, R out (each clamped, scaled when asked).
-    auto half = [&](const G (&t)[5][5], G out[3]) {
+    // One half vector of one class: 25 taps in, B, G, R out (each clamped,
+    // scaled when asked).
+    auto half = [&]<bool green>(const G (&t)[5][5], int32_t lp, G out[3]) {
         auto n = [&](int dx, int dy) { return t[dy + 2][dx + 2]; };
         auto a = [&](int x1, int y1, int x2, int y2) { return v::abs(n(x1, y1) - n(x2, y2)); };
         auto x2 = [](G x) { return x + x; };
@@ -164,48 +162,53 @@ void vngRowVector(const T* srow, ptrdiff_t ss, ptrdiff_t width, int32_t lpEven, 
         g[2] = x2(a(0, -1, 0, 1)) + x2(a(0, 0, 0, 2)) + a(-1, -1, -1, 1) + a(1, -1, 1, 1) + a(-1, 0, -1, 2) + a(1, 0, 1, 2);
         g[3] = x2(a(-1, 0, 1, 0)) + x2(a(-2, 0, 0, 0)) + a(-1, -1, 1, -1) + a(-1, 1, 1, 1) + a(-2, -1, 0, -1) + a(-2, 1, 0, 1);
         const G dNE = a(-1, 1, 1, -1), dSE = a(-1, -1, 1, 1);
-        const G gNE = x2(dNE + a(0, 0, 2, -2) + a(-1, 0, 1, -2) + a(0, 1, 2, -1));
-        const G gSE = x2(dSE + a(0, 0, 2, 2) + a(-1, 0, 1, 2) + a(0, -1, 2, 1));
-        const G gNW = x2(dSE + a(-2, -2, 0, 0) + a(-1, -2, 1, 0) + a(-2, -1, 0, 1));
-        const G gSW = x2(dNE + a(-2, 2, 0, 0) + a(-1, 2, 1, 0) + a(-2, 1, 0, -1));
-        const G cNE = x2(dNE) + x2(a(0, 0, 2, -2)) + a(-1, 0, 0, -1) + a(0, 1, 1, 0) + a(0, -1, 1, -2) + a(1, 0, 2, -1);
-        const G cSE = x2(dSE) + x2(a(0, 0, 2, 2)) + a(-1, 0, 0, 1) + a(0, -1, 1, 0) + a(0, 1, 1, 2) + a(1, 0, 2, 1);
-        const G cNW = x2(dSE) + x2(a(-2, -2, 0, 0)) + a(-1, 0, 0, 1) + a(0, -1, 1, 0) + a(-2, -1, -1, 0) + a(-1, -2, 0, -1);
-        const G cSW = x2(dNE) + x2(a(-2, 2, 0, 0)) + a(-1, 0, 0, -1) + a(0, 1, 1, 0) + a(-2, 1, -1, 0) + a(-1, 2, 0, 1);
-        g[4] = v::select(greenLane, gNE, cNE);
-        g[5] = v::select(greenLane, gSE, cSE);
-        g[6] = v::select(greenLane, gNW, cNW);
-        g[7] = v::select(greenLane, gSW, cSW);
+        if constexpr (green) {
+            g[4] = x2(dNE + a(0, 0, 2, -2) + a(-1, 0, 1, -2) + a(0, 1, 2, -1));
+            g[5] = x2(dSE + a(0, 0, 2, 2) + a(-1, 0, 1, 2) + a(0, -1, 2, 1));
+            g[6] = x2(dSE + a(-2, -2, 0, 0) + a(-1, -2, 1, 0) + a(-2, -1, 0, 1));
+            g[7] = x2(dNE + a(-2, 2, 0, 0) + a(-1, 2, 1, 0) + a(-2, 1, 0, -1));
+        } else {
+            g[4] = x2(dNE) + x2(a(0, 0, 2, -2)) + a(-1, 0, 0, -1) + a(0, 1, 1, 0) + a(0, -1, 1, -2) + a(1, 0, 2, -1);
+            g[5] = x2(dSE) + x2(a(0, 0, 2, 2)) + a(-1, 0, 0, 1) + a(0, -1, 1, 0) + a(0, 1, 1, 2) + a(1, 0, 2, 1);
+            g[6] = x2(dSE) + x2(a(-2, -2, 0, 0)) + a(-1, 0, 0, 1) + a(0, -1, 1, 0) + a(-2, -1, -1, 0) + a(-1, -2, 0, -1);
+            g[7] = x2(dNE) + x2(a(-2, 2, 0, 0)) + a(-1, 0, 0, -1) + a(0, 1, 1, 0) + a(-2, 1, -1, 0) + a(-1, 2, 0, 1);
+        }
         G gmin = g[0], gmax = g[0];
         for (int k = 1; k < 8; ++k) gmin = v::min(gmin, g[k]), gmax = v::max(gmax, g[k]);
         const G thr = gmin + v::max(v::shr<1>(gmax), one);
-        // Entries (own, left-right class, third) of both classes.
+        // Entries (own, left-right class, third).
         const G c = n(0, 0);
-        auto pick = [&](G green, G rb) { return v::select(greenLane, green, rb); };
         auto h4 = [&](G a0, G a1, G a2, G a3) { return v::shr<1>(a0 + a1 + a2 + a3); };
-        const G e[8][3] = {
-            {pick(n(0, -2) + c, n(0, -2) + c), pick(n(-1, -2) + n(1, -2), x2(n(0, -1))),
-             pick(x2(n(0, -1)), n(-1, -1) + n(1, -1))},
-            {pick(c + n(2, 0), c + n(2, 0)), pick(x2(n(1, 0)), x2(n(1, 0))), pick(n(2, -1) + n(2, 1), n(1, -1) + n(1, 1))},
-            {pick(c + n(0, 2), c + n(0, 2)), pick(n(-1, 2) + n(1, 2), x2(n(0, 1))), pick(x2(n(0, 1)), n(-1, 1) + n(1, 1))},
-            {pick(n(-2, 0) + c, n(-2, 0) + c), pick(x2(n(-1, 0)), x2(n(-1, 0))),
-             pick(n(-2, -1) + n(-2, 1), n(-1, -1) + n(-1, 1))},
-            {pick(x2(n(1, -1)), c + n(2, -2)), pick(n(1, -2) + n(1, 0), h4(n(0, -1), n(1, -2), n(1, 0), n(2, -1))),
-             pick(n(0, -1) + n(2, -1), x2(n(1, -1)))},
-            {pick(x2(n(1, 1)), c + n(2, 2)), pick(n(1, 0) + n(1, 2), h4(n(0, 1), n(1, 0), n(1, 2), n(2, 1))),
-             pick(n(0, 1) + n(2, 1), x2(n(1, 1)))},
-            {pick(x2(n(-1, -1)), n(-2, -2) + c), pick(n(-1, -2) + n(-1, 0), h4(n(-2, -1), n(-1, -2), n(-1, 0), n(0, -1))),
-             pick(n(-2, -1) + n(0, -1), x2(n(-1, -1)))},
-            {pick(x2(n(-1, 1)), n(-2, 2) + c), pick(n(-1, 0) + n(-1, 2), h4(n(-2, 1), n(-1, 0), n(-1, 2), n(0, 1))),
-             pick(n(-2, 1) + n(0, 1), x2(n(-1, 1)))}};
+        G e[8][3];
+        if constexpr (green) {
+            const G e0[8][3] = {{n(0, -2) + c, n(-1, -2) + n(1, -2), x2(n(0, -1))},
+                                {c + n(2, 0), x2(n(1, 0)), n(2, -1) + n(2, 1)},
+                                {c + n(0, 2), n(-1, 2) + n(1, 2), x2(n(0, 1))},
+                                {n(-2, 0) + c, x2(n(-1, 0)), n(-2, -1) + n(-2, 1)},
+                                {x2(n(1, -1)), n(1, -2) + n(1, 0), n(0, -1) + n(2, -1)},
+                                {x2(n(1, 1)), n(1, 0) + n(1, 2), n(0, 1) + n(2, 1)},
+                                {x2(n(-1, -1)), n(-1, -2) + n(-1, 0), n(-2, -1) + n(0, -1)},
+                                {x2(n(-1, 1)), n(-1, 0) + n(-1, 2), n(-2, 1) + n(0, 1)}};
+            for (int k = 0; k < 8; ++k) e[k][0] = e0[k][0], e[k][1] = e0[k][1], e[k][2] = e0[k][2];
+        } else {
+            const G e0[8][3] = {{n(0, -2) + c, x2(n(0, -1)), n(-1, -1) + n(1, -1)},
+                                {c + n(2, 0), x2(n(1, 0)), n(1, -1) + n(1, 1)},
+                                {c + n(0, 2), x2(n(0, 1)), n(-1, 1) + n(1, 1)},
+                                {n(-2, 0) + c, x2(n(-1, 0)), n(-1, -1) + n(-1, 1)},
+                                {c + n(2, -2), h4(n(0, -1), n(1, -2), n(1, 0), n(2, -1)), x2(n(1, -1))},
+                                {c + n(2, 2), h4(n(0, 1), n(1, 0), n(1, 2), n(2, 1)), x2(n(1, 1))},
+                                {n(-2, -2) + c, h4(n(-2, -1), n(-1, -2), n(-1, 0), n(0, -1)), x2(n(-1, -1))},
+                                {n(-2, 2) + c, h4(n(-2, 1), n(-1, 0), n(-1, 2), n(0, 1)), x2(n(-1, 1))}};
+            for (int k = 0; k < 8; ++k) e[k][0] = e0[k][0], e[k][1] = e0[k][1], e[k][2] = e0[k][2];
+        }
         G sum[3] = {zero, zero, zero}, count = zero;
         for (int k = 0; k < 8; ++k) {
-            const M sel = v::lt(g[k], thr);
+            const v::Mask<G> sel = v::lt(g[k], thr);
             count = count + v::select(sel, one, zero);
             for (int z = 0; z < 3; ++z) sum[z] = sum[z] + v::select(sel, e[k][z], zero);
         }
         // (S_z - S_own) / (2c) in single precision, rounded in the current
-        // mode, added to C, clamped; then the factors.
+        // mode, added to C, clamped.
         auto other = [&](G sz) {
             const G diff = sz - sum[0], div = x2(count);
             G res;
@@ -219,19 +222,12 @@ void vngRowVector(const T* srow, ptrdiff_t ss, ptrdiff_t width, int32_t lpEven, 
             return v::min(v::max(res, zero), v::set1<G>(typename G::Lane(max)));
         };
         const G ra = other(sum[1]), rb = other(sum[2]);
-        // B, G, R by local pattern of each lane's class.
-        auto bgr = [&](int32_t lp, G o[3]) {
-            switch (lp) {
-                case vekBayerPatternBGGR: o[0] = c, o[1] = ra, o[2] = rb; break;
-                case vekBayerPatternRGGB: o[0] = rb, o[1] = ra, o[2] = c; break;
-                case vekBayerPatternGBRG: o[0] = ra, o[1] = c, o[2] = rb; break;
-                default: o[0] = rb, o[1] = c, o[2] = ra; break;
-            }
-        };
-        G ev[3], od[3];
-        bgr(lpEven, ev);
-        bgr(lpEven ^ 2, od);
-        for (int k = 0; k < 3; ++k) out[k] = v::select(evenLane, ev[k], od[k]);
+        switch (lp) {
+            case vekBayerPatternBGGR: out[0] = c, out[1] = ra, out[2] = rb; break;
+            case vekBayerPatternRGGB: out[0] = rb, out[1] = ra, out[2] = c; break;
+            case vekBayerPatternGBRG: out[0] = ra, out[1] = c, out[2] = rb; break;
+            default: out[0] = rb, out[1] = c, out[2] = ra; break;
+        }
         if (scale) {
             const v::F32 zf = v::zero<v::F32>(), mf = v::set1<v::F32>(float(max));
             auto mulClamp = [&](v::I32 x, float factor) {
@@ -248,38 +244,73 @@ void vngRowVector(const T* srow, ptrdiff_t ss, ptrdiff_t width, int32_t lpEven, 
         }
     };
 
-    v::forEachVector<N>(0, width, [&](ptrdiff_t x0, ptrdiff_t cnt) {
-        G lo[5][5], hi[5][5];
+    const bool evenGreen = isGreenSite(lpEven);
+    v::forEachVector<N>(0, (width + 1) / 2, [&](ptrdiff_t i0, ptrdiff_t pairs) {
+        const ptrdiff_t x0 = 2 * i0, cnt = std::min<ptrdiff_t>(2 * pairs, width - x0);  // pixels
+        // Taps by class: [class][half][dy][dx].  Streams of the row from
+        // columns x0 - 2, x0 and x0 + 2, split into even and odd columns,
+        // give every tap of both classes; each stream reads up to column
+        // x0 + cnt + 1 and no further.
+        G t[2][2][5][5];
         for (int dy = -2; dy <= 2; ++dy)
-            for (int dx = -2; dx <= 2; ++dx) {
-                const N s = v::loadN<N>(byteOffset(srow, dy * ss + (x0 + dx) * ts), cnt);
-                lo[dy + 2][dx + 2] = v::reinterpret<G>(v::widenLo(s));
-                hi[dy + 2][dx + 2] = v::reinterpret<G>(v::widenHi(s));
+            for (int si = 0; si < 3; ++si) {
+                const ptrdiff_t s0 = 2 * si - 2;
+                const ptrdiff_t count = std::min<ptrdiff_t>(cnt + 2 - s0, 2 * L);
+                const T* p = byteOffset(srow, dy * ss + (x0 + s0) * ts);
+                const N in0 = v::loadN<N>(p, std::min<ptrdiff_t>(count, L));
+                const N in1 = v::loadN<N>(p + L, std::max<ptrdiff_t>(count - L, 0));
+                N ev, od;
+                v::deinterleave2(in0, in1, ev, od);
+                // Stream s0: even lanes are column offset s0 of even pixels and
+                // s0 - 1 of odd pixels; odd lanes s0 + 1 and s0.
+                auto put = [&](int cls, int dx, N x) {
+                    if (dx < -2 || dx > 2) return;
+                    t[cls][0][dy + 2][dx + 2] = v::reinterpret<G>(v::widenLo(x));
+                    t[cls][1][dy + 2][dx + 2] = v::reinterpret<G>(v::widenHi(x));
+                };
+                put(0, int(s0), ev);
+                put(1, int(s0) - 1, ev);
+                put(0, int(s0) + 1, od);
+                put(1, int(s0), od);
             }
-        G ol[3], oh[3];
-        half(lo, ol);
-        half(hi, oh);
-        N ch[4];
-        for (int k = 0; k < 3; ++k) ch[k] = v::narrowTrunc<N>(v::reinterpret<dv::Wide<T>>(ol[k]), v::reinterpret<dv::Wide<T>>(oh[k]));
-        ch[3] = v::zero<N>();
-        T* d = drow + 4 * x0;
-#if VEK_VEC_AVX512
-        // Masked stores of samples 0 to 2; sample 3 is never written.
-        N out[4];
-        v::interleave4(ch, out);
-        const v::Mask<N> notFourth = ~v::eq(v::bitAnd(v::iota<N>(), v::set1<N>(3)), v::set1<N>(3));
-        for (int i = 0; i < 4; ++i) {
-            const ptrdiff_t left = 4 * cnt - i * N::lanes;
-            if (left <= 0) break;
-            v::storeSelected(d + i * N::lanes, out[i], v::firstN<N>(left) & notFourth);
+        G o[2][2][3];  // [class][half][B, G, R]
+        for (int cls = 0; cls < 2; ++cls) {
+            const int32_t lp = cls ? lpEven ^ 2 : lpEven;
+            const bool green = cls ? !evenGreen : evenGreen;
+            for (int h = 0; h < 2; ++h) {
+                if (green)
+                    half.template operator()<true>(t[cls][h], lp, o[cls][h]);
+                else
+                    half.template operator()<false>(t[cls][h], lp, o[cls][h]);
+            }
         }
+        // Back to pixel order, then B, G, R, fourth sample interleaved.
+        N ch[2][4];  // [vector of pixels][channel]
+        for (int k = 0; k < 3; ++k) {
+            const N ev = v::narrowTrunc<N>(v::reinterpret<W>(o[0][0][k]), v::reinterpret<W>(o[0][1][k]));
+            const N od = v::narrowTrunc<N>(v::reinterpret<W>(o[1][0][k]), v::reinterpret<W>(o[1][1][k]));
+            v::interleave2(ev, od, ch[0][k], ch[1][k]);
+        }
+        ch[0][3] = ch[1][3] = v::zero<N>();
+        for (int part = 0; part < 2; ++part) {
+            const ptrdiff_t px0 = part * L, pn = std::min<ptrdiff_t>(L, cnt - px0);
+            if (pn <= 0) break;
+            T* d = drow + 4 * (x0 + px0);
+#if VEK_VEC_AVX512
+            N out[4];
+            v::interleave4(ch[part], out);
+            const v::Mask<N> notFourth = ~v::eq(v::bitAnd(v::iota<N>(), v::set1<N>(3)), v::set1<N>(3));
+            for (int i = 0; i < 4; ++i) {
+                const ptrdiff_t left = 4 * pn - i * L;
+                if (left <= 0) break;
+                v::storeSelected(d + i * L, out[i], v::firstN<N>(left) & notFourth);
+            }
 #else
-        // Interleaved through a stack buffer, then samples 0 to 2 of each
-        // pixel stored; sample 3 is never written.
-        alignas(64) T buf[4 * N::lanes];
-        v::storeInterleaved<4>(buf, ch);
-        for (ptrdiff_t i = 0; i < cnt; ++i) std::memcpy(d + 4 * i, buf + 4 * i, 3 * sizeof(T));
+            alignas(64) T buf[4 * L];
+            v::storeInterleaved<4>(buf, ch[part]);
+            for (ptrdiff_t i = 0; i < pn; ++i) std::memcpy(d + 4 * i, buf + 4 * i, 3 * sizeof(T));
 #endif
+        }
     });
 }
 #endif
