@@ -383,10 +383,9 @@ void ahdPipeline(const Src& src, vekiRoiRect region, int32_t code, T* pDst, ptrd
         const T* c0 = own(q - 1, k);  // q's other colour at the own-colour sites of q - 1
         const T* c2 = own(q + 1, k);
 #if VEK_VEC
-        if constexpr (!Src::kMirrored) {
-            ahdv::colourRows<T>(g0, g1, g2, o, xr, c0, c2, N, kd.greenParity);
-            return;
-        }
+        // Stages 2 to 5 read only scratch rows: the vector forms serve the bands too.
+        ahdv::colourRows<T>(g0, g1, g2, o, xr, c0, c2, N, kd.greenParity);
+        return;
 #endif
         for (int64_t p = 1; p < N - 1; ++p) {
             if ((p & 1) != kd.greenParity) continue;
@@ -419,11 +418,10 @@ void ahdPipeline(const Src& src, vekiRoiRect region, int32_t code, T* pDst, ptrd
             }
         T* const out = mapRow(t);
 #if VEK_VEC
-        if constexpr (!Src::kMirrored) {
-            const T* const(&rows)[3][2][3] = in;
-            ahdv::homogeneityRow<T>(rows, w, reinterpret_cast<typename S::Map*>(out));
-            return;
-        }
+        // Stages 2 to 5 read only scratch rows: the vector forms serve the bands too.
+        const T* const(&rows)[3][2][3] = in;
+        ahdv::homogeneityRow<T>(rows, w, reinterpret_cast<typename S::Map*>(out));
+        return;
 #endif
         // A sliding window of three columns of luma-chroma triples.
         AhdLumaChroma win[3][3][2];  // [column][row][candidate]
@@ -455,14 +453,13 @@ void ahdPipeline(const Src& src, vekiRoiRect region, int32_t code, T* pDst, ptrd
         const T* cand[2][3] = {{red(r, kV), green(r, kV), blue(r, kV)}, {red(r, kH), green(r, kH), blue(r, kH)}};
         T* d = pDst + (r - y) * dstRow;
 #if VEK_VEC
-        if constexpr (!Src::kMirrored) {
-            using Map = typename S::Map;
-            const T* const at3[2][3] = {{cand[0][0] + 3, cand[0][1] + 3, cand[0][2] + 3},
-                                        {cand[1][0] + 3, cand[1][1] + 3, cand[1][2] + 3}};
-            ahdv::selectRow<T>(reinterpret_cast<const Map*>(m0), reinterpret_cast<const Map*>(m1),
-                               reinterpret_cast<const Map*>(m2), at3, w, d);
-            return;
-        }
+        // Stages 2 to 5 read only scratch rows: the vector forms serve the bands too.
+        using Map = typename S::Map;
+        const T* const at3[2][3] = {{cand[0][0] + 3, cand[0][1] + 3, cand[0][2] + 3},
+                                    {cand[1][0] + 3, cand[1][1] + 3, cand[1][2] + 3}};
+        ahdv::selectRow<T>(reinterpret_cast<const Map*>(m0), reinterpret_cast<const Map*>(m1),
+                           reinterpret_cast<const Map*>(m2), at3, w, d);
+        return;
 #endif
         int32_t running = 1;
         for (int64_t j = 0; j < w; ++j) {
