@@ -349,15 +349,27 @@ void ahdPipeline(const Src& src, vekiRoiRect region, int32_t code, T* pDst, ptrd
         T* gv = green(r, kV);
         T* ch = own(r, kH);
         T* cv = own(r, kV);
+        const auto s0 = src.row(r - 2), s1 = src.row(r - 1), s2 = src.row(r), s3 = src.row(r + 1), s4 = src.row(r + 2);
+        // Entries pLo .. pHi - 1 read columns c - 2 .. c + 2 inside the image
+        // (rows are already reflected): the vector form takes them; the rest
+        // reflect their columns one by one.
+        int64_t pLo = 0, pHi = 0;
 #if VEK_VEC
-        if constexpr (!Src::kMirrored) {
-            auto at = [&](int64_t rr) { return reinterpret_cast<const T*>(src.row(rr).p) + (x - 3); };
-            ahdv::greenRow<T>(at(r - 2), at(r - 1), at(r), at(r + 1), at(r + 2), N, kd.greenParity, gh, gv, ch, cv);
-            return;
+        if constexpr (Src::kMirrored) {
+            pLo = std::clamp<int64_t>(5 - x, 0, N);
+            pHi = std::clamp<int64_t>(src.wMax - x + 2, pLo, N);
+        } else {
+            pHi = N;
+        }
+        if (pHi > pLo) {
+            auto at = [&](const auto& row) { return reinterpret_cast<const T*>(row.p) + (x - 3 + pLo); };
+            ahdv::greenRow<T>(at(s0), at(s1), at(s2), at(s3), at(s4), pHi - pLo, kd.greenParity ^ int(pLo & 1),
+                              gh + pLo, gv + pLo, ch + pLo, cv + pLo);
         }
 #endif
-        const auto s0 = src.row(r - 2), s1 = src.row(r - 1), s2 = src.row(r), s3 = src.row(r + 1), s4 = src.row(r + 2);
         for (int64_t p = 0; p < N; ++p) {
+            if (p == pLo && pHi > pLo) p = pHi;
+            if (p >= N) break;
             const int64_t c = x - 3 + p;
             const int32_t v = s2(c);
             S::put(ch, p, v);
