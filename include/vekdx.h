@@ -321,10 +321,319 @@ vekStatus vekiYCCToRGB_32f_AC4R(const float* pSrc, int32_t srcStep, float* pDst,
 
 /* ---- Chroma-subsampled YCbCr, YCrCb and CbYCr to and from RGB and BGR ---- */
 /* @section subsampled */
+/* RGB and BGR to packed 4:2:2, BT.601 studio range (Y 16..235, chroma
+ * 16..240), luma first: YCbCr422 stores Y0 Cb Y1 Cr per pixel pair, YCrCb422
+ * Y0 Cr Y1 Cb.  Chroma is formed from the pair's sums, each row on its own.
+ * Exactly 2*width bytes a destination row are written; the lone last pixel of
+ * an odd width gets its Y and the first chroma of its pair position, computed
+ * from that pixel alone.  The fourth byte of an AC4 source is ignored.  Steps
+ * are signed byte distances, not tested (zero and negative steps work).
+ * Returns -8 for a null pointer, -6 for a width below the minimum (2 for the
+ * BGR members, 1 for the RGB members) or a height below 1, else 0. */
+vekStatus vekiBGRToYCbCr422_8u_AC4C2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                      vekiRoiSize roiSize);
+vekStatus vekiBGRToYCbCr422_8u_C3C2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                     vekiRoiSize roiSize);
+vekStatus vekiRGBToYCbCr422_8u_C3C2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                     vekiRoiSize roiSize);
+vekStatus vekiRGBToYCrCb422_8u_C3C2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                     vekiRoiSize roiSize);
+
+/* RGB and BGR to planar 4:2:2 YCbCr, BT.601 studio range: pDst[0] luma (w
+ * bytes a row), pDst[1] Cb and pDst[2] Cr (floor(w/2) bytes a row), each
+ * plane with its own step dstStep[k].  The last pixel of an odd width gets
+ * its luma and no chroma; chroma byte floor(w/2) stays untouched.  Returns -8
+ * for a null pSrc, pDst or plane (then -6 for w < 2 or h < 1, then -8 for a
+ * null dstStep), else 0; never +35. */
+vekStatus vekiBGRToYCbCr422_8u_C3P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                     const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiBGRToYCbCr422_8u_AC4P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                      const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiRGBToYCbCr422_8u_C3P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                     const int32_t dstStep[3], vekiRoiSize roiSize);
+
+/* RGB planes (pSrc[0] R, [1] G, [2] B, one shared step) to packed 4:2:2
+ * YCbCr (Y0 Cb Y1 Cr) or YCrCb (Y0 Cr Y1 Cb), BT.601 studio range; the lone
+ * last pixel of an odd width gets Y and Cb (YCrCb: Cr) from itself.  Checks:
+ * -8 for a null pSrc or pDst, -6 for w or h below 1, then -8 for a null
+ * plane; else 0. */
+vekStatus vekiRGBToYCbCr422_8u_P3C2R(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                     vekiRoiSize roiSize);
+vekStatus vekiRGBToYCrCb422_8u_P3C2R(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                     vekiRoiSize roiSize);
+
+/* BGR and RGB to packed CbYCr 4:2:2 (Cb Y0 Cr Y1 per pair).  _709HDTV: BT.709
+ * full range, every byte limited to 1..254; otherwise BT.601 studio range.
+ * vekiRGBToCbYCr422_8u_C3C2R filters chroma with weights 1/4, 1/2, 1/4 on
+ * pixels 2i-1, 2i, 2i+1 (neutral left of each row); the Gamma member maps R,
+ * G and B through the forward BT.709 gamma first.  The lone last pixel of an
+ * odd width gets Cb and Y from itself; exactly 2*width bytes a row are
+ * written.  AC4 fourth bytes are ignored.  Returns -8 for a null pointer, -6
+ * for w or h below 1, else 0. */
+vekStatus vekiBGRToCbYCr422_709HDTV_8u_AC4C2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                              vekiRoiSize roiSize);
+vekStatus vekiBGRToCbYCr422_709HDTV_8u_C3C2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                             vekiRoiSize roiSize);
+vekStatus vekiBGRToCbYCr422_8u_AC4C2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                      vekiRoiSize roiSize);
+vekStatus vekiRGBToCbYCr422_8u_C3C2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                     vekiRoiSize roiSize);
+vekStatus vekiRGBToCbYCr422Gamma_8u_C3C2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                          vekiRoiSize roiSize);
+
+/* Packed 4:2:2 CbYCr (Cb Y0 Cr Y1), YCbCr (Y0 Cb Y1 Cr) or YCrCb (Y0 Cr Y1 Cb)
+ * to interleaved BGR or RGB, three bytes a pixel or four with alphaValue in
+ * the fourth byte of every pixel.  BT.601 studio range; _709HDTV: BT.709 with
+ * luma used as it is.  Both pixels of a pair use its chroma; the last pixel
+ * of an odd width uses its own chroma byte and the second chroma of the
+ * preceding pair (at w = 1 its one chroma byte for both).  Returns -8 for a
+ * null pointer, -6 for w or h below 1 (vekiYCbCr422ToBGR_8u_C2C3R: w below
+ * 2), else 0. */
+vekStatus vekiCbYCr422ToBGR_709HDTV_8u_C2C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                             vekiRoiSize roiSize);
+vekStatus vekiCbYCr422ToBGR_709HDTV_8u_C2C4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                             vekiRoiSize roiSize, uint8_t alphaValue);
+vekStatus vekiCbYCr422ToBGR_8u_C2C4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                     vekiRoiSize roiSize, uint8_t alphaValue);
+vekStatus vekiCbYCr422ToRGB_8u_C2C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                     vekiRoiSize roiSize);
+vekStatus vekiYCbCr422ToBGR_8u_C2C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                     vekiRoiSize roiSize);
+vekStatus vekiYCbCr422ToBGR_8u_C2C4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                     vekiRoiSize roiSize, uint8_t alphaValue);
+vekStatus vekiYCbCr422ToRGB_8u_C2C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                     vekiRoiSize roiSize);
+vekStatus vekiYCbCr422ToRGB_8u_C2C4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                     vekiRoiSize roiSize, uint8_t alphaValue);
+vekStatus vekiYCrCb422ToBGR_8u_C2C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                     vekiRoiSize roiSize);
+vekStatus vekiYCrCb422ToBGR_8u_C2C4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                     vekiRoiSize roiSize, uint8_t alphaValue);
+vekStatus vekiYCrCb422ToRGB_8u_C2C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                     vekiRoiSize roiSize);
+vekStatus vekiYCrCb422ToRGB_8u_C2C4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                     vekiRoiSize roiSize, uint8_t alphaValue);
+
+/* Planar 4:2:2 YCbCr (pSrc[0] Y, [1] Cb, [2] Cr, half-width chroma, steps
+ * srcStep[k]) to BGR or RGB, three bytes a pixel, BT.601 studio range.  The
+ * last pixel of an odd width has no chroma sample and stays untouched; the
+ * call then returns +35.  Checks: -8 for a null pSrc, pSrc[0], pDst, pSrc[1]
+ * or pSrc[2]; -6 for w < 2 or h < 1; -8 for a null srcStep. */
+vekStatus vekiYCbCr422ToBGR_8u_P3C3R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                     int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYCbCr422ToRGB_8u_P3C3R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                     int32_t dstStep, vekiRoiSize roiSize);
+
+/* Packed YCbCr422 (Y0 Cb Y1 Cr) or YCrCb422 (Y0 Cr Y1 Cb) to three planes
+ * pDst[0] R, [1] G, [2] B sharing dstStep, BT.601 studio range; every pixel
+ * is written.  Checks: -8 for a null pSrc or pDst, -6 for w or h below 1,
+ * then -8 for a null plane; else 0. */
+vekStatus vekiYCbCr422ToRGB_8u_C2P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3], int32_t dstStep,
+                                     vekiRoiSize roiSize);
+vekStatus vekiYCrCb422ToRGB_8u_C2P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3], int32_t dstStep,
+                                     vekiRoiSize roiSize);
+
+/* Packed YCbCr422 to gray: every pixel's luma byte unchanged, one byte a
+ * pixel.  Returns -8 for a null pointer, -6 for w or h below 1, else 0. */
+vekStatus vekiYCbCr422ToGray_8u_C2C1R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                      vekiRoiSize roiSize);
+
+/* RGB and BGR to 4:2:0, BT.601 studio range: three planes (pDst[0] luma,
+ * then Cb and Cr, or Cr and Cb for YCrCb420, each plane with its own step
+ * dstStep[k], chroma floor(h/2) rows of floor(w/2) bytes), or a luma plane
+ * and a plane of Cb, Cr pairs (P2).  4:1:1: full-height chroma planes of
+ * floor(w/4) bytes a row.  Chroma comes from the mean of each 2x2 block (group
+ * of four).  A last odd row and column (4:2:0), or the last w mod 4 columns
+ * (4:1:1), are neither read nor written, and the call returns +35; AC4 and
+ * C4 fourth bytes are ignored.  Checks: P3 forms -8 for a null pSrc, pDst or
+ * plane, then -6 for w or h below 2 (4:1:1: w below 4 or h below 1), then -8
+ * for a null dstStep; vekiRGBToYCbCr420_8u_C3P3R tests w or h below 1 before
+ * the planes; P2 forms -8 for a null pDstY, pDstCbCr or pSrc, then -6 for w
+ * or h below 1. */
+vekStatus vekiBGRToYCbCr420_8u_AC4P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                      const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiBGRToYCbCr420_8u_C3P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                     const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiBGRToYCrCb420_8u_AC4P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                      const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiBGRToYCrCb420_8u_C3P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                     const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiRGBToYCbCr420_8u_C3P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                     const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiRGBToYCrCb420_8u_AC4P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                      const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiBGRToYCbCr420_8u_AC4P2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDstY, int32_t dstYStep,
+                                      uint8_t* pDstCbCr, int32_t dstCbCrStep, vekiRoiSize roiSize);
+vekStatus vekiBGRToYCbCr420_8u_C3P2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDstY, int32_t dstYStep,
+                                     uint8_t* pDstCbCr, int32_t dstCbCrStep, vekiRoiSize roiSize);
+vekStatus vekiRGBToYCbCr420_8u_C3P2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDstY, int32_t dstYStep,
+                                     uint8_t* pDstCbCr, int32_t dstCbCrStep, vekiRoiSize roiSize);
+vekStatus vekiRGBToYCbCr420_8u_C4P2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDstY, int32_t dstYStep,
+                                     uint8_t* pDstCbCr, int32_t dstCbCrStep, vekiRoiSize roiSize);
+vekStatus vekiBGRToYCbCr411_8u_AC4P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                      const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiBGRToYCbCr411_8u_C3P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                     const int32_t dstStep[3], vekiRoiSize roiSize);
+
+/* BGR to 4:2:0 with BT.709: _709CSC studio range (luma 16..235), _709HDTV
+ * full range with every byte limited to 1..254.  Layouts as above; minimum
+ * size 2x2 (-6), +35 for an odd width or height.  Checks: -8 for a null
+ * pSrc, then the destination pointers (planes or pDstY, pDstCbCr), -6, then
+ * -8 for a null dstStep (P3 forms). */
+vekStatus vekiBGRToYCbCr420_709CSC_8u_AC4P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                             const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiBGRToYCbCr420_709CSC_8u_C3P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                            const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiBGRToYCrCb420_709CSC_8u_AC4P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                             const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiBGRToYCrCb420_709CSC_8u_C3P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                            const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiBGRToYCbCr420_709HDTV_8u_AC4P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                              const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiBGRToYCbCr420_709CSC_8u_C3P2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDstY, int32_t dstYStep,
+                                            uint8_t* pDstCbCr, int32_t dstCbCrStep, vekiRoiSize roiSize);
+vekStatus vekiBGRToYCbCr420_709CSC_8u_AC4P2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDstY, int32_t dstYStep,
+                                             uint8_t* pDstCbCr, int32_t dstCbCrStep, vekiRoiSize roiSize);
+
+/* 4:2:0 three planes (pSrc[0] luma; pSrc[1], pSrc[2] Cb, Cr, or Cr, Cb for
+ * YCrCb420; steps srcStep[k]) and 4:1:1 three planes to BGR or RGB, three
+ * bytes a pixel or four with alphaValue in every written pixel.  BT.601
+ * studio range; _709CSC, _709HDTV: BT.709.  _Filter interpolates chroma
+ * horizontally.  4:2:0: the last odd column and row stay untouched and the
+ * call returns +35; 4:1:1 converts every pixel (w >= 4) and returns 0.
+ * Checks, 4:2:0: -8 for a null pSrc or pDst, -6 for w or h below 1, -8 for a
+ * null plane (vekiYCrCb420ToRGB_8u_P3C4R then returns +35 for h below 2),
+ * -8 for a null srcStep; 4:1:1: -8 for a null pSrc, pDst or plane, -6 for w
+ * below 4 or h below 1, -8 for a null srcStep. */
+vekStatus vekiYCbCr420ToBGR_8u_P3C3R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                     int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYCbCr420ToRGB_8u_P3C3R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                     int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYCbCr420ToBGR_709CSC_8u_P3C3R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                            int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYCbCr420ToBGR_709HDTV_8u_P3C4R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                             int32_t dstStep, vekiRoiSize roiSize, uint8_t alphaValue);
+vekStatus vekiYCbCr420ToBGR_8u_P3C4R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                     int32_t dstStep, vekiRoiSize roiSize, uint8_t alphaValue);
+vekStatus vekiYCrCb420ToRGB_8u_P3C4R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                     int32_t dstStep, vekiRoiSize roiSize, uint8_t alphaValue);
+vekStatus vekiYCrCb420ToBGR_Filter_8u_P3C4R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                            int32_t dstStep, vekiRoiSize roiSize, uint8_t alphaValue);
+vekStatus vekiYCbCr411ToBGR_8u_P3C3R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                     int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYCbCr411ToBGR_8u_P3C4R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                     int32_t dstStep, vekiRoiSize roiSize, uint8_t alphaValue);
+
+/* 4:2:0 luma plane and chroma-pair plane (Cb, Cr pairs, or Cr, Cb for
+ * YCrCb420) to BGR or RGB, three bytes a pixel or four with alphaValue.
+ * BT.601 studio range.  The last odd column and row stay untouched and the
+ * call returns +35.  Checks: -8 for a null pSrcY, chroma plane or pDst, then
+ * -6 for w or h below 1; the YCrCb420 C4 members test the size first. */
+vekStatus vekiYCbCr420ToBGR_8u_P2C3R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCbCr,
+                                     int32_t srcCbCrStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYCbCr420ToBGR_8u_P2C4R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCbCr,
+                                     int32_t srcCbCrStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roiSize,
+                                     uint8_t alphaValue);
+vekStatus vekiYCbCr420ToRGB_8u_P2C3R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCbCr,
+                                     int32_t srcCbCrStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYCbCr420ToRGB_8u_P2C4R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCbCr,
+                                     int32_t srcCbCrStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roiSize,
+                                     uint8_t alphaValue);
+vekStatus vekiYCrCb420ToBGR_8u_P2C3R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCrCb,
+                                     int32_t srcCrCbStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYCrCb420ToBGR_8u_P2C4R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCrCb,
+                                     int32_t srcCrCbStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roiSize,
+                                     uint8_t alphaValue);
+vekStatus vekiYCrCb420ToRGB_8u_P2C3R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCrCb,
+                                     int32_t srcCrCbStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYCrCb420ToRGB_8u_P2C4R(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCrCb,
+                                     int32_t srcCrCbStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roiSize,
+                                     uint8_t alphaValue);
 /* @end subsampled */
 
 /* ---- Chroma-subsampled analog YUV to and from RGB and BGR ---- */
 /* @section subsampled_yuv */
+/* RGB and BGR to analog YUV 4:2:0 and 4:2:2, 8 bits: Y = 0.299R + 0.587G +
+ * 0.114B at full range, U = 0.492(B - Y) + 128, V = 0.877(R - Y) + 128, V
+ * saturated, in fixed point; U and V come from the sums over each 2x2 block
+ * (4:2:0) or horizontal pixel pair (4:2:2).  The fixed-point form of a pixel
+ * depends on its column (the leading 16-pixel blocks of a row and the last
+ * pixels differ by at most one), on the alignment of the buffers for the C3P3
+ * forms (all pointers and steps multiples of 16), and, in the whole-image
+ * 4:2:2 planar forms, on the pixel's place in the image: an even-width image
+ * of 256 to 2^31 - 1 pixels is converted as one row.
+ * Layouts: C3 is R, G, B; AC4 is B, G, R and an unused fourth byte; a P3
+ * source is R, G, B planes sharing srcStep; destinations are Y, U, V planes
+ * (pDst[0..2], one step each in dstStep[3]) or packed C2 (Y0 U Y1 V).  4:2:0
+ * chroma planes hold floor(w/2) x floor(h/2) samples, 4:2:2 ones ceil(w/2)
+ * per row; forms without R take gapless whole images (steps 3w or w, w, and
+ * the chroma width).  Steps are bytes, not tested; zero and negative steps
+ * work.  The last pixel of an odd 4:2:2 row gets its own U and V; packed, it
+ * writes its Y and U only.  4:2:0 leaves the last column of an odd width and
+ * the last row of an odd height untouched.
+ * Statuses, checked in this order: -8 for a null pSrc, then a null pDst
+ * (pointer or plane array); -6 for a width, then a height, below 1 (an empty
+ * region is an error); -8 for a null source plane, a null destination plane,
+ * then a null dstStep array.  Otherwise 4:2:0 returns +35 when w or h is odd
+ * (the complete blocks converted), else 0; 4:2:2 returns 0.  Destinations
+ * must not overlap sources. */
+vekStatus vekiBGRToYUV420_8u_AC4P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                    const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiRGBToYUV420_8u_C3P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                   const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiRGBToYUV420_8u_C3P3(const uint8_t* pSrc, uint8_t* const pDst[3], vekiRoiSize roiSize);
+vekStatus vekiRGBToYUV420_8u_P3R(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* const pDst[3],
+                                 const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiRGBToYUV420_8u_P3(const uint8_t* const pSrc[3], uint8_t* const pDst[3], vekiRoiSize roiSize);
+vekStatus vekiRGBToYUV422_8u_C3C2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                   vekiRoiSize roiSize);
+vekStatus vekiRGBToYUV422_8u_C3P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3],
+                                   const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiRGBToYUV422_8u_C3P3(const uint8_t* pSrc, uint8_t* const pDst[3], vekiRoiSize roiSize);
+vekStatus vekiRGBToYUV422_8u_P3R(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* const pDst[3],
+                                 const int32_t dstStep[3], vekiRoiSize roiSize);
+vekStatus vekiRGBToYUV422_8u_P3(const uint8_t* const pSrc[3], uint8_t* const pDst[3], vekiRoiSize roiSize);
+/* Analog YUV 4:2:0 and 4:2:2 to RGB and BGR, 8 bits: R = Y + 1.140(V - 128),
+ * G = Y - 0.394(U - 128) - 0.581(V - 128), B = Y + 2.032(U - 128), saturated
+ * to 0..255, in fixed point; each chroma sample serves its 2x2 block (4:2:0)
+ * or pixel pair (4:2:2), without interpolation.  The fixed-point form of a
+ * pixel depends on its column (leading blocks and last pixels differ by at
+ * most one) and, in the whole-image 4:2:2 forms, on its place in the image:
+ * an even-width image of 256 to 2^31 - 1 pixels is converted as one row.
+ * Sources: Y, U, V planes (pSrc[0..2], steps srcStep[0..2]) or packed 4:2:2
+ * (Y0 U Y1 V; an odd row ends with its last Y and U, and that pixel takes the
+ * V of the pair before it).  Destinations: C3 R, G, B (BGR: B, G, R), AC4
+ * R, G, B and a fourth byte written 0, or R, G, B planes sharing dstStep.
+ * Forms without R take gapless whole images (Y rows of w, chroma rows of
+ * floor(w/2) for 4:2:0 and ceil(w/2) for 4:2:2).  Steps are bytes, not
+ * tested; zero and negative steps work.
+ * Statuses, checked in this order: -8 for a null pSrc, then a null pDst
+ * (pointer or plane array); -6 for a width or height below 1 (below 2 for
+ * vekiYUV420ToBGR_8u_P3C3R; an empty region is an error); -8 for a null
+ * source plane, a null destination plane, then a null srcStep array.
+ * Otherwise 4:2:0 converts the complete 2x2 blocks, leaves a last odd column
+ * and row untouched and returns +35 when w or h is odd, else 0; 4:2:2
+ * converts every pixel and returns 0.  Destinations must not overlap sources. */
+vekStatus vekiYUV420ToBGR_8u_P3C3R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                   int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYUV420ToRGB_8u_P3C3R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                   int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYUV420ToRGB_8u_P3C3(const uint8_t* const pSrc[3], uint8_t* pDst, vekiRoiSize roiSize);
+vekStatus vekiYUV420ToRGB_8u_P3AC4R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                    int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYUV420ToRGB_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* const pDst[3],
+                                 int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYUV420ToRGB_8u_P3(const uint8_t* const pSrc[3], uint8_t* const pDst[3], vekiRoiSize roiSize);
+vekStatus vekiYUV422ToRGB_8u_C2C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                   vekiRoiSize roiSize);
+vekStatus vekiYUV422ToRGB_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* const pDst[3],
+                                 int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYUV422ToRGB_8u_P3(const uint8_t* const pSrc[3], uint8_t* const pDst[3], vekiRoiSize roiSize);
+vekStatus vekiYUV422ToRGB_8u_P3C3R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                   int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYUV422ToRGB_8u_P3C3(const uint8_t* const pSrc[3], uint8_t* pDst, vekiRoiSize roiSize);
+vekStatus vekiYUV422ToRGB_8u_P3AC4R(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst,
+                                    int32_t dstStep, vekiRoiSize roiSize);
 /* @end subsampled_yuv */
 
 /* ---- Luma-chroma layout changes and chroma resampling ---- */
