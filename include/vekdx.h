@@ -1323,6 +1323,74 @@ vekStatus vekiReduceBits_8u1u_C1R(const uint8_t* pSrc, int32_t srcStep, uint8_t*
 
 /* ---- Bayer demosaicing ---- */
 /* @section demosaic */
+/* Edge-directed demosaicing of a one-channel Bayer image to packed R, G, B of
+ * the same sample type.  pSrc is pixel (0, 0) of the whole W x H image
+ * (srcSize), srcRoi the region inside it (only read), pDst the destination
+ * pixel of region pixel (x, y); exactly 3 * width samples of each region row
+ * are written.  Steps in bytes; the 16u function halves both steps by an
+ * arithmetic shift (an odd step drops its last byte); any step, zero and
+ * negative included.  A rectangle reaching past the right or bottom edge is
+ * clipped.  Pixels at least two pixels inside every image edge follow the
+ * flatter of row and column for green at red and blue sites; the two
+ * outermost rows and columns are bilinear over neighbours reflected about
+ * the edge.  Statuses: -8 null pSrc, pDst or srcRoi; -6 W, then H, below 2;
+ * -5 a pattern other than 0 to 3; -6 a region origin outside the image
+ * (after clipping); 0 for an empty rectangle (nothing written) and on
+ * success.  Source and destination must not overlap. */
+vekStatus vekiCFAToRGB_8u_C1C3R(const uint8_t* pSrc, const vekiRoiRect* srcRoi, vekiRoiSize srcSize, int32_t srcStep,
+                                uint8_t* pDst, int32_t dstStep, vekiBayerPattern pattern);
+vekStatus vekiCFAToRGB_16u_C1C3R(const uint16_t* pSrc, const vekiRoiRect* srcRoi, vekiRoiSize srcSize, int32_t srcStep,
+                                 uint16_t* pDst, int32_t dstStep, vekiBayerPattern pattern);
+/* VNG (variable number of gradients) demosaicing of a one-channel Bayer
+ * image to B, G, R and a fourth sample, 64-bit sizes and steps (bytes, any
+ * value, 16u samples at any byte address).  pSrc is pixel (0, 0) of the
+ * whole image (*srcSize), *srcRoi the region (only read, not clipped), pDst
+ * the destination pixel of region pixel (x, y).  scale: null, or factors for
+ * B, G, R applied to the results (products clamped to the sample range, NaN
+ * giving 0).  Pixels at least two pixels inside every image edge are
+ * interpolated (each missing colour by one single-precision division,
+ * converted in the current rounding mode) and keep their fourth sample; the region's pixels within two
+ * pixels of an edge are copies, all four samples, of the nearest interpolated
+ * column or row.  Region columns and rows beyond the image are not computed
+ * (the whole-width row copies carry their old bytes).  A region without an
+ * interpolated column or row (for example (0, 0, 2, H)): each of its pixels
+ * inside the image takes samples 0 to 2 of the value at the nearest pixel
+ * two pixels inside the edges and keeps its fourth sample; nothing else is
+ * written.  Statuses: -8 null pSrc, pDst, srcRoi or srcSize; -232 region
+ * width, height, then image width, height above 2^31 - 1; -6 image width,
+ * height below 5; -5 a pattern other than 0 to 3; -6 a region origin outside
+ * the image; 0 for an empty rectangle (nothing written) and on success.
+ * Source and destination must not overlap. */
+vekStatus vekiCFAToBGRA_VNG_8u_C1C4R_L(const uint8_t* pSrc, const vekiRoiRectL* srcRoi, const vekiImageSizeL* srcSize,
+                                       int64_t srcStep, const float scale[3], uint8_t* pDst, int64_t dstStep,
+                                       vekiBayerPattern pattern);
+vekStatus vekiCFAToBGRA_VNG_16u_C1C4R_L(const uint16_t* pSrc, const vekiRoiRectL* srcRoi, const vekiImageSizeL* srcSize,
+                                        int64_t srcStep, const float scale[3], uint16_t* pDst, int64_t dstStep,
+                                        vekiBayerPattern pattern);
+/* AHD (adaptive homogeneity-directed) demosaicing of a one-channel Bayer
+ * image to packed R, G, B of the same sample type.  pSrc is pixel (0, 0) of
+ * the whole W x H image (srcSize), *srcRoi the region (only read): a negative
+ * x or y is raised to 0 without shortening the rectangle, which is then cut
+ * at the right and bottom edges; pDst is the destination pixel of the first
+ * pixel of that clipped rectangle, and exactly its w' x h' pixels of 3
+ * samples are written.  Steps in bytes, any sign; the 16u destination rows
+ * are dstStep / 2 elements apart (rounded toward zero) and the 16u scratch
+ * rows 2 * (tmpStep >> 1) bytes apart.  pTmp: the caller's scratch image of
+ * 30 rows that do not overlap, each of at least w' + 6 bytes (8u) or
+ * 2 * (w' + 6) bytes (16u); it needs no content and holds nothing of use
+ * after the call.  Each row of each region of the call (an aligned interior
+ * and up to four bands around it) starts its selection afresh at the
+ * region's left edge, so sub-rectangles of one image can differ at their
+ * seams.  Source, destination and scratch must not overlap.  Statuses: -8
+ * null pSrc, pDst, srcRoi or pTmp; -6 W, then H, below 5; -5 a grid other
+ * than 0 to 3; 0 for a rectangle that clips to nothing (destination and
+ * scratch untouched); -16 a scratch row spacing whose magnitude is below the
+ * row that the call needs (zero always), nothing written; 0 on success. */
+vekStatus vekiDemosaicAHD_8u_C1C3R(const uint8_t* pSrc, const vekiRoiRect* srcRoi, vekiRoiSize srcSize, int32_t srcStep,
+                                   uint8_t* pDst, int32_t dstStep, vekiBayerPattern grid, uint8_t* pTmp, int32_t tmpStep);
+vekStatus vekiDemosaicAHD_16u_C1C3R(const uint16_t* pSrc, const vekiRoiRect* srcRoi, vekiRoiSize srcSize,
+                                    int32_t srcStep, uint16_t* pDst, int32_t dstStep, vekiBayerPattern grid,
+                                    uint16_t* pTmp, int32_t tmpStep);
 /* @end demosaic */
 
 #ifdef __cplusplus
