@@ -144,10 +144,9 @@ VEK_EMUL_FN __m512i vek_emul_cvtps_epi32(__m512 a) {
     float x[16];
     int32_t r[16];
     vek::emul::lanes(a, x, 16);
-    for (int i = 0; i < 16; ++i) {
-        const float v = std::nearbyint(x[i]);
-        r[i] = (v >= -2147483648.0f && v < 2147483648.0f) ? static_cast<int32_t>(v) : INT32_MIN;
-    }
+    // The scalar instruction, so that the SSE rounding mode applies on every
+    // runtime (the C library's nearbyint follows the x87 mode on Windows).
+    for (int i = 0; i < 16; ++i) __asm__ volatile("cvtss2si %1, %0" : "=r"(r[i]) : "x"(x[i]));
     return vek::emul::vector<__m512i>(r, 16);
 }
 VEK_EMUL_FN __m512i vek_emul_cvttps_epi32(__m512 a) {
@@ -244,6 +243,17 @@ VEK_EMUL_FN __m512i vek_emul_srav_epi32(__m512i a, __m512i n) {
 
 // --- rounding to an integral value (scale 0 only), fused double multiply-add -------
 namespace vek::emul {
+// x rounded to an integral value in the SSE rounding mode: adding and
+// subtracting 2^23 (2^52) rounds by the mode in force, on every runtime.
+template <class T>
+inline T roundCurrent(T x) {
+    const T big = sizeof(T) == 4 ? T(8388608.0f) : T(4503599627370496.0);
+    if (!(std::fabs(x) < big)) return x;
+    volatile T v = x, b = big;
+    volatile T t = x >= 0 ? v + b : v - b;
+    const T r = x >= 0 ? t - b : t + b;
+    return std::copysign(r, x);
+}
 template <class T>
 inline T roundScale(T x, int imm) {
     if (!std::isfinite(x)) return x;
@@ -257,7 +267,7 @@ inline T roundScale(T x, int imm) {
             if (d > T(0.5) || (d == T(0.5) && std::fmod(r, T(2)) != 0)) r += 1;
             return r == 0 ? std::copysign(T(0), x) : r;
         }
-        default: return std::nearbyint(x);
+        default: return roundCurrent(x);
     }
 }
 template <class T, int N, class V>

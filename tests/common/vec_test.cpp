@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "image.h"
+#include "fused.h"
 #include "vec.h"
 
 namespace {
@@ -278,7 +279,7 @@ TEST(Vec, FloatOperationsAreExactlyRounded) {
     checkBinary<F>("mul", [](F a, F b) { return a * b; }, [](auto& a, auto& b, int i) { return a[i] * b[i]; });
     checkBinary<F>("div", [](F a, F b) { return a / b; }, [](auto& a, auto& b, int i) { return a[i] / b[i]; });
     checkBinary<F>("fma", [](F a, F b) { return v::fma(a, b, v::set1<F>(0.1f)); },
-                   [](auto& a, auto& b, int i) { return std::fma(a[i], b[i], 0.1f); });
+                   [](auto& a, auto& b, int i) { return vek::fusedMulAdd(a[i], b[i], 0.1f); });
     checkBinary<F>("min", [](F a, F b) { return v::min(a, b); }, [](auto& a, auto& b, int i) { return a[i] < b[i] ? a[i] : b[i]; });
     checkBinary<F>("max", [](F a, F b) { return v::max(a, b); }, [](auto& a, auto& b, int i) { return a[i] > b[i] ? a[i] : b[i]; });
     checkUnary<F>("sqrt", [](F a) { return v::sqrt(v::max(a, v::zero<F>())); }, [](float a) { return std::sqrt(a > 0 ? a : 0.0f); });
