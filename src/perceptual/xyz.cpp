@@ -1,0 +1,191 @@
+// RGB to CIE XYZ and back: a 3x3 matrix product per pixel.  Every conversion
+// to an integer truncates, whatever the rounding mode.  Vector blocks use the
+// fused order and tails the separate order (float), or two fixed-point
+// matrices (8u); the 32f inverse has no block and is fused throughout.
+#include <algorithm>
+
+#include "frame.h"
+#include "implementations.h"
+#include "vec_perceptual.h"
+#include "xyz_matrices.h"
+
+namespace vek {
+namespace perceptual {
+namespace {
+
+constexpr ptrdiff_t kBlock4 = 4;    // 16-bit and 32f blocks, 8u AC4 blocks
+constexpr ptrdiff_t kBlock8C3 = 8;  // 8u C3 blocks
+constexpr int32_t kMax8u = 255, kMax16u = 65535, kOffset16s = 32768;
+constexpr int kShiftQ13 = 13, kShiftQ15 = 15, kShiftQ16 = 16;
+
+// --- per-pixel forms -------------------------------------------------------
+
+// Fused order: the middle input's product first, then the first input's added
+// with one rounding, then the third's.
+inline float fusedRow(const float* m, float a, float b, float c) { return fma(m[2], c, fma(m[0], a, m[1] * b)); }
+// Separate order: (a*m0 + b*m1) + c*m2, every operation rounded.
+inline float separateRow(const float* m, float a, float b, float c) { return (a * m[0] + b * m[1]) + c * m[2]; }
+
+template <bool Fused>
+inline Px3<float> product(const Matrix3f& mat, Px3<float> v) {
+    Px3<float> r;
+    for (int i = 0; i < 3; ++i)
+        r.c[i] = Fused ? fusedRow(mat.m[i], v.c[0], v.c[1], v.c[2]) : separateRow(mat.m[i], v.c[0], v.c[1], v.c[2]);
+    return r;
+}
+
+// 32f forward: only Z is clamped to [0, 1]; a NaN Z becomes 0.
+template <bool Fused>
+inline Px3<float> xyzOf32f(Px3<float> rgb) {
+    Px3<float> r = product<Fused>(vekRGBToXYZMatrix, rgb);
+    r.c[2] = vmin(vmax(r.c[2], 0.0f), 1.0f);
+    return r;
+}
+
+// 32f inverse: every channel clamped to [0, 1], NaN passing through.
+inline Px3<float> rgbOf32f(Px3<float> xyz) {
+    Px3<float> r = product<true>(vekXYZToRGBMatrix, xyz);
+    for (float& v : r.c) v = vmin(1.0f, vmax(0.0f, v));
+    return r;
+}
+
+// 16-bit: the samples (16s plus 32768) exactly as floats; each result
+// truncated and saturated to 0..65535 (16s: then minus 32768).
+template <class T>
+inline float unsignedValue(T v) {
+    if constexpr (std::is_signed_v<T>)
+        return float(int32_t(v) + kOffset16s);
+    else
+        return float(v);
+}
+template <class T>
+inline T fromTruncated(float f) {
+    const int32_t u = std::clamp(cvtt(f), 0, kMax16u);
+    if constexpr (std::is_signed_v<T>)
+        return T(u - kOffset16s);
+    else
+        return T(u);
+}
+template <class T, bool Fused>
+inline Px3<T> product16(const Matrix3f& mat, Px3<T> in) {
+    const Px3<float> f = product<Fused>(mat, {{unsignedValue(in.c[0]), unsignedValue(in.c[1]), unsignedValue(in.c[2])}});
+    return {{fromTruncated<T>(f.c[0]), fromTruncated<T>(f.c[1]), fromTruncated<T>(f.c[2])}};
+}
+
+// 8u fixed point: (m0 a + m1 b + m2 c) >> shift, an arithmetic shift, each
+// result clamped to 0..255.
+inline Px3<uint8_t> fixedProduct(const Matrix3i& mat, int shift, Px3<uint8_t> in) {
+    Px3<uint8_t> r;
+    for (int i = 0; i < 3; ++i) {
+        const int32_t s = mat.m[i][0] * in.c[0] + mat.m[i][1] * in.c[1] + mat.m[i][2] * in.c[2];
+        r.c[i] = uint8_t(std::clamp(s >> shift, 0, kMax8u));
+    }
+    return r;
+}
+
+// --- row kernels -------------------------------------------------------------
+
+inline ptrdiff_t block8u(int nch) { return nch == 4 ? kBlock4 : kBlock8C3; }
+
+void vekRGBToXYZRow_8u(const uint8_t* src, uint8_t* dst, ptrdiff_t w, int nch) {
+    // Blocks: Q15; the last w mod 8 (C3) or w mod 4 (AC4) pixels: Q16, where
+    // X and Y never reach 255 and only Z needs its clamp.
+    pixelsByForm(
+        src, dst, w, nch, block8u(nch), [](Px3<uint8_t> p) { return fixedProduct(vekRGBToXYZMatrixQ15, kShiftQ15, p); },
+        [](Px3<uint8_t> p) { return fixedProduct(vekRGBToXYZMatrixQ16, kShiftQ16, p); });
+}
+
+template <class T>
+void vekRGBToXYZRow_16(const T* src, T* dst, ptrdiff_t w, int nch) {
+    pixelsByForm(
+        src, dst, w, nch, kBlock4, [](Px3<T> p) { return product16<T, true>(vekRGBToXYZMatrix, p); },
+        [](Px3<T> p) { return product16<T, false>(vekRGBToXYZMatrix, p); });
+}
+void vekRGBToXYZRow_16u(const uint16_t* src, uint16_t* dst, ptrdiff_t w, int nch) { vekRGBToXYZRow_16(src, dst, w, nch); }
+void vekRGBToXYZRow_16s(const int16_t* src, int16_t* dst, ptrdiff_t w, int nch) { vekRGBToXYZRow_16(src, dst, w, nch); }
+
+void vekRGBToXYZRow_32f(const float* src, float* dst, ptrdiff_t w, int nch) {
+    pixelsByForm(src, dst, w, nch, kBlock4, xyzOf32f<true>, xyzOf32f<false>);
+}
+
+void vekXYZToRGBRow_8u(const uint8_t* src, uint8_t* dst, ptrdiff_t w, int nch) {
+    pixelsByForm(
+        src, dst, w, nch, block8u(nch), [](Px3<uint8_t> p) { return fixedProduct(vekXYZToRGBMatrixQ13, kShiftQ13, p); },
+        [](Px3<uint8_t> p) { return fixedProduct(vekXYZToRGBMatrixQ16, kShiftQ16, p); });
+}
+
+template <class T>
+void vekXYZToRGBRow_16(const T* src, T* dst, ptrdiff_t w, int nch) {
+    pixelsByForm(
+        src, dst, w, nch, kBlock4, [](Px3<T> p) { return product16<T, true>(vekXYZToRGBMatrix, p); },
+        [](Px3<T> p) { return product16<T, false>(vekXYZToRGBMatrix, p); });
+}
+void vekXYZToRGBRow_16u(const uint16_t* src, uint16_t* dst, ptrdiff_t w, int nch) { vekXYZToRGBRow_16(src, dst, w, nch); }
+void vekXYZToRGBRow_16s(const int16_t* src, int16_t* dst, ptrdiff_t w, int nch) { vekXYZToRGBRow_16(src, dst, w, nch); }
+
+// No block: every pixel in the fused order.
+void vekXYZToRGBRow_32f(const float* src, float* dst, ptrdiff_t w, int nch) {
+    pixelsByForm(src, dst, w, nch, w, rgbOf32f, rgbOf32f);
+}
+
+// --- row loops ---------------------------------------------------------------------
+
+// The row loops of both directions advance by 64-bit offsets.
+void vekRGBToXYZRows_8u(const uint8_t* s, ptrdiff_t ss, uint8_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+    forRows(s, ss, d, ds, roi, nch, vekRGBToXYZRow_8u);
+}
+void vekRGBToXYZRows_16u(const uint16_t* s, ptrdiff_t ss, uint16_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+    forRows(s, ss, d, ds, roi, nch, vekRGBToXYZRow_16u);
+}
+void vekRGBToXYZRows_16s(const int16_t* s, ptrdiff_t ss, int16_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+    forRows(s, ss, d, ds, roi, nch, vekRGBToXYZRow_16s);
+}
+void vekRGBToXYZRows_32f(const float* s, ptrdiff_t ss, float* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+    forRows(s, ss, d, ds, roi, nch, vekRGBToXYZRow_32f);
+}
+void vekXYZToRGBRows_8u(const uint8_t* s, ptrdiff_t ss, uint8_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+    forRows(s, ss, d, ds, roi, nch, vekXYZToRGBRow_8u);
+}
+void vekXYZToRGBRows_16u(const uint16_t* s, ptrdiff_t ss, uint16_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+    forRows(s, ss, d, ds, roi, nch, vekXYZToRGBRow_16u);
+}
+void vekXYZToRGBRows_16s(const int16_t* s, ptrdiff_t ss, int16_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+    forRows(s, ss, d, ds, roi, nch, vekXYZToRGBRow_16s);
+}
+void vekXYZToRGBRows_32f(const float* s, ptrdiff_t ss, float* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+    forRows(s, ss, d, ds, roi, nch, vekXYZToRGBRow_32f);
+}
+}  // namespace
+}  // namespace perceptual
+
+// --- the exported functions ------------------------------------------------------
+
+using perceptual::kByteSteps;
+using perceptual::kShift1;
+using perceptual::kShift2;
+using perceptual::runFrame;
+
+#define VEK_XYZ_EXPORT(dir, T, type, nch, layout, rule)                                                   \
+    vekStatus veki##dir##_##T##_##layout##R(const type* pSrc, int32_t srcStep, type* pDst, int32_t dstStep, \
+                                            vekiRoiSize roiSize) {                                          \
+        return runFrame(pSrc, srcStep, pDst, dstStep, roiSize, nch, rule, perceptual::vek##dir##Rows_##T);  \
+    }
+
+VEK_XYZ_EXPORT(RGBToXYZ, 8u, uint8_t, 3, C3, kByteSteps)
+VEK_XYZ_EXPORT(RGBToXYZ, 8u, uint8_t, 4, AC4, kByteSteps)
+VEK_XYZ_EXPORT(RGBToXYZ, 16u, uint16_t, 3, C3, kShift1)
+VEK_XYZ_EXPORT(RGBToXYZ, 16u, uint16_t, 4, AC4, kShift1)
+VEK_XYZ_EXPORT(RGBToXYZ, 16s, int16_t, 3, C3, kShift1)
+VEK_XYZ_EXPORT(RGBToXYZ, 16s, int16_t, 4, AC4, kShift1)
+VEK_XYZ_EXPORT(RGBToXYZ, 32f, float, 3, C3, kShift2)
+VEK_XYZ_EXPORT(RGBToXYZ, 32f, float, 4, AC4, kShift2)
+VEK_XYZ_EXPORT(XYZToRGB, 8u, uint8_t, 3, C3, kByteSteps)
+VEK_XYZ_EXPORT(XYZToRGB, 8u, uint8_t, 4, AC4, kByteSteps)
+VEK_XYZ_EXPORT(XYZToRGB, 16u, uint16_t, 3, C3, kShift1)
+VEK_XYZ_EXPORT(XYZToRGB, 16u, uint16_t, 4, AC4, kShift1)
+VEK_XYZ_EXPORT(XYZToRGB, 16s, int16_t, 3, C3, kShift1)
+VEK_XYZ_EXPORT(XYZToRGB, 16s, int16_t, 4, AC4, kShift1)
+VEK_XYZ_EXPORT(XYZToRGB, 32f, float, 3, C3, kShift2)
+VEK_XYZ_EXPORT(XYZToRGB, 32f, float, 4, AC4, kShift2)
+
+}  // namespace vek

@@ -1,0 +1,105 @@
+// The perceptual models' float helpers and constants: the bits of every
+// float constant, one true fused multiply-add, the vector NaN rule of min and
+// max, the two float-to-int32 conversions, and the reciprocal.
+#include <cfenv>
+#include <cmath>
+#include <limits>
+
+#include "perc_support.h"
+#include "perceptual/xyz_matrices.h"
+#include "vec_perceptual.h"
+
+namespace {
+
+namespace vp = vek::perceptual;
+using perctest::bitsOf;
+
+struct ConstantBits {
+    const char* name;
+    float value;
+    float decimal;  // the definition's decimal, parsed by the compiler
+    uint32_t bits;
+};
+
+TEST(PerceptualConstants, EveryFloatHasItsBits) {
+    const auto& f = vp::vekRGBToXYZMatrix.m;
+    const auto& i = vp::vekXYZToRGBMatrix.m;
+    const ConstantBits table[] = {
+        {"Xr", f[0][0], 0.412453f, 0x3ED32D0A}, {"Xg", f[0][1], 0.357580f, 0x3EB714BA},
+        {"Xb", f[0][2], 0.180423f, 0x3E38C0CF}, {"Yr", f[1][0], 0.212671f, 0x3E59C66D},
+        {"Yg", f[1][1], 0.715160f, 0x3F3714BA}, {"Yb", f[1][2], 0.072169f, 0x3D93CD57},
+        {"Zr", f[2][0], 0.019334f, 0x3C9E6256}, {"Zg", f[2][1], 0.119193f, 0x3DF41B76},
+        {"Zb", f[2][2], 0.950227f, 0x3F734214}, {"Rx", i[0][0], 3.240479f, 0x404F6402},
+        {"Ry", i[0][1], -1.537150f, 0xBFC4C155}, {"Rz", i[0][2], -0.498535f, 0xBEFF3FFB},
+        {"Gx", i[1][0], -0.969256f, 0xBF782129}, {"Gy", i[1][1], 1.875991f, 0x3FF02079},
+        {"Gz", i[1][2], 0.041556f, 0x3D2A36A0}, {"Bx", i[2][0], 0.055648f, 0x3D63EF28},
+        {"By", i[2][1], -0.204043f, 0xBE50F0A6}, {"Bz", i[2][2], 1.057311f, 0x3F8755F8},
+    };
+    for (const ConstantBits& c : table) {
+        EXPECT_EQ(bitsOf(c.value), c.bits) << c.name;
+        EXPECT_EQ(bitsOf(c.decimal), c.bits) << c.name << " is the float nearest its decimal";
+    }
+}
+
+TEST(PerceptualConstants, FixedPointMatricesAsDefined) {
+    auto rowSum = [](const vp::Matrix3i& m, int r) { return m.m[r][0] + m.m[r][1] + m.m[r][2]; };
+    EXPECT_EQ(rowSum(vp::vekRGBToXYZMatrixQ15, 1), 32768);
+    EXPECT_EQ(rowSum(vp::vekRGBToXYZMatrixQ16, 1), 65534);
+    EXPECT_EQ(vp::vekXYZToRGBMatrixQ13.m[0][1], -12591);
+    EXPECT_EQ(vp::vekXYZToRGBMatrixQ13.m[0][2], -4083);
+    EXPECT_EQ(vp::vekXYZToRGBMatrixQ13.m[1][0], -7939);
+    EXPECT_EQ(vp::vekXYZToRGBMatrixQ13.m[2][1], -1671);
+    // Every Q13 and Q15 entry fits a 16-bit multiplier.
+    for (const vp::Matrix3i* m : {&vp::vekRGBToXYZMatrixQ15, &vp::vekXYZToRGBMatrixQ13})
+        for (const auto& row : m->m)
+            for (int32_t v : row) EXPECT_TRUE(v >= -32768 && v <= 32767) << v;
+}
+
+TEST(PerceptualHelpers, FmaRoundsOnce) {
+    volatile float a = 1.0f + 0x1p-12f, c = -1.0f;
+    EXPECT_EQ(vp::fma(a, a, c), 0x1p-11f + 0x1p-24f);
+    EXPECT_EQ(a * a + c, 0x1p-11f) << "the unfused form rounds the product first";
+}
+
+TEST(PerceptualHelpers, MinAndMaxTakeTheSecondOperandOnNaN) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(vp::vmin(nan, 1.0f), 1.0f);
+    EXPECT_TRUE(std::isnan(vp::vmin(1.0f, nan)));
+    EXPECT_EQ(vp::vmax(nan, 0.0f), 0.0f);
+    EXPECT_TRUE(std::isnan(vp::vmax(0.0f, nan)));
+    EXPECT_EQ(bitsOf(vp::vmin(0.0f, -0.0f)), bitsOf(-0.0f));
+    EXPECT_EQ(bitsOf(vp::vmax(-0.0f, 0.0f)), bitsOf(0.0f));
+    EXPECT_EQ(vp::vmin(2.0f, 3.0f), 2.0f);
+    EXPECT_EQ(vp::vmax(2.0f, 3.0f), 3.0f);
+}
+
+TEST(PerceptualHelpers, ConversionsTruncateOrRoundInTheCallersMode) {
+    struct Case {
+        float in;
+        int32_t trunc, nearest, down, up, zero;
+    };
+    const int32_t bad = std::numeric_limits<int32_t>::min();
+    const Case cases[] = {
+        {2.5f, 2, 2, 2, 3, 2},        {3.5f, 3, 4, 3, 4, 3},      {-2.5f, -2, -2, -3, -2, -2},
+        {-0.7f, 0, -1, -1, 0, 0},     {127.5f, 127, 128, 127, 128, 127},
+        {std::numeric_limits<float>::quiet_NaN(), bad, bad, bad, bad, bad},
+        {3e9f, bad, bad, bad, bad, bad}, {-3e9f, bad, bad, bad, bad, bad},
+    };
+    for (const Case& c : cases) {
+        volatile float in = c.in;  // not folded at compile time in the default mode
+        EXPECT_EQ(vp::cvtt(in), c.trunc) << c.in;
+        EXPECT_EQ(vp::cvt(in), c.nearest) << c.in;
+        for (auto [mode, want] : {std::pair{FE_DOWNWARD, c.down}, {FE_UPWARD, c.up}, {FE_TOWARDZERO, c.zero}}) {
+            perctest::RoundingScope scope(mode);
+            EXPECT_EQ(vp::cvt(in), want) << c.in << " mode " << mode;
+            EXPECT_EQ(vp::cvtt(c.in), c.trunc) << c.in << " mode " << mode;
+        }
+    }
+}
+
+TEST(PerceptualHelpers, ReciprocalIsCorrectlyRounded) {
+    for (float x : {3.0f, 255.0f, 510.0f, 1e-3f, 65535.0f, 7.0f}) EXPECT_EQ(bitsOf(vp::rcp(x)), bitsOf(1.0f / x)) << x;
+    EXPECT_EQ(vp::rcp(0.0f), std::numeric_limits<float>::infinity());
+}
+
+}  // namespace
