@@ -306,6 +306,36 @@ vekStatus vekiXYZToRGB_32f_C3R(const float* pSrc, int32_t srcStep, float* pDst, 
     vekiRoiSize roiSize);
 vekStatus vekiXYZToRGB_32f_AC4R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
     vekiRoiSize roiSize);
+/* RGB to HSV and back, 8u and 16u.  An HSV pixel holds H, S, V in samples
+ * 0, 1, 2: H is the hue scaled to 0..255 (0..65535), where the full code
+ * stands for 360 degrees and reads back as 0; S is full x (max - min) / max;
+ * V is max.  Black and gray give H = S = 0.  AC4: the fourth source sample
+ * is ignored and the fourth destination sample is never written.  Steps are
+ * in bytes; 16u steps act as the next lower multiple of 2 (an arithmetic
+ * shift); zero and negative steps are accepted and not tested.  The 8u
+ * forward and both inverses convert the first 4 x floor(width / 4) pixels of
+ * each row in blocks and the rest per pixel, with other operation orders, so
+ * a pixel's last code can depend on its column and the width; they round in
+ * the caller's rounding mode.  The 16u forward rounds half up.  Returns
+ * vekStatusNullPointer for a null pSrc or pDst, then vekStatusBadSize for a
+ * width or height below 1 (an empty region is an error), with nothing
+ * written.  The destination may be the source (same pointer and step). */
+vekStatus vekiRGBToHSV_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiRGBToHSV_8u_AC4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiRGBToHSV_16u_C3R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiRGBToHSV_16u_AC4R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiHSVToRGB_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiHSVToRGB_8u_AC4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiHSVToRGB_16u_C3R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiHSVToRGB_16u_AC4R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
 /* @end perceptual */
 
 /* ---- Color to gray, gray to color and color twists ---- */

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "perc_support.h"
+#include "perceptual/constants.h"
 #include "perceptual/xyz_matrices.h"
 #include "vec_perceptual.h"
 
@@ -34,6 +35,13 @@ TEST(PerceptualConstants, EveryFloatHasItsBits) {
         {"Gx", i[1][0], -0.969256f, 0xBF782129}, {"Gy", i[1][1], 1.875991f, 0x3FF02079},
         {"Gz", i[1][2], 0.041556f, 0x3D2A36A0}, {"Bx", i[2][0], 0.055648f, 0x3D63EF28},
         {"By", i[2][1], -0.204043f, 0xBE50F0A6}, {"Bz", i[2][2], 1.057311f, 0x3F8755F8},
+        {"HSV wrap guard", vp::hsv::kWrapGuard, 1.1920929e-07f, 0x34000000},
+        {"HSV 8u hue scale", vp::hsv::kHueScale8, 1.41176474f, 0x3FB4B4B5},
+        {"HSV 16u hue scale", vp::hsv::kHueScale16, 0.00549324788f, 0x3BB400B4},
+        {"HSV 1/255", vp::hsv::kInvFull8, 0.00392156886f, 0x3B808081},
+        {"HSV 1/65535", vp::hsv::kInvFull16, 1.52590219e-05f, 0x37800080},
+        {"HSV 1/60", vp::hsv::kInvSixty, 0.0166666675f, 0x3C888889},
+        {"HSV 8u sextant", vp::hsv::kSextant8u, 42.5f, 0x422A0000},
     };
     for (const ConstantBits& c : table) {
         EXPECT_EQ(bitsOf(c.value), c.bits) << c.name;
