@@ -336,6 +336,61 @@ vekStatus vekiHSVToRGB_16u_C3R(const uint16_t* pSrc, int32_t srcStep, uint16_t* 
     vekiRoiSize roiSize);
 vekStatus vekiHSVToRGB_16u_AC4R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
     vekiRoiSize roiSize);
+/* RGB and BGR to HLS.  An HLS pixel holds H, L, S in samples (or planes)
+ * 0, 1, 2: H is the hue scaled to the full code (32f: hue / 360), L is
+ * (max + min) / 2 and S the saturation, scaled likewise; gray gives H = S = 0
+ * (16s: -32768, its samples standing for the value plus 32768).  32f values
+ * are not clamped.  The integer forms convert the first k x floor(width / k)
+ * pixels of each row in blocks and the rest per pixel, with other roundings,
+ * so a pixel's last code can depend on its column and the width: RGB 8u
+ * blocks of 8 (C3) or 4 (AC4) round, the C3 tail truncates and the AC4 tail
+ * rounds; 16-bit blocks of 4 round and their tails truncate; 8u BGR blocks
+ * of 4 and tails truncate, and BGR P3C3R takes the tail form everywhere.
+ * Rounding follows the caller's rounding mode.
+ * RGB functions: steps in bytes, 16-bit steps acting as the next lower
+ * multiple of 2 and 32f steps of 4; zero and negative steps are accepted;
+ * AC4: the fourth source sample is ignored and the fourth destination sample
+ * is never written.  vekStatusNullPointer for a null pSrc or pDst, then
+ * vekStatusBadSize for a width or height below 1.  The destination may be
+ * the source (same pointer and step).
+ * BGR functions (8u; source B, G, R): one byte step per image, shared by its
+ * planes.  vekStatusNullPointer for a null image or plane pointer, then
+ * vekStatusBadStep for srcStep, then dstStep, below 1, then vekStatusBadSize
+ * for a width or height below 1 (so an empty region with a bad step reports
+ * the step); vekiBGRToHLS_8u_AC4R tests the size before the steps.  AC4P4R
+ * copies source byte 3 to plane 3, AP4C4R plane 3 to byte 3, AP4R plane 3 to
+ * plane 3; AC4R never writes byte 3.  Nothing is written when a check
+ * fails. */
+vekStatus vekiRGBToHLS_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiRGBToHLS_8u_AC4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiRGBToHLS_16u_C3R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiRGBToHLS_16u_AC4R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiRGBToHLS_16s_C3R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiRGBToHLS_16s_AC4R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiRGBToHLS_32f_C3R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiRGBToHLS_32f_AC4R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiBGRToHLS_8u_AC4P4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[4], int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiBGRToHLS_8u_AC4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiBGRToHLS_8u_AP4C4R(const uint8_t* const pSrc[4], int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiBGRToHLS_8u_AP4R(const uint8_t* const pSrc[4], int32_t srcStep, uint8_t* const pDst[4], int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiBGRToHLS_8u_C3P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3], int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiBGRToHLS_8u_P3C3R(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiBGRToHLS_8u_P3R(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* const pDst[3], int32_t dstStep,
+    vekiRoiSize roiSize);
 /* @end perceptual */
 
 /* ---- Color to gray, gray to color and color twists ---- */

@@ -19,3 +19,14 @@ inline constexpr float kInvSixty = std::bit_cast<float>(0x3C888889u);   // 0.016
 }  // namespace hsv
 
 }  // namespace vek::perceptual
+
+namespace vek::perceptual::hls {
+inline constexpr float kHueFactor8 = std::bit_cast<float>(0x3F355555u);   // 0.708333313, 255 / 360
+inline constexpr float kHueFactor16 = std::bit_cast<float>(0x43360AABu);  // 182.041672, 65535 / 360
+inline constexpr float kGrayGuard32f = std::bit_cast<float>(0x34000000u); // 1.1920929e-07, 2^-23
+inline constexpr float kH8 = std::bit_cast<float>(0x3FB4B4B5u);           // 1.41176474, 360 / 255
+inline constexpr float k8 = std::bit_cast<float>(0x3B808081u);            // 0.00392156886, 1 / 255
+inline constexpr float kH16 = std::bit_cast<float>(0x3BB400B4u);          // 0.00549324788, 360 / 65535
+inline constexpr float k16 = std::bit_cast<float>(0x37800080u);           // 1.52590219e-05, 1 / 65535
+inline constexpr float kR60 = std::bit_cast<float>(0x3C888889u);          // 0.0166666675, 1 / 60
+}  // namespace vek::perceptual::hls

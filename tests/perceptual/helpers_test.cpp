@@ -42,6 +42,14 @@ TEST(PerceptualConstants, EveryFloatHasItsBits) {
         {"HSV 1/65535", vp::hsv::kInvFull16, 1.52590219e-05f, 0x37800080},
         {"HSV 1/60", vp::hsv::kInvSixty, 0.0166666675f, 0x3C888889},
         {"HSV 8u sextant", vp::hsv::kSextant8u, 42.5f, 0x422A0000},
+        {"HLS 8u hue factor", vp::hls::kHueFactor8, 0.708333313f, 0x3F355555},
+        {"HLS 16-bit hue factor", vp::hls::kHueFactor16, 182.041672f, 0x43360AAB},
+        {"HLS 32f gray guard", vp::hls::kGrayGuard32f, 1.1920929e-07f, 0x34000000},
+        {"HLS kH8", vp::hls::kH8, 1.41176474f, 0x3FB4B4B5},
+        {"HLS k8", vp::hls::k8, 0.00392156886f, 0x3B808081},
+        {"HLS kH16", vp::hls::kH16, 0.00549324788f, 0x3BB400B4},
+        {"HLS k16", vp::hls::k16, 1.52590219e-05f, 0x37800080},
+        {"HLS r60", vp::hls::kR60, 0.0166666675f, 0x3C888889},
     };
     for (const ConstantBits& c : table) {
         EXPECT_EQ(bitsOf(c.value), c.bits) << c.name;

@@ -108,41 +108,44 @@ TEST(Hsv, FullHueReadsAsZero) {
 // Every 8u colour through both forward forms: S and V equal, H within one
 // code on its circle (255 sits next to 0), and both within one code of the
 // textbook value rounded to nearest.  The long form runs every colour; the
-// short form every 7th.
+// short form every 61st.
 TEST(Hsv, Every8uColourThroughBothForwardForms) {
-    const int stride = vektest::fullSweeps() ? 1 : 7;
-    const int n = (1 << 24) / stride;
-    std::vector<uint8_t> src(size_t(n) * 4 * 3), blk(src.size()), one(src.size());
-    for (int i = 0; i < n; ++i) {
-        const uint32_t c = uint32_t(i) * uint32_t(stride);
-        for (int r = 0; r < 4; ++r)  // four copies: one block of 4
-            for (int k = 0; k < 3; ++k) src[(size_t(i) * 4 + r) * 3 + k] = uint8_t(c >> (8 * k));
-    }
-    const Fn<uint8_t>& f = kFwd8u[0];
-    ASSERT_EQ(f.fn(src.data(), 12, blk.data(), 12, {4, n}), vekStatusOk);  // all in blocks
-    ASSERT_EQ(f.fn(src.data(), 12, one.data(), 12, {1, n}), vekStatusOk);  // all per pixel
+    const int stride = vektest::fullSweeps() ? 1 : 61;
+    const int total = (1 << 24) / stride;
+    constexpr int kChunk = 1 << 16;
+    std::vector<uint8_t> src(size_t(kChunk) * 4 * 3), blk(src.size()), one(src.size());
     auto circle = [](int a, int b) { return std::min((a - b + 256) % 256, (b - a + 256) % 256); };
     int bad = 0;
-    for (int i = 0; i < n && bad < 10; ++i) {
-        const uint8_t* s = &src[size_t(i) * 12];
-        const uint8_t* b = &blk[size_t(i) * 12];
-        const uint8_t* o = &one[size_t(i) * 12];
-        const int r = s[0], g = s[1], bl = s[2];
-        const int mx = std::max({r, g, bl}), mn = std::min({r, g, bl}), d = mx - mn;
-        double h = 0;
-        if (d > 0) {
-            h = mx == r ? double(g - bl) / d : mx == g ? 2 + double(bl - r) / d : 4 + double(r - g) / d;
-            if (h < 0) h += 6;
+    for (int first = 0; first < total && bad < 10; first += kChunk) {
+        const int n = std::min(kChunk, total - first);
+        for (int i = 0; i < n; ++i) {
+            const uint32_t c = uint32_t(first + i) * uint32_t(stride);
+            for (int r = 0; r < 4; ++r)  // four copies: one block of 4
+                for (int k = 0; k < 3; ++k) src[(size_t(i) * 4 + r) * 3 + k] = uint8_t(c >> (8 * k));
         }
-        const int hText = int(std::nearbyint(h * 42.5)) % 256;
-        const int sText = mx == 0 ? 0 : int(std::nearbyint(255.0 * d / mx));
-        const bool ok = b[1] == o[1] && b[2] == o[2] && b[2] == mx && circle(b[0], o[0]) <= 1 &&
-                        circle(b[0], hText) <= 1 && circle(o[0], hText) <= 1 && std::abs(b[1] - sText) <= 1;
-        if (!ok) {
-            ++bad;
-            ADD_FAILURE() << "(" << r << "," << g << "," << bl << ") block (" << +b[0] << "," << +b[1] << "," << +b[2]
-                          << ") pixel (" << +o[0] << "," << +o[1] << "," << +o[2] << ") textbook H " << hText << " S "
-                          << sText;
+        ASSERT_EQ(vekiRGBToHSV_8u_C3R(src.data(), 12, blk.data(), 12, {4, n}), vekStatusOk);  // all in blocks
+        ASSERT_EQ(vekiRGBToHSV_8u_C3R(src.data(), 12, one.data(), 12, {1, n}), vekStatusOk);  // all per pixel
+        for (int i = 0; i < n && bad < 10; ++i) {
+            const uint8_t* s = &src[size_t(i) * 12];
+            const uint8_t* b = &blk[size_t(i) * 12];
+            const uint8_t* o = &one[size_t(i) * 12];
+            const int r = s[0], g = s[1], bl = s[2];
+            const int mx = std::max({r, g, bl}), mn = std::min({r, g, bl}), d = mx - mn;
+            double h = 0;
+            if (d > 0) {
+                h = mx == r ? double(g - bl) / d : mx == g ? 2 + double(bl - r) / d : 4 + double(r - g) / d;
+                if (h < 0) h += 6;
+            }
+            const int hText = int(std::nearbyint(h * 42.5)) % 256;
+            const int sText = mx == 0 ? 0 : int(std::nearbyint(255.0 * d / mx));
+            const bool ok = b[1] == o[1] && b[2] == o[2] && b[2] == mx && circle(b[0], o[0]) <= 1 &&
+                            circle(b[0], hText) <= 1 && circle(o[0], hText) <= 1 && std::abs(b[1] - sText) <= 1;
+            if (!ok) {
+                ++bad;
+                ADD_FAILURE() << "(" << r << "," << g << "," << bl << ") block (" << +b[0] << "," << +b[1] << ","
+                              << +b[2] << ") pixel (" << +o[0] << "," << +o[1] << "," << +o[2] << ") textbook H "
+                              << hText << " S " << sText;
+            }
         }
     }
 }
