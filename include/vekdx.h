@@ -391,6 +391,54 @@ vekStatus vekiBGRToHLS_8u_P3C3R(const uint8_t* const pSrc[3], int32_t srcStep, u
     vekiRoiSize roiSize);
 vekStatus vekiBGRToHLS_8u_P3R(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* const pDst[3], int32_t dstStep,
     vekiRoiSize roiSize);
+/* HLS to RGB and BGR, the inverse of the HLS encoding above (H in samples
+ * or plane 0, L in 1, S in 2).  S = 0 gives R = G = B = the L sample
+ * exactly.  32f samples and results are not clamped.  Each row converts its
+ * first k x floor(width / k) pixels in blocks and the rest per pixel, with
+ * other operation orders, so a pixel's last code can depend on its column and
+ * the width: RGB 8u blocks of 8 (C3 and AC4) round and the rest truncates;
+ * 16-bit blocks of 4 and their rest round; 32f blocks of 4; 8u BGR blocks of
+ * 4 and their rest truncate.  Rounding follows the caller's rounding mode.
+ * RGB functions: steps in bytes, 16-bit steps acting as the next lower
+ * multiple of 2 and 32f steps of 4; zero and negative steps are accepted;
+ * AC4: the fourth source sample is ignored and the fourth destination sample
+ * is never written.  vekStatusNullPointer for a null pSrc or pDst, then
+ * vekStatusBadSize for a width or height below 1.  The destination may be
+ * the source (same pointer and step).
+ * BGR functions (8u; destination B, G, R): one byte step per image, shared
+ * by its planes.  vekStatusNullPointer for a null image or plane pointer,
+ * then vekStatusBadStep for srcStep, then dstStep, below 1, then
+ * vekStatusBadSize for a width or height below 1.  AC4P4R copies source
+ * byte 3 to plane 3, AP4C4R plane 3 to byte 3, AP4R plane 3 to plane 3.
+ * Nothing is written when a check fails. */
+vekStatus vekiHLSToRGB_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiHLSToRGB_8u_AC4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiHLSToRGB_16u_C3R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiHLSToRGB_16u_AC4R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiHLSToRGB_16s_C3R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiHLSToRGB_16s_AC4R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiHLSToRGB_32f_C3R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiHLSToRGB_32f_AC4R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiHLSToBGR_8u_AC4P4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[4], int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiHLSToBGR_8u_AP4C4R(const uint8_t* const pSrc[4], int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiHLSToBGR_8u_AP4R(const uint8_t* const pSrc[4], int32_t srcStep, uint8_t* const pDst[4], int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiHLSToBGR_8u_C3P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3], int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiHLSToBGR_8u_P3C3R(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiHLSToBGR_8u_P3R(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* const pDst[3], int32_t dstStep,
+    vekiRoiSize roiSize);
 /* @end perceptual */
 
 /* ---- Color to gray, gray to color and color twists ---- */

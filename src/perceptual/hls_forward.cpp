@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 
+#include "bgr_rows.h"
 #include "constants.h"
 #include "frame.h"
 #include "implementations.h"
@@ -205,17 +206,6 @@ void vekRGBToHLSRows_32f(const float* s, ptrdiff_t ss, float* d, ptrdiff_t ds, v
 
 // --- BGR row kernel -------------------------------------------------------------------
 
-// Row x of a packed or planar 8u operand: channel c of pixel x is at
-// ch[c][x * stride].  A fourth channel is alpha (null when there is none).
-struct RowOf {
-    std::array<const uint8_t*, 4> ch;
-    ptrdiff_t stride;
-};
-struct DstRowOf {
-    std::array<uint8_t*, 4> ch;
-    ptrdiff_t stride;
-};
-
 // B, G, R in source channels 0, 1, 2 to H, L, S; blocks of 4 (when `blocks`)
 // by the BGR block form, the rest by form T, all truncated; alpha copied
 // where both sides have it.
@@ -231,28 +221,6 @@ void vekBGRToHLSRow_8u(const RowOf& src, const DstRowOf& dst, ptrdiff_t w, bool 
         dst.ch[2][o] = x < nb ? sampleOf<uint8_t, true>(k.s) : sampleOf<uint8_t, false>(k.s);
         if (dst.ch[3] != nullptr && src.ch[3] != nullptr) dst.ch[3][o] = a;
     }
-}
-
-// Row y of a packed operand of nch channels, or of 3 or 4 planes.
-template <class P>
-inline auto packedRow(P* base, ptrdiff_t step, ptrdiff_t y, bool alpha) {
-    P* row = rowPtr(base, step, y);
-    return std::array<P*, 4>{row, row + 1, row + 2, alpha ? row + 3 : nullptr};
-}
-template <class P>
-inline auto planarRow(P* const* planes, ptrdiff_t step, ptrdiff_t y, int n) {
-    std::array<P*, 4> ch{};
-    for (int c = 0; c < n; ++c) ch[size_t(c)] = rowPtr(planes[c], step, y);
-    return ch;
-}
-
-// The checks of the BGR functions: null pointers (the images, then each
-// plane), then steps below 1 (source, then destination), then the size.
-inline vekStatus bgrChecks(bool anyNullPointer, int32_t srcStep, int32_t dstStep, vekiRoiSize roi) {
-    if (anyNullPointer) return vekStatusNullPointer;
-    if (srcStep < 1 || dstStep < 1) return vekStatusBadStep;
-    if (badRoi(roi)) return vekStatusBadSize;
-    return vekStatusOk;
 }
 
 }  // namespace
@@ -287,19 +255,21 @@ using perceptual::planarRow;
 using perceptual::RowOf;
 using perceptual::vekBGRToHLSRow_8u;
 
-// The row loop of the BGR functions: byte steps, 64-bit offsets.
+// Every BGR function's rows, with or without blocks.
 template <class SrcRow, class DstRow>
-void bgrRows(vekiRoiSize roi, ptrdiff_t srcStride, ptrdiff_t dstStride, bool blocks, SrcRow srcRow, DstRow dstRow) {
-    forEachRow(roi.height, [&](ptrdiff_t y) {
-        vekBGRToHLSRow_8u(RowOf{srcRow(y), srcStride}, DstRowOf{dstRow(y), dstStride}, roi.width, blocks);
-    });
+void bgrToHlsRows(vekiRoiSize roi, ptrdiff_t srcStride, ptrdiff_t dstStride, bool blocks, SrcRow srcRow,
+                  DstRow dstRow) {
+    perceptual::bgrRows(
+        roi, srcStride, dstStride,
+        [blocks](const RowOf& s, const DstRowOf& d, ptrdiff_t w) { vekBGRToHLSRow_8u(s, d, w, blocks); }, srcRow,
+        dstRow);
 }
 }  // namespace
 
 vekStatus vekiBGRToHLS_8u_AC4P4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[4], int32_t dstStep,
                                  vekiRoiSize roiSize) {
     if (const vekStatus st = bgrChecks(pSrc == nullptr || anyNull(pDst, 4), srcStep, dstStep, roiSize)) return st;
-    bgrRows(
+    bgrToHlsRows(
         roiSize, 4, 1, true, [&](ptrdiff_t y) { return packedRow(pSrc, srcStep, y, true); },
         [&](ptrdiff_t y) { return planarRow(pDst, dstStep, y, 4); });
     return vekStatusOk;
@@ -311,7 +281,7 @@ vekStatus vekiBGRToHLS_8u_AC4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pD
     if (pSrc == nullptr || pDst == nullptr) return vekStatusNullPointer;
     if (badRoi(roiSize)) return vekStatusBadSize;
     if (srcStep < 1 || dstStep < 1) return vekStatusBadStep;
-    bgrRows(
+    bgrToHlsRows(
         roiSize, 4, 4, true, [&](ptrdiff_t y) { return packedRow(pSrc, srcStep, y, false); },
         [&](ptrdiff_t y) { return packedRow(pDst, dstStep, y, false); });
     return vekStatusOk;
@@ -320,7 +290,7 @@ vekStatus vekiBGRToHLS_8u_AC4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pD
 vekStatus vekiBGRToHLS_8u_AP4C4R(const uint8_t* const pSrc[4], int32_t srcStep, uint8_t* pDst, int32_t dstStep,
                                  vekiRoiSize roiSize) {
     if (const vekStatus st = bgrChecks(pDst == nullptr || anyNull(pSrc, 4), srcStep, dstStep, roiSize)) return st;
-    bgrRows(
+    bgrToHlsRows(
         roiSize, 1, 4, true, [&](ptrdiff_t y) { return planarRow(pSrc, srcStep, y, 4); },
         [&](ptrdiff_t y) { return packedRow(pDst, dstStep, y, true); });
     return vekStatusOk;
@@ -329,7 +299,7 @@ vekStatus vekiBGRToHLS_8u_AP4C4R(const uint8_t* const pSrc[4], int32_t srcStep, 
 vekStatus vekiBGRToHLS_8u_AP4R(const uint8_t* const pSrc[4], int32_t srcStep, uint8_t* const pDst[4],
                                int32_t dstStep, vekiRoiSize roiSize) {
     if (const vekStatus st = bgrChecks(anyNull(pSrc, 4) || anyNull(pDst, 4), srcStep, dstStep, roiSize)) return st;
-    bgrRows(
+    bgrToHlsRows(
         roiSize, 1, 1, true, [&](ptrdiff_t y) { return planarRow(pSrc, srcStep, y, 4); },
         [&](ptrdiff_t y) { return planarRow(pDst, dstStep, y, 4); });
     return vekStatusOk;
@@ -338,7 +308,7 @@ vekStatus vekiBGRToHLS_8u_AP4R(const uint8_t* const pSrc[4], int32_t srcStep, ui
 vekStatus vekiBGRToHLS_8u_C3P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3], int32_t dstStep,
                                 vekiRoiSize roiSize) {
     if (const vekStatus st = bgrChecks(pSrc == nullptr || anyNull(pDst, 3), srcStep, dstStep, roiSize)) return st;
-    bgrRows(
+    bgrToHlsRows(
         roiSize, 3, 1, true, [&](ptrdiff_t y) { return packedRow(pSrc, srcStep, y, false); },
         [&](ptrdiff_t y) { return planarRow(pDst, dstStep, y, 3); });
     return vekStatusOk;
@@ -348,7 +318,7 @@ vekStatus vekiBGRToHLS_8u_C3P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* c
 vekStatus vekiBGRToHLS_8u_P3C3R(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* pDst, int32_t dstStep,
                                 vekiRoiSize roiSize) {
     if (const vekStatus st = bgrChecks(pDst == nullptr || anyNull(pSrc, 3), srcStep, dstStep, roiSize)) return st;
-    bgrRows(
+    bgrToHlsRows(
         roiSize, 1, 3, false, [&](ptrdiff_t y) { return planarRow(pSrc, srcStep, y, 3); },
         [&](ptrdiff_t y) { return packedRow(pDst, dstStep, y, false); });
     return vekStatusOk;
@@ -357,7 +327,7 @@ vekStatus vekiBGRToHLS_8u_P3C3R(const uint8_t* const pSrc[3], int32_t srcStep, u
 vekStatus vekiBGRToHLS_8u_P3R(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* const pDst[3], int32_t dstStep,
                               vekiRoiSize roiSize) {
     if (const vekStatus st = bgrChecks(anyNull(pSrc, 3) || anyNull(pDst, 3), srcStep, dstStep, roiSize)) return st;
-    bgrRows(
+    bgrToHlsRows(
         roiSize, 1, 1, true, [&](ptrdiff_t y) { return planarRow(pSrc, srcStep, y, 3); },
         [&](ptrdiff_t y) { return planarRow(pDst, dstStep, y, 3); });
     return vekStatusOk;
