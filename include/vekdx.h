@@ -4,6 +4,29 @@
  * keeps state or starts threads.  Every image function returns a vekStatus:
  * 0 on success, a negative value for an argument error found before any
  * output was written, a positive value for a warning.
+ *
+ * Common rules, unless a group below says otherwise:
+ * - An image is a pointer to the first pixel of the region (or an array of
+ *   plane pointers, one per plane) and a row step: the signed distance in
+ *   bytes between the starts of consecutive rows, for every sample type.
+ *   Steps are used as given: a zero step converts the first row again, a
+ *   negative one walks upwards.  Rows of 16- and 32-bit samples may start
+ *   at any byte address.
+ * - Checks run in this order, and the first failing one is returned before
+ *   anything is written: the image pointers, then the plane arrays and their
+ *   elements, then the size, then the steps (only where a group tests them),
+ *   then the other parameters.
+ * - Interleaved layouts: C3 and C4 are three and four channels per pixel;
+ *   AC4 is four channels whose fourth is alpha: ignored in a source and never
+ *   written in a destination.  Functions with an alphaValue parameter write
+ *   it into the fourth channel of every destination pixel.  P3 and P4 are
+ *   planes that share one step.
+ * - Source and destination must not overlap, except where a group says a
+ *   function works in place.
+ * - Plane arrays: a function takes `const T* const pSrc[3]` and
+ *   `T* const pDst[3]`.  C converts `T**` to `T* const*` but not to
+ *   `const T* const*`, so a C caller declares a source array as
+ *   `const uint8_t* const src[3]` or casts `(const uint8_t* const*)planes`.
  */
 #ifndef VEKDX_H
 #define VEKDX_H
@@ -84,8 +107,13 @@ const vekLibVersion* vekdxGetLibVersion(void);
 
 /* ---- RGB and analog YUV, full resolution ---- */
 /* @section yuv */
-/* Y = 0.299R + 0.587G + 0.114B, U = 0.492(B - Y) + 128, V = 0.877(R - Y) + 128,
- * in fixed point.  Planar operands share one step for all their planes. */
+/* RGB to analog YUV, 8 bits: Y = 0.299R + 0.587G + 0.114B,
+ * U = 0.492(B - Y) + 128, V = 0.877(R - Y) + 128, in fixed point, each result
+ * clamped to 0..255.  Layouts: interleaved C3 and AC4 (alpha of the
+ * destination untouched), planes P3 sharing one step, and AC4P4R, which
+ * copies the source alpha into plane 4.  Steps are not tested.  Statuses:
+ * -8 for a null image pointer, plane array or plane, -6 for a width or
+ * height below 1 (an empty region is an error); otherwise 0. */
 vekStatus vekiRGBToYUV_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roiSize);
 vekStatus vekiRGBToYUV_8u_AC4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roiSize);
 vekStatus vekiRGBToYUV_8u_C3P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3], int32_t dstStep,
@@ -94,8 +122,10 @@ vekStatus vekiRGBToYUV_8u_P3R(const uint8_t* const pSrc[3], int32_t srcStep, uin
                               vekiRoiSize roiSize);
 vekStatus vekiRGBToYUV_8u_AC4P4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[4], int32_t dstStep,
                                  vekiRoiSize roiSize);
-/* R = Y + 1.140(V - 128), G = Y - 0.394(U - 128) - 0.581(V - 128), B = Y + 2.032(U - 128),
- * saturated to 0..255. */
+/* Analog YUV to RGB, 8 bits: R = Y + 1.140(V - 128),
+ * G = Y - 0.394(U - 128) - 0.581(V - 128), B = Y + 2.032(U - 128), saturated
+ * to 0..255.  AC4R leaves the destination alpha untouched; C3C4R writes
+ * alphaValue.  Steps are not tested; statuses as for RGB to YUV. */
 vekStatus vekiYUVToRGB_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roiSize);
 vekStatus vekiYUVToRGB_8u_AC4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roiSize);
 vekStatus vekiYUVToRGB_8u_C3C4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roiSize,
@@ -108,7 +138,11 @@ vekStatus vekiYUVToRGB_8u_P3C3R(const uint8_t* const pSrc[3], int32_t srcStep, u
 
 /* ---- RGB and studio-range YCbCr; BT.709 YCbCr to BGR ---- */
 /* @section ycbcr */
-/* RGB to BT.601 studio-range YCbCr (Y 16..235, Cb and Cr 16..240). */
+/* RGB to BT.601 studio-range YCbCr (Y 16..235, Cb and Cr 16..240), 8 bits,
+ * fixed point.  AC4R leaves the destination alpha untouched; AC4P3R ignores
+ * the source alpha.  Steps are not tested.  Statuses: -8 for a null image
+ * pointer, plane array or plane, -6 for a width or height below 1 (an empty
+ * region is an error); otherwise 0. */
 vekStatus vekiRGBToYCbCr_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
                                 vekiRoiSize roiSize);
 vekStatus vekiRGBToYCbCr_8u_AC4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
@@ -120,7 +154,9 @@ vekStatus vekiRGBToYCbCr_8u_AC4P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t
 vekStatus vekiRGBToYCbCr_8u_P3R(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* const pDst[3],
                                 int32_t dstStep, vekiRoiSize roiSize);
 
-/* BT.601 studio-range YCbCr to RGB and BGR. */
+/* BT.601 studio-range YCbCr to RGB and BGR, 8 bits, saturated to 0..255.
+ * AC4R leaves the destination alpha untouched; P3C4R writes alphaValue.
+ * Steps are not tested; statuses as above. */
 vekStatus vekiYCbCrToRGB_8u_AC4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
                                  vekiRoiSize roiSize);
 vekStatus vekiYCbCrToRGB_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
@@ -136,7 +172,8 @@ vekStatus vekiYCbCrToBGR_8u_P3C3R(const uint8_t* const pSrc[3], int32_t srcStep,
 vekStatus vekiYCbCrToBGR_8u_P3C4R(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* pDst, int32_t dstStep,
                                   vekiRoiSize roiSize, uint8_t alphaValue);
 
-/* BT.709 studio-range YCbCr to BGR. */
+/* BT.709 studio-range YCbCr to BGR, 8 bits, saturated to 0..255; P3C4R
+ * writes alphaValue.  Steps are not tested; statuses as above. */
 vekStatus vekiYCbCrToBGR_709CSC_8u_P3C3R(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* pDst,
                                          int32_t dstStep, vekiRoiSize roiSize);
 vekStatus vekiYCbCrToBGR_709CSC_8u_P3C4R(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* pDst,
@@ -145,70 +182,109 @@ vekStatus vekiYCbCrToBGR_709CSC_8u_P3C4R(const uint8_t* const pSrc[3], int32_t s
 
 /* ---- YCoCg and reversible YCoCg-R ---- */
 /* @section ycocg */
-/* RGB/BGR to YCoCg: three planes Y, Co, Cg (pDst[0..2]) sharing dstStep. */
-vekStatus vekiBGRToYCoCg_8u16s_C3P3R(const uint8_t* pSrc, int srcStep, int16_t* const pDst[3], int dstStep,
+/* RGB/BGR to YCoCg: Y = (R + 2G + B)/4, Co = (R - B)/2, Cg = (2G - R - B)/4,
+ * rounded, into three planes Y, Co, Cg (pDst[0..2]) sharing dstStep.  BGR
+ * and SBGR sources are read as B, G, R; the RGB source as R, G, B; the
+ * fourth sample of a C4 source is ignored.
+ * - 8u16s and 16s32s: Co and Cg stored exactly.
+ * - 8u: Co + 128 and Cg + 128, limited to 255.
+ * - 16s: Y always fits; Co or Cg of 32768 (the one value that does not fit)
+ *   is saturated to 32767 in the first 4*floor(w/4) pixels of a row and
+ *   stored modulo 65536 (-32768) in the last w mod 4.
+ * Steps are not tested.  Statuses: -8 for a null pointer, array or plane;
+ * -6 for a width or height below 1, except vekiSBGRToYCoCg_16s32s_C4P3R,
+ * which tests no size and returns 0 for an empty region; otherwise 0. */
+vekStatus vekiBGRToYCoCg_8u16s_C3P3R(const uint8_t* pSrc, int32_t srcStep, int16_t* const pDst[3], int32_t dstStep,
                                      vekiRoiSize roiSize);
-vekStatus vekiBGRToYCoCg_8u16s_C4P3R(const uint8_t* pSrc, int srcStep, int16_t* const pDst[3], int dstStep,
+vekStatus vekiBGRToYCoCg_8u16s_C4P3R(const uint8_t* pSrc, int32_t srcStep, int16_t* const pDst[3], int32_t dstStep,
                                      vekiRoiSize roiSize);
-vekStatus vekiRGBToYCoCg_8u_C3P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3], int dstStep,
+vekStatus vekiRGBToYCoCg_8u_C3P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3], int32_t dstStep,
                                   vekiRoiSize roiSize);
-vekStatus vekiSBGRToYCoCg_16s32s_C3P3R(const int16_t* pSrc, int srcStep, int32_t* const pDst[3], int dstStep,
+vekStatus vekiSBGRToYCoCg_16s32s_C3P3R(const int16_t* pSrc, int32_t srcStep, int32_t* const pDst[3], int32_t dstStep,
                                        vekiRoiSize roiSize);
-vekStatus vekiSBGRToYCoCg_16s32s_C4P3R(const int16_t* pSrc, int srcStep, int32_t* const pDst[3], int dstStep,
+vekStatus vekiSBGRToYCoCg_16s32s_C4P3R(const int16_t* pSrc, int32_t srcStep, int32_t* const pDst[3], int32_t dstStep,
                                        vekiRoiSize roiSize);
-vekStatus vekiSBGRToYCoCg_16s_C3P3R(const int16_t* pSrc, int srcStep, int16_t* const pDst[3], int dstStep,
+vekStatus vekiSBGRToYCoCg_16s_C3P3R(const int16_t* pSrc, int32_t srcStep, int16_t* const pDst[3], int32_t dstStep,
                                     vekiRoiSize roiSize);
-vekStatus vekiSBGRToYCoCg_16s_C4P3R(const int16_t* pSrc, int srcStep, int16_t* const pDst[3], int dstStep,
+vekStatus vekiSBGRToYCoCg_16s_C4P3R(const int16_t* pSrc, int32_t srcStep, int16_t* const pDst[3], int32_t dstStep,
                                     vekiRoiSize roiSize);
-/* YCoCg to RGB/BGR: planes Y, Co, Cg (pSrc[0..2]) sharing srcStep. */
-vekStatus vekiYCoCgToBGR_16s8u_P3C3R(const int16_t* const pSrc[3], int srcStep, uint8_t* pDst, int dstStep,
+/* YCoCg to RGB/BGR: R = Y + Co - Cg, G = Y + Cg, B = Y - Co - Cg, from
+ * planes Y, Co, Cg (pSrc[0..2]) sharing srcStep.
+ * - 16s8u: each sum wraps modulo 65536 into -32768..32767, then is clamped to
+ *   0..255.
+ * - 8u: planes with chroma offset 128; exact sums clamped to 0..255.
+ * - 16s and 32s16s: the low 16 bits of each sum (modulo 65536).
+ * P3C4R writes alphaValue.  Steps are not tested.  Statuses: -8 for a null
+ * pointer, array or plane; -6 for a width or height below 1 only in
+ * vekiYCoCgToSBGR_16s_P3C4R and the two 32s16s functions; the other four
+ * test no size and return 0 for an empty region; otherwise 0. */
+vekStatus vekiYCoCgToBGR_16s8u_P3C3R(const int16_t* const pSrc[3], int32_t srcStep, uint8_t* pDst, int32_t dstStep,
                                      vekiRoiSize roiSize);
-vekStatus vekiYCoCgToBGR_16s8u_P3C4R(const int16_t* const pSrc[3], int srcStep, uint8_t* pDst, int dstStep,
+vekStatus vekiYCoCgToBGR_16s8u_P3C4R(const int16_t* const pSrc[3], int32_t srcStep, uint8_t* pDst, int32_t dstStep,
                                      vekiRoiSize roiSize, uint8_t alphaValue);
-vekStatus vekiYCoCgToRGB_8u_P3C3R(const uint8_t* const pSrc[3], int srcStep, uint8_t* pDst, int dstStep,
+vekStatus vekiYCoCgToRGB_8u_P3C3R(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* pDst, int32_t dstStep,
                                   vekiRoiSize roiSize);
-vekStatus vekiYCoCgToSBGR_16s_P3C3R(const int16_t* const pSrc[3], int srcStep, int16_t* pDst, int dstStep,
+vekStatus vekiYCoCgToSBGR_16s_P3C3R(const int16_t* const pSrc[3], int32_t srcStep, int16_t* pDst, int32_t dstStep,
                                     vekiRoiSize roiSize);
-vekStatus vekiYCoCgToSBGR_16s_P3C4R(const int16_t* const pSrc[3], int srcStep, int16_t* pDst, int dstStep,
+vekStatus vekiYCoCgToSBGR_16s_P3C4R(const int16_t* const pSrc[3], int32_t srcStep, int16_t* pDst, int32_t dstStep,
                                     vekiRoiSize roiSize, int16_t alphaValue);
-vekStatus vekiYCoCgToSBGR_32s16s_P3C3R(const int32_t* const pSrc[3], int srcStep, int16_t* pDst, int dstStep,
+vekStatus vekiYCoCgToSBGR_32s16s_P3C3R(const int32_t* const pSrc[3], int32_t srcStep, int16_t* pDst, int32_t dstStep,
                                        vekiRoiSize roiSize);
-vekStatus vekiYCoCgToSBGR_32s16s_P3C4R(const int32_t* const pSrc[3], int srcStep, int16_t* pDst, int dstStep,
+vekStatus vekiYCoCgToSBGR_32s16s_P3C4R(const int32_t* const pSrc[3], int32_t srcStep, int16_t* pDst, int32_t dstStep,
                                        vekiRoiSize roiSize, int16_t alphaValue);
-/* BGR to reversible YCoCg-R (lossless lifting) and back. */
-vekStatus vekiBGRToYCoCg_Rev_8u16s_C3P3R(const uint8_t* pSrc, int srcStep, int16_t* const pDst[3], int dstStep,
+/* BGR to reversible YCoCg-R by lifting: Co = R - B, t = B + (Co >> 1),
+ * Cg = G - t, Y = t + (Cg >> 1) (arithmetic shifts), and back.
+ * - Forward 8u16s and 16s32s: exact; forward 16s: every step modulo 65536,
+ *   so that the 16s pair is exactly invertible for every input.
+ * - Inverse 16s8u: saturated to 0..255 in the pixels of the vector blocks
+ *   (the first w - w mod 4 pixels of a C3 row, the first w - w mod 2 of a C4
+ *   row) and computed modulo 65536 before the clamp in the rest; the two
+ *   agree on every value the forward 8u16s functions produce.
+ * - Inverse 16s and 32s16s: modulo 65536.
+ * C4P3R ignores the fourth source sample; P3C4R writes alphaValue.  Steps
+ * are not tested.  Statuses: -8 for a null pointer, array or plane; -6 for a
+ * width or height below 1 in the forward 8u16s and 16s32s_C3P3R functions;
+ * the forward 16s32s_C4P3R and 16s functions and every inverse function test
+ * no size and return 0 for an empty region; otherwise 0. */
+vekStatus vekiBGRToYCoCg_Rev_8u16s_C3P3R(const uint8_t* pSrc, int32_t srcStep, int16_t* const pDst[3], int32_t dstStep,
                                          vekiRoiSize roiSize);
-vekStatus vekiBGRToYCoCg_Rev_8u16s_C4P3R(const uint8_t* pSrc, int srcStep, int16_t* const pDst[3], int dstStep,
+vekStatus vekiBGRToYCoCg_Rev_8u16s_C4P3R(const uint8_t* pSrc, int32_t srcStep, int16_t* const pDst[3], int32_t dstStep,
                                          vekiRoiSize roiSize);
-vekStatus vekiSBGRToYCoCg_Rev_16s32s_C3P3R(const int16_t* pSrc, int srcStep, int32_t* const pDst[3],
-                                           int dstStep, vekiRoiSize roiSize);
-vekStatus vekiSBGRToYCoCg_Rev_16s32s_C4P3R(const int16_t* pSrc, int srcStep, int32_t* const pDst[3],
-                                           int dstStep, vekiRoiSize roiSize);
-vekStatus vekiSBGRToYCoCg_Rev_16s_C3P3R(const int16_t* pSrc, int srcStep, int16_t* const pDst[3], int dstStep,
+vekStatus vekiSBGRToYCoCg_Rev_16s32s_C3P3R(const int16_t* pSrc, int32_t srcStep, int32_t* const pDst[3],
+                                           int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiSBGRToYCoCg_Rev_16s32s_C4P3R(const int16_t* pSrc, int32_t srcStep, int32_t* const pDst[3],
+                                           int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiSBGRToYCoCg_Rev_16s_C3P3R(const int16_t* pSrc, int32_t srcStep, int16_t* const pDst[3], int32_t dstStep,
                                         vekiRoiSize roiSize);
-vekStatus vekiSBGRToYCoCg_Rev_16s_C4P3R(const int16_t* pSrc, int srcStep, int16_t* const pDst[3], int dstStep,
+vekStatus vekiSBGRToYCoCg_Rev_16s_C4P3R(const int16_t* pSrc, int32_t srcStep, int16_t* const pDst[3], int32_t dstStep,
                                         vekiRoiSize roiSize);
-vekStatus vekiYCoCgToBGR_Rev_16s8u_P3C3R(const int16_t* const pSrc[3], int srcStep, uint8_t* pDst, int dstStep,
+vekStatus vekiYCoCgToBGR_Rev_16s8u_P3C3R(const int16_t* const pSrc[3], int32_t srcStep, uint8_t* pDst, int32_t dstStep,
                                          vekiRoiSize roiSize);
-vekStatus vekiYCoCgToBGR_Rev_16s8u_P3C4R(const int16_t* const pSrc[3], int srcStep, uint8_t* pDst, int dstStep,
+vekStatus vekiYCoCgToBGR_Rev_16s8u_P3C4R(const int16_t* const pSrc[3], int32_t srcStep, uint8_t* pDst, int32_t dstStep,
                                          vekiRoiSize roiSize, uint8_t alphaValue);
-vekStatus vekiYCoCgToSBGR_Rev_16s_P3C3R(const int16_t* const pSrc[3], int srcStep, int16_t* pDst, int dstStep,
+vekStatus vekiYCoCgToSBGR_Rev_16s_P3C3R(const int16_t* const pSrc[3], int32_t srcStep, int16_t* pDst, int32_t dstStep,
                                         vekiRoiSize roiSize);
-vekStatus vekiYCoCgToSBGR_Rev_16s_P3C4R(const int16_t* const pSrc[3], int srcStep, int16_t* pDst, int dstStep,
+vekStatus vekiYCoCgToSBGR_Rev_16s_P3C4R(const int16_t* const pSrc[3], int32_t srcStep, int16_t* pDst, int32_t dstStep,
                                         vekiRoiSize roiSize, int16_t alphaValue);
-vekStatus vekiYCoCgToSBGR_Rev_32s16s_P3C3R(const int32_t* const pSrc[3], int srcStep, int16_t* pDst,
-                                           int dstStep, vekiRoiSize roiSize);
-vekStatus vekiYCoCgToSBGR_Rev_32s16s_P3C4R(const int32_t* const pSrc[3], int srcStep, int16_t* pDst,
-                                           int dstStep, vekiRoiSize roiSize, int16_t alphaValue);
+vekStatus vekiYCoCgToSBGR_Rev_32s16s_P3C3R(const int32_t* const pSrc[3], int32_t srcStep, int16_t* pDst,
+                                           int32_t dstStep, vekiRoiSize roiSize);
+vekStatus vekiYCoCgToSBGR_Rev_32s16s_P3C4R(const int32_t* const pSrc[3], int32_t srcStep, int16_t* pDst,
+                                           int32_t dstStep, vekiRoiSize roiSize, int16_t alphaValue);
 /* @end ycocg */
 
 /* ---- RGB and YCC ---- */
 /* @section ycc */
-/* Photographic YCC.  Samples 0, 1, 2 of a YCC pixel are Y, C1 (blue
- * difference), C2 (red difference).  Steps are in bytes and act as the next
- * lower multiple of the sample size; zero and negative steps are accepted.
- * AC4: the fourth source sample is ignored, the fourth destination sample is
- * never written. */
+/* Photographic YCC: Y = 0.7132668 Y', C1 = 0.4368627 (B - Y') + 156/255,
+ * C2 = 0.53192 (R - Y') + 137/255 of full scale, Y' the BT.601 luma; and back.
+ * Samples 0, 1, 2 of a YCC pixel are Y, C1 (blue difference), C2 (red
+ * difference).  8u, 16u, 16s (read as value + 32768) and 32f.  The forward
+ * results always lie in range; the inverse integer results are clamped to
+ * the sample range, never wrapped; 32f is not clamped.  Steps are in bytes
+ * and act as the next lower multiple of the sample size; zero and negative
+ * steps are accepted and not tested.  AC4: the fourth source sample is
+ * ignored, the fourth destination sample is never written.  pDst equal to
+ * pSrc with equal steps converts in place.  Statuses: -8 for a null
+ * pointer, -6 for a width or height below 1; otherwise 0. */
 vekStatus vekiRGBToYCC_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
                               vekiRoiSize roiSize);
 vekStatus vekiRGBToYCC_8u_AC4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,

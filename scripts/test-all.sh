@@ -6,6 +6,12 @@
 # or Wine is missing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/deps.sh
+# The Windows packages are installed when the mingw preset is asked for.
+case " ${VEK_PRESETS:-mingw} " in
+  *" mingw "*) vek_install_deps windows ;;
+  *) vek_install_deps ;;
+esac
 jobs=${VEK_JOBS:-$(nproc 2>/dev/null || echo 4)}
 
 has_avx512() {
@@ -35,6 +41,22 @@ run_preset() {
   echo "=== $preset: $((SECONDS - start)) s ==="
 }
 
+# The DLL for x86-64-v4 with the native AVX-512 forms.  Wine cannot run it on
+# a host without AVX-512, so it is only built and its file checked: exports,
+# ordinals, imports, version resource, no aligned vector move.
+check_dll_v4() {
+  local dir=build/mingw-v4 start=$SECONDS
+  echo "=== mingw-v4 (build and file checks) ==="
+  cmake -S . -B "$dir" --toolchain cmake/toolchain-mingw64.cmake -DCMAKE_BUILD_TYPE=Release \
+    -DVEK_SIMD=ON -DVEK_BUILD_TESTS=OFF -DVEK_BUILD_BENCH=OFF >/dev/null
+  cmake --build "$dir" -j "$jobs" --target vekdx
+  cmake -DDLL="$dir/vekdx.dll" -DOBJDUMP=x86_64-w64-mingw32-objdump -DLIST=src/frame/exports.inc \
+    -P tests/windows/check_dll.cmake
+  x86_64-w64-mingw32-objdump -d "$dir/vekdx.dll" | grep -c '%zmm' >/dev/null ||
+    { echo "mingw-v4: the DLL has no 512-bit instruction" >&2; exit 1; }
+  echo "=== mingw-v4: $((SECONDS - start)) s ==="
+}
+
 presets=${VEK_PRESETS:-"default scalar emulate asan asan-emulate avx512 mingw"}
 for p in $presets; do
   if [ "$p" = mingw ] && ! has_mingw; then
@@ -47,5 +69,8 @@ for p in $presets; do
     run_preset avx512 no
   else
     run_preset "$p"
+    if [ "$p" = mingw ]; then
+      check_dll_v4
+    fi
   fi
 done

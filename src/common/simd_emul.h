@@ -65,6 +65,17 @@ inline Out convert(In v) {
 
 }  // namespace vek::emul
 
+// --- names that SIMDe's native aliases lack or get wrong ------------------------
+typedef simde__mmask64 __mmask64;
+typedef simde__mmask32 __mmask32;
+typedef simde__mmask16 __mmask16;
+typedef simde__mmask8 __mmask8;
+#ifndef _MM_FROUND_NO_EXC
+#define _MM_FROUND_NO_EXC SIMDE_MM_FROUND_NO_EXC
+#endif
+#undef _mm512_madd_epi16
+#define _mm512_madd_epi16(a, b) simde_mm512_madd_epi16((a), (b))
+
 // --- masked loads and stores, lane conversions ----------------------------------
 #undef _mm512_maskz_loadu_epi8
 #undef _mm512_mask_storeu_epi8
@@ -166,3 +177,108 @@ VEK_EMUL_FN void vek_emul_stream_si512(void* p, __m512i v) { std::memcpy(p, &v, 
 #undef _mm512_stream_si512
 #define _mm512_i32gather_ps(index, base, scale) vek_emul_i32gather_ps((index), (base), (scale))
 #define _mm512_stream_si512(p, v) vek_emul_stream_si512((p), (v))
+
+// --- compares to masks with a predicate (0 eq, 1 lt, 2 le, 4 ne, 5 ge, 6 gt) --------
+namespace vek::emul {
+template <class T, int N>
+inline uint64_t cmpMask(__m512i a, __m512i b, int pred) {
+    T x[N], y[N];
+    lanes(a, x, N);
+    lanes(b, y, N);
+    uint64_t k = 0;
+    for (int i = 0; i < N; ++i) {
+        bool r = false;
+        switch (pred) {
+            case 0: r = x[i] == y[i]; break;
+            case 1: r = x[i] < y[i]; break;
+            case 2: r = x[i] <= y[i]; break;
+            case 3: r = false; break;
+            case 4: r = x[i] != y[i]; break;
+            case 5: r = x[i] >= y[i]; break;
+            case 6: r = x[i] > y[i]; break;
+            default: r = true; break;
+        }
+        if (r) k |= uint64_t(1) << i;
+    }
+    return k;
+}
+}  // namespace vek::emul
+#undef _mm512_cmp_epi8_mask
+#undef _mm512_cmp_epu8_mask
+#undef _mm512_cmp_epi16_mask
+#undef _mm512_cmp_epu16_mask
+#undef _mm512_cmp_epi32_mask
+#undef _mm512_cmp_epu32_mask
+#undef _mm512_cmp_epi64_mask
+#undef _mm512_cmp_epu64_mask
+#define _mm512_cmp_epi8_mask(a, b, p) (static_cast<__mmask64>(vek::emul::cmpMask<int8_t, 64>((a), (b), (p))))
+#define _mm512_cmp_epu8_mask(a, b, p) (static_cast<__mmask64>(vek::emul::cmpMask<uint8_t, 64>((a), (b), (p))))
+#define _mm512_cmp_epi16_mask(a, b, p) (static_cast<__mmask32>(vek::emul::cmpMask<int16_t, 32>((a), (b), (p))))
+#define _mm512_cmp_epu16_mask(a, b, p) (static_cast<__mmask32>(vek::emul::cmpMask<uint16_t, 32>((a), (b), (p))))
+#define _mm512_cmp_epi32_mask(a, b, p) (static_cast<__mmask16>(vek::emul::cmpMask<int32_t, 16>((a), (b), (p))))
+#define _mm512_cmp_epu32_mask(a, b, p) (static_cast<__mmask16>(vek::emul::cmpMask<uint32_t, 16>((a), (b), (p))))
+#define _mm512_cmp_epi64_mask(a, b, p) (static_cast<__mmask8>(vek::emul::cmpMask<int64_t, 8>((a), (b), (p))))
+#define _mm512_cmp_epu64_mask(a, b, p) (static_cast<__mmask8>(vek::emul::cmpMask<uint64_t, 8>((a), (b), (p))))
+
+// --- 64-bit arithmetic shift, variable arithmetic shift, u32 -> u64 ---------------
+VEK_EMUL_FN __m512i vek_emul_srai_epi64(__m512i a, unsigned n) {
+    int64_t x[8];
+    vek::emul::lanes(a, x, 8);
+    for (int i = 0; i < 8; ++i) x[i] = x[i] >> (n > 63 ? 63 : n);
+    return vek::emul::vector<__m512i>(x, 8);
+}
+VEK_EMUL_FN __m512i vek_emul_srav_epi32(__m512i a, __m512i n) {
+    int32_t x[16];
+    uint32_t c[16];
+    vek::emul::lanes(a, x, 16);
+    vek::emul::lanes(n, c, 16);
+    for (int i = 0; i < 16; ++i) x[i] = x[i] >> (c[i] > 31 ? 31 : c[i]);
+    return vek::emul::vector<__m512i>(x, 16);
+}
+#undef _mm512_srai_epi64
+#undef _mm512_srav_epi32
+#undef _mm512_cvtepu32_epi64
+#define _mm512_srai_epi64(a, n) vek_emul_srai_epi64((a), (n))
+#define _mm512_srav_epi32(a, n) vek_emul_srav_epi32((a), (n))
+#define _mm512_cvtepu32_epi64(v) (vek::emul::convert<__m512i, uint64_t, uint32_t, 8>(v))
+
+// --- rounding to an integral value (scale 0 only), fused double multiply-add -------
+namespace vek::emul {
+template <class T>
+inline T roundScale(T x, int imm) {
+    if (!std::isfinite(x)) return x;
+    switch ((imm & 4) ? -1 : (imm & 3)) {
+        case 1: return std::floor(x);
+        case 2: return std::ceil(x);
+        case 3: return std::trunc(x);
+        case 0: {
+            T r = std::floor(x);
+            const T d = x - r;
+            if (d > T(0.5) || (d == T(0.5) && std::fmod(r, T(2)) != 0)) r += 1;
+            return r == 0 ? std::copysign(T(0), x) : r;
+        }
+        default: return std::nearbyint(x);
+    }
+}
+template <class T, int N, class V>
+inline V roundScaleAll(V a, int imm) {
+    T x[N];
+    lanes(a, x, N);
+    for (int i = 0; i < N; ++i) x[i] = roundScale(x[i], imm);
+    return vector<V>(x, N);
+}
+}  // namespace vek::emul
+VEK_EMUL_FN __m512d vek_emul_fmadd_pd(__m512d a, __m512d b, __m512d c) {
+    double x[8], y[8], z[8];
+    vek::emul::lanes(a, x, 8);
+    vek::emul::lanes(b, y, 8);
+    vek::emul::lanes(c, z, 8);
+    for (int i = 0; i < 8; ++i) x[i] = std::fma(x[i], y[i], z[i]);
+    return vek::emul::vector<__m512d>(x, 8);
+}
+#undef _mm512_roundscale_ps
+#undef _mm512_roundscale_pd
+#undef _mm512_fmadd_pd
+#define _mm512_roundscale_ps(a, imm) (vek::emul::roundScaleAll<float, 16, __m512>((a), (imm)))
+#define _mm512_roundscale_pd(a, imm) (vek::emul::roundScaleAll<double, 8, __m512d>((a), (imm)))
+#define _mm512_fmadd_pd(a, b, c) vek_emul_fmadd_pd((a), (b), (c))

@@ -1,0 +1,270 @@
+// Interleaving and deinterleaving of 2, 3 and 4 channels of 8- or 16-bit
+// samples, written once on the backends' 16-byte-lane primitives.  Included by
+// vec.h only.
+//
+// Every operation works on a stream of K vectors' worth of interleaved samples
+// (K = channels).  The stream is first regrouped so that 16-byte lane L of the
+// K regrouped vectors holds K*16 consecutive stream bytes; each lane is then
+// (de)interleaved on its own with byte shuffles, blends and unpacks, so lane L
+// of every channel vector holds the samples of consecutive pixels and the
+// order is the natural one across the whole vector.
+#pragma once
+
+#include <array>
+
+namespace vek::v {
+
+namespace detail {
+
+using Bytes16 = std::array<uint8_t, 16>;
+
+// Bytes of the elements l (E bytes each) with l % 3 == k set to 0x80.
+constexpr Bytes16 classMask3(int E, int k) {
+    Bytes16 m{};
+    for (int i = 0; i < 16; ++i) m[i] = ((i / E) % 3 == k) ? 0x80 : 0;
+    return m;
+}
+// Deinterleave of 3 channels: output element i of channel c comes from local
+// element (3i + c) % n of the blended lane (n = 16 / E elements).
+constexpr Bytes16 gather3(int E, int c) {
+    Bytes16 m{};
+    const int n = 16 / E;
+    for (int i = 0; i < n; ++i)
+        for (int b = 0; b < E; ++b) m[i * E + b] = static_cast<uint8_t>(((3 * i + c) % n) * E + b);
+    return m;
+}
+// The inverse: local element (3i + c) % n takes element i.
+constexpr Bytes16 scatter3(int E, int c) {
+    Bytes16 m{};
+    const int n = 16 / E;
+    for (int i = 0; i < n; ++i)
+        for (int b = 0; b < E; ++b) m[((3 * i + c) % n) * E + b] = static_cast<uint8_t>(i * E + b);
+    return m;
+}
+// 2 channels: even elements to the low 8 bytes, odd ones to the high 8.
+constexpr Bytes16 split2(int E) {
+    Bytes16 m{};
+    const int half = 8 / E;
+    for (int i = 0; i < half; ++i)
+        for (int b = 0; b < E; ++b) {
+            m[i * E + b] = static_cast<uint8_t>((2 * i) * E + b);
+            m[8 + i * E + b] = static_cast<uint8_t>((2 * i + 1) * E + b);
+        }
+    return m;
+}
+// 4 channels: dword c gathers channel c of the 4 / E pixels in the lane.
+constexpr Bytes16 split4(int E) {
+    Bytes16 m{};
+    const int ppc = 4 / E;
+    for (int c = 0; c < 4; ++c)
+        for (int p = 0; p < ppc; ++p)
+            for (int b = 0; b < E; ++b) m[c * 4 + p * E + b] = static_cast<uint8_t>((p * 4 + c) * E + b);
+    return m;
+}
+constexpr Bytes16 join4(int E) {
+    Bytes16 m{};
+    const int ppc = 4 / E;
+    for (int c = 0; c < 4; ++c)
+        for (int p = 0; p < ppc; ++p)
+            for (int b = 0; b < E; ++b) m[(p * 4 + c) * E + b] = static_cast<uint8_t>(c * 4 + p * E + b);
+    return m;
+}
+
+template <int E, int Which>
+struct Tables {
+    static constexpr Bytes16 class0 = classMask3(E, 0);
+    static constexpr Bytes16 class1 = classMask3(E, 1);
+    static constexpr Bytes16 class2 = classMask3(E, 2);
+    static constexpr Bytes16 g0 = gather3(E, 0), g1 = gather3(E, 1), g2 = gather3(E, 2);
+    static constexpr Bytes16 s0 = scatter3(E, 0), s1 = scatter3(E, 1), s2 = scatter3(E, 2);
+    static constexpr Bytes16 sp2 = split2(E);
+    static constexpr Bytes16 sp4 = split4(E);
+    static constexpr Bytes16 jn4 = join4(E);
+};
+
+using RawI = typename U8::Raw;
+
+inline RawI lanes16(const Bytes16& b) { return broadcastLanes<U8>(b.data()).raw; }
+template <int k>
+inline RawI class3(const RawI* m) {
+    return m[((k % 3) + 3) % 3];
+}
+
+template <int E>
+inline void deinterleave2Raw(RawI a0, RawI a1, RawI& o0, RawI& o1) {
+    using Tb = Tables<E, 0>;
+    RawI in[2] = {a0, a1}, t[2];
+    gatherChunks<2>(in, t);
+    const RawI s = lanes16(Tb::sp2);
+    const RawI x = shuffle(t[0], s), y = shuffle(t[1], s);
+    o0 = unpackLo<8>(x, y);
+    o1 = unpackHi<8>(x, y);
+}
+template <int E>
+inline void interleave2Raw(RawI c0, RawI c1, RawI& o0, RawI& o1) {
+    RawI t[2] = {unpackLo<E>(c0, c1), unpackHi<E>(c0, c1)}, out[2];
+    scatterChunks<2>(t, out);
+    o0 = out[0];
+    o1 = out[1];
+}
+template <int E>
+inline void deinterleave3Raw(const RawI* a, RawI* o) {
+    using Tb = Tables<E, 0>;
+    constexpr int n = 16 / E;
+    RawI t[3];
+    gatherChunks<3>(a, t);
+    const RawI m[3] = {lanes16(Tb::class0), lanes16(Tb::class1), lanes16(Tb::class2)};
+    // Channel c sits in chunk j at the elements of class (c - j*n) mod 3.
+    const RawI x0 = blendBytes(blendBytes(t[0], t[1], class3<0 - n>(m)), t[2], class3<0 - 2 * n>(m));
+    const RawI x1 = blendBytes(blendBytes(t[0], t[1], class3<1 - n>(m)), t[2], class3<1 - 2 * n>(m));
+    const RawI x2 = blendBytes(blendBytes(t[0], t[1], class3<2 - n>(m)), t[2], class3<2 - 2 * n>(m));
+    o[0] = shuffle(x0, lanes16(Tb::g0));
+    o[1] = shuffle(x1, lanes16(Tb::g1));
+    o[2] = shuffle(x2, lanes16(Tb::g2));
+}
+template <int E>
+inline void interleave3Raw(const RawI* c, RawI* o) {
+    using Tb = Tables<E, 0>;
+    constexpr int n = 16 / E;
+    const RawI y[3] = {shuffle(c[0], lanes16(Tb::s0)), shuffle(c[1], lanes16(Tb::s1)),
+                       shuffle(c[2], lanes16(Tb::s2))};
+    const RawI m[3] = {lanes16(Tb::class0), lanes16(Tb::class1), lanes16(Tb::class2)};
+    RawI t[3];
+    // Element l of chunk j holds channel (j*n + l) mod 3.
+    for (int j = 0; j < 3; ++j) {
+        const int c0 = (j * n) % 3;
+        t[j] = blendBytes(blendBytes(y[c0], y[(c0 + 1) % 3], m[1]), y[(c0 + 2) % 3], m[2]);
+    }
+    scatterChunks<3>(t, o);
+}
+// 4x4 transpose of dwords within each 16-byte lane.
+inline void transpose4(const RawI* a, RawI* o) {
+    const RawI u0 = unpackLo<4>(a[0], a[1]), u1 = unpackHi<4>(a[0], a[1]);
+    const RawI u2 = unpackLo<4>(a[2], a[3]), u3 = unpackHi<4>(a[2], a[3]);
+    o[0] = unpackLo<8>(u0, u2);
+    o[1] = unpackHi<8>(u0, u2);
+    o[2] = unpackLo<8>(u1, u3);
+    o[3] = unpackHi<8>(u1, u3);
+}
+template <int E>
+inline void deinterleave4Raw(const RawI* a, RawI* o) {
+    using Tb = Tables<E, 0>;
+    RawI t[4];
+    gatherChunks<4>(a, t);
+    const RawI s = lanes16(Tb::sp4);
+    for (auto& x : t) x = shuffle(x, s);
+    transpose4(t, o);
+}
+template <int E>
+inline void interleave4Raw(const RawI* c, RawI* o) {
+    using Tb = Tables<E, 0>;
+    RawI t[4];
+    transpose4(c, t);
+    const RawI s = lanes16(Tb::jn4);
+    for (auto& x : t) x = shuffle(x, s);
+    scatterChunks<4>(t, o);
+}
+
+template <class V>
+inline constexpr int elementBytes() {
+    static_assert(sizeof(typename V::Lane) == 1 || sizeof(typename V::Lane) == 2,
+                  "interleaving is defined for 8- and 16-bit lanes");
+    return int(sizeof(typename V::Lane));
+}
+
+}  // namespace detail
+
+// ---- register forms --------------------------------------------------------------
+// in0, in1: 2*lanes interleaved samples x0 y0 x1 y1 ...; c0 gets the x, c1 the y.
+template <class V>
+inline void deinterleave2(V in0, V in1, V& c0, V& c1) {
+    detail::deinterleave2Raw<detail::elementBytes<V>()>(in0.raw, in1.raw, c0.raw, c1.raw);
+}
+template <class V>
+inline void interleave2(V c0, V c1, V& out0, V& out1) {
+    detail::interleave2Raw<detail::elementBytes<V>()>(c0.raw, c1.raw, out0.raw, out1.raw);
+}
+template <class V>
+inline void deinterleave3(const V in[3], V c[3]) {
+    typename V::Raw a[3] = {in[0].raw, in[1].raw, in[2].raw}, o[3];
+    detail::deinterleave3Raw<detail::elementBytes<V>()>(a, o);
+    for (int i = 0; i < 3; ++i) c[i].raw = o[i];
+}
+template <class V>
+inline void interleave3(const V c[3], V out[3]) {
+    typename V::Raw a[3] = {c[0].raw, c[1].raw, c[2].raw}, o[3];
+    detail::interleave3Raw<detail::elementBytes<V>()>(a, o);
+    for (int i = 0; i < 3; ++i) out[i].raw = o[i];
+}
+template <class V>
+inline void deinterleave4(const V in[4], V c[4]) {
+    typename V::Raw a[4] = {in[0].raw, in[1].raw, in[2].raw, in[3].raw}, o[4];
+    detail::deinterleave4Raw<detail::elementBytes<V>()>(a, o);
+    for (int i = 0; i < 4; ++i) c[i].raw = o[i];
+}
+template <class V>
+inline void interleave4(const V c[4], V out[4]) {
+    typename V::Raw a[4] = {c[0].raw, c[1].raw, c[2].raw, c[3].raw}, o[4];
+    detail::interleave4Raw<detail::elementBytes<V>()>(a, o);
+    for (int i = 0; i < 4; ++i) out[i].raw = o[i];
+}
+
+// ---- memory forms: K channels of V::lanes pixels (or the first n pixels) --------
+// The partial forms read or write exactly n pixels (n*K samples); lanes past
+// n are zero after a load.
+template <int K, class V>
+inline void loadInterleavedN(const void* p, ptrdiff_t n, V c[K]) {
+    static_assert(K >= 2 && K <= 4);
+    const auto* s = static_cast<const uint8_t*>(p);
+    constexpr ptrdiff_t L = V::lanes;
+    const ptrdiff_t total = n * K;
+    V in[K];
+    for (int i = 0; i < K; ++i) {
+        const ptrdiff_t m = total - i * L;
+        in[i] = m >= L ? load<V>(s + i * L * sizeof(typename V::Lane))
+                       : loadN<V>(s + i * L * sizeof(typename V::Lane), m > 0 ? m : 0);
+    }
+    if constexpr (K == 2)
+        deinterleave2(in[0], in[1], c[0], c[1]);
+    else if constexpr (K == 3)
+        deinterleave3(in, c);
+    else
+        deinterleave4(in, c);
+}
+template <int K, class V>
+inline void loadInterleaved(const void* p, V c[K]) {
+    loadInterleavedN<K>(p, V::lanes, c);
+}
+template <int K, class V>
+inline void storeInterleavedN(void* p, ptrdiff_t n, const V c[K]) {
+    static_assert(K >= 2 && K <= 4);
+    auto* d = static_cast<uint8_t*>(p);
+    constexpr ptrdiff_t L = V::lanes;
+    const ptrdiff_t total = n * K;
+    V out[K];
+    if constexpr (K == 2)
+        interleave2(c[0], c[1], out[0], out[1]);
+    else if constexpr (K == 3)
+        interleave3(c, out);
+    else
+        interleave4(c, out);
+    for (int i = 0; i < K; ++i) {
+        const ptrdiff_t m = total - i * L;
+        if (m >= L)
+            store(d + i * L * sizeof(typename V::Lane), out[i]);
+        else if (m > 0)
+            storeN(d + i * L * sizeof(typename V::Lane), out[i], m);
+    }
+}
+template <int K, class V>
+inline void storeInterleaved(void* p, const V c[K]) {
+    storeInterleavedN<K>(p, V::lanes, c);
+}
+
+// Byte i of the result is table[idx[i]] for idx[i] < 16 and 0 where idx[i] has
+// its top bit set (one 16-entry table, the same in every 16-byte lane).
+inline U8 lookup16(const uint8_t table[16], U8 idx) {
+    return shuffleBytes(broadcastLanes<U8>(table), idx);
+}
+
+}  // namespace vek::v
