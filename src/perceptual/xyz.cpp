@@ -4,6 +4,7 @@
 // matrices (8u); the 32f inverse has no block and is fused throughout.
 #include <algorithm>
 
+#include "block_rows.h"
 #include "frame.h"
 #include "implementations.h"
 #include "vec_perceptual.h"
@@ -83,6 +84,41 @@ inline Px3<uint8_t> fixedProduct(const Matrix3i& mat, int shift, Px3<uint8_t> in
     return r;
 }
 
+// --- block forms, for any lanes ---------------------------------------------------
+
+// 8u blocks: the Q15 (forward) or Q13 (inverse) matrix, an arithmetic shift,
+// each result clamped to 0..255.
+template <int Shift>
+struct FixedBlock {
+    const Matrix3i* mat;
+    template <class L>
+    std::array<typename L::I, 3> operator()(typename L::I a, typename L::I b, typename L::I c) const {
+        std::array<typename L::I, 3> r;
+        for (int i = 0; i < 3; ++i) {
+            const auto& m = mat->m[i];
+            const typename L::I sum = L::mul(L::i(m[0]), a) + L::mul(L::i(m[1]), b) + L::mul(L::i(m[2]), c);
+            r[size_t(i)] = L::clamp(L::template sra<Shift>(sum), 0, kMax8u);
+        }
+        return r;
+    }
+};
+
+// 16-bit blocks: the fused order, truncated and saturated to 0..65535.
+struct FusedBlock16 {
+    const Matrix3f* mat;
+    template <class L>
+    std::array<typename L::I, 3> operator()(typename L::I a, typename L::I b, typename L::I c) const {
+        const typename L::F x = L::toF(a), y = L::toF(b), z = L::toF(c);
+        std::array<typename L::I, 3> r;
+        for (int i = 0; i < 3; ++i) {
+            const auto& m = mat->m[i];
+            const typename L::F f = L::fma(L::f(m[2]), z, L::fma(L::f(m[0]), x, L::f(m[1]) * y));
+            r[size_t(i)] = L::clamp(L::cvtt(f), 0, kMax16u);
+        }
+        return r;
+    }
+};
+
 // --- row kernels -------------------------------------------------------------
 
 inline ptrdiff_t block8u(int nch) { return nch == 4 ? kBlock4 : kBlock8C3; }
@@ -90,16 +126,14 @@ inline ptrdiff_t block8u(int nch) { return nch == 4 ? kBlock4 : kBlock8C3; }
 void vekRGBToXYZRow_8u(const uint8_t* src, uint8_t* dst, ptrdiff_t w, int nch) {
     // Blocks: Q15; the last w mod 8 (C3) or w mod 4 (AC4) pixels: Q16, where
     // X and Y never reach 255 and only Z needs its clamp.
-    pixelsByForm(
-        src, dst, w, nch, block8u(nch), [](Px3<uint8_t> p) { return fixedProduct(vekRGBToXYZMatrixQ15, kShiftQ15, p); },
-        [](Px3<uint8_t> p) { return fixedProduct(vekRGBToXYZMatrixQ16, kShiftQ16, p); });
+    rowOfForms(src, dst, w, nch, block8u(nch), FixedBlock<kShiftQ15>{&vekRGBToXYZMatrixQ15},
+               [](Px3<uint8_t> p) { return fixedProduct(vekRGBToXYZMatrixQ16, kShiftQ16, p); });
 }
 
 template <class T>
 void vekRGBToXYZRow_16(const T* src, T* dst, ptrdiff_t w, int nch) {
-    pixelsByForm(
-        src, dst, w, nch, kBlock4, [](Px3<T> p) { return product16<T, true>(vekRGBToXYZMatrix, p); },
-        [](Px3<T> p) { return product16<T, false>(vekRGBToXYZMatrix, p); });
+    rowOfForms(src, dst, w, nch, kBlock4, FusedBlock16{&vekRGBToXYZMatrix},
+               [](Px3<T> p) { return product16<T, false>(vekRGBToXYZMatrix, p); });
 }
 void vekRGBToXYZRow_16u(const uint16_t* src, uint16_t* dst, ptrdiff_t w, int nch) { vekRGBToXYZRow_16(src, dst, w, nch); }
 void vekRGBToXYZRow_16s(const int16_t* src, int16_t* dst, ptrdiff_t w, int nch) { vekRGBToXYZRow_16(src, dst, w, nch); }
@@ -109,16 +143,14 @@ void vekRGBToXYZRow_32f(const float* src, float* dst, ptrdiff_t w, int nch) {
 }
 
 void vekXYZToRGBRow_8u(const uint8_t* src, uint8_t* dst, ptrdiff_t w, int nch) {
-    pixelsByForm(
-        src, dst, w, nch, block8u(nch), [](Px3<uint8_t> p) { return fixedProduct(vekXYZToRGBMatrixQ13, kShiftQ13, p); },
-        [](Px3<uint8_t> p) { return fixedProduct(vekXYZToRGBMatrixQ16, kShiftQ16, p); });
+    rowOfForms(src, dst, w, nch, block8u(nch), FixedBlock<kShiftQ13>{&vekXYZToRGBMatrixQ13},
+               [](Px3<uint8_t> p) { return fixedProduct(vekXYZToRGBMatrixQ16, kShiftQ16, p); });
 }
 
 template <class T>
 void vekXYZToRGBRow_16(const T* src, T* dst, ptrdiff_t w, int nch) {
-    pixelsByForm(
-        src, dst, w, nch, kBlock4, [](Px3<T> p) { return product16<T, true>(vekXYZToRGBMatrix, p); },
-        [](Px3<T> p) { return product16<T, false>(vekXYZToRGBMatrix, p); });
+    rowOfForms(src, dst, w, nch, kBlock4, FusedBlock16{&vekXYZToRGBMatrix},
+               [](Px3<T> p) { return product16<T, false>(vekXYZToRGBMatrix, p); });
 }
 void vekXYZToRGBRow_16u(const uint16_t* src, uint16_t* dst, ptrdiff_t w, int nch) { vekXYZToRGBRow_16(src, dst, w, nch); }
 void vekXYZToRGBRow_16s(const int16_t* src, int16_t* dst, ptrdiff_t w, int nch) { vekXYZToRGBRow_16(src, dst, w, nch); }
