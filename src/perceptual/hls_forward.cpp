@@ -14,6 +14,7 @@
 #include <array>
 
 #include "bgr_rows.h"
+#include "block_rows.h"
 #include "constants.h"
 #include "frame.h"
 #include "implementations.h"
@@ -97,37 +98,45 @@ inline Codes bgrBlock(float r, float g, float b) {
     return {cvtt(hue * kHueFactor8), l, s};
 }
 
-// The hue of both RGB block forms from k = 60 / d.
-inline float blockHue(const Common& c, float k) {
-    return c.branch == 0 ? k * c.num : fma(c.num, k, c.offset);
-}
-
-// The 8u RGB block form: unrefined reciprocals, everything rounded.
-inline Codes rgbBlock8u(float r, float g, float b) {
-    const Common c = commonOf(r, g, b, kScale8);
-    const int32_t l = cvt(c.lf);
-    if (c.d == 0.0f) return {0, l, 0};
-    const int32_t s = cvt((rcp(c.den) * c.d) * 255.0f);
-    float hue = blockHue(c, rcp(c.d) * 60.0f);
-    if (hue < 0.0f) hue = hue + 360.0f;
-    return {cvt(hue * kHueFactor8), l, s};
-}
-
-// The 16-bit block form: reciprocals refined by a fused Newton step,
-// everything rounded.
-inline Codes block16(float r, float g, float b) {
-    const Common c = commonOf(r, g, b, kScale16);
-    const int32_t l = cvt(c.lf);
-    if (c.d == 0.0f) return {0, l, 0};
-    const float rd = rcp(c.den);
-    const float r1 = fma(-rd, fma(rd, c.den, -1.0f), rd);
-    const int32_t s = cvt((c.d * r1) * 65535.0f);
-    const float q = rcp(c.d);
-    const float q1 = fma(-q, fma(q, c.d, -1.0f), q);
-    float hue = blockHue(c, q1 * 60.0f);
-    if (hue < 0.0f) hue = hue + 360.0f;
-    return {cvt(hue * kHueFactor16), l, s};
-}
+// The RGB block forms, for any lanes: 8u with unrefined reciprocals, 16-bit
+// with reciprocals refined by a fused Newton step; both round every result
+// and saturate it to 0..full.
+template <bool Wide>
+struct RgbBlock {
+    template <class L>
+    std::array<typename L::I, 3> operator()(typename L::I ri, typename L::I gi, typename L::I bi) const {
+        using F = typename L::F;
+        using I = typename L::I;
+        constexpr Scale k = Wide ? kScale16 : kScale8;
+        const F r = L::toF(ri), g = L::toF(gi), b = L::toF(bi);
+        const F mx = L::max(L::max(r, g), b), mn = L::min(L::min(r, g), b);
+        const F d = mx - mn, s = mx + mn, lf = s * L::f(0.5f);
+        const F den = L::sel(L::le(lf, L::f(k.half)), s, L::f(k.twofull) - s);
+        const typename L::M isR = L::eq(mx, r), isG = L::andM(L::notM(isR), L::eq(mx, g));
+        const F num = L::sel(isR, g - b, L::sel(isG, b - r, r - g));
+        const F offset = L::sel(isG, L::f(120.0f), L::f(240.0f));
+        const I l = L::cvt(lf);
+        F sat, kk;
+        if constexpr (Wide) {
+            const F rd = L::rcp(den);
+            const F r1 = L::fma(L::neg(rd), L::fma(rd, den, L::f(-1.0f)), rd);
+            sat = (d * r1) * L::f(k.full);
+            const F q = L::rcp(d);
+            const F q1 = L::fma(L::neg(q), L::fma(q, d, L::f(-1.0f)), q);
+            kk = q1 * L::f(60.0f);
+        } else {
+            sat = (L::rcp(den) * d) * L::f(k.full);
+            kk = L::rcp(d) * L::f(60.0f);
+        }
+        F hue = L::sel(isR, kk * num, L::fma(num, kk, offset));
+        hue = L::sel(L::lt(hue, L::f(0.0f)), hue + L::f(360.0f), hue);
+        const int32_t top = int32_t(k.full);
+        const typename L::M gray = L::eq(d, L::f(0.0f));
+        const I zero = L::i(0);
+        return {L::seli(gray, zero, L::clamp(L::cvt(hue * L::f(k.hueFactor)), 0, top)), L::clamp(l, 0, top),
+                L::seli(gray, zero, L::clamp(L::cvt(sat), 0, top))};
+    }
+};
 
 // The float form: exact divisions, gray when d <= 2^-23, nothing clamped.
 inline Px3<float> hlsOf32f(Px3<float> p) {
@@ -165,21 +174,20 @@ inline Px3<T> rgbForm(Px3<T> p, Form form) {
 // --- RGB row kernels ----------------------------------------------------------------
 
 void vekRGBToHLSRow_8u(const uint8_t* src, uint8_t* dst, ptrdiff_t w, int nch) {
-    auto block = [](Px3<uint8_t> p) { return rgbForm<uint8_t, true>(p, rgbBlock8u); };
     if (nch == 4)  // blocks of 4; the tail rounds
-        pixelsByForm<4>(src, dst, w, kBlock4, block, [](Px3<uint8_t> p) {
+        rowOfForms<4>(src, dst, w, kBlock4, RgbBlock<false>{}, [](Px3<uint8_t> p) {
             return rgbForm<uint8_t, false>(p, [](float r, float g, float b) { return formT<Conv::Round>(r, g, b, kScale8); });
         });
     else  // blocks of 8; the tail truncates
-        pixelsByForm<3>(src, dst, w, kBlock8, block, [](Px3<uint8_t> p) {
+        rowOfForms<3>(src, dst, w, kBlock8, RgbBlock<false>{}, [](Px3<uint8_t> p) {
             return rgbForm<uint8_t, false>(p, [](float r, float g, float b) { return formT<Conv::Trunc>(r, g, b, kScale8); });
         });
 }
 
 template <class T>
 void rgbToHls16(const T* src, T* dst, ptrdiff_t w, int nch) {
-    pixelsByForm(
-        src, dst, w, nch, kBlock4, [](Px3<T> p) { return rgbForm<T, true>(p, block16); },
+    rowOfForms(
+        src, dst, w, nch, kBlock4, RgbBlock<true>{},
         [](Px3<T> p) {
             return rgbForm<T, false>(p, [](float r, float g, float b) { return formT<Conv::Trunc>(r, g, b, kScale16); });
         });

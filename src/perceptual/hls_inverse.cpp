@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "bgr_rows.h"
+#include "block_rows.h"
 #include "constants.h"
 #include "frame.h"
 #include "implementations.h"
@@ -53,16 +54,32 @@ inline Rebuilt rebuild(float hR, float hG, float tG, float hB, float m1, float m
             valueAt(hB, 240.0f - hB, m1, m2, rise, fall), false};
 }
 
-// Path A (integer blocks): fused, from the samples; no S = 0 test (d = 0
-// gives L).
-inline Rebuilt pathA(float h, float l, float s, float kH, float k) {
-    const float L = l * k, S = s * k, P = L * S;
-    const float m2 = L <= 0.5f ? fma(l, k, P) : fma(l, k, fma(s, k, -P));
-    const float m1 = fma(L, 2.0f, -m2), d = m2 - m1;
-    return rebuild(
-        fma(h, kH, 120.0f), h * kH, fma(-h, kH, 240.0f), fma(h, kH, -120.0f), m1, m2,
-        [&](float x) { return fma(x * d, kR60, m1); }, [&](float t) { return fma(d * t, kR60, m1); });
-}
+// Path A (integer blocks), for any lanes: fused, from the samples; no S = 0
+// test (d = 0 gives L); rounded and saturated to 0..full.
+template <bool Wide>
+struct PathA {
+    template <class L>
+    std::array<typename L::I, 3> operator()(typename L::I hi, typename L::I li, typename L::I si) const {
+        using F = typename L::F;
+        const float kH = Wide ? kH16 : kH8, k = Wide ? k16 : k8, full = Wide ? 65535.0f : 255.0f;
+        const F h = L::toF(hi), l = L::toF(li), s = L::toF(si);
+        const F Lv = l * L::f(k), S = s * L::f(k), P = Lv * S;
+        const F m2 = L::sel(L::le(Lv, L::f(0.5f)), L::fma(l, L::f(k), P), L::fma(l, L::f(k), L::fma(s, L::f(k), L::neg(P))));
+        const F m1 = L::fma(Lv, L::f(2.0f), L::neg(m2)), d = m2 - m1;
+        F hR = L::fma(h, L::f(kH), L::f(120.0f));
+        hR = L::sel(L::gt(hR, L::f(360.0f)), hR - L::f(360.0f), hR);
+        const F hG = h * L::f(kH), tG = L::fma(L::neg(h), L::f(kH), L::f(240.0f));
+        F hB = L::fma(h, L::f(kH), L::f(-120.0f));
+        hB = L::sel(L::lt(hB, L::f(0.0f)), hB + L::f(360.0f), hB);
+        auto value = [&](F x, F t) {
+            const F rise = L::fma(x * d, L::f(kR60), m1), fall = L::fma(d * t, L::f(kR60), m1);
+            return L::sel(L::lt(x, L::f(60.0f)), rise,
+                          L::sel(L::lt(x, L::f(180.0f)), m2, L::sel(L::lt(x, L::f(240.0f)), fall, m1)));
+        };
+        auto code = [&](F x) { return L::clamp(L::cvt(x * L::f(full)), 0, int32_t(full)); };
+        return {code(value(hR, L::f(240.0f) - hR)), code(value(hG, tG)), code(value(hB, L::f(240.0f) - hB))};
+    }
+};
 
 // Path B (16-bit rest) and, with the 8u constants, path G (BGR rest):
 // unfused; S = 0 copies the L sample.
@@ -148,21 +165,14 @@ inline Px3<T> integerForm(Px3<T> p, Form form) {
 // --- RGB row kernels ---------------------------------------------------------------------
 
 void vekHLSToRGBRow_8u(const uint8_t* src, uint8_t* dst, ptrdiff_t w, int nch) {
-    pixelsByForm(
-        src, dst, w, nch, kBlock8,
-        [](Px3<uint8_t> p) {
-            return integerForm<uint8_t, Store::RoundSat>(p, [](float h, float l, float s) { return pathA(h, l, s, kH8, k8); });
-        },
-        [](Px3<uint8_t> p) { return integerForm<uint8_t, Store::TruncSat>(p, pathE); });
+    rowOfForms(src, dst, w, nch, kBlock8, PathA<false>{},
+               [](Px3<uint8_t> p) { return integerForm<uint8_t, Store::TruncSat>(p, pathE); });
 }
 
 template <class T>
 void hlsToRgb16(const T* src, T* dst, ptrdiff_t w, int nch) {
-    pixelsByForm(
-        src, dst, w, nch, kBlock4,
-        [](Px3<T> p) {
-            return integerForm<T, Store::RoundSat>(p, [](float h, float l, float s) { return pathA(h, l, s, kH16, k16); });
-        },
+    rowOfForms(
+        src, dst, w, nch, kBlock4, PathA<true>{},
         [](Px3<T> p) {
             return integerForm<T, Store::Round>(p, [](float h, float l, float s) { return pathB(h, l, s, kH16, k16, false); });
         });

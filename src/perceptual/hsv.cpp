@@ -5,6 +5,7 @@
 // the 16u forward has one form with exact divisions that rounds half up; both
 // inverses take blocks of 4 with fused p, q, t and an unfused per-pixel form.
 #include <algorithm>
+#include "block_rows.h"
 #include "constants.h"
 #include "frame.h"
 #include "implementations.h"
@@ -59,23 +60,30 @@ inline Px3<uint8_t> hsvOf8uPixel(Px3<uint8_t> p) {
 
 // 8u, the block form: gray and black lanes compute with mx + 255 and d + 255
 // and are then given H = S = 0; branch G (unless R ties), then B, then R.
-inline Px3<uint8_t> hsvOf8uBlock(Px3<uint8_t> p) {
-    const Extremes e = extremesOf(p);
-    const uint8_t v = uint8_t(cvt(e.mx));
-    const bool gray = e.mx == 0.0f || e.d == 0.0f;
-    const float mx = gray ? e.mx + kFull8 : e.mx, d = gray ? e.d + kFull8 : e.d;
-    const int32_t s = cvt((rcp(mx) * d) * kFull8);
-    const float q = rcp(d);
-    const float dr = mx - e.r, dg = mx - e.g, db = mx - e.b;  // exact
-    const float hR = fma(db, q, -(q * dg));
-    const float hG = fma(dr - db, q, 2.0f);
-    const float hB = fma(-(dr - dg), q, 4.0f);
-    const float h = (e.g == mx && e.r != mx) ? hG : e.b == mx ? hB : hR;
-    float hf = h * kSextant8u;
-    if (hf < 0.0f) hf = fma(h, kSextant8u, kFull8);
-    if (gray) return {{0, 0, v}};
-    return {{uint8_t(std::clamp(cvt(hf), 0, 255)), uint8_t(std::clamp(s, 0, 255)), v}};
-}
+struct HsvBlock8u {
+    template <class L>
+    std::array<typename L::I, 3> operator()(typename L::I ri, typename L::I gi, typename L::I bi) const {
+        using F = typename L::F;
+        const F r = L::toF(ri), g = L::toF(gi), b = L::toF(bi);
+        const F mx0 = L::max(r, L::max(g, b)), mn = L::min(r, L::min(g, b));
+        const F d0 = mx0 - mn;
+        const typename L::I v = L::cvt(mx0);
+        const typename L::M gray = L::orM(L::eq(mx0, L::f(0.0f)), L::eq(d0, L::f(0.0f)));
+        const F mx = L::sel(gray, mx0 + L::f(kFull8), mx0), d = L::sel(gray, d0 + L::f(kFull8), d0);
+        const typename L::I s = L::cvt((L::rcp(mx) * d) * L::f(kFull8));
+        const F q = L::rcp(d);
+        const F dr = mx - r, dg = mx - g, db = mx - b;  // exact
+        const F hR = L::fma(db, q, L::neg(q * dg));
+        const F hG = L::fma(dr - db, q, L::f(2.0f));
+        const F hB = L::fma(L::neg(dr - dg), q, L::f(4.0f));
+        const typename L::M isG = L::andM(L::eq(g, mx), L::ne(r, mx)), isB = L::eq(b, mx);
+        const F h = L::sel(isG, hG, L::sel(isB, hB, hR));
+        const F hf0 = h * L::f(kSextant8u);
+        const F hf = L::sel(L::lt(hf0, L::f(0.0f)), L::fma(h, L::f(kSextant8u), L::f(kFull8)), hf0);
+        const typename L::I zero = L::i(0);
+        return {L::seli(gray, zero, L::clamp(L::cvt(hf), 0, 255)), L::seli(gray, zero, L::clamp(s, 0, 255)), v};
+    }
+};
 
 // --- HSV to RGB: per-pixel forms ------------------------------------------------
 
@@ -103,9 +111,9 @@ inline Px3<T> bySextant(int32_t i, T v, T p, T q, T t) {
     }
 }
 
-// Fused: p, q and t with fused multiply-adds, f from the unrounded a * c.
-template <class T, bool Fused>
-inline Px3<T> rgbOfHsv(Px3<T> in) {
+// The per-pixel form: unfused p, q, t.
+template <class T>
+inline Px3<T> rgbOfHsvPixel(Px3<T> in) {
     using K = HsvType<T>;
     const T hv = in.c[0], sv = in.c[1], vv = in.c[2];
     if (sv == 0) return {{vv, vv, vv}};
@@ -116,42 +124,65 @@ inline Px3<T> rgbOfHsv(Px3<T> in) {
     const int32_t i = cvtt(hh);
     const float s = float(sv) * K::invFull;
     const float vs = v * s;
-    float p, q, t;
-    if constexpr (Fused) {
-        p = fma(-s, v, v);
-        const float f = fma(a, K::hueScale, -float(i));
-        q = fma(-f, vs, v);
-        t = fma(f, vs, p);
-    } else {
-        p = v - vs;
-        const float f = hh - float(i);
-        const float fv = f * vs;
-        q = v - fv;
-        t = p + fv;
-    }
-    // The 8u block packs with saturation; the other forms keep the low bits.
-    // Every value already lies in 0..full.
-    auto code = [](float x) {
-        const int32_t n = cvt(x);
-        if constexpr (Fused && sizeof(T) == 1) return T(std::clamp(n, 0, 255));
-        return T(n);
-    };
-    return bySextant<T>(i, vv, code(p), code(q), code(t));
+    const float p = v - vs;
+    const float f = hh - float(i);
+    const float fv = f * vs;
+    const float q = v - fv;
+    const float t = p + fv;
+    // Every value already lies in 0..full; the low bits are stored.
+    return bySextant<T>(i, vv, T(cvt(p)), T(cvt(q)), T(cvt(t)));
 }
+
+// The block form: p, q and t with fused multiply-adds, f from the unrounded
+// a * c.  The 8u block saturates; every value already lies in 0..full.
+template <class T>
+struct HsvToRgbBlock {
+    template <class L>
+    std::array<typename L::I, 3> operator()(typename L::I hi, typename L::I si, typename L::I vi) const {
+        using K = HsvType<T>;
+        using F = typename L::F;
+        using I = typename L::I;
+        const F H = L::toF(hi), S = L::toF(si), V = L::toF(vi);
+        const F hq = L::sel(L::eq(H, L::f(K::full)), L::f(0.0f), H);
+        const F a = hq * L::f(kInvSixty);
+        const F hh = a * L::f(K::hueScale);
+        const I i = L::cvtt(hh);
+        const F s = S * L::f(K::invFull);
+        const F vs = V * s;
+        const F p = L::fma(L::neg(s), V, V);
+        const F f = L::fma(a, L::f(K::hueScale), L::neg(L::toF(i)));
+        const F q = L::fma(L::neg(f), vs, V);
+        const F t = L::fma(f, vs, p);
+        auto code = [](F x) {
+            const I n = L::cvt(x);
+            if constexpr (sizeof(T) == 1) return L::clamp(n, 0, 255);
+            return n;
+        };
+        const I P = code(p), Q = code(q), Tt = code(t);
+        auto is = [&](int k) { return L::eqi(i, L::i(k)); };
+        // The sextant table: 0 (V, t, p), 1 (q, V, p), 2 (p, V, t), 3 (p, q, V),
+        // 4 (t, p, V), 5 (V, p, q).
+        const I r = L::seli(is(1), Q, L::seli(L::orM(is(2), is(3)), P, L::seli(is(4), Tt, vi)));
+        const I g = L::seli(is(0), Tt, L::seli(L::orM(is(1), is(2)), vi, L::seli(is(3), Q, P)));
+        const I b = L::seli(L::orM(is(0), is(1)), P, L::seli(is(2), Tt, L::seli(L::orM(is(3), is(4)), vi, Q)));
+        const typename L::M gray = L::eq(S, L::f(0.0f));
+        return {L::seli(gray, vi, r), L::seli(gray, vi, g), L::seli(gray, vi, b)};
+    }
+};
 
 // --- row kernels ----------------------------------------------------------------
 
 void vekRGBToHSVRow_8u(const uint8_t* src, uint8_t* dst, ptrdiff_t w, int nch) {
-    pixelsByForm(src, dst, w, nch, kBlock, hsvOf8uBlock, hsvOf8uPixel);
+    rowOfForms(src, dst, w, nch, kBlock, HsvBlock8u{}, hsvOf8uPixel);
 }
 void vekRGBToHSVRow_16u(const uint16_t* src, uint16_t* dst, ptrdiff_t w, int nch) {
     pixelsByForm(src, dst, w, nch, w, hsvOf16u, hsvOf16u);
 }
 void vekHSVToRGBRow_8u(const uint8_t* src, uint8_t* dst, ptrdiff_t w, int nch) {
-    pixelsByForm(src, dst, w, nch, kBlock, rgbOfHsv<uint8_t, true>, rgbOfHsv<uint8_t, false>);
+    rowOfForms(src, dst, w, nch, kBlock, HsvToRgbBlock<uint8_t>{}, rgbOfHsvPixel<uint8_t>);
 }
 void vekHSVToRGBRow_16u(const uint16_t* src, uint16_t* dst, ptrdiff_t w, int nch) {
-    pixelsByForm(src, dst, w, nch, kBlock, rgbOfHsv<uint16_t, true>, rgbOfHsv<uint16_t, false>);
+    rowOfForms(src, dst, w, nch, kBlock, HsvToRgbBlock<uint16_t>{}, rgbOfHsvPixel<uint16_t>);
 }
 
 // --- row loops ------------------------------------------------------------------
