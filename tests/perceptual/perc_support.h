@@ -289,6 +289,48 @@ void expectFarRows(const Fn<T>& f, int rows) {
         }
 }
 
+// Source and destination rows that end at an inaccessible page: a read or
+// write past the last pixel of the last row crashes.  Rows h x w at widths
+// around the block size, with a gap-free step.
+template <class T>
+void expectRowsEndAtPage(const Fn<T>& f) {
+    const int k = std::max(f.block, 1);
+    for (int w : {1, k - 1, k, k + 1, 2 * k - 1, 2 * k + 1, 67}) {
+        if (w < 1) continue;
+        for (int h : {1, 2}) {
+            const size_t rowBytes = sizeof(T) * size_t(f.nch) * size_t(w), bytes = rowBytes * size_t(h);
+            vektest::GuardPageBuffer src(bytes), dst(bytes);
+            uint32_t state = uint32_t(w * 3 + h);
+            for (size_t i = 0; i < bytes / sizeof(T); ++i) {
+                const T v = randomPx<T>(state).v[0];
+                std::memcpy(src.data() + i * sizeof(T), &v, sizeof v);
+            }
+            std::memset(dst.data(), 0, bytes);
+            ASSERT_EQ(f.fn(reinterpret_cast<const T*>(src.data()), int(rowBytes), reinterpret_cast<T*>(dst.data()),
+                           int(rowBytes), {w, h}),
+                      vekStatusOk)
+                << f.name << " w=" << w;
+        }
+    }
+}
+
+// A digest of the results of one function on a fixed image (random samples
+// with the nominal float range), so that every build can be held to the
+// same bytes.
+template <class T>
+uint64_t digestOf(const Fn<T>& f) {
+    const int w = 75, h = 3;
+    vektest::GuardedImage src = makeImage<T>(f.nch, w, h, 5), dst = makeImage<T>(f.nch, w, h, 6);
+    uint32_t state = 2024;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) setPx(src, f.nch, y, x, randomPx<T>(state));
+    EXPECT_EQ(f.fn(src.as<T>(), src.step(), dst.as<T>(), dst.step(), {w, h}), vekStatusOk);
+    uint64_t d = 1469598103934665603ull;
+    for (int y = 0; y < h; ++y)
+        for (ptrdiff_t i = 0; i < dst.rowBytes(); ++i) d = (d ^ dst.row(y)[i]) * 1099511628211ull;
+    return d;
+}
+
 // Holds a rounding mode for its scope.
 class RoundingScope {
 public:
