@@ -515,6 +515,42 @@ vekStatus vekiHLSToBGR_8u_P3C3R(const uint8_t* const pSrc[3], int32_t srcStep, u
     vekiRoiSize roiSize);
 vekStatus vekiHLSToBGR_8u_P3R(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* const pDst[3], int32_t dstStep,
     vekiRoiSize roiSize);
+/* RGB and BGR to CIE Lab and back (white X, Y, Z = 0.950456, 1, 1.088754),
+ * three channels (C3) only.  Lab pixels hold L, a, b: 32f as they are; 8u as
+ * L x 2.55, a + 128, b + 128; 16u as L x 655.35, (a + 128) x 255,
+ * (b + 128) x 255.  The forward caps X/Xn, Y/Yn, Z/Zn at 1 (32f) and uses
+ * the linear lightness below 0.008856; the inverse cubes the f values for
+ * every L (no linear segment: Lab (0, 0, 0) gives about 0.0026 in each
+ * channel).  32f results are not clamped; integer results round in the
+ * caller's rounding mode.  Each row converts its first k x floor(width / k)
+ * pixels in blocks (k = 8; 4 for 8u16u and 16u8u) and the rest per pixel,
+ * with other operation orders, so a pixel's last code can depend on its
+ * column and the width.  Steps are in bytes and are added exactly, for every
+ * sample type (rows may start at any byte address); zero and negative steps
+ * are accepted and not tested.  Returns vekStatusNullPointer for a null pSrc
+ * or pDst, then vekStatusBadSize for a width or height below 1, with nothing
+ * written.  The 32f and 8u forms may convert in place (same pointer and
+ * step); 8u16u and 16u8u need distinct images. */
+vekStatus vekiRGBToLab_32f_C3R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiBGRToLab_32f_C3R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiRGBToLab_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiBGRToLab_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiBGRToLab_8u16u_C3R(const uint8_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiLabToRGB_32f_C3R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiLabToBGR_32f_C3R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiLabToRGB_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiLabToBGR_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiLabToBGR_16u8u_C3R(const uint16_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
 /* @end perceptual */
 
 /* ---- Color to gray, gray to color and color twists ---- */

@@ -30,3 +30,42 @@ inline constexpr float kH16 = std::bit_cast<float>(0x3BB400B4u);          // 0.0
 inline constexpr float k16 = std::bit_cast<float>(0x37800080u);           // 1.52590219e-05, 1 / 65535
 inline constexpr float kR60 = std::bit_cast<float>(0x3C888889u);          // 0.0166666675, 1 / 60
 }  // namespace vek::perceptual::hls
+
+namespace vek::perceptual::lab {
+// The white point in the forms the kernels use.
+inline constexpr float kInvXn = std::bit_cast<float>(0x3F86AC15u);       // 1.05212653, 1 / Xn
+inline constexpr float kInvZn = std::bit_cast<float>(0x3F6B2195u);       // 0.918481171, 1 / Zn
+inline constexpr float kInvXn255 = std::bit_cast<float>(0x3B873353u);    // 0.00412599137, 1 / (255 Xn)
+inline constexpr float kInv255 = std::bit_cast<float>(0x3B808081u);      // 0.00392156886, 1 / 255
+inline constexpr float kInvZn255 = std::bit_cast<float>(0x3B6C0DB2u);    // 0.00360189052, 1 / (255 Zn)
+inline constexpr float kXn = std::bit_cast<float>(0x3F735116u);          // 0.950456023
+inline constexpr float kZn = std::bit_cast<float>(0x3F8B5C4Au);          // 1.08875394
+inline constexpr float kXn255 = std::bit_cast<float>(0x43725DB2u);       // 242.365997
+inline constexpr float kYn255 = 255.0f;
+inline constexpr float kZn255 = std::bit_cast<float>(0x438AD0E5u);       // 277.631989
+// Lightness and the Lab function.
+inline constexpr float kBreak = std::bit_cast<float>(0x3C1118C2u);       // 0.00885600038
+inline constexpr float kSlope = std::bit_cast<float>(0x40F92F1Bu);       // 7.78700018
+inline constexpr float k16Over116 = std::bit_cast<float>(0x3E0D3DCBu);   // 0.137931034
+inline constexpr float kLinearL = std::bit_cast<float>(0x4461D333u);     // 903.299988
+inline constexpr float kInv116 = std::bit_cast<float>(0x3C0D3DCBu);      // 0.00862068962
+inline constexpr float kInv500 = std::bit_cast<float>(0x3B03126Fu);      // 0.00200000009
+inline constexpr float kInv200 = std::bit_cast<float>(0x3BA3D70Au);      // 0.00499999989
+// Encodings.
+inline constexpr float kL8ToL = std::bit_cast<float>(0x3EC8C8C9u);       // 0.392156869, 100 / 255
+inline constexpr float kL16ToL = std::bit_cast<float>(0x3AC800C8u);      // 0.00152590219, 100 / 65535
+inline constexpr float kLToL8 = std::bit_cast<float>(0x40233333u);       // 2.54999995
+inline constexpr float kLToL16 = std::bit_cast<float>(0x4423D666u);      // 655.349976
+inline constexpr float kSeedScale = std::bit_cast<float>(0x42FFFF00u);   // 127.998046875, 128 - 1/512
+// The series of (1 + u)^(1/3).
+inline constexpr float kK1 = std::bit_cast<float>(0x3EAAAAABu);          // 0.333333343
+inline constexpr float kK2 = std::bit_cast<float>(0x3DE38E39u);          // 0.111111112
+inline constexpr float kK3 = std::bit_cast<float>(0x3D7CD6EAu);          // 0.0617283955
+inline constexpr float kK4 = std::bit_cast<float>(0x3D288F47u);          // 0.0411522649
+inline constexpr float kK5 = std::bit_cast<float>(0x3CF7388Au);          // 0.0301783271
+inline constexpr float kK6 = std::bit_cast<float>(0x3CC0486Bu);          // 0.0234720316
+inline constexpr float kK7A = std::bit_cast<float>(0x3C9BA857u);         // 0.0190011691
+inline constexpr float kK8A = std::bit_cast<float>(0x3C81B6F3u);         // 0.0158343073
+inline constexpr float kK7B = std::bit_cast<float>(0x3C9BA868u);         // 0.0190012008
+inline constexpr float kK8B = std::bit_cast<float>(0x3C81B6EFu);         // 0.0158342998
+}  // namespace vek::perceptual::lab

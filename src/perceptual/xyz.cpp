@@ -21,20 +21,6 @@ constexpr int kShiftQ13 = 13, kShiftQ15 = 15, kShiftQ16 = 16;
 
 // --- per-pixel forms -------------------------------------------------------
 
-// Fused order: the middle input's product first, then the first input's added
-// with one rounding, then the third's.
-inline float fusedRow(const float* m, float a, float b, float c) { return fma(m[2], c, fma(m[0], a, m[1] * b)); }
-// Separate order: (a*m0 + b*m1) + c*m2, every operation rounded.
-inline float separateRow(const float* m, float a, float b, float c) { return (a * m[0] + b * m[1]) + c * m[2]; }
-
-template <bool Fused>
-inline Px3<float> product(const Matrix3f& mat, Px3<float> v) {
-    Px3<float> r;
-    for (int i = 0; i < 3; ++i)
-        r.c[i] = Fused ? fusedRow(mat.m[i], v.c[0], v.c[1], v.c[2]) : separateRow(mat.m[i], v.c[0], v.c[1], v.c[2]);
-    return r;
-}
-
 // 32f forward: only Z is clamped to [0, 1]; a NaN Z becomes 0.
 template <bool Fused>
 inline Px3<float> xyzOf32f(Px3<float> rgb) {

@@ -7,6 +7,9 @@
 #include <bit>
 #include <cstdint>
 
+#include "frame.h"
+#include "vec_perceptual.h"
+
 namespace vek::perceptual {
 
 struct Matrix3f {
@@ -43,5 +46,20 @@ inline constexpr Matrix3i vekRGBToXYZMatrixQ16{{{27030, 23434, 11824}, {13937, 4
 inline constexpr Matrix3i vekXYZToRGBMatrixQ13{{{26546, -12591, -4083}, {-7939, 15368, 340}, {456, -1671, 8661}}};
 inline constexpr Matrix3i vekXYZToRGBMatrixQ16{
     {{212368, -100738, -32671}, {-63521, 122944, 2723}, {3646, -13372, 69291}}};
+
+// The two float orders of a matrix product.
+// Fused order: the middle input's product first, then the first input's added
+// with one rounding, then the third's.
+inline float fusedRow(const float* m, float a, float b, float c) { return fma(m[2], c, fma(m[0], a, m[1] * b)); }
+// Separate order: (a*m0 + b*m1) + c*m2, every operation rounded.
+inline float separateRow(const float* m, float a, float b, float c) { return (a * m[0] + b * m[1]) + c * m[2]; }
+
+template <bool Fused>
+inline Px3<float> product(const Matrix3f& mat, Px3<float> v) {
+    Px3<float> r;
+    for (int i = 0; i < 3; ++i)
+        r.c[i] = Fused ? fusedRow(mat.m[i], v.c[0], v.c[1], v.c[2]) : separateRow(mat.m[i], v.c[0], v.c[1], v.c[2]);
+    return r;
+}
 
 }  // namespace vek::perceptual
