@@ -551,6 +551,43 @@ vekStatus vekiLabToBGR_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDs
     vekiRoiSize roiSize);
 vekStatus vekiLabToBGR_16u8u_C3R(const uint16_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
     vekiRoiSize roiSize);
+/* RGB and BGR to CIE LUV (white u'n = 0.197839, v'n = 0.468342).  LUV
+ * pixels hold L, u, v: 32f as they are (not clamped); 8u as L x 2.55,
+ * (u + 134) x 255/354, (v + 140) x 255/262; 16u as L x 655.35,
+ * (u + 134) x 65535/354, (v + 140) x 65535/262, each saturated; 16s the 16u
+ * value minus 32768.  Integer results round in the caller's rounding mode,
+ * except the 16-bit blocks' L and every result of the 16u AC4 per-pixel
+ * part, which truncate.  Each row converts its first k x floor(width / k)
+ * pixels in blocks (k = 8 for 8u and 32f C3, 4 for 32f AC4 and 16-bit; the
+ * 8u AC4 form has no blocks) and the rest per pixel, with other operation
+ * orders, so a pixel's last code can depend on its column and the width.
+ * Steps are in bytes: 8u and 32f steps are added exactly (rows may start at
+ * any byte address), 16-bit steps act as the next lower multiple of 2; zero
+ * and negative steps are accepted and not tested.  AC4: the fourth source
+ * sample is ignored and the fourth destination sample is never written.
+ * Returns vekStatusNullPointer for a null pSrc or pDst, then
+ * vekStatusBadSize for a width or height below 1, with nothing written.
+ * The destination may be the source (same pointer and step). */
+vekStatus vekiRGBToLUV_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiRGBToLUV_8u_AC4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiBGRToLUV_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiRGBToLUV_16u_C3R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiRGBToLUV_16u_AC4R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiRGBToLUV_16s_C3R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiRGBToLUV_16s_AC4R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiRGBToLUV_32f_C3R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiRGBToLUV_32f_AC4R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiBGRToLUV_32f_C3R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
 /* @end perceptual */
 
 /* ---- Color to gray, gray to color and color twists ---- */

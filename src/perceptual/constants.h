@@ -69,3 +69,17 @@ inline constexpr float kK8A = std::bit_cast<float>(0x3C81B6F3u);         // 0.01
 inline constexpr float kK7B = std::bit_cast<float>(0x3C9BA868u);         // 0.0190012008
 inline constexpr float kK8B = std::bit_cast<float>(0x3C81B6EFu);         // 0.0158342998
 }  // namespace vek::perceptual::lab
+
+namespace vek::perceptual::luv {
+inline constexpr float kInv255 = std::bit_cast<float>(0x3B808081u);     // 0.0039215689, 8u samples to 0..1
+inline constexpr float kBreak16 = std::bit_cast<float>(0x44111831u);    // 580.37799, the break on 0..65535
+inline constexpr float kInv65535 = std::bit_cast<float>(0x37800080u);   // 1.5259022e-05
+inline constexpr float kUn = std::bit_cast<float>(0x3E4A964Fu);         // 0.197839, u'n
+inline constexpr float kVn = std::bit_cast<float>(0x3EEFCA86u);         // 0.468342, v'n
+inline constexpr float kU8 = std::bit_cast<float>(0x3F386823u);         // 0.720339, 255 / 354
+inline constexpr float kV8 = std::bit_cast<float>(0x3F79290Au);         // 0.97328246, 255 / 262
+inline constexpr float kL16 = std::bit_cast<float>(0x4423D666u);        // 655.34998
+inline constexpr float kU16 = std::bit_cast<float>(0x4339208Bu);        // 185.12712, 65535 / 354
+inline constexpr float kV16 = std::bit_cast<float>(0x437A2233u);        // 250.13359, 65535 / 262
+inline constexpr float kL8 = std::bit_cast<float>(0x40233333u);         // 2.55
+}  // namespace vek::perceptual::luv

@@ -4,6 +4,8 @@
 // decimal that gives its float.
 #pragma once
 
+#include <bit>
+
 namespace vek::perceptual {
 
 struct CubeRootSeed {
@@ -44,5 +46,22 @@ inline constexpr CubeRootSeed vekCubeRootSeeds[128] = {
     {0.981468f, 1.057723f}, {0.984164f, 1.049054f}, {0.986845f, 1.040526f}, {0.989512f, 1.032136f},
     {0.992165f, 1.02388f}, {0.994803f, 1.015754f}, {0.997428f, 1.007757f}, {1.000038f, 0.999885f},
 };
+
+// The 129-pair table of the 16-bit and float LUV kernels: pairs 0 to 123 are
+// those above, 124 to 128 their own (128 is (1, 1)).
+struct CubeRootSeeds129 {
+    CubeRootSeed pair[129];
+};
+inline constexpr CubeRootSeeds129 makeSeeds129() {
+    CubeRootSeeds129 t{};
+    for (int i = 0; i < 124; ++i) t.pair[i] = vekCubeRootSeeds[i];
+    t.pair[124] = {std::bit_cast<float>(0x3F7DFE33u), std::bit_cast<float>(0x3F830EFEu)};  // 0.99216002, 1.023895
+    t.pair[125] = {std::bit_cast<float>(0x3F7EAB15u), std::bit_cast<float>(0x3F8204C0u)};  // 0.99479801, 1.01577
+    t.pair[126] = {std::bit_cast<float>(0x3F7F571Du), std::bit_cast<float>(0x3F80FEACu)};  // 0.99742299, 1.007772
+    t.pair[127] = {std::bit_cast<float>(0x3F800115u), std::bit_cast<float>(0x3F7FF972u)};  // 1.000033, 0.99989998
+    t.pair[128] = {1.0f, 1.0f};
+    return t;
+}
+inline constexpr CubeRootSeeds129 vekCubeRootSeeds129 = makeSeeds129();
 
 }  // namespace vek::perceptual

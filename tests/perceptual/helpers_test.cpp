@@ -7,6 +7,7 @@
 
 #include "perc_support.h"
 #include "perceptual/constants.h"
+#include "perceptual/cube_root_seeds.h"
 #include "perceptual/xyz_matrices.h"
 #include "vec_perceptual.h"
 
@@ -50,6 +51,17 @@ TEST(PerceptualConstants, EveryFloatHasItsBits) {
         {"HLS kH16", vp::hls::kH16, 0.00549324788f, 0x3BB400B4},
         {"HLS k16", vp::hls::k16, 1.52590219e-05f, 0x37800080},
         {"HLS r60", vp::hls::kR60, 0.0166666675f, 0x3C888889},
+        {"LUV kInv255", vp::luv::kInv255, 0.0039215689f, 0x3B808081},
+        {"LUV kBreak16", vp::luv::kBreak16, 580.37799f, 0x44111831},
+        {"LUV kInv65535", vp::luv::kInv65535, 1.5259022e-05f, 0x37800080},
+        {"LUV kUn", vp::luv::kUn, 0.197839f, 0x3E4A964F},
+        {"LUV kVn", vp::luv::kVn, 0.468342f, 0x3EEFCA86},
+        {"LUV kU8", vp::luv::kU8, 0.720339f, 0x3F386823},
+        {"LUV kV8", vp::luv::kV8, 0.97328246f, 0x3F79290A},
+        {"LUV kL16", vp::luv::kL16, 655.34998f, 0x4423D666},
+        {"LUV kU16", vp::luv::kU16, 185.12712f, 0x4339208B},
+        {"LUV kV16", vp::luv::kV16, 250.13359f, 0x437A2233},
+        {"LUV kL8", vp::luv::kL8, 2.55f, 0x40233333},
         {"Lab kInvXn", vp::lab::kInvXn, 1.05212653f, 0x3F86AC15},
         {"Lab kInvZn", vp::lab::kInvZn, 0.918481171f, 0x3F6B2195},
         {"Lab kInvXn255", vp::lab::kInvXn255, 0.00412599137f, 0x3B873353},
@@ -100,6 +112,24 @@ TEST(PerceptualConstants, FixedPointMatricesAsDefined) {
     for (const vp::Matrix3i* m : {&vp::vekRGBToXYZMatrixQ15, &vp::vekXYZToRGBMatrixQ13})
         for (const auto& row : m->m)
             for (int32_t v : row) EXPECT_TRUE(v >= -32768 && v <= 32767) << v;
+}
+
+// Pairs 0 to 123 of the 129-pair table are the 128-pair table's; 124 to 128
+// are their own bits.
+TEST(PerceptualConstants, SeedTables) {
+    for (int i = 0; i < 124; ++i) {
+        EXPECT_EQ(bitsOf(vp::vekCubeRootSeeds129.pair[i].c), bitsOf(vp::vekCubeRootSeeds[i].c)) << i;
+        EXPECT_EQ(bitsOf(vp::vekCubeRootSeeds129.pair[i].r), bitsOf(vp::vekCubeRootSeeds[i].r)) << i;
+    }
+    const uint32_t tail[5][2] = {{0x3F7DFE33, 0x3F830EFE}, {0x3F7EAB15, 0x3F8204C0}, {0x3F7F571D, 0x3F80FEAC},
+                                 {0x3F800115, 0x3F7FF972}, {0x3F800000, 0x3F800000}};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(bitsOf(vp::vekCubeRootSeeds129.pair[124 + i].c), tail[i][0]) << 124 + i;
+        EXPECT_EQ(bitsOf(vp::vekCubeRootSeeds129.pair[124 + i].r), tail[i][1]) << 124 + i;
+    }
+    // The first and last literals of the 128-pair table, as their bits.
+    EXPECT_EQ(bitsOf(vp::vekCubeRootSeeds[0].c), bitsOf(0.199269f));
+    EXPECT_EQ(bitsOf(vp::vekCubeRootSeeds[127].r), bitsOf(0.999885f));
 }
 
 TEST(PerceptualHelpers, FmaRoundsOnce) {
