@@ -588,6 +588,24 @@ vekStatus vekiRGBToLUV_32f_AC4R(const float* pSrc, int32_t srcStep, float* pDst,
     vekiRoiSize roiSize);
 vekStatus vekiBGRToLUV_32f_C3R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
     vekiRoiSize roiSize);
+/* CIE LUV to linear RGB and BGR, float: an L below 9e-05 (or NaN) gives
+ * black; results are clamped to [0, 1], NaN passing.  The C3 functions
+ * convert the first 8 x floor(width / 8) pixels of each row in blocks
+ * (reciprocals and reciprocal constants) and the rest with divisions, which
+ * can differ in the last bits; AC4 converts every pixel with divisions, its
+ * fourth source float ignored and its fourth destination float never
+ * written.  C3 steps are in bytes and added exactly (rows may start at any
+ * byte address); AC4 steps act as the next lower multiple of 4; zero and
+ * negative steps are accepted and not tested.  Returns vekStatusNullPointer
+ * for a null pSrc or pDst, then vekStatusBadSize for a width or height below
+ * 1, with nothing written.  The destination may be the source (same pointer
+ * and step). */
+vekStatus vekiLUVToRGB_32f_C3R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiLUVToBGR_32f_C3R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiLUVToRGB_32f_AC4R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
 /* @end perceptual */
 
 /* ---- Color to gray, gray to color and color twists ---- */

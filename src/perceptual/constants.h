@@ -83,3 +83,16 @@ inline constexpr float kU16 = std::bit_cast<float>(0x4339208Bu);        // 185.1
 inline constexpr float kV16 = std::bit_cast<float>(0x437A2233u);        // 250.13359, 65535 / 262
 inline constexpr float kL8 = std::bit_cast<float>(0x40233333u);         // 2.55
 }  // namespace vek::perceptual::luv
+
+namespace vek::perceptual::luvinv {
+inline constexpr float kBlack = std::bit_cast<float>(0x38BCBE62u);       // 9.0e-05, also the v' guard increment
+inline constexpr float kBreakL = std::bit_cast<float>(0x40FFFCEDu);      // 7.9996247
+inline constexpr float kLinearL = std::bit_cast<float>(0x4461D333u);     // 903.29999
+inline constexpr float kUn = std::bit_cast<float>(0x3E4A964Fu);          // 0.197839
+inline constexpr float kVn = std::bit_cast<float>(0x3EEFCA86u);          // 0.468342
+inline constexpr float kGuardPixel = std::bit_cast<float>(0x34000000u);  // 1.1920929e-07
+inline constexpr float kGuardBlock = std::bit_cast<float>(0x37480000u);  // 1.1920929e-05
+inline constexpr float kInv116 = std::bit_cast<float>(0x3C0D3DCBu);      // 0.0086206896
+inline constexpr float kInvLinear = std::bit_cast<float>(0x3A911A80u);   // 0.0011070520
+inline constexpr float kThird = std::bit_cast<float>(0x3EAAAAABu);       // 0.33333334
+}  // namespace vek::perceptual::luvinv

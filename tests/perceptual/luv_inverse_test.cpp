@@ -1,0 +1,92 @@
+// CIE LUV to RGB and BGR: the values of the block and per-pixel methods,
+// the black case, the split of a row, the frame's checks, steps (C3 exact,
+// AC4 shifted by 2), far rows, in-place use and untouched alpha.
+#include <cmath>
+#include <limits>
+
+#include "perc_support.h"
+
+namespace {
+
+using perctest::Fn;
+using perctest::Px;
+using PF = Px<float>;
+
+const Fn<float> kC3 = {"LUVToRGB_32f_C3R", vekiLUVToRGB_32f_C3R, 3, 8};
+const Fn<float> kBgrC3 = {"LUVToBGR_32f_C3R", vekiLUVToBGR_32f_C3R, 3, 8};
+const Fn<float> kAC4 = {"LUVToRGB_32f_AC4R", vekiLUVToRGB_32f_AC4R, 4, 1};
+
+TEST(LuvInverse, FloatValues) {
+    // The white point per pixel: R 0.9999944, G and B clamped from above 1.
+    EXPECT_EQ(perctest::tailForm(kC3, PF{{100, 0, 0}}), (PF{{0.9999944f, 1, 1}}));
+    EXPECT_EQ(perctest::tailForm(kAC4, PF{{100, 0, 0}}), (PF{{0.9999944f, 1, 1}}));
+    EXPECT_EQ(perctest::tailForm(kBgrC3, PF{{100, 0, 0}}), (PF{{1, 1, 0.9999944f}}));
+    for (const Fn<float>& f : {kC3, kAC4}) {
+        for (const PF& p : {perctest::blockForm(f, PF{{100, 0, 0}}), perctest::tailForm(f, PF{{100, 0, 0}})})
+            for (float v : p.v) EXPECT_NEAR(v, 1.0f, 1e-5f) << f.name;
+        for (const PF& p : {perctest::blockForm(f, PF{{50, 0, 0}}), perctest::tailForm(f, PF{{50, 0, 0}})})
+            for (float v : p.v) EXPECT_NEAR(v, 0.18419f, 1e-4f) << f.name;
+        EXPECT_NEAR(perctest::tailForm(f, PF{{8, 0, 0}}).v[1], 0.0088564f, 1e-6f);
+        EXPECT_NEAR(perctest::tailForm(f, PF{{7.99f, 0, 0}}).v[1], 0.0088453f, 1e-6f);
+        // Black for an L below 9e-05 or NaN, whatever u and v.
+        for (float L : {0.0f, -1.0f, 8.9e-05f, std::numeric_limits<float>::quiet_NaN()})
+            for (const PF& p : {perctest::blockForm(f, PF{{L, 50, -30}}), perctest::tailForm(f, PF{{L, 50, -30}})})
+                EXPECT_EQ(p, (PF{{0, 0, 0}})) << f.name << " L=" << L;
+        EXPECT_GT(perctest::tailForm(f, PF{{1e-4f, 0, 0}}).v[1], 0.0f);
+        // Out of gamut: clamped to exactly 0 or 1.
+        const PF sat = perctest::blockForm(f, PF{{60, 180, 40}});
+        for (float v : sat.v) EXPECT_TRUE(v >= 0 && v <= 1) << v;
+        EXPECT_EQ(sat.v[0], 1.0f);
+    }
+}
+
+TEST(LuvInverse, EveryPixelTakesItsColumnsForm) {
+    const std::vector<PF> fix = {{{100, 0, 0}}, {{0, 5, 5}}, {{8, 0, 0}}, {{7.9996247f, 1, 1}}, {{60, 180, 40}},
+                                 {{std::nanf(""), 0, 0}}, {{30, 0, -6.086f * 30}}};
+    const std::vector<int> widths = vektest::sweepWidths({4, 8, 16, 32, 64}, 70);
+    auto luvInRange = [&](const Fn<float>& f) {
+        // Random L 0..100, u and v -100..100, through the placement check.
+        perctest::expectPlacement(f, fix, widths);
+    };
+    luvInRange(kC3);
+    luvInRange(kBgrC3);
+    luvInRange(kAC4);
+}
+
+TEST(LuvInverse, FrameChecksStepsAndFarRows) {
+    for (const Fn<float>& f : {kC3, kBgrC3, kAC4}) perctest::expectFrameChecks(f);
+    perctest::expectSteps(kAC4);  // 1003 bytes act as 1000
+    for (const Fn<float>& f : {kC3, kBgrC3}) {
+        // C3 steps are added exactly: rows at odd addresses.
+        const int w = 19, h = 3;
+        uint32_t state = 14;
+        std::vector<std::vector<PF>> in(h, std::vector<PF>(w));
+        for (auto& row : in)
+            for (auto& p : row) {
+                p = perctest::randomPx<float>(state);
+                p.v[0] *= 60;
+                p.v[1] *= 40;
+                p.v[2] *= 40;
+            }
+        const ptrdiff_t rb = ptrdiff_t(sizeof(float)) * 3 * w;
+        vektest::GuardedImage src(rb, h, rb + 1, 64, 1), dst(rb, h, rb + 3, 64, 2);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) std::memcpy(src.row(y) + 12 * x, in[y][x].v, sizeof(PF));
+        ASSERT_EQ(f.fn(reinterpret_cast<const float*>(src.data()), src.step(), reinterpret_cast<float*>(dst.data()),
+                       dst.step(), {w, h}),
+                  vekStatusOk);
+        EXPECT_EQ(dst.untouched(), "") << f.name;
+        for (int y = 0; y < h; ++y) {
+            const std::vector<PF> want = perctest::convertRow(f, in[y]);
+            for (int x = 0; x < w; ++x) {
+                PF got;
+                std::memcpy(got.v, dst.row(y) + 12 * x, sizeof got.v);
+                EXPECT_EQ(got, want[x]) << f.name << " odd step (" << x << "," << y << ")";
+            }
+        }
+    }
+    perctest::expectFarRows(kC3, 6);
+    perctest::expectFarRows(kAC4, 6);
+}
+
+}  // namespace
