@@ -606,6 +606,25 @@ vekStatus vekiLUVToBGR_32f_C3R(const float* pSrc, int32_t srcStep, float* pDst, 
     vekiRoiSize roiSize);
 vekStatus vekiLUVToRGB_32f_AC4R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
     vekiRoiSize roiSize);
+/* 16-bit CIE LUV (the encoding of vekiRGBToLUV_16u, or 16s standing for
+ * the value plus 32768) to linear RGB scaled to 0..65535 and saturated (16s:
+ * minus 32768).  Each row converts its first 4 x floor(width / 4) pixels in
+ * blocks, which truncate, and the rest per pixel, which rounds half up and
+ * gives black for L = 0; a pixel's result can differ by one between the two.
+ * Steps are in bytes and act as the next lower multiple of 2; zero and
+ * negative steps are accepted and not tested.  AC4: the fourth source sample
+ * is ignored and the fourth destination sample is never written.  Returns
+ * vekStatusNullPointer for a null pSrc or pDst, then vekStatusBadSize for a
+ * width or height below 1, with nothing written.  The destination may be the
+ * source (same pointer and step). */
+vekStatus vekiLUVToRGB_16u_C3R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiLUVToRGB_16u_AC4R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiLUVToRGB_16s_C3R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiLUVToRGB_16s_AC4R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
 /* @end perceptual */
 
 /* ---- Color to gray, gray to color and color twists ---- */

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <emmintrin.h>
 
@@ -25,6 +26,11 @@ inline int32_t cvtt(float x) { return _mm_cvttss_si32(_mm_set_ss(x)); }
 // To an integer in the caller's rounding mode (nearest-even unless changed);
 // NaN and values outside int32 give INT32_MIN (cvtss2si).
 inline int32_t cvt(float x) { return _mm_cvtss_si32(_mm_set_ss(x)); }
+
+// Double toward zero (cvttsd2si), and a double fused multiply-add with one
+// rounding (the library's builds have the instruction or a correct fma).
+inline int32_t cvttd(double x) { return _mm_cvttsd_si32(_mm_set_sd(x)); }
+inline double fmad(double a, double b, double c) { return std::fma(a, b, c); }
 
 // minps/maxps: when either operand is NaN (or both are zeros) the second
 // operand is the result.

@@ -96,3 +96,12 @@ inline constexpr float kInv116 = std::bit_cast<float>(0x3C0D3DCBu);      // 0.00
 inline constexpr float kInvLinear = std::bit_cast<float>(0x3A911A80u);   // 0.0011070520
 inline constexpr float kThird = std::bit_cast<float>(0x3EAAAAABu);       // 0.33333334
 }  // namespace vek::perceptual::luvinv
+
+namespace vek::perceptual::luv16inv {
+inline constexpr float kLScale = std::bit_cast<float>(0x3AC800C8u);   // 0.0015259022, 100 / 65535
+inline constexpr float kUScale = std::bit_cast<float>(0x3BB100B1u);   // 0.0054016938, 354 / 65535
+inline constexpr float kVScale = std::bit_cast<float>(0x3B830083u);   // 0.0039978637, 262 / 65535
+inline constexpr float kUnPixel = std::bit_cast<float>(0x3E4A966Au);  // 0.19783941, 4 Xn / (Xn + 15 + 3 Zn)
+inline constexpr float kVnPixel = std::bit_cast<float>(0x3EEFCA8Du);  // 0.46834221, 9 / (Xn + 15 + 3 Zn)
+inline constexpr double kBzDouble = 1.057311;                         // B's Z factor, in double
+}  // namespace vek::perceptual::luv16inv

@@ -89,4 +89,66 @@ TEST(LuvInverse, FrameChecksStepsAndFarRows) {
     perctest::expectFarRows(kAC4, 6);
 }
 
+// --- 16-bit -----------------------------------------------------------------------------
+
+using P16 = Px<uint16_t>;
+using P16s = Px<int16_t>;
+const Fn<uint16_t> k16u[] = {{"LUVToRGB_16u_C3R", vekiLUVToRGB_16u_C3R, 3, 4},
+                             {"LUVToRGB_16u_AC4R", vekiLUVToRGB_16u_AC4R, 4, 4}};
+const Fn<int16_t> k16s[] = {{"LUVToRGB_16s_C3R", vekiLUVToRGB_16s_C3R, 3, 4},
+                            {"LUVToRGB_16s_AC4R", vekiLUVToRGB_16s_AC4R, 4, 4}};
+
+P16s signedOf(P16 p) { return {{int16_t(p.v[0] - 32768), int16_t(p.v[1] - 32768), int16_t(p.v[2] - 32768)}}; }
+
+TEST(LuvInverse, Values16Bit) {
+    struct Case {
+        P16 in, block, pixel;
+    };
+    const Case cases[] = {
+        {{{65535, 24807, 35019}}, {{65534, 65535, 65534}}, {{65535, 65535, 65534}}},
+        {{{32768, 24808, 35019}}, {{12072, 12070, 12070}}, {{12073, 12071, 12071}}},
+        {{{65535, 0, 0}}, {{0, 65535, 65535}}, {{0, 65535, 65535}}},
+        {{{0, 24808, 35019}}, {{0, 0, 0}}, {{0, 0, 0}}},
+        {{{0, 1234, 60000}}, {{0, 0, 0}}, {{0, 0, 0}}},
+        {{{1, 24808, 35019}}, {{0, 0, 0}}, {{1, 0, 0}}},  // R about 0.53 before the 0.5
+    };
+    for (const Case& c : cases) {
+        for (const auto& f : k16u) {
+            EXPECT_EQ(perctest::blockForm(f, c.in), c.block) << f.name << " block of " << perctest::str(c.in);
+            EXPECT_EQ(perctest::tailForm(f, c.in), c.pixel) << f.name << " pixel of " << perctest::str(c.in);
+        }
+        for (const auto& f : k16s) {
+            EXPECT_EQ(perctest::blockForm(f, signedOf(c.in)), signedOf(c.block)) << f.name << " " << perctest::str(c.in);
+            EXPECT_EQ(perctest::tailForm(f, signedOf(c.in)), signedOf(c.pixel)) << f.name << " " << perctest::str(c.in);
+        }
+    }
+    // L 0 with a large U in the block: form A (16s C3) substitutes the
+    // lightness after scaling, form B before.
+    const P16 big{{0, 65535, 35019}};
+    EXPECT_NEAR(perctest::blockForm(k16s[0], signedOf(big)).v[0] + 32768, 6334, 2);
+    for (const auto& f : k16u) EXPECT_NEAR(perctest::blockForm(f, big).v[0], 14, 1) << f.name;
+    EXPECT_NEAR(perctest::blockForm(k16s[1], signedOf(big)).v[0] + 32768, 14, 1);
+    EXPECT_EQ(perctest::tailForm(k16u[0], big), (P16{{0, 0, 0}}));
+}
+
+TEST(LuvInverse, Bits16PlacementChecksStepsAndFarRows) {
+    const std::vector<int> widths = vektest::sweepWidths({4, 8, 16, 32, 64}, 70);
+    const std::vector<P16> fix = {{{65535, 24807, 35019}}, {{0, 65535, 35019}}, {{5242, 24808, 35019}},
+                                  {{5243, 24808, 35019}}, {{1, 0, 0}}};
+    std::vector<P16s> fixs;
+    for (const P16& p : fix) fixs.push_back(signedOf(p));
+    for (const auto& f : k16u) {
+        perctest::expectPlacement(f, fix, widths);
+        perctest::expectFrameChecks(f);
+        perctest::expectSteps(f);
+    }
+    for (const auto& f : k16s) {
+        perctest::expectPlacement(f, fixs, widths);
+        perctest::expectFrameChecks(f);
+        perctest::expectSteps(f);
+    }
+    perctest::expectFarRows(k16u[1], 4);
+    perctest::expectFarRows(k16s[0], 4);
+}
+
 }  // namespace
