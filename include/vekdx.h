@@ -625,6 +625,23 @@ vekStatus vekiLUVToRGB_16s_C3R(const int16_t* pSrc, int32_t srcStep, int16_t* pD
     vekiRoiSize roiSize);
 vekStatus vekiLUVToRGB_16s_AC4R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep,
     vekiRoiSize roiSize);
+/* 8-bit CIE LUV (the encoding of vekiRGBToLUV_8u) to linear RGB or BGR
+ * scaled to 0..255 and saturated.  C3 rows convert their first
+ * 8 x floor(width / 8) pixels in blocks, which round in the caller's mode,
+ * AC4 rows their first 4 x floor(width / 4), which truncate; the rest per
+ * pixel, rounding half up; L = 0 gives black.  A pixel's result can differ
+ * between the two parts.  Steps are in bytes; zero and negative steps are
+ * accepted and not tested.  AC4: the fourth source byte is ignored and the
+ * fourth destination byte is never written.  Returns vekStatusNullPointer
+ * for a null pSrc or pDst, then vekStatusBadSize for a width or height below
+ * 1, with nothing written.  The destination may be the source (same pointer
+ * and step). */
+vekStatus vekiLUVToRGB_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiLUVToBGR_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiLUVToRGB_8u_AC4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
 /* @end perceptual */
 
 /* ---- Color to gray, gray to color and color twists ---- */

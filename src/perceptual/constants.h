@@ -105,3 +105,9 @@ inline constexpr float kUnPixel = std::bit_cast<float>(0x3E4A966Au);  // 0.19783
 inline constexpr float kVnPixel = std::bit_cast<float>(0x3EEFCA8Du);  // 0.46834221, 9 / (Xn + 15 + 3 Zn)
 inline constexpr double kBzDouble = 1.057311;                         // B's Z factor, in double
 }  // namespace vek::perceptual::luv16inv
+
+namespace vek::perceptual::luv8inv {
+inline constexpr float kLScale = std::bit_cast<float>(0x3EC8C8C9u);  // 0.39215687, 100 / 255
+inline constexpr float kUScale = std::bit_cast<float>(0x3FB1B1B2u);  // 1.3882353, 354 / 255
+inline constexpr float kVScale = std::bit_cast<float>(0x3F838384u);  // 1.0274510, 262 / 255
+}  // namespace vek::perceptual::luv8inv

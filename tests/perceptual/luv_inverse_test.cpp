@@ -151,4 +151,82 @@ TEST(LuvInverse, Bits16PlacementChecksStepsAndFarRows) {
     perctest::expectFarRows(k16s[0], 4);
 }
 
+// --- 8-bit ------------------------------------------------------------------------------
+
+using P8 = Px<uint8_t>;
+const Fn<uint8_t> k8u[] = {{"LUVToRGB_8u_C3R", vekiLUVToRGB_8u_C3R, 3, 8},
+                           {"LUVToRGB_8u_AC4R", vekiLUVToRGB_8u_AC4R, 4, 4}};
+const Fn<uint8_t> kBgr8u = {"LUVToBGR_8u_C3R", vekiLUVToBGR_8u_C3R, 3, 8};
+
+TEST(LuvInverse, Values8u) {
+    for (const auto& f : k8u) {
+        perctest::expectKnown<uint8_t>(f, {{{{255, 0, 0}}, {{0, 255, 255}}, {{0, 255, 255}}},
+                                           {{{0, 0, 0}}, {{0, 0, 0}}, {{0, 0, 0}}},
+                                           {{{0, 200, 17}}, {{0, 0, 0}}, {{0, 0, 0}}},
+                                           // The 8u encoding of white comes back with G one short.
+                                           {{{255, 97, 136}}, {{255, 254, 255}}, {{255, 254, 255}}}});
+        // The forward encodings of the primaries come back near them.
+        for (auto [luv, rgb] : std::vector<std::pair<P8, P8>>{{{{136, 223, 173}}, {{255, 0, 0}}},
+                                                              {{{224, 37, 241}}, {{0, 255, 0}}},
+                                                              {{{82, 90, 9}}, {{0, 0, 255}}}})
+            for (const P8& p : {perctest::blockForm(f, luv), perctest::tailForm(f, luv)})
+                for (int c = 0; c < 3; ++c) EXPECT_NEAR(p.v[c], rgb.v[c], 3) << f.name << " " << perctest::str(luv);
+    }
+    uint32_t state = 9;
+    std::vector<P8> in(83), swapped;
+    for (P8& p : in) p = perctest::randomPx<uint8_t>(state);
+    for (const P8& p : perctest::convertRow(k8u[0], in)) swapped.push_back(P8{{p.v[2], p.v[1], p.v[0]}});
+    EXPECT_EQ(perctest::convertRow(kBgr8u, in), swapped);
+}
+
+// Every 8u LUV value through the C3 and AC4 blocks and the per-pixel part:
+// within one code where the colour is inside the RGB cube (no channel
+// saturated in the per-pixel result).
+TEST(LuvInverse, Every8uValueBlocksNearPixels) {
+    const int stride = vektest::fullSweeps() ? 1 : 61;
+    const int total = (1 << 24) / stride;
+    constexpr int kChunk = 1 << 15;
+    std::vector<uint8_t> src3(size_t(kChunk) * 8 * 3), b3(src3.size()), o3(src3.size());
+    std::vector<uint8_t> src4(size_t(kChunk) * 4 * 4), b4(src4.size());
+    int bad = 0;
+    for (int first = 0; first < total && bad < 10; first += kChunk) {
+        const int n = std::min(kChunk, total - first);
+        for (int i = 0; i < n; ++i) {
+            const uint32_t c = uint32_t(first + i) * uint32_t(stride);
+            for (int r = 0; r < 8; ++r)
+                for (int k = 0; k < 3; ++k) src3[(size_t(i) * 8 + r) * 3 + k] = uint8_t(c >> (8 * k));
+            for (int r = 0; r < 4; ++r)
+                for (int k = 0; k < 4; ++k) src4[(size_t(i) * 4 + r) * 4 + k] = k < 3 ? uint8_t(c >> (8 * k)) : 0;
+        }
+        ASSERT_EQ(vekiLUVToRGB_8u_C3R(src3.data(), 24, b3.data(), 24, {8, n}), 0);
+        ASSERT_EQ(vekiLUVToRGB_8u_C3R(src3.data(), 24, o3.data(), 24, {7, n}), 0);
+        ASSERT_EQ(vekiLUVToRGB_8u_AC4R(src4.data(), 16, b4.data(), 16, {4, n}), 0);
+        for (int i = 0; i < n && bad < 10; ++i) {
+            const uint8_t* s = &src3[size_t(i) * 24];
+            const uint8_t* b = &b3[size_t(i) * 24];
+            const uint8_t* o = &o3[size_t(i) * 24];
+            const uint8_t* a = &b4[size_t(i) * 16];
+            bool inside = true, ok = true;
+            for (int k = 0; k < 3; ++k) inside = inside && o[k] > 1 && o[k] < 254;
+            for (int k = 0; k < 3 && inside; ++k) ok = ok && std::abs(b[k] - o[k]) <= 1 && std::abs(a[k] - o[k]) <= 1;
+            if (!ok && bad++ < 10)
+                ADD_FAILURE() << "(" << +s[0] << "," << +s[1] << "," << +s[2] << "): C3 block (" << +b[0] << ","
+                              << +b[1] << "," << +b[2] << ") AC4 block (" << +a[0] << "," << +a[1] << "," << +a[2]
+                              << ") pixel (" << +o[0] << "," << +o[1] << "," << +o[2] << ")";
+        }
+    }
+}
+
+TEST(LuvInverse, Bits8PlacementChecksStepsAndFarRows) {
+    const std::vector<int> widths = vektest::sweepWidths({4, 8, 16, 32, 64}, 70);
+    const std::vector<P8> fix = {{{255, 0, 0}}, {{0, 9, 9}}, {{44, 100, 34}}, {{255, 97, 136}}, {{1, 97, 136}}};
+    for (const Fn<uint8_t>& f : {k8u[0], k8u[1], kBgr8u}) {
+        perctest::expectPlacement(f, fix, widths);
+        perctest::expectFrameChecks(f);
+        perctest::expectSteps(f);
+    }
+    perctest::expectFarRows(k8u[0], 3);
+    perctest::expectFarRows(k8u[1], 3);
+}
+
 }  // namespace
