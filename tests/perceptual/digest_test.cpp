@@ -1,4 +1,4 @@
-// Every RGB-layout function of the family on one fixed image, in the default
+// Every packed same-type function of the family on one fixed image, in the default
 // rounding mode and toward zero, against digests of the results: the scalar
 // build and every vector build must give these same bytes.  Rows end at an
 // inaccessible page, so no form reads or writes past a row.
