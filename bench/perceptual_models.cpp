@@ -1,4 +1,4 @@
-// RGB and BGR to and from XYZ, HSV and HLS, single thread, beside memcpy of
+// RGB and BGR to and from XYZ, HSV, HLS, Lab and LUV, single thread, beside memcpy of
 // the same bytes and beside OpenCV's cvtColor where it is installed.  Rows
 // NAME/1920x1080/mem cycle through a ring of frames larger than the cache
 // (from memory); rows NAME/256x64/cache convert one frame over and over.
@@ -88,6 +88,10 @@ VEK_ROW(RGBToHSV_8u_C3R, uint8_t, 3);
 VEK_ROW(HSVToRGB_8u_C3R, uint8_t, 3);
 VEK_ROW(RGBToHLS_8u_C3R, uint8_t, 3);
 VEK_ROW(HLSToRGB_8u_C3R, uint8_t, 3);
+VEK_ROW(RGBToLab_8u_C3R, uint8_t, 3);
+VEK_ROW(LabToRGB_8u_C3R, uint8_t, 3);
+VEK_ROW(RGBToLUV_8u_C3R, uint8_t, 3);
+VEK_ROW(LUVToRGB_8u_C3R, uint8_t, 3);
 VEKBENCH_FRAMES("BM_BGRToHLS_8u_C3P3R", runBgrC3P3);
 VEKBENCH_FRAMES("BM_HLSToBGR_8u_P3C3R", runHlsP3C3);
 VEKBENCH_FRAMES("BM_Memcpy_4B", BM_Memcpy_4B);
@@ -107,6 +111,10 @@ VEK_ROW(RGBToXYZ_32f_C3R, float, 3);
 VEK_ROW(XYZToRGB_32f_C3R, float, 3);
 VEK_ROW(RGBToHLS_32f_C3R, float, 3);
 VEK_ROW(HLSToRGB_32f_C3R, float, 3);
+VEK_ROW(RGBToLab_32f_C3R, float, 3);
+VEK_ROW(LabToRGB_32f_C3R, float, 3);
+VEK_ROW(RGBToLUV_32f_C3R, float, 3);
+VEK_ROW(LUVToRGB_32f_C3R, float, 3);
 
 #if VEK_HAVE_OPENCV
 // cv::Mat headers over the ring's frames, so the peer reads and writes the
@@ -136,6 +144,16 @@ VEKBENCH_FRAMES("BM_cvtColor/HSV2RGB_FULL_8u", BM_cvtColor, int(cv::COLOR_HSV2RG
 VEKBENCH_FRAMES("BM_cvtColor/RGB2HLS_FULL_8u", BM_cvtColor, int(cv::COLOR_RGB2HLS_FULL), CV_8U);
 VEKBENCH_FRAMES("BM_cvtColor/BGR2HLS_FULL_8u", BM_cvtColor, int(cv::COLOR_BGR2HLS_FULL), CV_8U);
 VEKBENCH_FRAMES("BM_cvtColor/HLS2RGB_FULL_8u", BM_cvtColor, int(cv::COLOR_HLS2RGB_FULL), CV_8U);
+VEKBENCH_FRAMES("BM_cvtColor/LRGB2Lab_8u", BM_cvtColor, int(cv::COLOR_LRGB2Lab), CV_8U);
+VEKBENCH_FRAMES("BM_cvtColor/Lab2LRGB_8u", BM_cvtColor, int(cv::COLOR_Lab2LRGB), CV_8U);
+VEKBENCH_FRAMES("BM_cvtColor/LRGB2Luv_8u", BM_cvtColor, int(cv::COLOR_LRGB2Luv), CV_8U);
+VEKBENCH_FRAMES("BM_cvtColor/Luv2LRGB_8u", BM_cvtColor, int(cv::COLOR_Luv2LRGB), CV_8U);
+VEKBENCH_FRAMES("BM_cvtColor/RGB2Lab_8u", BM_cvtColor, int(cv::COLOR_RGB2Lab), CV_8U);
+VEKBENCH_FRAMES("BM_cvtColor/RGB2Luv_8u", BM_cvtColor, int(cv::COLOR_RGB2Luv), CV_8U);
+VEKBENCH_FRAMES("BM_cvtColor/LRGB2Lab_32f", BM_cvtColor, int(cv::COLOR_LRGB2Lab), CV_32F);
+VEKBENCH_FRAMES("BM_cvtColor/Lab2LRGB_32f", BM_cvtColor, int(cv::COLOR_Lab2LRGB), CV_32F);
+VEKBENCH_FRAMES("BM_cvtColor/LRGB2Luv_32f", BM_cvtColor, int(cv::COLOR_LRGB2Luv), CV_32F);
+VEKBENCH_FRAMES("BM_cvtColor/Luv2LRGB_32f", BM_cvtColor, int(cv::COLOR_Luv2LRGB), CV_32F);
 VEKBENCH_FRAMES("BM_cvtColor/RGB2XYZ_16u", BM_cvtColor, int(cv::COLOR_RGB2XYZ), CV_16U);
 VEKBENCH_FRAMES("BM_cvtColor/XYZ2RGB_16u", BM_cvtColor, int(cv::COLOR_XYZ2RGB), CV_16U);
 VEKBENCH_FRAMES("BM_cvtColor/RGB2XYZ_32f", BM_cvtColor, int(cv::COLOR_RGB2XYZ), CV_32F);
