@@ -180,8 +180,8 @@ TEST(LuvInverse, Values8u) {
 }
 
 // Every 8u LUV value through the C3 and AC4 blocks and the per-pixel part:
-// within one code where the colour is inside the RGB cube (no channel
-// saturated in the per-pixel result).
+// within one code everywhere, saturated channels included (the reciprocals
+// are exact, so no block jumps to the opposite saturation near v' = 0).
 TEST(LuvInverse, Every8uValueBlocksNearPixels) {
     const int stride = vektest::fullSweeps() ? 1 : 61;
     const int total = (1 << 24) / stride;
@@ -206,9 +206,8 @@ TEST(LuvInverse, Every8uValueBlocksNearPixels) {
             const uint8_t* b = &b3[size_t(i) * 24];
             const uint8_t* o = &o3[size_t(i) * 24];
             const uint8_t* a = &b4[size_t(i) * 16];
-            bool inside = true, ok = true;
-            for (int k = 0; k < 3; ++k) inside = inside && o[k] > 1 && o[k] < 254;
-            for (int k = 0; k < 3 && inside; ++k) ok = ok && std::abs(b[k] - o[k]) <= 1 && std::abs(a[k] - o[k]) <= 1;
+            bool ok = true;
+            for (int k = 0; k < 3; ++k) ok = ok && std::abs(b[k] - o[k]) <= 1 && std::abs(a[k] - o[k]) <= 1;
             if (!ok && bad++ < 10)
                 ADD_FAILURE() << "(" << +s[0] << "," << +s[1] << "," << +s[2] << "): C3 block (" << +b[0] << ","
                               << +b[1] << "," << +b[2] << ") AC4 block (" << +a[0] << "," << +a[1] << "," << +a[2]
