@@ -76,6 +76,11 @@ struct Scalar {
     static M notM(M a) { return !a; }
     static F sel(M m, F a, F b) { return m ? a : b; }
     static I seli(M m, I a, I b) { return m ? a : b; }
+    // Float Scale / 4 * i of a table of floats (pairs: Scale 8).
+    template <int Scale>
+    static F gather(const float* base, I i) {
+        return base[ptrdiff_t(i) * (Scale / 4)];
+    }
 };
 
 #if VEK_VEC
@@ -111,6 +116,10 @@ struct Vector {
     static M notM(M a) { return ~a; }
     static F sel(M m, F a, F b) { return v::select(m, a, b); }
     static I seli(M m, I a, I b) { return v::select(v::Mask<I>{m.raw}, a, b); }
+    template <int Scale>
+    static F gather(const float* base, I i) {
+        return v::gatherF32<Scale>(base, i);
+    }
 };
 #endif
 

@@ -7,6 +7,7 @@
 // the rest the separate one.
 #include <algorithm>
 
+#include "block_rows.h"
 #include "constants.h"
 #include "cube_root.h"
 #include "frame.h"
@@ -70,6 +71,42 @@ inline Px3<uint8_t> labOf8u(Px3<uint8_t> rgb) {
         return {{uint8_t(l), uint8_t(a), uint8_t(b)}};
     }
 }
+
+// The 8u block form for any lanes: the fused XYZ, the four-term cube roots
+// from gathered seeds, the fused lightness and encodings, saturated.
+template <bool Bgr>
+struct LabBlock8u {
+    template <class L>
+    static typename L::F cubeRoot4(typename L::F t) {
+        using F = typename L::F;
+        const typename L::I i = L::cvtt(L::min(L::max(t * L::f(kSeedScale), L::f(0.0f)), L::f(127.0f)));
+        const F c = L::template gather<8>(&vekCubeRootSeeds[0].c, i), r = L::template gather<8>(&vekCubeRootSeeds[0].r, i);
+        const F d = L::fma(L::neg(c * c), c, t);
+        const F u = r * d;
+        const F h1 = L::fma(L::f(kK4), u, L::f(-kK3)), h2 = L::fma(u, h1, L::f(kK2));
+        const F h3 = L::fma(u, h2, L::f(-kK1)), h4 = L::fma(u, h3, L::f(-1.0f));
+        return L::neg(h4 * c);
+    }
+    template <class L>
+    std::array<typename L::I, 3> operator()(typename L::I a, typename L::I b, typename L::I c) const {
+        using F = typename L::F;
+        const F s0 = L::toF(a), s1 = L::toF(b), s2 = L::toF(c);
+        const F rgb[3] = {Bgr ? s2 : s0, s1, Bgr ? s0 : s2};
+        F xyz[3];
+        for (int k = 0; k < 3; ++k) {
+            const float* m = vekRGBToXYZMatrix.m[k];
+            xyz[k] = L::fma(L::f(m[2]), rgb[2], L::fma(L::f(m[0]), rgb[0], L::f(m[1]) * rgb[1]));
+        }
+        const F tx = xyz[0] * L::f(kInvXn255), ty = xyz[1] * L::f(kInv255), tz = xyz[2] * L::f(kInvZn255);
+        const F cx = cubeRoot4<L>(tx), cy = cubeRoot4<L>(ty), cz = cubeRoot4<L>(tz);
+        auto labF = [](F t, F ct) { return L::sel(L::le(t, L::f(kBreak)), L::fma(t, L::f(kSlope), L::f(k16Over116)), ct); };
+        const F fx = labF(tx, cx), fy = labF(ty, cy), fz = labF(tz, cz);
+        const F Lv = L::sel(L::le(ty, L::f(kBreak)), L::f(kLinearL) * ty, L::fma(cy, L::f(116.0f), L::f(-16.0f)));
+        return {L::clamp(L::cvt(Lv * L::f(kLToL8)), 0, 255),
+                L::clamp(L::cvt(L::fma(fx - fy, L::f(500.0f), L::f(128.0f))), 0, 255),
+                L::clamp(L::cvt(L::fma(fy - fz, L::f(200.0f), L::f(128.0f))), 0, 255)};
+    }
+};
 
 // 8u to 16u Lab: L x 655.35, (a + 128) x 255, (b + 128) x 255.
 template <bool Block>
@@ -160,9 +197,9 @@ void vekBGRToLabRow_32f(const float* s, float* d, ptrdiff_t w) {
 }
 void vekRGBToLabRow_8u(const uint8_t* s, uint8_t* d, ptrdiff_t w, bool bgrOrder) {
     if (bgrOrder)
-        pixelsByForm<3>(s, d, w, kBlock8, fromBgr(labOf8u<true>), fromBgr(labOf8u<false>));
+        rowOfForms<3>(s, d, w, kBlock8, LabBlock8u<true>{}, fromBgr(labOf8u<false>));
     else
-        pixelsByForm<3>(s, d, w, kBlock8, labOf8u<true>, labOf8u<false>);
+        rowOfForms<3>(s, d, w, kBlock8, LabBlock8u<false>{}, labOf8u<false>);
 }
 void vekBGRToLabRow_8u16u(const uint8_t* s, uint16_t* d, ptrdiff_t w) {
     pixelsByForm<3>(s, d, w, kBlock4, fromBgr(labOf8u16u<true>), fromBgr(labOf8u16u<false>));
