@@ -18,6 +18,7 @@
 // per-pixel parts by rne (16u AC4: trunc throughout).
 #include <algorithm>
 
+#include "block_rows.h"
 #include "constants.h"
 #include "cube_root.h"
 #include "frame.h"
@@ -175,6 +176,40 @@ inline Px3<uint8_t> luvOf8u(Px3<uint8_t> p) {
     return {{code(r.L * kL8), code(r.u * kU8), code(r.v * kV8)}};
 }
 
+// The 8u C3 block form for any lanes (the same steps as luvOf8u<true>).
+template <bool Bgr>
+struct LuvBlock8u {
+    template <class L>
+    std::array<typename L::I, 3> operator()(typename L::I a, typename L::I b, typename L::I c) const {
+        using F = typename L::F;
+        const F s0 = L::toF(a) * L::f(kInv255), s1 = L::toF(b) * L::f(kInv255), s2 = L::toF(c) * L::f(kInv255);
+        const F rgb[3] = {Bgr ? s2 : s0, s1, Bgr ? s0 : s2};
+        F xyz[3];
+        for (int k = 0; k < 3; ++k) {
+            const float* m = vekRGBToXYZMatrix.m[k];
+            xyz[k] = L::fma(L::f(m[2]), rgb[2], L::fma(L::f(m[0]), rgb[0], L::f(m[1]) * rgb[1]));
+        }
+        const F X = xyz[0], Y = xyz[1], Z = xyz[2];
+        const typename L::I i = L::cvtt(L::min(L::max(Y * L::f(kSeedScale), L::f(0.0f)), L::f(127.0f)));
+        const F sc = L::template gather<8>(&vekCubeRootSeeds[0].c, i), sr = L::template gather<8>(&vekCubeRootSeeds[0].r, i);
+        const F d = L::fma(L::neg(sc * sc), sc, Y);
+        const F w = sr * d;
+        const F h1 = L::fma(L::f(kK4), w, L::f(-kK3)), h2 = L::fma(w, h1, L::f(kK2));
+        const F h3 = L::fma(w, h2, L::f(-kK1)), h4 = L::fma(w, h3, L::f(-1.0f));
+        const F cbrt = L::neg(h4 * sc);
+        const F Lv = L::sel(L::le(Y, L::f(kBreak)), L::f(kLinearL) * Y, L::fma(cbrt, L::f(116.0f), L::f(-16.0f)));
+        const F L13 = L::f(13.0f) * Lv;
+        F den = L::fma(Y, L::f(15.0f), L::fma(Z, L::f(3.0f), X));
+        den = L::sel(L::le(den, L::f(0.0f)), den + L::f(3.0f), den);
+        const F r = L::rcp(den);
+        const F r1 = L::fma(L::neg(r), L::fma(r, den, L::f(-1.0f)), r);
+        const F ca = L::fma(L::f(4.0f) * X, r1, L::f(-kUn)), cb = L::fma(L::f(9.0f) * Y, r1, L::f(-kVn));
+        const F up = L::fma(L13, ca, L::f(134.0f)), vp = L::fma(L13, cb, L::f(140.0f));
+        return {L::clamp(L::cvt(Lv * L::f(kL8)), 0, 255), L::clamp(L::cvt(up * L::f(kU8)), 0, 255),
+                L::clamp(L::cvt(vp * L::f(kV8)), 0, 255)};
+    }
+};
+
 template <class T, Kernel K, bool Block>
 inline Px3<T> luvOf16(Px3<T> p) {
     auto in = [](T s) {
@@ -239,9 +274,9 @@ template <class Row>
 void rows8u(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep, vekiRoiSize roi, Row row) {
     forEachRow(roi.height, [&](ptrdiff_t y) { row(rowPtr(src, srcStep, y), rowPtr(dst, dstStep, y), ptrdiff_t(roi.width)); });
 }
-void rgbToLuv8uC3(const uint8_t* s, uint8_t* d, ptrdiff_t w) { pixelsByForm<3>(s, d, w, 8, luvOf8u<true>, luvOf8u<false>); }
+void rgbToLuv8uC3(const uint8_t* s, uint8_t* d, ptrdiff_t w) { rowOfForms<3>(s, d, w, 8, LuvBlock8u<false>{}, luvOf8u<false>); }
 void bgrToLuv8uC3(const uint8_t* s, uint8_t* d, ptrdiff_t w) {
-    pixelsByForm<3>(s, d, w, 8, luvOf8u<true, true>, luvOf8u<false, true>);
+    rowOfForms<3>(s, d, w, 8, LuvBlock8u<true>{}, luvOf8u<false, true>);
 }
 void rgbToLuv8uAC4(const uint8_t* s, uint8_t* d, ptrdiff_t w) { pixelsByForm<4>(s, d, w, w + 1, luvOf8u<false>, luvOf8u<false>); }
 
