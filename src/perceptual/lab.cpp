@@ -157,6 +157,29 @@ inline Px3<uint8_t> rgbOfLab8u(Px3<uint8_t> lab) {
     }
 }
 
+// The 8u inverse block form for any lanes (the steps of rgbOfLab8u<true>),
+// R, G, B stored in RGB or BGR order.
+template <bool Bgr>
+struct RgbBlockOfLab8u {
+    template <class L>
+    std::array<typename L::I, 3> operator()(typename L::I l, typename L::I a, typename L::I b) const {
+        using F = typename L::F;
+        const F l8 = L::toF(l), a8 = L::toF(a - L::i(128)), b8 = L::toF(b - L::i(128));
+        const F fy = L::fma(l8, L::f(kL8ToL), L::f(16.0f)) * L::f(kInv116);
+        const F fx = L::fma(a8, L::f(kInv500), fy), fz = L::fma(L::neg(b8), L::f(kInv200), fy);
+        auto cube = [](F f) { return f * (f * f); };
+        const F xyz[3] = {L::f(kXn255) * cube(fx), L::f(kYn255) * cube(fy), L::f(kZn255) * cube(fz)};
+        typename L::I out[3];
+        for (int k = 0; k < 3; ++k) {
+            const float* m = vekXYZToRGBMatrix.m[k];
+            const F v = L::fma(L::f(m[2]), xyz[2], L::fma(L::f(m[0]), xyz[0], L::f(m[1]) * xyz[1]));
+            out[k] = L::clamp(L::cvt(v), 0, 255);
+        }
+        if constexpr (Bgr) return {out[2], out[1], out[0]};
+        return {out[0], out[1], out[2]};
+    }
+};
+
 template <bool Block>
 inline Px3<uint8_t> rgbOfLab16u(Px3<uint16_t> lab) {
     const float l16 = float(lab.c[0]), a16 = float(lab.c[1]), b16 = float(lab.c[2]);
@@ -210,9 +233,9 @@ void vekLabToBGRRow_32f(const float* s, float* d, ptrdiff_t w) {
 }
 void vekLabToRGBRow_8u(const uint8_t* s, uint8_t* d, ptrdiff_t w, bool bgrOrder) {
     if (bgrOrder)
-        pixelsByForm<3>(s, d, w, kBlock8, toBgr(rgbOfLab8u<true>), toBgr(rgbOfLab8u<false>));
+        rowOfForms<3>(s, d, w, kBlock8, RgbBlockOfLab8u<true>{}, toBgr(rgbOfLab8u<false>));
     else
-        pixelsByForm<3>(s, d, w, kBlock8, rgbOfLab8u<true>, rgbOfLab8u<false>);
+        rowOfForms<3>(s, d, w, kBlock8, RgbBlockOfLab8u<false>{}, rgbOfLab8u<false>);
 }
 void vekLabToBGRRow_16u8u(const uint16_t* s, uint8_t* d, ptrdiff_t w) {
     pixelsByForm<3>(s, d, w, kBlock4, toBgr(rgbOfLab16u<true>), toBgr(rgbOfLab16u<false>));

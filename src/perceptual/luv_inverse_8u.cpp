@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "block_rows.h"
 #include "constants.h"
 #include "frame.h"
 #include "implementations.h"
@@ -79,19 +80,38 @@ inline Px3<float> matrixOf(float X, float Y, float Z) {
              fma(Z, m[2][2], fma(X, m[2][0], Y * m[2][1]))}};
 }
 
-inline Px3<uint8_t> luvBlock8C3(Px3<uint8_t> p) {
-    float l8 = float(p.c[0]);
-    if (l8 <= kBlack) l8 = kBlack;
-    const float u = fma(float(p.c[1]), kUScale, -134.0f), v = fma(float(p.c[2]), kVScale, -140.0f);
-    const float L = kLScale * l8;
-    const float f = fma(kLScale, l8, 16.0f) * kInv116;
-    const BlockLuv c = blockLuv(L, f, u, v);
-    const float a = c.r2 * c.Y, b = fma(c.r2, 3.0f, -5.0f) * c.Y;
-    const float X = c.up * (2.25f * a);
-    const float Z = fma(-X, kThird, b);
-    const Px3<float> rgb = matrixOf(X, c.Y, Z);
-    return {{byteOf(cvt(rgb.c[0] * 255.0f)), byteOf(cvt(rgb.c[1] * 255.0f)), byteOf(cvt(rgb.c[2] * 255.0f))}};
-}
+// The C3 block form for any lanes: the lightness substitute before scaling,
+// unrefined reciprocals, x 255 after the matrix, rne.
+template <bool Bgr>
+struct LuvToRgbBlock8C3 {
+    template <class L>
+    std::array<typename L::I, 3> operator()(typename L::I li, typename L::I ui, typename L::I vi) const {
+        using F = typename L::F;
+        F l8 = L::toF(li);
+        l8 = L::sel(L::le(l8, L::f(kBlack)), L::f(kBlack), l8);
+        const F u = L::fma(L::toF(ui), L::f(kUScale), L::f(-134.0f)), v = L::fma(L::toF(vi), L::f(kVScale), L::f(-140.0f));
+        const F Lv = L::f(kLScale) * l8;
+        const F f = L::fma(L::f(kLScale), l8, L::f(16.0f)) * L::f(kInv116);
+        const F r = L::rcp(L::f(13.0f) * Lv);
+        const F up = L::fma(u, r, L::f(kUn));
+        F vp = L::fma(v, r, L::f(kVn));
+        const F Y = L::sel(L::le(Lv, L::f(kBreakL)), Lv * L::f(kInvLinear), f * (f * f));
+        const typename L::M small = L::andM(L::le(vp, L::f(kGuardBlock)), L::le(L::f(-kGuardBlock), vp));
+        vp = L::sel(small, vp + L::f(kBlack), vp);
+        const F r2 = L::rcp(vp);
+        const F a = r2 * Y, b = L::fma(r2, L::f(3.0f), L::f(-5.0f)) * Y;
+        const F X = up * (L::f(2.25f) * a);
+        const F Z = L::fma(L::neg(X), L::f(kThird), b);
+        typename L::I out[3];
+        for (int k = 0; k < 3; ++k) {
+            const float* m = vekXYZToRGBMatrix.m[k];
+            const F c = L::fma(Z, L::f(m[2]), L::fma(X, L::f(m[0]), Y * L::f(m[1])));
+            out[k] = L::clamp(L::cvt(c * L::f(255.0f)), 0, 255);
+        }
+        if constexpr (Bgr) return {out[2], out[1], out[0]};
+        return {out[0], out[1], out[2]};
+    }
+};
 
 inline Px3<uint8_t> luvBlock8AC4(Px3<uint8_t> p) {
     const float l8 = float(p.c[0]);
@@ -115,9 +135,9 @@ inline auto bgr(F form) {
     };
 }
 
-void rowRgbC3(const uint8_t* s, uint8_t* d, ptrdiff_t w) { pixelsByForm<3>(s, d, w, 8, luvBlock8C3, luvPixel8); }
+void rowRgbC3(const uint8_t* s, uint8_t* d, ptrdiff_t w) { rowOfForms<3>(s, d, w, 8, LuvToRgbBlock8C3<false>{}, luvPixel8); }
 void rowBgrC3(const uint8_t* s, uint8_t* d, ptrdiff_t w) {
-    pixelsByForm<3>(s, d, w, 8, bgr(luvBlock8C3), bgr(luvPixel8));
+    rowOfForms<3>(s, d, w, 8, LuvToRgbBlock8C3<true>{}, bgr(luvPixel8));
 }
 // The AC4 row (nch 4, RGB order is all that is asked of it).
 void vekLUVToRGBRow_8u(const uint8_t* s, uint8_t* d, ptrdiff_t w, int nch, int bgrOrder) {
