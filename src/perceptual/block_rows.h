@@ -123,3 +123,57 @@ inline void rowOfForms(const T* src, T* dst, ptrdiff_t w, int nch, ptrdiff_t k, 
 }
 
 }  // namespace vek::perceptual
+
+namespace vek::perceptual {
+
+// Float rows: a block form with
+//   template <class L> std::array<typename L::F, 3> operator()(F a, F b, F c) const
+// on the three samples of a pixel.  The vector path gathers whole vectors of
+// pixels from the interleaved row and writes them back through a stack
+// buffer; the pixels of a last partial vector take the same form one at a
+// time.
+template <int Nch, class Form>
+inline void floatBlocksByScalar(const float* src, float* dst, ptrdiff_t from, ptrdiff_t end, const Form& form) {
+    for (ptrdiff_t x = from; x < end; ++x) {
+        const float* s = src + x * Nch;
+        const std::array<float, 3> o = form.template operator()<Scalar>(ld(s), ld(s + 1), ld(s + 2));
+        float* d = dst + x * Nch;
+        st(d, o[0]);
+        st(d + 1, o[1]);
+        st(d + 2, o[2]);
+    }
+}
+
+#if VEK_VEC
+template <int Nch, class Form>
+inline ptrdiff_t floatBlocksByVector(const float* src, float* dst, ptrdiff_t end, const Form& form) {
+    constexpr ptrdiff_t L = v::F32::lanes;
+    const v::I32 stride = v::mullo(v::iota<v::I32>(), v::set1<v::I32>(Nch));
+    ptrdiff_t x = 0;
+    for (; x + L <= end; x += L) {
+        const float* s = src + x * Nch;
+        const v::F32 a = v::gatherF32<4>(s, stride), b = v::gatherF32<4>(s + 1, stride),
+                     c = v::gatherF32<4>(s + 2, stride);
+        const std::array<v::F32, 3> o = form.template operator()<Vector>(a, b, c);
+        float out[3][L];
+        for (int k = 0; k < 3; ++k) v::store(out[k], o[size_t(k)]);
+        float* d = dst + x * Nch;
+        for (ptrdiff_t i = 0; i < L; ++i)
+            for (int k = 0; k < 3; ++k) st(d + i * Nch + k, out[k][i]);
+    }
+    return x;
+}
+#endif
+
+template <int Nch, class Block, class Tail>
+inline void floatRowOfForms(const float* src, float* dst, ptrdiff_t w, ptrdiff_t k, const Block& block, Tail tail) {
+    const ptrdiff_t nb = blockPixels(w, k);
+    ptrdiff_t x = 0;
+#if VEK_VEC
+    x = floatBlocksByVector<Nch>(src, dst, nb, block);
+#endif
+    floatBlocksByScalar<Nch>(src, dst, x, nb, block);
+    pixelsByForm<Nch>(src + nb * Nch, dst + nb * Nch, w - nb, w - nb + 1, tail, tail);
+}
+
+}  // namespace vek::perceptual

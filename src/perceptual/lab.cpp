@@ -50,6 +50,43 @@ inline Px3<float> labOf32f(Px3<float> rgb) {
     return {{p.L, (p.fx - p.fy) * 500.0f, (p.fy - p.fz) * 200.0f}};
 }
 
+// The 32f block form for any lanes (the steps of labOf32f<true>): the eight-
+// term cube roots (set A) from gathered seeds.
+template <bool Bgr>
+struct LabBlock32f {
+    template <class L>
+    static typename L::F cubeRoot8(typename L::F t) {
+        using F = typename L::F;
+        const typename L::I i = L::cvtt(L::min(L::max(t * L::f(kSeedScale), L::f(0.0f)), L::f(127.0f)));
+        const F c = L::template gather<8>(&vekCubeRootSeeds[0].c, i), r = L::template gather<8>(&vekCubeRootSeeds[0].r, i);
+        const F d = L::fma(L::neg(c * c), c, t);
+        const F u = r * d;
+        const F u2 = u * u, u3 = u * u2, u4 = u * u3, u5 = u * u4, u6 = u * u5, u7 = u * u6, u8 = u * u7;
+        const F A = L::fma(u, L::f(kK1), u3 * L::f(kK3)), B = L::fma(u2, L::f(kK2), u4 * L::f(kK4));
+        const F C = L::fma(u5, L::f(kK5), L::fma(u7, L::f(kK7A), L::f(1.0f)));
+        const F D = L::fma(u6, L::f(kK6), u8 * L::f(kK8A));
+        return c * ((C - D) + (A - B));
+    }
+    template <class L>
+    std::array<typename L::F, 3> operator()(typename L::F s0, typename L::F s1, typename L::F s2) const {
+        using F = typename L::F;
+        const F rgb[3] = {Bgr ? s2 : s0, s1, Bgr ? s0 : s2};
+        F xyz[3];
+        for (int k = 0; k < 3; ++k) {
+            const float* m = vekRGBToXYZMatrix.m[k];
+            xyz[k] = L::fma(L::f(m[2]), rgb[2], L::fma(L::f(m[0]), rgb[0], L::f(m[1]) * rgb[1]));
+        }
+        auto atMost1 = [](F t) { return L::sel(L::gt(t, L::f(1.0f)), L::f(1.0f), t); };
+        const F tx = atMost1(xyz[0] * L::f(kInvXn)), ty = atMost1(xyz[1]), tz = atMost1(xyz[2] * L::f(kInvZn));
+        const F cx = cubeRoot8<L>(tx), cy = cubeRoot8<L>(ty), cz = cubeRoot8<L>(tz);
+        auto labF = [](F t, F ct) { return L::sel(L::le(t, L::f(kBreak)), L::fma(t, L::f(kSlope), L::f(k16Over116)), ct); };
+        const F fx = labF(tx, cx), fy = labF(ty, cy), fz = labF(tz, cz);
+        const F y = xyz[1];
+        const F Lv = L::sel(L::le(y, L::f(kBreak)), L::f(kLinearL) * y, L::fma(cy, L::f(116.0f), L::f(-16.0f)));
+        return {Lv, (fx - fy) * L::f(500.0f), (fy - fz) * L::f(200.0f)};
+    }
+};
+
 // The 8-bit forward: XYZ on the 0..255 scale, each divided by its white.
 template <bool Fused>
 inline LabParts labParts8(Px3<uint8_t> rgb, Root root) {
@@ -214,9 +251,11 @@ inline auto toBgr(F form) {
 
 // --- row kernels -------------------------------------------------------------------------
 
-void vekRGBToLabRow_32f(const float* s, float* d, ptrdiff_t w) { pixelsByForm<3>(s, d, w, kBlock8, labOf32f<true>, labOf32f<false>); }
+void vekRGBToLabRow_32f(const float* s, float* d, ptrdiff_t w) {
+    floatRowOfForms<3>(s, d, w, kBlock8, LabBlock32f<false>{}, labOf32f<false>);
+}
 void vekBGRToLabRow_32f(const float* s, float* d, ptrdiff_t w) {
-    pixelsByForm<3>(s, d, w, kBlock8, fromBgr(labOf32f<true>), fromBgr(labOf32f<false>));
+    floatRowOfForms<3>(s, d, w, kBlock8, LabBlock32f<true>{}, fromBgr(labOf32f<false>));
 }
 void vekRGBToLabRow_8u(const uint8_t* s, uint8_t* d, ptrdiff_t w, bool bgrOrder) {
     if (bgrOrder)
