@@ -176,6 +176,43 @@ inline Px3<uint8_t> luvOf8u(Px3<uint8_t> p) {
     return {{code(r.L * kL8), code(r.u * kU8), code(r.v * kV8)}};
 }
 
+// The float block forms for any lanes (the steps of luvOf32f<K, true>): C3
+// (index Y x 127.998, guard den <= 0) and AC4 (index Y x 128, guard den = 0),
+// the eight-term series from gathered pairs of the 129-pair table.
+template <bool AC4, bool Bgr>
+struct LuvBlock32f {
+    template <class L>
+    std::array<typename L::F, 3> operator()(typename L::F s0, typename L::F s1, typename L::F s2) const {
+        using F = typename L::F;
+        const F rgb[3] = {Bgr ? s2 : s0, s1, Bgr ? s0 : s2};
+        F xyz[3];
+        for (int k = 0; k < 3; ++k) {
+            const float* m = vekRGBToXYZMatrix.m[k];
+            xyz[k] = L::fma(L::f(m[2]), rgb[2], L::fma(L::f(m[0]), rgb[0], L::f(m[1]) * rgb[1]));
+        }
+        const F X = xyz[0], Y = xyz[1], Z = xyz[2];
+        const F p = Y * L::f(AC4 ? 128.0f : kSeedScale);
+        const typename L::I i = L::cvtt(L::min(L::max(p, L::f(0.0f)), L::f(128.0f)));
+        const F c = L::template gather<8>(&vekCubeRootSeeds129.pair[0].c, i);
+        const F r = L::template gather<8>(&vekCubeRootSeeds129.pair[0].r, i);
+        const F d = L::fma(L::neg(c * c), c, Y);
+        const F w = r * d;
+        const F w2 = w * w, w3 = w * w2, w4 = w * w3, w5 = w * w4, w6 = w * w5, w7 = w * w6, w8 = w * w7;
+        const F A = L::fma(w, L::f(kK1), w3 * L::f(lab::kK3)), B = L::fma(w2, L::f(kK2), w4 * L::f(kK4));
+        const F C = L::fma(w5, L::f(kK5), L::fma(w7, L::f(kK7A), L::f(1.0f)));
+        const F D = L::fma(w6, L::f(kK6), w8 * L::f(kK8A));
+        const F cbrt = c * ((C - D) + (A - B));
+        const F Lv = L::sel(L::le(Y, L::f(kBreak)), L::f(kLinearL) * Y, L::fma(cbrt, L::f(116.0f), L::f(-16.0f)));
+        const F L13 = L::f(13.0f) * Lv;
+        F den = L::fma(Y, L::f(15.0f), L::fma(Z, L::f(3.0f), X));
+        den = L::sel(AC4 ? L::eq(den, L::f(0.0f)) : L::le(den, L::f(0.0f)), den + L::f(3.0f), den);
+        const F q = L::rcp(den);
+        const F q1 = L::fma(L::neg(q), L::fma(q, den, L::f(-1.0f)), q);
+        const F a = L::fma(L::f(4.0f) * X, q1, L::f(-kUn)), b = L::fma(L::f(9.0f) * Y, q1, L::f(-kVn));
+        return {Lv, L13 * a, L13 * b};
+    }
+};
+
 // The 8u C3 block form for any lanes (the same steps as luvOf8u<true>).
 template <bool Bgr>
 struct LuvBlock8u {
@@ -233,13 +270,13 @@ inline Px3<T> luvOf16(Px3<T> p) {
 // --- row kernels ------------------------------------------------------------------------
 
 void vekRGBToLUVRow_32f(const float* s, float* d, ptrdiff_t w) {
-    pixelsByForm<3>(s, d, w, 8, luvOf32f<Kernel::FloatC3, true>, luvOf32f<Kernel::FloatC3, false>);
+    floatRowOfForms<3>(s, d, w, 8, LuvBlock32f<false, false>{}, luvOf32f<Kernel::FloatC3, false>);
 }
 void vekBGRToLUVRow_32f(const float* s, float* d, ptrdiff_t w) {
-    pixelsByForm<3>(s, d, w, 8, luvOf32f<Kernel::FloatC3, true, true>, luvOf32f<Kernel::FloatC3, false, true>);
+    floatRowOfForms<3>(s, d, w, 8, LuvBlock32f<false, true>{}, luvOf32f<Kernel::FloatC3, false, true>);
 }
 void vekRGBToLUVRow_32f_AC4(const float* s, float* d, ptrdiff_t w) {
-    pixelsByForm<4>(s, d, w, 4, luvOf32f<Kernel::FloatAC4, true>, luvOf32f<Kernel::FloatAC4, false>);
+    floatRowOfForms<4>(s, d, w, 4, LuvBlock32f<true, false>{}, luvOf32f<Kernel::FloatAC4, false>);
 }
 
 // Byte steps added exactly, 64-bit offsets.
