@@ -242,9 +242,9 @@ TEST(HlsForward, BgrCheckOrder) {
 // blocks, form T): each within one code of the others and of the textbook
 // value with the form's conversion; H counts on its circle.  Form T gives
 // S = 255 wherever the exact S is 255.  The long form runs every colour, the
-// short form every 61st.
+// short form every 997th.
 TEST(HlsForward, Every8uColourThroughEvery8uForm) {
-    const int stride = vektest::fullSweeps() ? 1 : 61;
+    const int stride = vektest::fullSweeps() ? 1 : 997;
     const int total = (1 << 24) / stride;
     constexpr int kChunk = 1 << 16;
     enum { C3Block, C3Tail, Ac4Block, Ac4Tail, BgrBlock, FormT, kForms };

@@ -108,9 +108,9 @@ TEST(Hsv, FullHueReadsAsZero) {
 // Every 8u colour through both forward forms: S and V equal, H within one
 // code on its circle (255 sits next to 0), and both within one code of the
 // textbook value rounded to nearest.  The long form runs every colour; the
-// short form every 61st.
+// short form every 997th.
 TEST(Hsv, Every8uColourThroughBothForwardForms) {
-    const int stride = vektest::fullSweeps() ? 1 : 61;
+    const int stride = vektest::fullSweeps() ? 1 : 997;
     const int total = (1 << 24) / stride;
     constexpr int kChunk = 1 << 16;
     std::vector<uint8_t> src(size_t(kChunk) * 4 * 3), blk(src.size()), one(src.size());

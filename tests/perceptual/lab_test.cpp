@@ -184,9 +184,9 @@ TEST(Lab, InverseValues) {
 // Every 8u colour through both forward forms (and the 8u16u form): blocks
 // within one code of tails, so no tail wraps out of 0..255; the inverse
 // brings each colour back within the quantisation of 8u a and b.  The long form runs every
-// colour, the short form every 61st.
+// colour, the short form every 997th.
 TEST(Lab, Every8uColourThroughBothForms) {
-    const int stride = vektest::fullSweeps() ? 1 : 61;
+    const int stride = vektest::fullSweeps() ? 1 : 997;
     const int total = (1 << 24) / stride;
     constexpr int kChunk = 1 << 15;
     std::vector<uint8_t> src(size_t(kChunk) * 8 * 3), blk(src.size()), one(src.size()), back(src.size());

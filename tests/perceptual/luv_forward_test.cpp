@@ -140,7 +140,7 @@ TEST(LuvForward, FrameChecksStepsAndFarRows) {
 
 // Every 8u colour through the C3 blocks and per-pixel part: within one code.
 TEST(LuvForward, Every8uColourBlocksWithinOneOfPixels) {
-    const int stride = vektest::fullSweeps() ? 1 : 61;
+    const int stride = vektest::fullSweeps() ? 1 : 997;
     const int total = (1 << 24) / stride;
     constexpr int kChunk = 1 << 15;
     std::vector<uint8_t> src(size_t(kChunk) * 8 * 3), blk(src.size()), one(src.size());

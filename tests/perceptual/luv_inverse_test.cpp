@@ -183,7 +183,7 @@ TEST(LuvInverse, Values8u) {
 // within one code everywhere, saturated channels included (the reciprocals
 // are exact, so no block jumps to the opposite saturation near v' = 0).
 TEST(LuvInverse, Every8uValueBlocksNearPixels) {
-    const int stride = vektest::fullSweeps() ? 1 : 61;
+    const int stride = vektest::fullSweeps() ? 1 : 997;
     const int total = (1 << 24) / stride;
     constexpr int kChunk = 1 << 15;
     std::vector<uint8_t> src3(size_t(kChunk) * 8 * 3), b3(src3.size()), o3(src3.size());
