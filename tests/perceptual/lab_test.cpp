@@ -181,31 +181,28 @@ TEST(Lab, InverseValues) {
     }
 }
 
-// Every 8u colour through both forward forms (and the 8u16u form): blocks
-// within one code of tails, so no tail wraps out of 0..255; the inverse
-// brings each colour back within the quantisation of 8u a and b.  The long form runs every
+// Every 8u colour through both 8u forward forms: blocks within one code of
+// tails, so no tail wraps out of 0..255; the inverse blocks bring each colour
+// back within the quantisation of 8u a and b.  The long form runs every
 // colour, the short form every 997th.
 TEST(Lab, Every8uColourThroughBothForms) {
     const int stride = vektest::fullSweeps() ? 1 : 997;
     const int total = (1 << 24) / stride;
     constexpr int kChunk = 1 << 15;
-    std::vector<uint8_t> src(size_t(kChunk) * 8 * 3), blk(src.size()), one(src.size()), back(src.size());
+    std::vector<uint8_t> src, blk, one, back;
     int bad = 0;
     for (int first = 0; first < total && bad < 10; first += kChunk) {
         const int n = std::min(kChunk, total - first);
-        for (int i = 0; i < n; ++i) {
-            const uint32_t c = uint32_t(first + i) * uint32_t(stride);
-            for (int r = 0; r < 8; ++r)
-                for (int k = 0; k < 3; ++k) src[(size_t(i) * 8 + r) * 3 + k] = uint8_t(c >> (8 * k));
-        }
-        ASSERT_EQ(vekiRGBToLab_8u_C3R(src.data(), 24, blk.data(), 24, {8, n}), 0);
-        ASSERT_EQ(vekiRGBToLab_8u_C3R(src.data(), 24, one.data(), 24, {7, n}), 0);
-        ASSERT_EQ(vekiLabToRGB_8u_C3R(blk.data(), 24, back.data(), 24, {8, n}), 0);
+        const int m = perctest::packColours(src, first, n, stride, 3);
+        blk.resize(src.size()), one.resize(src.size()), back.resize(src.size());
+        ASSERT_EQ(vekiRGBToLab_8u_C3R(src.data(), 24, blk.data(), 24, {8, m / 8}), 0);
+        ASSERT_EQ(vekiRGBToLab_8u_C3R(src.data(), 3, one.data(), 3, {1, m}), 0);
+        ASSERT_EQ(vekiLabToRGB_8u_C3R(blk.data(), 24, back.data(), 24, {8, m / 8}), 0);
         for (int i = 0; i < n && bad < 10; ++i) {
-            const uint8_t* s = &src[size_t(i) * 24];
-            const uint8_t* b = &blk[size_t(i) * 24];
-            const uint8_t* o = &one[size_t(i) * 24];
-            const uint8_t* r = &back[size_t(i) * 24];
+            const uint8_t* s = &src[size_t(i) * 3];
+            const uint8_t* b = &blk[size_t(i) * 3];
+            const uint8_t* o = &one[size_t(i) * 3];
+            const uint8_t* r = &back[size_t(i) * 3];
             bool ok = true;
             for (int k = 0; k < 3; ++k) ok = ok && std::abs(b[k] - o[k]) <= 1 && std::abs(r[k] - s[k]) <= 8;
             if (!ok && bad++ < 10)

@@ -143,21 +143,18 @@ TEST(LuvForward, Every8uColourBlocksWithinOneOfPixels) {
     const int stride = vektest::fullSweeps() ? 1 : 997;
     const int total = (1 << 24) / stride;
     constexpr int kChunk = 1 << 15;
-    std::vector<uint8_t> src(size_t(kChunk) * 8 * 3), blk(src.size()), one(src.size());
+    std::vector<uint8_t> src, blk, one;
     int bad = 0;
     for (int first = 0; first < total && bad < 10; first += kChunk) {
         const int n = std::min(kChunk, total - first);
-        for (int i = 0; i < n; ++i) {
-            const uint32_t c = uint32_t(first + i) * uint32_t(stride);
-            for (int r = 0; r < 8; ++r)
-                for (int k = 0; k < 3; ++k) src[(size_t(i) * 8 + r) * 3 + k] = uint8_t(c >> (8 * k));
-        }
-        ASSERT_EQ(vekiRGBToLUV_8u_C3R(src.data(), 24, blk.data(), 24, {8, n}), 0);
-        ASSERT_EQ(vekiRGBToLUV_8u_C3R(src.data(), 24, one.data(), 24, {7, n}), 0);
+        const int m = perctest::packColours(src, first, n, stride, 3);
+        blk.resize(src.size()), one.resize(src.size());
+        ASSERT_EQ(vekiRGBToLUV_8u_C3R(src.data(), 24, blk.data(), 24, {8, m / 8}), 0);
+        ASSERT_EQ(vekiRGBToLUV_8u_C3R(src.data(), 3, one.data(), 3, {1, m}), 0);
         for (int i = 0; i < n && bad < 10; ++i) {
-            const uint8_t* s = &src[size_t(i) * 24];
-            const uint8_t* b = &blk[size_t(i) * 24];
-            const uint8_t* o = &one[size_t(i) * 24];
+            const uint8_t* s = &src[size_t(i) * 3];
+            const uint8_t* b = &blk[size_t(i) * 3];
+            const uint8_t* o = &one[size_t(i) * 3];
             bool ok = true;
             for (int k = 0; k < 3; ++k) ok = ok && std::abs(b[k] - o[k]) <= 1;
             if (!ok && bad++ < 10)

@@ -186,26 +186,21 @@ TEST(LuvInverse, Every8uValueBlocksNearPixels) {
     const int stride = vektest::fullSweeps() ? 1 : 997;
     const int total = (1 << 24) / stride;
     constexpr int kChunk = 1 << 15;
-    std::vector<uint8_t> src3(size_t(kChunk) * 8 * 3), b3(src3.size()), o3(src3.size());
-    std::vector<uint8_t> src4(size_t(kChunk) * 4 * 4), b4(src4.size());
+    std::vector<uint8_t> src3, b3, o3, src4, b4;
     int bad = 0;
     for (int first = 0; first < total && bad < 10; first += kChunk) {
         const int n = std::min(kChunk, total - first);
-        for (int i = 0; i < n; ++i) {
-            const uint32_t c = uint32_t(first + i) * uint32_t(stride);
-            for (int r = 0; r < 8; ++r)
-                for (int k = 0; k < 3; ++k) src3[(size_t(i) * 8 + r) * 3 + k] = uint8_t(c >> (8 * k));
-            for (int r = 0; r < 4; ++r)
-                for (int k = 0; k < 4; ++k) src4[(size_t(i) * 4 + r) * 4 + k] = k < 3 ? uint8_t(c >> (8 * k)) : 0;
-        }
-        ASSERT_EQ(vekiLUVToRGB_8u_C3R(src3.data(), 24, b3.data(), 24, {8, n}), 0);
-        ASSERT_EQ(vekiLUVToRGB_8u_C3R(src3.data(), 24, o3.data(), 24, {7, n}), 0);
-        ASSERT_EQ(vekiLUVToRGB_8u_AC4R(src4.data(), 16, b4.data(), 16, {4, n}), 0);
+        const int m = perctest::packColours(src3, first, n, stride, 3);
+        perctest::packColours(src4, first, n, stride, 4);
+        b3.resize(src3.size()), o3.resize(src3.size()), b4.resize(src4.size());
+        ASSERT_EQ(vekiLUVToRGB_8u_C3R(src3.data(), 24, b3.data(), 24, {8, m / 8}), 0);
+        ASSERT_EQ(vekiLUVToRGB_8u_C3R(src3.data(), 3, o3.data(), 3, {1, m}), 0);
+        ASSERT_EQ(vekiLUVToRGB_8u_AC4R(src4.data(), 16, b4.data(), 16, {4, m / 4}), 0);
         for (int i = 0; i < n && bad < 10; ++i) {
-            const uint8_t* s = &src3[size_t(i) * 24];
-            const uint8_t* b = &b3[size_t(i) * 24];
-            const uint8_t* o = &o3[size_t(i) * 24];
-            const uint8_t* a = &b4[size_t(i) * 16];
+            const uint8_t* s = &src3[size_t(i) * 3];
+            const uint8_t* b = &b3[size_t(i) * 3];
+            const uint8_t* o = &o3[size_t(i) * 3];
+            const uint8_t* a = &b4[size_t(i) * 4];
             bool ok = true;
             for (int k = 0; k < 3; ++k) ok = ok && std::abs(b[k] - o[k]) <= 1 && std::abs(a[k] - o[k]) <= 1;
             if (!ok && bad++ < 10)

@@ -331,6 +331,20 @@ uint64_t digestOf(const Fn<T>& f) {
     return d;
 }
 
+// The colours (first + i) * stride, i = 0 .. n-1, as packed pixels of nch
+// bytes (the fourth byte 0), padded with the last colour to a multiple of 8
+// pixels; returns the padded count.  Rows of 8 (or 4) such pixels take the
+// block forms of every pixel, rows of 1 the tail forms.
+inline int packColours(std::vector<uint8_t>& buf, int first, int n, int stride, int nch) {
+    const int padded = (n + 7) / 8 * 8;
+    buf.assign(size_t(padded) * size_t(nch), 0);
+    for (int i = 0; i < padded; ++i) {
+        const uint32_t c = uint32_t(first + std::min(i, n - 1)) * uint32_t(stride);
+        for (int k = 0; k < 3; ++k) buf[size_t(i) * size_t(nch) + size_t(k)] = uint8_t(c >> (8 * k));
+    }
+    return padded;
+}
+
 // Holds a rounding mode for its scope.
 class RoundingScope {
 public:
