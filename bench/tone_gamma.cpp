@@ -1,0 +1,109 @@
+// BT.709 gamma by table and on float images, single thread, beside memcpy of the same traffic and
+// OpenCV's cv::LUT with the same table.  Rows NAME/1920x1080/mem cycle
+// through a ring of frames larger than the cache (from memory); rows
+// NAME/256x64/cache convert one frame over and over.
+#include <cstdint>
+#include <vector>
+
+#include "bench_common.h"
+#include "pow.h"
+#include "tone/gamma_tables.h"
+#include "vekdx.h"
+
+#if VEK_HAVE_OPENCV
+#include <opencv2/core.hpp>
+#endif
+
+namespace {
+
+using vekbench::Frame;
+using vekbench::FrameRing;
+
+template <class F>
+void run(benchmark::State& state, const Frame& frame, int bpp, F call) {
+    const vekiRoiSize r{frame.width, frame.height};
+    FrameRing ring({size_t(frame.pixels()) * bpp, size_t(frame.pixels()) * bpp}, frame.residency);
+    for (auto _ : state) {
+        const size_t f = ring.next();
+        benchmark::DoNotOptimize(call(ring.plane(f, 0), ring.plane(f, 1), r.width * bpp, r));
+        benchmark::ClobberMemory();
+    }
+    vekbench::setThroughput(state, frame.pixels(), frame.pixels() * bpp * 2);
+}
+
+#define VEK_BENCH(name, bpp, expr)                                                                        \
+    void BM_##name(benchmark::State& state, const Frame& frame) {                                         \
+        run(state, frame, bpp, []([[maybe_unused]] uint8_t* s, uint8_t* d, int step, vekiRoiSize r) { return expr; });   \
+    }                                                                                                     \
+    VEKBENCH_FRAMES("BM_" #name, BM_##name)
+
+VEK_BENCH(vekiGammaFwd_8u_C3R, 3, vekiGammaFwd_8u_C3R(s, step, d, step, r));
+VEK_BENCH(vekiGammaInv_8u_AC4R, 4, vekiGammaInv_8u_AC4R(s, step, d, step, r));
+VEK_BENCH(vekiGammaFwd_8u_C3IR, 3, vekiGammaFwd_8u_C3IR(d, step, r));
+VEK_BENCH(vekiGammaFwd_16u_C3R, 6,
+          vekiGammaFwd_16u_C3R(reinterpret_cast<uint16_t*>(s), step, reinterpret_cast<uint16_t*>(d), step, r));
+VEK_BENCH(vekiGammaInv_16u_C3IR, 6, vekiGammaInv_16u_C3IR(reinterpret_cast<uint16_t*>(d), step, r));
+
+VEKBENCH_FRAMES("BM_memcpy/3in_3out", vekbench::memcpyFrame, 3, 3);
+VEKBENCH_FRAMES("BM_memcpy/4in_4out", vekbench::memcpyFrame, 4, 4);
+VEKBENCH_FRAMES("BM_memcpy/6in_6out", vekbench::memcpyFrame, 6, 6);
+
+// Float gamma over [0, 1] beside the bare power function over the same values
+// (the part of the work no form avoids) and cv::pow.
+template <class F>
+void runFloat(benchmark::State& state, const Frame& frame, F call) {
+    const vekiRoiSize r{frame.width, frame.height};
+    const size_t bytes = size_t(frame.pixels()) * 12;
+    FrameRing ring({bytes, bytes}, frame.residency);
+    ring.fill<float>(0, [](size_t i) { return float(i * 2654435761u % 1000) / 1000.0f; });
+    for (auto _ : state) {
+        const size_t f = ring.next();
+        benchmark::DoNotOptimize(call(ring.plane<float>(f, 0), ring.plane<float>(f, 1), r));
+        benchmark::ClobberMemory();
+    }
+    vekbench::setThroughput(state, frame.pixels(), int64_t(bytes) * 2);
+}
+#define VEK_BENCH_FLOAT(name, expr)                                                                     \
+    void BM_##name(benchmark::State& state, const Frame& frame) {                                       \
+        runFloat(state, frame, []([[maybe_unused]] const float* s, float* d, vekiRoiSize r) { return expr; }); \
+    }                                                                                                   \
+    VEKBENCH_FRAMES("BM_" #name, BM_##name)
+VEK_BENCH_FLOAT(vekiGammaFwd_32f_C3R, vekiGammaFwd_32f_C3R(s, r.width * 12, d, r.width * 12, r, 0, 1));
+VEK_BENCH_FLOAT(vekiGammaInv_32f_C3R, vekiGammaInv_32f_C3R(s, r.width * 12, d, r.width * 12, r, 0, 1));
+VEK_BENCH_FLOAT(vekiGammaFwd_32f_AC4IR,
+                vekiGammaFwd_32f_AC4IR(d, r.width * 16, {r.width * 3 / 4, r.height}, 0, 1));
+VEK_BENCH_FLOAT(vekVecPowScalar_32f, vek::vekVecPowScalar_32f(s, 0.45f, d, r.width * 3 * r.height));
+
+#if VEK_HAVE_OPENCV
+void BM_cvPow(benchmark::State& state, const Frame& frame) {
+    cv::setNumThreads(1);
+    runFloat(state, frame, [](const float* s, float* d, vekiRoiSize r) {
+        const cv::Mat src(r.height, r.width * 3, CV_32F, const_cast<float*>(s));
+        cv::Mat dst(r.height, r.width * 3, CV_32F, d);
+        cv::pow(src, 0.45, dst);
+        return 0;
+    });
+}
+VEKBENCH_FRAMES("BM_cv/pow", BM_cvPow);
+
+void BM_LUT(benchmark::State& state, const Frame& frame) {
+    cv::setNumThreads(1);
+    const size_t bytes = size_t(frame.pixels()) * 3;
+    FrameRing ring({bytes, bytes}, frame.residency);
+    const cv::Mat lut(1, 256, CV_8U, const_cast<uint8_t*>(vek::vekGammaFwdTable8u));
+    std::vector<cv::Mat> src, dst;
+    for (size_t f = 0; f < ring.frames(); ++f) {
+        src.emplace_back(frame.height, frame.width, CV_8UC3, ring.plane(f, 0));
+        dst.emplace_back(frame.height, frame.width, CV_8UC3, ring.plane(f, 1));
+    }
+    for (auto _ : state) {
+        const size_t f = ring.next();
+        cv::LUT(src[f], lut, dst[f]);
+        benchmark::ClobberMemory();
+    }
+    vekbench::setThroughput(state, frame.pixels(), frame.pixels() * 6);
+}
+VEKBENCH_FRAMES("BM_LUT/8u_C3", BM_LUT);
+#endif
+
+}  // namespace

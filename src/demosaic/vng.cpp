@@ -1,0 +1,443 @@
+// VNG demosaicing of 8u and 16u Bayer images to B, G, R and a kept fourth
+// sample, with 64-bit sizes and steps.
+//
+// Each interior pixel measures eight directional gradients over its 5x5
+// neighbourhood, selects the directions strictly below the threshold
+// T = gmin + max(gmax >> 1, 1), and sets each missing colour to its own
+// sample plus the mean, over the selected directions, of that colour's
+// difference to its own colour, by one single-precision division rounded in
+// the current mode.  Optional factors then scale the three results.  Pixels
+// within two pixels of an image edge are filled by copying the nearest
+// computed column or row.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+
+#include "bayer.h"
+#include "copy_bytes_2d.h"
+#include "demosaic_vec.h"
+#include "implementations.h"
+#include "vng.h"
+
+namespace vek {
+namespace {
+
+// ---- per-pixel form --------------------------------------------------------
+// The neighbourhood of one pixel: n(dx, dy) for dx, dy in -2..2.
+struct Hood {
+    int32_t v[5][5];
+    int32_t operator()(int dx, int dy) const { return v[dy + 2][dx + 2]; }
+};
+
+struct Bgr {
+    int32_t b, g, r;
+};
+
+// Converts a float with the rounding mode in force.
+inline int32_t roundCurrent(float x) { return static_cast<int32_t>(std::lrintf(x)); }
+
+inline int32_t clampSample(int32_t v, int32_t max) { return v < 0 ? 0 : v > max ? max : v; }
+
+// Step 5: the product clamped to 0..max before its conversion; NaN gives 0.
+inline int32_t scaled(int32_t v, float factor, int32_t max) {
+    float p = float(v) * factor;
+    if (!(p > 0.0f)) p = 0.0f;
+    if (p > float(max)) p = float(max);
+    return roundCurrent(p);
+}
+
+// Steps 1 to 4 on one neighbourhood with local pattern lp; results clamped to
+// 0..max.
+inline Bgr vngPixel(const Hood& n, int32_t lp, int32_t max) {
+    auto a = [&n](int x1, int y1, int x2, int y2) { return std::abs(n(x1, y1) - n(x2, y2)); };
+    const bool green = isGreenSite(lp);
+    int32_t g[8];  // N, E, S, W, NE, SE, NW, SW
+    g[0] = 2 * a(0, -1, 0, 1) + 2 * a(0, -2, 0, 0) + a(-1, -1, -1, 1) + a(1, -1, 1, 1) +
+           a(-1, -2, -1, 0) + a(1, -2, 1, 0);
+    g[1] = 2 * a(-1, 0, 1, 0) + 2 * a(0, 0, 2, 0) + a(-1, -1, 1, -1) + a(-1, 1, 1, 1) +
+           a(0, -1, 2, -1) + a(0, 1, 2, 1);
+    g[2] = 2 * a(0, -1, 0, 1) + 2 * a(0, 0, 0, 2) + a(-1, -1, -1, 1) + a(1, -1, 1, 1) +
+           a(-1, 0, -1, 2) + a(1, 0, 1, 2);
+    g[3] = 2 * a(-1, 0, 1, 0) + 2 * a(-2, 0, 0, 0) + a(-1, -1, 1, -1) + a(-1, 1, 1, 1) +
+           a(-2, -1, 0, -1) + a(-2, 1, 0, 1);
+    if (green) {
+        g[4] = 2 * (a(-1, 1, 1, -1) + a(0, 0, 2, -2) + a(-1, 0, 1, -2) + a(0, 1, 2, -1));
+        g[5] = 2 * (a(-1, -1, 1, 1) + a(0, 0, 2, 2) + a(-1, 0, 1, 2) + a(0, -1, 2, 1));
+        g[6] = 2 * (a(-1, -1, 1, 1) + a(-2, -2, 0, 0) + a(-1, -2, 1, 0) + a(-2, -1, 0, 1));
+        g[7] = 2 * (a(-1, 1, 1, -1) + a(-2, 2, 0, 0) + a(-1, 2, 1, 0) + a(-2, 1, 0, -1));
+    } else {
+        g[4] = 2 * a(-1, 1, 1, -1) + 2 * a(0, 0, 2, -2) + a(-1, 0, 0, -1) + a(0, 1, 1, 0) +
+               a(0, -1, 1, -2) + a(1, 0, 2, -1);
+        g[5] = 2 * a(-1, -1, 1, 1) + 2 * a(0, 0, 2, 2) + a(-1, 0, 0, 1) + a(0, -1, 1, 0) +
+               a(0, 1, 1, 2) + a(1, 0, 2, 1);
+        g[6] = 2 * a(-1, -1, 1, 1) + 2 * a(-2, -2, 0, 0) + a(-1, 0, 0, 1) + a(0, -1, 1, 0) +
+               a(-2, -1, -1, 0) + a(-1, -2, 0, -1);
+        g[7] = 2 * a(-1, 1, 1, -1) + 2 * a(-2, 2, 0, 0) + a(-1, 0, 0, -1) + a(0, 1, 1, 0) +
+               a(-2, 1, -1, 0) + a(-1, 2, 0, 1);
+    }
+    int32_t gmin = g[0], gmax = g[0];
+    for (int k = 1; k < 8; ++k) {
+        gmin = std::min(gmin, g[k]);
+        gmax = std::max(gmax, g[k]);
+    }
+    const int32_t t = gmin + std::max(gmax >> 1, 1);
+
+    // Entries per direction: e[k][0] the colour of the left and right
+    // neighbours' class (X for red or blue, H for green), e[k][1] the middle
+    // one (green, or the own green), e[k][2] the third (Y or V).  For a red or
+    // blue centre the own colour is entry 0, for a green centre entry 1.
+    int32_t e[8][3];
+    if (green) {
+        const int32_t e0[8][3] = {
+            {n(-1, -2) + n(1, -2), n(0, -2) + n(0, 0), 2 * n(0, -1)},
+            {2 * n(1, 0), n(0, 0) + n(2, 0), n(2, -1) + n(2, 1)},
+            {n(-1, 2) + n(1, 2), n(0, 0) + n(0, 2), 2 * n(0, 1)},
+            {2 * n(-1, 0), n(-2, 0) + n(0, 0), n(-2, -1) + n(-2, 1)},
+            {n(1, -2) + n(1, 0), 2 * n(1, -1), n(0, -1) + n(2, -1)},
+            {n(1, 0) + n(1, 2), 2 * n(1, 1), n(0, 1) + n(2, 1)},
+            {n(-1, -2) + n(-1, 0), 2 * n(-1, -1), n(-2, -1) + n(0, -1)},
+            {n(-1, 0) + n(-1, 2), 2 * n(-1, 1), n(-2, 1) + n(0, 1)}};
+        std::copy(&e0[0][0], &e0[0][0] + 24, &e[0][0]);
+    } else {
+        const int32_t e0[8][3] = {
+            {n(0, -2) + n(0, 0), 2 * n(0, -1), n(-1, -1) + n(1, -1)},
+            {n(0, 0) + n(2, 0), 2 * n(1, 0), n(1, -1) + n(1, 1)},
+            {n(0, 0) + n(0, 2), 2 * n(0, 1), n(-1, 1) + n(1, 1)},
+            {n(-2, 0) + n(0, 0), 2 * n(-1, 0), n(-1, -1) + n(-1, 1)},
+            {n(0, 0) + n(2, -2), (n(0, -1) + n(1, -2) + n(1, 0) + n(2, -1)) >> 1, 2 * n(1, -1)},
+            {n(0, 0) + n(2, 2), (n(0, 1) + n(1, 0) + n(1, 2) + n(2, 1)) >> 1, 2 * n(1, 1)},
+            {n(-2, -2) + n(0, 0), (n(-2, -1) + n(-1, -2) + n(-1, 0) + n(0, -1)) >> 1, 2 * n(-1, -1)},
+            {n(-2, 2) + n(0, 0), (n(-2, 1) + n(-1, 0) + n(-1, 2) + n(0, 1)) >> 1, 2 * n(-1, 1)}};
+        std::copy(&e0[0][0], &e0[0][0] + 24, &e[0][0]);
+    }
+    int32_t sum[3] = {0, 0, 0}, count = 0;
+    for (int k = 0; k < 8; ++k) {
+        if (g[k] < t) {
+            ++count;
+            for (int z = 0; z < 3; ++z) sum[z] += e[k][z];
+        }
+    }
+    const int32_t c = n(0, 0);
+    const float div = float(2 * count);
+    auto other = [&](int32_t sz, int32_t sown) {
+        return clampSample(c + roundCurrent(float(sz - sown) / div), max);
+    };
+    if (green) {
+        const int32_t h = other(sum[0], sum[1]), v = other(sum[2], sum[1]);
+        return lp == vekBayerPatternGBRG ? Bgr{h, c, v} : Bgr{v, c, h};
+    }
+    const int32_t gr = other(sum[1], sum[0]), y = other(sum[2], sum[0]);
+    return lp == vekBayerPatternRGGB ? Bgr{y, gr, c} : Bgr{c, gr, y};
+}
+
+// ---- interior kernel -------------------------------------------------------
+#if VEK_VEC
+// One interior row, two vectors of pixels at a time: the even and the odd
+// columns apart (each a class of its own, so every lane of a vector takes the
+// same rules), one pixel per widened signed lane (16 bits at 8u, 32 at 16u).
+// Gradients, threshold, entries and sums in integers, the divisions and the
+// scale in single precision.  Samples 0 to 2 of each pixel are stored; sample
+// 3 is never written.
+template <class T>
+void vngRowVector(const T* srow, ptrdiff_t ss, ptrdiff_t width, int32_t lpEven, const float* scale, T* drow) {
+    using N = typename dv::Lanes<T>::Narrow;
+    using G = dv::Signed<T>;
+    using W = dv::Wide<T>;
+    constexpr int32_t max = kSampleMax<T>;
+    constexpr ptrdiff_t ts = sizeof(T), L = N::lanes;
+    const G zero = v::zero<G>(), one = v::set1<G>(1);
+    const float f[3] = {scale ? scale[0] : 1.0f, scale ? scale[1] : 1.0f, scale ? scale[2] : 1.0f};
+
+    // One half vector of one class: 25 taps in, B, G, R out (each clamped,
+    // scaled when asked).
+    auto half = [&]<bool green>(const G (&t)[5][5], int32_t lp, G out[3]) {
+        auto n = [&](int dx, int dy) { return t[dy + 2][dx + 2]; };
+        auto a = [&](int x1, int y1, int x2, int y2) { return v::abs(n(x1, y1) - n(x2, y2)); };
+        auto x2 = [](G x) { return x + x; };
+        G g[8];
+        g[0] = x2(a(0, -1, 0, 1)) + x2(a(0, -2, 0, 0)) + a(-1, -1, -1, 1) + a(1, -1, 1, 1) + a(-1, -2, -1, 0) + a(1, -2, 1, 0);
+        g[1] = x2(a(-1, 0, 1, 0)) + x2(a(0, 0, 2, 0)) + a(-1, -1, 1, -1) + a(-1, 1, 1, 1) + a(0, -1, 2, -1) + a(0, 1, 2, 1);
+        g[2] = x2(a(0, -1, 0, 1)) + x2(a(0, 0, 0, 2)) + a(-1, -1, -1, 1) + a(1, -1, 1, 1) + a(-1, 0, -1, 2) + a(1, 0, 1, 2);
+        g[3] = x2(a(-1, 0, 1, 0)) + x2(a(-2, 0, 0, 0)) + a(-1, -1, 1, -1) + a(-1, 1, 1, 1) + a(-2, -1, 0, -1) + a(-2, 1, 0, 1);
+        const G dNE = a(-1, 1, 1, -1), dSE = a(-1, -1, 1, 1);
+        if constexpr (green) {
+            g[4] = x2(dNE + a(0, 0, 2, -2) + a(-1, 0, 1, -2) + a(0, 1, 2, -1));
+            g[5] = x2(dSE + a(0, 0, 2, 2) + a(-1, 0, 1, 2) + a(0, -1, 2, 1));
+            g[6] = x2(dSE + a(-2, -2, 0, 0) + a(-1, -2, 1, 0) + a(-2, -1, 0, 1));
+            g[7] = x2(dNE + a(-2, 2, 0, 0) + a(-1, 2, 1, 0) + a(-2, 1, 0, -1));
+        } else {
+            g[4] = x2(dNE) + x2(a(0, 0, 2, -2)) + a(-1, 0, 0, -1) + a(0, 1, 1, 0) + a(0, -1, 1, -2) + a(1, 0, 2, -1);
+            g[5] = x2(dSE) + x2(a(0, 0, 2, 2)) + a(-1, 0, 0, 1) + a(0, -1, 1, 0) + a(0, 1, 1, 2) + a(1, 0, 2, 1);
+            g[6] = x2(dSE) + x2(a(-2, -2, 0, 0)) + a(-1, 0, 0, 1) + a(0, -1, 1, 0) + a(-2, -1, -1, 0) + a(-1, -2, 0, -1);
+            g[7] = x2(dNE) + x2(a(-2, 2, 0, 0)) + a(-1, 0, 0, -1) + a(0, 1, 1, 0) + a(-2, 1, -1, 0) + a(-1, 2, 0, 1);
+        }
+        G gmin = g[0], gmax = g[0];
+        for (int k = 1; k < 8; ++k) gmin = v::min(gmin, g[k]), gmax = v::max(gmax, g[k]);
+        const G thr = gmin + v::max(v::shr<1>(gmax), one);
+        // Entries (own, left-right class, third).
+        const G c = n(0, 0);
+        auto h4 = [&](G a0, G a1, G a2, G a3) { return v::shr<1>(a0 + a1 + a2 + a3); };
+        G e[8][3];
+        if constexpr (green) {
+            const G e0[8][3] = {{n(0, -2) + c, n(-1, -2) + n(1, -2), x2(n(0, -1))},
+                                {c + n(2, 0), x2(n(1, 0)), n(2, -1) + n(2, 1)},
+                                {c + n(0, 2), n(-1, 2) + n(1, 2), x2(n(0, 1))},
+                                {n(-2, 0) + c, x2(n(-1, 0)), n(-2, -1) + n(-2, 1)},
+                                {x2(n(1, -1)), n(1, -2) + n(1, 0), n(0, -1) + n(2, -1)},
+                                {x2(n(1, 1)), n(1, 0) + n(1, 2), n(0, 1) + n(2, 1)},
+                                {x2(n(-1, -1)), n(-1, -2) + n(-1, 0), n(-2, -1) + n(0, -1)},
+                                {x2(n(-1, 1)), n(-1, 0) + n(-1, 2), n(-2, 1) + n(0, 1)}};
+            for (int k = 0; k < 8; ++k) e[k][0] = e0[k][0], e[k][1] = e0[k][1], e[k][2] = e0[k][2];
+        } else {
+            const G e0[8][3] = {{n(0, -2) + c, x2(n(0, -1)), n(-1, -1) + n(1, -1)},
+                                {c + n(2, 0), x2(n(1, 0)), n(1, -1) + n(1, 1)},
+                                {c + n(0, 2), x2(n(0, 1)), n(-1, 1) + n(1, 1)},
+                                {n(-2, 0) + c, x2(n(-1, 0)), n(-1, -1) + n(-1, 1)},
+                                {c + n(2, -2), h4(n(0, -1), n(1, -2), n(1, 0), n(2, -1)), x2(n(1, -1))},
+                                {c + n(2, 2), h4(n(0, 1), n(1, 0), n(1, 2), n(2, 1)), x2(n(1, 1))},
+                                {n(-2, -2) + c, h4(n(-2, -1), n(-1, -2), n(-1, 0), n(0, -1)), x2(n(-1, -1))},
+                                {n(-2, 2) + c, h4(n(-2, 1), n(-1, 0), n(-1, 2), n(0, 1)), x2(n(-1, 1))}};
+            for (int k = 0; k < 8; ++k) e[k][0] = e0[k][0], e[k][1] = e0[k][1], e[k][2] = e0[k][2];
+        }
+        G sum[3] = {zero, zero, zero}, count = zero;
+        for (int k = 0; k < 8; ++k) {
+            const v::Mask<G> sel = v::lt(g[k], thr);
+            count = count + v::select(sel, one, zero);
+            for (int z = 0; z < 3; ++z) sum[z] = sum[z] + v::select(sel, e[k][z], zero);
+        }
+        // (S_z - S_own) / (2c) in single precision, rounded in the current
+        // mode, added to C, clamped.
+        auto other = [&](G sz) {
+            const G diff = sz - sum[0], div = x2(count);
+            G res;
+            if constexpr (sizeof(typename G::Lane) == 2) {
+                const v::I32 qlo = v::roundToInt(v::toFloat(v::widenLo(diff)) / v::toFloat(v::widenLo(div)));
+                const v::I32 qhi = v::roundToInt(v::toFloat(v::widenHi(diff)) / v::toFloat(v::widenHi(div)));
+                res = c + v::narrowSat<G>(qlo, qhi);
+            } else {
+                res = c + v::roundToInt(v::toFloat(diff) / v::toFloat(div));
+            }
+            return v::min(v::max(res, zero), v::set1<G>(typename G::Lane(max)));
+        };
+        const G ra = other(sum[1]), rb = other(sum[2]);
+        switch (lp) {
+            case vekBayerPatternBGGR: out[0] = c, out[1] = ra, out[2] = rb; break;
+            case vekBayerPatternRGGB: out[0] = rb, out[1] = ra, out[2] = c; break;
+            case vekBayerPatternGBRG: out[0] = ra, out[1] = c, out[2] = rb; break;
+            default: out[0] = rb, out[1] = c, out[2] = ra; break;
+        }
+        if (scale) {
+            const v::F32 zf = v::zero<v::F32>(), mf = v::set1<v::F32>(float(max));
+            auto mulClamp = [&](v::I32 x, float factor) {
+                v::F32 p = v::toFloat(x) * v::set1<v::F32>(factor);
+                p = v::select(v::eq(p, p), p, zf);  // NaN gives 0
+                return v::roundToInt(v::min(v::max(p, zf), mf));
+            };
+            for (int k = 0; k < 3; ++k) {
+                if constexpr (sizeof(typename G::Lane) == 2)
+                    out[k] = v::narrowSat<G>(mulClamp(v::widenLo(out[k]), f[k]), mulClamp(v::widenHi(out[k]), f[k]));
+                else
+                    out[k] = mulClamp(out[k], f[k]);
+            }
+        }
+    };
+
+    const bool evenGreen = isGreenSite(lpEven);
+    v::forEachVector<N>(0, (width + 1) / 2, [&](ptrdiff_t i0, ptrdiff_t pairs) {
+        const ptrdiff_t x0 = 2 * i0, cnt = std::min<ptrdiff_t>(2 * pairs, width - x0);  // pixels
+        // Taps by class: [class][half][dy][dx].  Streams of the row from
+        // columns x0 - 2, x0 and x0 + 2, split into even and odd columns,
+        // give every tap of both classes; each stream reads up to column
+        // x0 + cnt + 1 and no further.
+        G t[2][2][5][5];
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int si = 0; si < 3; ++si) {
+                const ptrdiff_t s0 = 2 * si - 2;
+                const ptrdiff_t count = std::min<ptrdiff_t>(cnt + 2 - s0, 2 * L);
+                const T* p = byteOffset(srow, dy * ss + (x0 + s0) * ts);
+                const N in0 = v::loadN<N>(p, std::min<ptrdiff_t>(count, L));
+                const N in1 = v::loadN<N>(p + L, std::max<ptrdiff_t>(count - L, 0));
+                N ev, od;
+                v::deinterleave2(in0, in1, ev, od);
+                // Stream s0: even lanes are column offset s0 of even pixels and
+                // s0 - 1 of odd pixels; odd lanes s0 + 1 and s0.
+                auto put = [&](int cls, int dx, N x) {
+                    if (dx < -2 || dx > 2) return;
+                    t[cls][0][dy + 2][dx + 2] = v::reinterpret<G>(v::widenLo(x));
+                    t[cls][1][dy + 2][dx + 2] = v::reinterpret<G>(v::widenHi(x));
+                };
+                put(0, int(s0), ev);
+                put(1, int(s0) - 1, ev);
+                put(0, int(s0) + 1, od);
+                put(1, int(s0), od);
+            }
+        G o[2][2][3];  // [class][half][B, G, R]
+        for (int cls = 0; cls < 2; ++cls) {
+            const int32_t lp = cls ? lpEven ^ 2 : lpEven;
+            const bool green = cls ? !evenGreen : evenGreen;
+            for (int h = 0; h < 2; ++h) {
+                if (green)
+                    half.template operator()<true>(t[cls][h], lp, o[cls][h]);
+                else
+                    half.template operator()<false>(t[cls][h], lp, o[cls][h]);
+            }
+        }
+        // Back to pixel order, then B, G, R, fourth sample interleaved.
+        N ch[2][4];  // [vector of pixels][channel]
+        for (int k = 0; k < 3; ++k) {
+            const N ev = v::narrowTrunc<N>(v::reinterpret<W>(o[0][0][k]), v::reinterpret<W>(o[0][1][k]));
+            const N od = v::narrowTrunc<N>(v::reinterpret<W>(o[1][0][k]), v::reinterpret<W>(o[1][1][k]));
+            v::interleave2(ev, od, ch[0][k], ch[1][k]);
+        }
+        ch[0][3] = ch[1][3] = v::zero<N>();
+        for (int part = 0; part < 2; ++part) {
+            const ptrdiff_t px0 = part * L, pn = std::min<ptrdiff_t>(L, cnt - px0);
+            if (pn <= 0) break;
+            T* d = drow + 4 * (x0 + px0);
+#if VEK_VEC_AVX512
+            N out[4];
+            v::interleave4(ch[part], out);
+            const v::Mask<N> notFourth = ~v::eq(v::bitAnd(v::iota<N>(), v::set1<N>(3)), v::set1<N>(3));
+            for (int i = 0; i < 4; ++i) {
+                const ptrdiff_t left = 4 * pn - i * L;
+                if (left <= 0) break;
+                v::storeSelected(d + i * L, out[i], v::firstN<N>(left) & notFourth);
+            }
+#else
+            alignas(64) T buf[4 * L];
+            v::storeInterleaved<4>(buf, ch[part]);
+            for (ptrdiff_t i = 0; i < pn; ++i) std::memcpy(d + 4 * i, buf + 4 * i, 3 * sizeof(T));
+#endif
+        }
+    });
+}
+#endif
+
+// Every pixel from its own neighbourhood; which pixels go together does not
+// change a result.
+template <class T>
+void vngInterior(const T* pSrc, int64_t srcStep, const int64_t* interiorSize, const float* scale,
+                 T* pDst, int64_t dstStep, int32_t lp0) {
+    const ptrdiff_t iw = interiorSize[0], ih = interiorSize[1];
+    if (iw < 1 || ih < 1) return;
+    for (ptrdiff_t j = 0; j < ih; ++j) {
+        const T* srow = byteOffset(pSrc, j * srcStep);
+        T* drow = byteOffset(pDst, j * dstStep);
+#if VEK_VEC
+        vngRowVector(srow, srcStep, iw, localPattern(lp0, 0, j), scale, drow);
+#else
+        constexpr int32_t max = kSampleMax<T>;
+        constexpr ptrdiff_t ts = sizeof(T);
+        const float f[3] = {scale ? scale[0] : 1.0f, scale ? scale[1] : 1.0f, scale ? scale[2] : 1.0f};
+        for (ptrdiff_t i = 0; i < iw; ++i) {
+            Hood n;
+            for (int dy = -2; dy <= 2; ++dy) {
+                const T* p = byteOffset(srow, dy * srcStep + (i - 2) * ts);
+                for (int dx = 0; dx < 5; ++dx) n.v[dy + 2][dx] = loadSample(p + dx);
+            }
+            Bgr out = vngPixel(n, localPattern(lp0, i, j), max);
+            if (scale) {
+                out = {scaled(out.b, f[0], max), scaled(out.g, f[1], max), scaled(out.r, f[2], max)};
+            }
+            T* d = drow + 4 * i;
+            storeSample(d, T(out.b));
+            storeSample(d + 1, T(out.g));
+            storeSample(d + 2, T(out.r));
+        }
+#endif
+    }
+}
+
+// ---- entry -----------------------------------------------------------------
+template <class T, class Kernel>
+vekStatus cfaToBgraVng(const T* pSrc, const vekiRoiRectL* srcRoi, const vekiImageSizeL* srcSize,
+                       int64_t srcStep, const float* scale, T* pDst, int64_t dstStep, int32_t pattern,
+                       Kernel kernel) {
+    constexpr int64_t kMax32 = 2147483647;
+    if (pSrc == nullptr || pDst == nullptr || srcRoi == nullptr || srcSize == nullptr)
+        return vekStatusNullPointer;
+    const vekiRoiRectL roi = *srcRoi;
+    const int64_t W = srcSize->width, H = srcSize->height;
+    if (roi.width > kMax32 || roi.height > kMax32 || W > kMax32 || H > kMax32)
+        return vekStatusSizeTooLarge;
+    if (W < 5 || H < 5) return vekStatusBadSize;
+    if (badPattern(pattern)) return vekStatusBadArgument;
+    if (roi.x < 0 || roi.y < 0 || roi.x >= W || roi.y >= H) return vekStatusBadSize;
+    if (roi.width < 1 || roi.height < 1) return vekStatusOk;
+
+    constexpr ptrdiff_t P = 4 * sizeof(T);
+    const int64_t x = roi.x, y = roi.y, xe = x + roi.width, ye = y + roi.height;
+    const int64_t x0 = std::max<int64_t>(x, 2), y0 = std::max<int64_t>(y, 2);
+    const int64_t x1 = std::min<int64_t>(xe - 1, W - 3), y1 = std::min<int64_t>(ye - 1, H - 3);
+    const int64_t iw = x1 - x0 + 1, ih = y1 - y0 + 1;
+    auto src = [&](int64_t c, int64_t r) { return byteOffset(pSrc, r * srcStep + c * ptrdiff_t(sizeof(T))); };
+    auto dst = [&](int64_t c, int64_t r) { return byteOffset(pDst, (r - y) * dstStep + (c - x) * P); };
+
+    if (iw < 1 || ih < 1) {
+        // No interior column or row: each region pixel inside the image takes
+        // the value of the nearest pixel two pixels inside the edges.
+        const int64_t cEnd = std::min(xe, W), rEnd = std::min(ye, H);
+        const int64_t one[2] = {1, 1};
+        for (int64_t r = y; r < rEnd; ++r) {
+            const int64_t rr = std::clamp<int64_t>(r, 2, H - 3);
+            for (int64_t c = x; c < cEnd; ++c) {
+                const int64_t cc = std::clamp<int64_t>(c, 2, W - 3);
+                kernel(src(cc, rr), srcStep, one, scale, dst(c, r), dstStep,
+                       kLocalPatternTable[pattern][(cc & 1) + 2 * (rr & 1)]);
+            }
+        }
+        return vekStatusOk;
+    }
+
+    const int64_t size[2] = {iw, ih};
+    kernel(src(x0, y0), srcStep, size, scale, dst(x0, y0), dstStep,
+           kLocalPatternTable[pattern][(x0 & 1) + 2 * (y0 & 1)]);
+
+    // Columns first, then whole-width rows, which carry the filled columns.
+    auto* d = reinterpret_cast<uint8_t*>(dst(x0, y0));
+    auto* d1 = reinterpret_cast<uint8_t*>(dst(x1, y0));
+    const int64_t column[2] = {P, ih};
+    if (x == 0) vekiCopyBytes2D_L(d, dstStep, d - 2 * P, dstStep, column);
+    if (x == 0 || x == 1) vekiCopyBytes2D_L(d, dstStep, d - P, dstStep, column);
+    if (x <= W - 2 && xe >= W - 1) vekiCopyBytes2D_L(d1, dstStep, d1 + P, dstStep, column);
+    if (xe >= W) vekiCopyBytes2D_L(d1, dstStep, d1 + 2 * P, dstStep, column);
+    const int64_t row[2] = {roi.width * P, 1};
+    auto rowAt = [&](int64_t r) { return reinterpret_cast<uint8_t*>(dst(x, r)); };
+    if (y == 0) vekiCopyBytes2D_L(rowAt(2), dstStep, rowAt(0), dstStep, row);
+    if (y == 0 || y == 1) vekiCopyBytes2D_L(rowAt(2), dstStep, rowAt(1), dstStep, row);
+    if (y <= H - 2 && ye >= H - 1) vekiCopyBytes2D_L(rowAt(H - 3), dstStep, rowAt(H - 2), dstStep, row);
+    if (ye >= H) vekiCopyBytes2D_L(rowAt(H - 3), dstStep, rowAt(H - 1), dstStep, row);
+    return vekStatusOk;
+}
+
+}  // namespace
+
+void vekVngInterior_8u(const uint8_t* pSrc, int64_t srcStep, const int64_t* interiorSize,
+                       const float* scale, uint8_t* pDst, int64_t dstStep, int32_t localPattern) {
+    vngInterior(pSrc, srcStep, interiorSize, scale, pDst, dstStep, localPattern);
+}
+
+void vekVngInterior_16u(const uint16_t* pSrc, int64_t srcStep, const int64_t* interiorSize,
+                        const float* scale, uint16_t* pDst, int64_t dstStep, int32_t localPattern) {
+    vngInterior(pSrc, srcStep, interiorSize, scale, pDst, dstStep, localPattern);
+}
+
+vekStatus vekiCFAToBGRA_VNG_8u_C1C4R_L(const uint8_t* pSrc, const vekiRoiRectL* srcRoi,
+                                       const vekiImageSizeL* srcSize, int64_t srcStep,
+                                       const float scale[3], uint8_t* pDst, int64_t dstStep,
+                                       vekiBayerPattern pattern) {
+    return cfaToBgraVng(pSrc, srcRoi, srcSize, srcStep, scale, pDst, dstStep, pattern,
+                        vekVngInterior_8u);
+}
+
+vekStatus vekiCFAToBGRA_VNG_16u_C1C4R_L(const uint16_t* pSrc, const vekiRoiRectL* srcRoi,
+                                        const vekiImageSizeL* srcSize, int64_t srcStep,
+                                        const float scale[3], uint16_t* pDst, int64_t dstStep,
+                                        vekiBayerPattern pattern) {
+    return cfaToBgraVng(pSrc, srcRoi, srcSize, srcStep, scale, pDst, dstStep, pattern,
+                        vekVngInterior_16u);
+}
+
+}  // namespace vek

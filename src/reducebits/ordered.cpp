@@ -1,0 +1,405 @@
+// Ordered dithering with the 4x4 Bayer matrix, with and without noise.  A
+// sample goes one level up when its residual inside its quantisation step is
+// above the threshold of its pixel: the matrix entry times the step, plus a
+// noise entry times the step when noise is asked for.  The residual and the
+// raised level are formed either fused (one rounding each) or with separate
+// roundings; which pixels take which depends on the layout, the type pair,
+// the column and the width, and for some rows on the row's address.  Every
+// result saturates to the destination range.
+#include <algorithm>
+
+#include "reduce_vec.h"
+#include "reducebits.h"
+
+namespace vek {
+namespace {
+
+// --- the per-sample forms -------------------------------------------------------
+enum class Arith { Fused, Separate };
+
+// The level of a sample v against threshold t.  The residual and the raised
+// level each take their own arithmetic.
+template <Arith Residual, Arith Raise>
+inline float orderedLevel(float v, float t, float step, float inverse) {
+    const float q = std::trunc(v * inverse);
+    const float b = q * step;
+    const float r = Residual == Arith::Fused ? fusedMulAdd(-q, step, v) : v - b;
+    if (!(t < r)) return b;
+    return Raise == Arith::Fused ? fusedMulAdd(q, step, step) : b + step;
+}
+
+template <class P>
+inline float orderedValue(typename P::Src s) {
+    if constexpr (P::floatSrc) return limitFloatSample(s);
+    else return P::value(s);
+}
+
+// The conversion of a level without noise and in four-channel noise rows:
+// the float pairs round the product, 16-bit sources to bytes shift by 8.
+template <class P>
+inline typename P::Dst orderedOutput(float level) {
+    int32_t o;
+    if constexpr (P::floatSrc) o = truncToInt(level * P::outScale);
+    else if constexpr (P::wideToByte) o = truncToInt(level) >> 8;
+    else o = truncToInt(level);
+    return P::code(clampCode(o, P::top));
+}
+// The conversion of one- and three-channel noise rows: 16s8u and the float
+// pairs add 0.5 (the float pairs with one rounding).
+template <class P>
+inline typename P::Dst halfOutput(float level) {
+    if constexpr (P::floatSrc) {
+        return P::code(clampCode(truncToInt(fusedMulAdd(level, P::outScale, 0.5f)), P::top));
+    } else if constexpr (P::id == PairId::p16s8u) {
+        return P::code(clampCode(truncToInt(level + 0.5f) >> 8, P::top));
+    } else {
+        return orderedOutput<P>(level);
+    }
+}
+
+// --- thresholds ---------------------------------------------------------------------
+// The threshold row of image row y: matrix row y & 3 times the step.
+struct ThresholdRow {
+    float t[4];
+    ThresholdRow(int32_t y, float step) {
+        for (int j = 0; j < 4; ++j) t[j] = vekBayerDitherMatrix[y & 3][j] * step;
+    }
+    float operator()(ptrdiff_t x) const { return t[x & 3]; }
+};
+// The noisy threshold of column x in row r: (m + n) * step.
+struct NoisyThresholdRow {
+    const float* m;
+    NoiseTables tables;
+    uint32_t rowTerm;
+    float step;
+    NoisyThresholdRow(const float* noiseTable, const uint16_t* offsetTable, int32_t row, float s)
+        : m(vekBayerDitherMatrix[row & 3]),
+          tables{noiseTable, offsetTable},
+          rowTerm(2u * static_cast<uint32_t>(row)),
+          step(s) {}
+    float operator()(ptrdiff_t x) const {
+        return (m[x & 3] + noiseEntry(tables, static_cast<uint32_t>(x), rowTerm)) * step;
+    }
+};
+
+// Applies the form F to the channels [0, ch) of pixel x (stride samples apart).
+template <class P, Arith Residual, Arith Raise, bool Half, class T>
+inline void ditherPixel(const typename P::Src* src, typename P::Dst* dst, ptrdiff_t x, int ch, int stride,
+                        const T& threshold, float step, float inverse) {
+    const float t = threshold(x);
+    for (int c = 0; c < ch; ++c) {
+        const float v = orderedValue<P>(loadSample(src + x * stride + c));
+        const float level = orderedLevel<Residual, Raise>(v, t, step, inverse);
+        storeSample(dst + x * stride + c, Half ? halfOutput<P>(level) : orderedOutput<P>(level));
+    }
+}
+
+// --- row kernels without noise ----------------------------------------------------------
+// C1: fused for the whole groups of 4 (8u: 8), separate rounding for the last
+// width mod 4 (mod 8); 32f16s rows whose source is not 4-byte aligned take
+// separate rounding everywhere.
+template <class P>
+void vekReduceBitsOrderedRow_C1(const typename P::Src* src, typename P::Dst* dst, int32_t width, int32_t y,
+                                float step, float inverse) {
+    const ThresholdRow t(y, step);
+    const ptrdiff_t w = width;
+    ptrdiff_t fused = w - w % (P::id == PairId::p8u ? 8 : 4);
+    if constexpr (P::id == PairId::p32f16s)
+        if (reinterpret_cast<uintptr_t>(src) % 4 != 0) fused = 0;
+    ptrdiff_t x = 0;
+#if VEK_VEC
+    rbvec::SampleTables tab;
+    tab.fill(1, t.t, false);
+    rbvec::orderedSpan<P, true, true, false>(src, dst, 0, fused, false, rbvec::PlainThresholds{&tab}, step, inverse);
+    x = fused;
+#endif
+    for (; x < fused; ++x) ditherPixel<P, Arith::Fused, Arith::Fused, false>(src, dst, x, 1, 1, t, step, inverse);
+    for (; x < w; ++x) ditherPixel<P, Arith::Separate, Arith::Separate, false>(src, dst, x, 1, 1, t, step, inverse);
+}
+// C3 (code 3) and AC4 (code 4, the fourth sample untouched): fused everywhere.
+template <class P>
+void vekReduceBitsOrderedRow_C3(const typename P::Src* src, typename P::Dst* dst, int32_t width, int32_t y,
+                                float step, float inverse, int32_t code) {
+    const ThresholdRow t(y, step);
+    const int stride = code == 4 ? 4 : 3;
+#if VEK_VEC
+    rbvec::SampleTables tab;
+    tab.fill(stride, t.t, false);
+    rbvec::orderedSpan<P, true, true, false>(src, dst, 0, ptrdiff_t(width) * stride, code == 4,
+                                             rbvec::PlainThresholds{&tab}, step, inverse);
+    return;
+#endif
+    for (ptrdiff_t x = 0; x < width; ++x)
+        ditherPixel<P, Arith::Fused, Arith::Fused, false>(src, dst, x, 3, stride, t, step, inverse);
+}
+// C4: all four samples, fused, the threshold row given.
+template <class P>
+void vekReduceBitsOrderedRow_C4(const typename P::Src* src, typename P::Dst* dst, int32_t width,
+                                const ThresholdRow& t, float step, float inverse) {
+#if VEK_VEC
+    rbvec::SampleTables tab;
+    tab.fill(4, t.t, false);
+    rbvec::orderedSpan<P, true, true, false>(src, dst, 0, ptrdiff_t(width) * 4, false, rbvec::PlainThresholds{&tab},
+                                             step, inverse);
+    return;
+#endif
+    for (ptrdiff_t x = 0; x < width; ++x)
+        ditherPixel<P, Arith::Fused, Arith::Fused, false>(src, dst, x, 4, 4, t, step, inverse);
+}
+
+template <class P>
+vekStatus reduceBitsOrdered(const typename P::Src* pSrc, int32_t srcStep, typename P::Dst* pDst, int32_t dstStep,
+                            vekiRoiSize roi, int32_t L, int32_t code) {
+    const Steps<P> st(L);
+    forEachRow(roi.height, [&](ptrdiff_t y) {
+        const typename P::Src* s = pSrc + y * ptrdiff_t(srcStep);
+        typename P::Dst* d = pDst + y * ptrdiff_t(dstStep);
+        const int32_t y3 = static_cast<int32_t>(y & 3);
+        if (code == 1) vekReduceBitsOrderedRow_C1<P>(s, d, roi.width, y3, st.step, st.inverse);
+        else vekReduceBitsOrderedRow_C3<P>(s, d, roi.width, y3, st.step, st.inverse, code);
+    });
+    return vekStatusOk;
+}
+
+template <class P>
+vekStatus reduceBitsOrderedC4(const typename P::Src* pSrc, int32_t srcStep, typename P::Dst* pDst,
+                              int32_t dstStep, vekiRoiSize roi, int32_t L) {
+    const Steps<P> st(L);
+    const ThresholdRow rows[4] = {{0, st.step}, {1, st.step}, {2, st.step}, {3, st.step}};
+    forEachRow(roi.height, [&](ptrdiff_t y) {
+        vekReduceBitsOrderedRow_C4<P>(rowPtr(pSrc, srcStep, y), rowPtr(pDst, dstStep, y), roi.width, rows[y & 3],
+                                      st.step, st.inverse);
+    });
+    return vekStatusOk;
+}
+
+// --- row kernels with noise ---------------------------------------------------------------
+// The pixels of a one-channel 16s, 16u8u, 16u or 8u noise row converted in
+// groups (fused) are [0, w) minus those converted one by one (separate).
+// isGrouped(x) tells which, by the rule of the pair: 16u and 8u by width mod
+// 4; 16s and 16u8u by the address of the row's first source sample.
+struct GroupedSpan {
+    ptrdiff_t head = 0, end = 0;  // grouped pixels are [head, end)
+    bool grouped(ptrdiff_t x) const { return x >= head && x < end; }
+};
+template <class P>
+GroupedSpan groupedSpan(const void* src, ptrdiff_t w) {
+    GroupedSpan g;
+    const uintptr_t a = reinterpret_cast<uintptr_t>(src);
+    if constexpr (P::id == PairId::p16s || P::id == PairId::p16u8u) {
+        if (a % 2 != 0) return g;  // every pixel one by one
+        const ptrdiff_t e = static_cast<ptrdiff_t>((a / 2) % 8);
+        if (e > 0) {
+            const ptrdiff_t h = std::min<ptrdiff_t>(8 - e, w);
+            const ptrdiff_t eights = 8 * ((w - h) / 8);
+            g.head = h;
+            g.end = h + eights;
+            if (h < 4 && (w - h) % 8 >= 4) g.end += 4;
+            return g;
+        }
+    }
+    g.end = w - w % 4;
+    return g;
+}
+
+template <class P>
+void vekReduceBitsOrderedNoiseRow_C1(const typename P::Src* src, typename P::Dst* dst, int32_t width,
+                                     const float* noiseTable, const uint16_t* offsetTable, int32_t row, float step,
+                                     float inverse) {
+    const NoisyThresholdRow t(noiseTable, offsetTable, row, step);
+    const ptrdiff_t w = width;
+#if VEK_VEC
+    rbvec::SampleTables tab;
+    tab.fill(1, t.m);
+    const rbvec::NoisyThresholds nt{&tab, rbvec::kPeriod, t.tables, int32_t(t.rowTerm), step};
+#endif
+    if constexpr (P::floatSrc || P::id == PairId::p16s8u) {
+        // Groups of 16 with a fused residual and a separately rounded level,
+        // for every pixel.
+#if VEK_VEC
+        rbvec::orderedSpan<P, true, false, true>(src, dst, 0, w, false, nt, step, inverse);
+        return;
+#endif
+        for (ptrdiff_t x = 0; x < w; ++x)
+            ditherPixel<P, Arith::Fused, Arith::Separate, true>(src, dst, x, 1, 1, t, step, inverse);
+    } else {
+        const GroupedSpan g = groupedSpan<P>(src, w);
+#if VEK_VEC
+        rbvec::orderedSpan<P, true, true, true>(src, dst, g.head, g.end, false, nt, step, inverse);
+        for (ptrdiff_t x = 0; x < g.head; ++x)
+            ditherPixel<P, Arith::Separate, Arith::Separate, true>(src, dst, x, 1, 1, t, step, inverse);
+        for (ptrdiff_t x = g.end; x < w; ++x)
+            ditherPixel<P, Arith::Separate, Arith::Separate, true>(src, dst, x, 1, 1, t, step, inverse);
+        return;
+#endif
+        for (ptrdiff_t x = 0; x < w; ++x) {
+            if (g.grouped(x)) ditherPixel<P, Arith::Fused, Arith::Fused, true>(src, dst, x, 1, 1, t, step, inverse);
+            else ditherPixel<P, Arith::Separate, Arith::Separate, true>(src, dst, x, 1, 1, t, step, inverse);
+        }
+    }
+}
+
+template <class P>
+void vekReduceBitsOrderedNoiseRow_C4(const typename P::Src* src, typename P::Dst* dst, int32_t width,
+                                     const float* noiseTable, const uint16_t* offsetTable, int32_t row, float step,
+                                     float inverse) {
+    const NoisyThresholdRow t(noiseTable, offsetTable, row, step);
+#if VEK_VEC
+    rbvec::SampleTables one, four;
+    one.fill(1, t.m);
+    four.fill(4, t.m);
+    const rbvec::NoisyThresholds pix{&one, rbvec::kPeriod, t.tables, int32_t(t.rowTerm), step};
+    rbvec::noisySamplesSpan<P, true, true, false>(src, dst, 0, ptrdiff_t(width) * 4, 4, false, pix, four, step,
+                                                  inverse);
+    return;
+#endif
+    for (ptrdiff_t x = 0; x < width; ++x)
+        ditherPixel<P, Arith::Fused, Arith::Fused, false>(src, dst, x, 4, 4, t, step, inverse);
+}
+
+// 16s8u AC4 rows: which samples (of S = 4 * width, counted from 0) are
+// converted one by one.  Rows of 2400 samples or more first bring the
+// destination to a 64-byte boundary.
+struct SampleSpan {
+    ptrdiff_t head = 0, end = 0;  // samples converted in groups of 16 are [head, end)
+    bool grouped(ptrdiff_t i) const { return i >= head && i < end; }
+};
+inline SampleSpan ac4GroupedSamples(const uint8_t* dst, ptrdiff_t width) {
+    SampleSpan g;
+    const ptrdiff_t S = 4 * width;
+    if (S < 16) return g;
+    if (S < 2400) {
+        g.end = S - S % 16;
+        return g;
+    }
+    const ptrdiff_t mod = static_cast<ptrdiff_t>(reinterpret_cast<uintptr_t>(dst) % 64);
+    const ptrdiff_t h = mod == 0 ? 0 : 64 - mod;
+    if (S < h + 16) return g;
+    g.head = h;
+    g.end = S - (S - h) % 16;
+    return g;
+}
+
+template <class P>
+void vekReduceBitsOrderedNoiseRow_C3(const typename P::Src* src, typename P::Dst* dst, int32_t width,
+                                     const float* noiseTable, const uint16_t* offsetTable, int32_t row, float step,
+                                     float inverse, int32_t code) {
+    const NoisyThresholdRow t(noiseTable, offsetTable, row, step);
+    const int stride = code == 4 ? 4 : 3;
+    const ptrdiff_t w = width;
+#if VEK_VEC
+    rbvec::SampleTables one, strided;
+    one.fill(1, t.m);
+    strided.fill(stride, t.m);
+    const rbvec::NoisyThresholds pix{&one, rbvec::kPeriod, t.tables, int32_t(t.rowTerm), step};
+#endif
+    if constexpr (P::id == PairId::p16s8u) {
+        if (code == 4) {
+            const SampleSpan g = ac4GroupedSamples(dst, w);
+#if VEK_VEC
+            rbvec::noisySamplesSpan<P, true, false, true>(src, dst, g.head, g.end, 4, true, pix, strided, step,
+                                                          inverse);
+            for (ptrdiff_t i = 0; i < 4 * w; ++i) {
+                if (i % 4 == 3 || g.grouped(i)) continue;
+                const float level =
+                    orderedLevel<Arith::Fused, Arith::Fused>(P::value(loadSample(src + i)), t(i / 4), step, inverse);
+                storeSample(dst + i, halfOutput<P>(level));
+            }
+            return;
+#endif
+            for (ptrdiff_t x = 0; x < w; ++x) {
+                const float th = t(x);
+                for (int c = 0; c < 3; ++c) {
+                    const ptrdiff_t i = 4 * x + c;
+                    const float v = P::value(loadSample(src + i));
+                    const float level =
+                        g.grouped(i) ? orderedLevel<Arith::Fused, Arith::Separate>(v, th, step, inverse)
+                                     : orderedLevel<Arith::Fused, Arith::Fused>(v, th, step, inverse);
+                    storeSample(dst + i, halfOutput<P>(level));
+                }
+            }
+            return;
+        }
+    }
+    constexpr Arith raise = (P::floatSrc || P::id == PairId::p16s8u) ? Arith::Separate : Arith::Fused;
+#if VEK_VEC
+    rbvec::noisySamplesSpan<P, true, raise == Arith::Fused, true>(src, dst, 0, w * stride, stride, code == 4, pix,
+                                                                  strided, step, inverse);
+    return;
+#endif
+    for (ptrdiff_t x = 0; x < w; ++x) ditherPixel<P, Arith::Fused, raise, true>(src, dst, x, 3, stride, t, step, inverse);
+}
+
+template <class P>
+struct NoiseSteps {
+    float step, inverse;
+    int32_t integerStep = 0;  // 8u only; handed to the rows, which do not use it
+    explicit NoiseSteps(int32_t L) {
+        if constexpr (P::id == PairId::p8u) {
+            const float l = static_cast<float>(L);
+            const float q = 65280.0f / l;
+            step = q * (1.0f / 256.0f);
+            inverse = l / 255.0f;
+            integerStep = static_cast<int32_t>(static_cast<double>(q) + 9e-6);
+        } else {
+            const Steps<P> s(L);
+            step = s.step;
+            inverse = s.inverse;
+        }
+    }
+};
+
+template <class P>
+vekStatus reduceBitsOrderedNoise(const typename P::Src* pSrc, int32_t srcStep, typename P::Dst* pDst,
+                                 int32_t dstStep, vekiRoiSize roi, int32_t L, int32_t noise, int32_t code,
+                                 uint8_t* pBuffer, bool fourChannels) {
+    if (pBuffer == nullptr) return vekStatusNullPointer;
+    const NoiseSteps<P> st(L);
+    NoiseTables tables{};
+    fillNoiseTables(alignedBuffer(pBuffer), NoiseBounds::Ordered, noise, st.step, &tables);
+    forEachRow(roi.height, [&](ptrdiff_t y) {
+        const int32_t r = static_cast<int32_t>(y);
+        if (fourChannels) {
+            vekReduceBitsOrderedNoiseRow_C4<P>(rowPtr(pSrc, srcStep, y), rowPtr(pDst, dstStep, y), roi.width,
+                                               tables.noise, tables.offsets, r, st.step, st.inverse);
+            return;
+        }
+        const typename P::Src* s = pSrc + y * ptrdiff_t(srcStep);
+        typename P::Dst* d = pDst + y * ptrdiff_t(dstStep);
+        if (code == 1)
+            vekReduceBitsOrderedNoiseRow_C1<P>(s, d, roi.width, tables.noise, tables.offsets, r, st.step,
+                                               st.inverse);
+        else
+            vekReduceBitsOrderedNoiseRow_C3<P>(s, d, roi.width, tables.noise, tables.offsets, r, st.step,
+                                               st.inverse, code);
+    });
+    return vekStatusOk;
+}
+
+}  // namespace
+
+#define VEK_DEFINE_ORDERED(t)                                                                                   \
+    vekStatus vekReduceBitsOrdered_##t(const Pair##t::Src* pSrc, int32_t srcStep, Pair##t::Dst* pDst,          \
+                                       int32_t dstStep, vekiRoiSize roiSize, int32_t L, int32_t code) {         \
+        return reduceBitsOrdered<Pair##t>(pSrc, srcStep, pDst, dstStep, roiSize, L, code);                      \
+    }                                                                                                           \
+    vekStatus vekReduceBitsOrderedC4_##t(const Pair##t::Src* pSrc, int32_t srcStep, Pair##t::Dst* pDst,        \
+                                         int32_t dstStep, vekiRoiSize roiSize, int32_t L) {                     \
+        return reduceBitsOrderedC4<Pair##t>(pSrc, srcStep, pDst, dstStep, roiSize, L);                          \
+    }                                                                                                           \
+    vekStatus vekReduceBitsOrderedNoise_##t(const Pair##t::Src* pSrc, int32_t srcStep, Pair##t::Dst* pDst,     \
+                                            int32_t dstStep, vekiRoiSize roiSize, int32_t L, int32_t noise,     \
+                                            int32_t code, uint8_t* pBuffer) {                                   \
+        return reduceBitsOrderedNoise<Pair##t>(pSrc, srcStep, pDst, dstStep, roiSize, L, noise, code, pBuffer,  \
+                                               false);                                                          \
+    }                                                                                                           \
+    vekStatus vekReduceBitsOrderedNoiseC4_##t(const Pair##t::Src* pSrc, int32_t srcStep, Pair##t::Dst* pDst,   \
+                                              int32_t dstStep, vekiRoiSize roiSize, int32_t L, int32_t noise,   \
+                                              uint8_t* pBuffer) {                                               \
+        return reduceBitsOrderedNoise<Pair##t>(pSrc, srcStep, pDst, dstStep, roiSize, L, noise, 5, pBuffer,     \
+                                               true);                                                           \
+    }
+VEK_REDUCEBITS_PAIRS(VEK_DEFINE_ORDERED)
+#undef VEK_DEFINE_ORDERED
+
+}  // namespace vek

@@ -1,0 +1,262 @@
+// The vector forms of the per-sample reductions (no dithering and ordered
+// dithering): a span of a row's samples goes in chunks of four float vectors
+// (32 samples on AVX2, 64 on AVX-512), each sample converted exactly as its
+// scalar form converts it.  Sample types are widened to float and the codes
+// narrowed back with saturating packs; a partial chunk loads and stores only
+// the row's own samples; AC4 alpha samples are computed but never written.
+#pragma once
+
+#include <algorithm>
+
+#include "reducebits.h"
+#include "vec.h"
+
+#if VEK_VEC
+
+namespace vek::rbvec {
+
+using v::F32;
+using v::I32;
+constexpr ptrdiff_t kF = F32::lanes;
+constexpr ptrdiff_t kChunk = 4 * kF;
+
+// Per-row tables over sample positions k = 0 .. 63, periodic in 48 samples
+// (a multiple of every pixel stride times 4): the pixel index k / stride and
+// the matrix column pattern.  Sample i of a row belongs to pixel
+// (i / 48) * (48 / stride) + pixelOf[i % 48 + lane]; a vector read from
+// i % 48 stays within the 64 entries.
+constexpr int kPeriod = 48, kTable = kPeriod + 16;
+static_assert(kPeriod % kF == 0 && kPeriod + kF <= kTable);
+struct SampleTables {
+    alignas(64) int32_t pixelOf[kTable];
+    alignas(64) float pattern[kTable];  // per sample: the value of its pixel's column x & 3
+    // The pattern only (rows without noise), or both.
+    void fill(int stride, const float column[4], bool withPixels = true) {
+        for (int k = 0, x = 0, c = 0; k < kTable; ++k) {
+            if (withPixels) pixelOf[k] = x;
+            pattern[k] = column[x & 3];
+            if (++c == stride) {
+                c = 0;
+                ++x;
+            }
+        }
+    }
+};
+
+// --- loads and stores of one chunk ---------------------------------------------------
+template <class S>
+inline void loadChunk(const S* p, ptrdiff_t n, F32 out[4]) {
+    if constexpr (std::is_same_v<S, float>) {
+        for (int j = 0; j < 4; ++j) {
+            const ptrdiff_t m = std::clamp<ptrdiff_t>(n - j * kF, 0, kF);
+            out[j] = m == kF ? v::load<F32>(p + j * kF) : v::loadN<F32>(p + j * kF, m);
+        }
+    } else if constexpr (sizeof(S) == 1) {
+        const v::U8 b = n >= kChunk ? v::load<v::U8>(p) : v::loadN<v::U8>(p, n);
+        const v::U16 lo = v::widenLo(b), hi = v::widenHi(b);
+        const v::U16 h[2] = {lo, hi};
+        for (int j = 0; j < 2; ++j) {
+            out[2 * j] = v::toFloat(v::reinterpret<I32>(v::widenLo(h[j])));
+            out[2 * j + 1] = v::toFloat(v::reinterpret<I32>(v::widenHi(h[j])));
+        }
+    } else {
+        using V16 = std::conditional_t<std::is_same_v<S, int16_t>, v::I16, v::U16>;
+        for (int j = 0; j < 2; ++j) {
+            const ptrdiff_t m = std::clamp<ptrdiff_t>(n - j * 2 * kF, 0, 2 * kF);
+            const V16 w = m == 2 * kF ? v::load<V16>(p + j * 2 * kF) : v::loadN<V16>(p + j * 2 * kF, m);
+            I32 a = v::reinterpret<I32>(v::widenLo(w)), b = v::reinterpret<I32>(v::widenHi(w));
+            if constexpr (std::is_same_v<S, int16_t>) {
+                a = a + v::set1<I32>(32768);
+                b = b + v::set1<I32>(32768);
+            }
+            out[2 * j] = v::toFloat(a);
+            out[2 * j + 1] = v::toFloat(b);
+        }
+    }
+}
+
+// Lanes (i0 + lane) with (i0 + lane) % 4 != 3: the color samples of AC4 pixels.
+inline uint64_t colorLanes(ptrdiff_t i0) {
+    const uint64_t p = 0x7777777777777777ull;
+    const unsigned s = unsigned(i0 & 3);
+    return s == 0 ? p : (p >> s) | (p << (64 - s));
+}
+
+// Stores n codes of one chunk, saturated to the destination's range by the
+// packs; with colorsOnly, only the lanes colorLanes selects.
+template <class D>
+inline void storeChunk(D* p, ptrdiff_t n, const I32 c[4], bool colorsOnly, ptrdiff_t i0) {
+    if constexpr (sizeof(D) == 1) {
+        const v::U8 b = v::narrowSat<v::U8>(v::narrowSat<v::U16>(c[0], c[1]), v::narrowSat<v::U16>(c[2], c[3]));
+        if (colorsOnly) v::storeSelected(p, b, v::fromBits<v::U8>(colorLanes(i0)) & v::firstN<v::U8>(n));
+        else if (n >= kChunk) v::store(p, b);
+        else v::storeN(p, b, n);
+    } else {
+        using V16 = std::conditional_t<std::is_same_v<D, int16_t>, v::I16, v::U16>;
+        for (int j = 0; j < 2; ++j) {
+            const V16 w = v::narrowSat<V16>(c[2 * j], c[2 * j + 1]);
+            const ptrdiff_t m = std::clamp<ptrdiff_t>(n - j * 2 * kF, 0, 2 * kF);
+            if (m == 0) break;
+            D* q = p + j * 2 * kF;
+            if (colorsOnly) v::storeSelected(q, w, v::fromBits<V16>(colorLanes(i0 + j * 2 * kF)) & v::firstN<V16>(m));
+            else if (m == 2 * kF) v::store(q, w);
+            else v::storeN(q, w, m);
+        }
+    }
+}
+
+// Converts samples [begin, end) of a row: op(v, i) maps the float values of
+// the kF samples from i to their codes (0..top).
+template <class P, class Op>
+inline void convertSpan(const typename P::Src* src, typename P::Dst* dst, ptrdiff_t begin, ptrdiff_t end,
+                        bool colorsOnly, Op&& op) {
+    for (ptrdiff_t i0 = begin; i0 < end; i0 += kChunk) {
+        const ptrdiff_t n = std::min<ptrdiff_t>(kChunk, end - i0);
+        F32 val[4];
+        loadChunk(src + i0, n, val);
+        I32 c[4];
+        // The saturating packs of storeChunk limit the codes to 0..top (to
+        // -32768..32767 after the offset for signed destinations); the codes
+        // are never the conversions' integer-indefinite value, since float
+        // samples are limited to [-1, 2] first.
+        for (int j = 0; j < 4; ++j) {
+            I32 o = op(val[j], i0 + j * kF);
+            if constexpr (P::signedDst) o = o - v::set1<I32>(32768);
+            c[j] = o;
+        }
+        storeChunk(dst + i0, n, c, colorsOnly, i0);
+    }
+}
+
+// --- the forms in vectors ------------------------------------------------------------
+inline F32 limitFloat(F32 a) {
+    return v::select(v::ge(a, v::set1<F32>(-1.0f)), v::min(a, v::set1<F32>(2.0f)), v::set1<F32>(-1.0f));
+}
+inline F32 truncFloat(F32 x) { return v::toFloat(v::truncToInt(x)); }  // |x| < 2^31 here
+
+// Ordered dithering: the level of v against threshold t.
+// NonNegative: integer sources, whose product is never negative, so floor is
+// the truncation.
+template <bool FusedResidual, bool FusedRaise, bool NonNegative = false>
+inline F32 orderedLevel(F32 a, F32 t, F32 step, F32 inverse) {
+    const F32 q = NonNegative ? v::floor(a * inverse) : truncFloat(a * inverse);
+    const F32 b = q * step;
+    const F32 r = FusedResidual ? v::fma(v::zero<F32>() - q, step, a) : a - b;
+    const F32 raised = FusedRaise ? v::fma(q, step, step) : b + step;
+    return v::select(v::lt(t, r), raised, b);
+}
+
+// The conversions of a level: Half adds 0.5 for 16s8u and the float pairs.
+template <class P, bool Half>
+inline I32 levelCode(F32 level) {
+    if constexpr (P::floatSrc) {
+        const F32 s = v::set1<F32>(P::outScale);
+        return v::truncToInt(Half ? v::fma(level, s, v::set1<F32>(0.5f)) : level * s);
+    } else if constexpr (P::id == PairId::p16s8u && Half) {
+        return v::shr<8>(v::truncToInt(level + v::set1<F32>(0.5f)));
+    } else if constexpr (P::wideToByte) {
+        return v::shr<8>(v::truncToInt(level));
+    } else {
+        return v::truncToInt(level);
+    }
+}
+
+template <class P>
+inline F32 orderedValue(F32 a) {
+    if constexpr (P::floatSrc) return limitFloat(a);
+    else return a;
+}
+
+// Thresholds of the kF samples from i: the matrix column pattern times the
+// step, or, with noise, (m + n) * step with the noise entry of each sample's
+// pixel gathered by the noise index rule.
+struct PlainThresholds {
+    const SampleTables* tab;  // pattern = threshold row
+    F32 operator()(ptrdiff_t i) const { return v::load<F32>(tab->pattern + i % kPeriod); }
+};
+struct NoisyThresholds {
+    const SampleTables* tab;  // pattern = matrix row
+    int32_t pixelsPerPeriod;
+    NoiseTables tables;
+    int32_t rowTerm;
+    float step;
+    F32 operator()(ptrdiff_t i) const {
+        const I32 m1023 = v::set1<I32>(1023);
+        I32 x, off;
+        if (pixelsPerPeriod == kPeriod && (i & 1023) + kF <= 1024) {
+            // One sample per pixel and no wrap of the offset table: a plain
+            // load (it may read into the generator state after the table,
+            // which lies in the same buffer).
+            x = v::set1<I32>(int32_t(i)) + v::iota<I32>();
+            off = v::reinterpret<I32>(v::widenLo(v::load<v::U16>(tables.offsets + (i & 1023))));
+        } else {
+            x = v::set1<I32>(int32_t(i / kPeriod) * pixelsPerPeriod) + v::load<I32>(tab->pixelOf + i % kPeriod);
+            off = v::gatherI32<2>(tables.offsets, x & m1023) & v::set1<I32>(0xFFFF);
+        }
+        const F32 n = v::gatherF32<4>(tables.noise, (x + v::set1<I32>(rowTerm) + off) & m1023);
+        return (v::load<F32>(tab->pattern + i % kPeriod) + n) * v::set1<F32>(step);
+    }
+};
+
+// The noisy thresholds of a block of pixels, formed once per pixel, then
+// spread to the samples of multi-channel rows.
+constexpr ptrdiff_t kBlockPixels = 256;
+struct PixelThresholds {
+    alignas(64) float t[kBlockPixels + 16];
+    ptrdiff_t first;  // the block's first pixel
+    int stride;
+    const SampleTables* tab;  // pixelOf of the stride
+    void fill(const NoisyThresholds& pix, ptrdiff_t x0, ptrdiff_t count) {
+        first = x0;
+        for (ptrdiff_t k = 0; k < count; k += kF) v::store(t + k, pix(x0 + k));
+    }
+    F32 operator()(ptrdiff_t i) const {
+        if (stride == 4 && i % 4 == 0) {
+            // kF / 4 whole pixels per vector, one in each 16-byte lane: broadcast
+            // their four thresholds and pick lane k's own in each lane.
+            static const struct Index {
+                alignas(64) uint8_t b[64];
+                Index() {
+                    for (int k = 0; k < 64; ++k) b[k] = uint8_t(4 * (k / 16) + k % 4);
+                }
+            } idx;
+            const v::U8 w = v::broadcastLanes<v::U8>(t + (i / 4 - first));
+            return v::reinterpret<F32>(v::shuffleBytes(w, v::load<v::U8>(idx.b)));
+        }
+        const I32 x = v::set1<I32>(int32_t(i / kPeriod) * (kPeriod / stride) - int32_t(first)) +
+                      v::load<I32>(tab->pixelOf + i % kPeriod);
+        return v::gatherF32<4>(t, x);
+    }
+};
+
+template <class P, bool FusedResidual, bool FusedRaise, bool Half, class Thresholds>
+inline void orderedSpan(const typename P::Src* src, typename P::Dst* dst, ptrdiff_t begin, ptrdiff_t end,
+                        bool colorsOnly, const Thresholds& th, float step, float inverse) {
+    const F32 s = v::set1<F32>(step), inv = v::set1<F32>(inverse);
+    convertSpan<P>(src, dst, begin, end, colorsOnly, [&](F32 a, ptrdiff_t i) {
+        return levelCode<P, Half>(
+            orderedLevel<FusedResidual, FusedRaise, !P::floatSrc>(orderedValue<P>(a), th(i), s, inv));
+    });
+}
+
+// Samples [begin, end) of a multi-channel noise row (stride 3 or 4): block by
+// block of pixels, the thresholds first.  pix must be the one-channel form
+// (pixelsPerPeriod 48) of the row's noisy thresholds.
+template <class P, bool FusedResidual, bool FusedRaise, bool Half>
+inline void noisySamplesSpan(const typename P::Src* src, typename P::Dst* dst, ptrdiff_t begin, ptrdiff_t end,
+                             int stride, bool colorsOnly, const NoisyThresholds& pix, const SampleTables& strided,
+                             float step, float inverse) {
+    PixelThresholds block;
+    block.stride = stride;
+    block.tab = &strided;
+    for (ptrdiff_t x0 = begin / stride; x0 * stride < end; x0 += kBlockPixels) {
+        const ptrdiff_t s0 = std::max(begin, x0 * stride), s1 = std::min(end, (x0 + kBlockPixels) * stride);
+        const ptrdiff_t count = (s1 + stride - 1) / stride - x0;
+        block.fill(pix, x0, count);
+        orderedSpan<P, FusedResidual, FusedRaise, Half>(src, dst, s0, s1, colorsOnly, block, step, inverse);
+    }
+}
+
+}  // namespace vek::rbvec
+
+#endif  // VEK_VEC
