@@ -936,6 +936,315 @@ vekStatus vekiYCbCr420ToYCrCb420_Filter_8u_P2P3R(const uint8_t* pSrcY, int32_t s
 
 /* ---- HSV, HLS, CIE XYZ, Lab and LUV ---- */
 /* @section perceptual */
+/* RGB to CIE XYZ and back (the linear RGB primaries with white at
+ * X, Y, Z = 0.950456, 1, 1.088754).  C3: samples R, G, B and X, Y, Z;
+ * AC4: the fourth source sample is ignored and the fourth destination sample
+ * is never written.  Steps are in bytes; 16-bit steps act as the next lower
+ * multiple of 2 and 32f steps as the next lower multiple of 4 (an arithmetic
+ * shift); zero and negative steps are accepted and not tested.  Integer
+ * results are truncated, whatever the rounding mode, and saturated: 8u uses
+ * one fixed-point matrix in blocks of 8 (C3) or 4 (AC4) pixels from the start
+ * of each row and another for the remaining pixels, 16-bit and the 32f
+ * forward blocks of 4 use fused float products and their remaining pixels
+ * separate ones, so a pixel's last code can depend on its column and the
+ * width.  16s samples stand for the value plus 32768.  32f forward: only Z
+ * is clamped to [0, 1] (NaN gives 0); 32f inverse: every result is clamped to
+ * [0, 1] and NaN passes.  Returns vekStatusNullPointer for a null pSrc or
+ * pDst, then vekStatusBadSize for a width or height below 1 (an empty region
+ * is an error), with nothing written.  The destination may be the source
+ * (same pointer and step). */
+vekStatus vekiRGBToXYZ_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiRGBToXYZ_8u_AC4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiRGBToXYZ_16u_C3R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiRGBToXYZ_16u_AC4R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiRGBToXYZ_16s_C3R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiRGBToXYZ_16s_AC4R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiRGBToXYZ_32f_C3R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiRGBToXYZ_32f_AC4R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiXYZToRGB_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiXYZToRGB_8u_AC4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiXYZToRGB_16u_C3R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiXYZToRGB_16u_AC4R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiXYZToRGB_16s_C3R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiXYZToRGB_16s_AC4R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiXYZToRGB_32f_C3R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiXYZToRGB_32f_AC4R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+/* RGB to HSV and back, 8u and 16u.  An HSV pixel holds H, S, V in samples
+ * 0, 1, 2: H is the hue scaled to 0..255 (0..65535), where the full code
+ * stands for 360 degrees and reads back as 0; S is full x (max - min) / max;
+ * V is max.  Black and gray give H = S = 0.  AC4: the fourth source sample
+ * is ignored and the fourth destination sample is never written.  Steps are
+ * in bytes; 16u steps act as the next lower multiple of 2 (an arithmetic
+ * shift); zero and negative steps are accepted and not tested.  The 8u
+ * forward and both inverses convert the first 4 x floor(width / 4) pixels of
+ * each row in blocks and the rest per pixel, with other operation orders, so
+ * a pixel's last code can depend on its column and the width; they round in
+ * the caller's rounding mode.  The 16u forward rounds half up.  Returns
+ * vekStatusNullPointer for a null pSrc or pDst, then vekStatusBadSize for a
+ * width or height below 1 (an empty region is an error), with nothing
+ * written.  The destination may be the source (same pointer and step). */
+vekStatus vekiRGBToHSV_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiRGBToHSV_8u_AC4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiRGBToHSV_16u_C3R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiRGBToHSV_16u_AC4R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiHSVToRGB_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiHSVToRGB_8u_AC4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiHSVToRGB_16u_C3R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiHSVToRGB_16u_AC4R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+/* RGB and BGR to HLS.  An HLS pixel holds H, L, S in samples (or planes)
+ * 0, 1, 2: H is the hue scaled to the full code (32f: hue / 360), L is
+ * (max + min) / 2 and S the saturation, scaled likewise; gray gives H = S = 0
+ * (16s: -32768, its samples standing for the value plus 32768).  32f values
+ * are not clamped.  The integer forms convert the first k x floor(width / k)
+ * pixels of each row in blocks and the rest per pixel, with other roundings,
+ * so a pixel's last code can depend on its column and the width: RGB 8u
+ * blocks of 8 (C3) or 4 (AC4) round, the C3 tail truncates and the AC4 tail
+ * rounds; 16-bit blocks of 4 round and their tails truncate; 8u BGR blocks
+ * of 4 and tails truncate, and BGR P3C3R takes the tail form everywhere.
+ * Rounding follows the caller's rounding mode.
+ * RGB functions: steps in bytes, 16-bit steps acting as the next lower
+ * multiple of 2 and 32f steps of 4; zero and negative steps are accepted;
+ * AC4: the fourth source sample is ignored and the fourth destination sample
+ * is never written.  vekStatusNullPointer for a null pSrc or pDst, then
+ * vekStatusBadSize for a width or height below 1.  The destination may be
+ * the source (same pointer and step).
+ * BGR functions (8u; source B, G, R): one byte step per image, shared by its
+ * planes.  vekStatusNullPointer for a null image or plane pointer, then
+ * vekStatusBadStep for srcStep, then dstStep, below 1, then vekStatusBadSize
+ * for a width or height below 1 (so an empty region with a bad step reports
+ * the step); vekiBGRToHLS_8u_AC4R tests the size before the steps.  AC4P4R
+ * copies source byte 3 to plane 3, AP4C4R plane 3 to byte 3, AP4R plane 3 to
+ * plane 3; AC4R never writes byte 3.  Nothing is written when a check
+ * fails. */
+vekStatus vekiRGBToHLS_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiRGBToHLS_8u_AC4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiRGBToHLS_16u_C3R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiRGBToHLS_16u_AC4R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiRGBToHLS_16s_C3R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiRGBToHLS_16s_AC4R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiRGBToHLS_32f_C3R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiRGBToHLS_32f_AC4R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiBGRToHLS_8u_AC4P4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[4], int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiBGRToHLS_8u_AC4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiBGRToHLS_8u_AP4C4R(const uint8_t* const pSrc[4], int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiBGRToHLS_8u_AP4R(const uint8_t* const pSrc[4], int32_t srcStep, uint8_t* const pDst[4], int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiBGRToHLS_8u_C3P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3], int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiBGRToHLS_8u_P3C3R(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiBGRToHLS_8u_P3R(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* const pDst[3], int32_t dstStep,
+    vekiRoiSize roiSize);
+/* HLS to RGB and BGR, the inverse of the HLS encoding above (H in samples
+ * or plane 0, L in 1, S in 2).  S = 0 gives R = G = B = the L sample
+ * exactly.  32f samples and results are not clamped.  Each row converts its
+ * first k x floor(width / k) pixels in blocks and the rest per pixel, with
+ * other operation orders, so a pixel's last code can depend on its column and
+ * the width: RGB 8u blocks of 8 (C3 and AC4) round and the rest truncates;
+ * 16-bit blocks of 4 and their rest round; 32f blocks of 4; 8u BGR blocks of
+ * 4 and their rest truncate.  Rounding follows the caller's rounding mode.
+ * RGB functions: steps in bytes, 16-bit steps acting as the next lower
+ * multiple of 2 and 32f steps of 4; zero and negative steps are accepted;
+ * AC4: the fourth source sample is ignored and the fourth destination sample
+ * is never written.  vekStatusNullPointer for a null pSrc or pDst, then
+ * vekStatusBadSize for a width or height below 1.  The destination may be
+ * the source (same pointer and step).
+ * BGR functions (8u; destination B, G, R): one byte step per image, shared
+ * by its planes.  vekStatusNullPointer for a null image or plane pointer,
+ * then vekStatusBadStep for srcStep, then dstStep, below 1, then
+ * vekStatusBadSize for a width or height below 1.  AC4P4R copies source
+ * byte 3 to plane 3, AP4C4R plane 3 to byte 3, AP4R plane 3 to plane 3.
+ * Nothing is written when a check fails. */
+vekStatus vekiHLSToRGB_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiHLSToRGB_8u_AC4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiHLSToRGB_16u_C3R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiHLSToRGB_16u_AC4R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiHLSToRGB_16s_C3R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiHLSToRGB_16s_AC4R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiHLSToRGB_32f_C3R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiHLSToRGB_32f_AC4R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiHLSToBGR_8u_AC4P4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[4], int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiHLSToBGR_8u_AP4C4R(const uint8_t* const pSrc[4], int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiHLSToBGR_8u_AP4R(const uint8_t* const pSrc[4], int32_t srcStep, uint8_t* const pDst[4], int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiHLSToBGR_8u_C3P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3], int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiHLSToBGR_8u_P3C3R(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiHLSToBGR_8u_P3R(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* const pDst[3], int32_t dstStep,
+    vekiRoiSize roiSize);
+/* RGB and BGR to CIE Lab and back (white X, Y, Z = 0.950456, 1, 1.088754),
+ * three channels (C3) only.  Lab pixels hold L, a, b: 32f as they are; 8u as
+ * L x 2.55, a + 128, b + 128; 16u as L x 655.35, (a + 128) x 255,
+ * (b + 128) x 255.  The forward caps X/Xn, Y/Yn, Z/Zn at 1 (32f) and uses
+ * the linear lightness below 0.008856; the inverse cubes the f values for
+ * every L (no linear segment: Lab (0, 0, 0) gives about 0.0026 in each
+ * channel).  32f results are not clamped; integer results round in the
+ * caller's rounding mode.  Each row converts its first k x floor(width / k)
+ * pixels in blocks (k = 8; 4 for 8u16u and 16u8u) and the rest per pixel,
+ * with other operation orders, so a pixel's last code can depend on its
+ * column and the width.  Steps are in bytes and are added exactly, for every
+ * sample type (rows may start at any byte address); zero and negative steps
+ * are accepted and not tested.  Returns vekStatusNullPointer for a null pSrc
+ * or pDst, then vekStatusBadSize for a width or height below 1, with nothing
+ * written.  The 32f and 8u forms may convert in place (same pointer and
+ * step); 8u16u and 16u8u need distinct images. */
+vekStatus vekiRGBToLab_32f_C3R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiBGRToLab_32f_C3R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiRGBToLab_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiBGRToLab_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiBGRToLab_8u16u_C3R(const uint8_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiLabToRGB_32f_C3R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiLabToBGR_32f_C3R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiLabToRGB_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiLabToBGR_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiLabToBGR_16u8u_C3R(const uint16_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+/* RGB and BGR to CIE LUV (white u'n = 0.197839, v'n = 0.468342).  LUV
+ * pixels hold L, u, v: 32f as they are (not clamped); 8u as L x 2.55,
+ * (u + 134) x 255/354, (v + 140) x 255/262; 16u as L x 655.35,
+ * (u + 134) x 65535/354, (v + 140) x 65535/262, each saturated; 16s the 16u
+ * value minus 32768.  Integer results round in the caller's rounding mode,
+ * except the 16-bit blocks' L and every result of the 16u AC4 per-pixel
+ * part, which truncate.  Each row converts its first k x floor(width / k)
+ * pixels in blocks (k = 8 for 8u and 32f C3, 4 for 32f AC4 and 16-bit; the
+ * 8u AC4 form has no blocks) and the rest per pixel, with other operation
+ * orders, so a pixel's last code can depend on its column and the width.
+ * Steps are in bytes: 8u and 32f steps are added exactly (rows may start at
+ * any byte address), 16-bit steps act as the next lower multiple of 2; zero
+ * and negative steps are accepted and not tested.  AC4: the fourth source
+ * sample is ignored and the fourth destination sample is never written.
+ * Returns vekStatusNullPointer for a null pSrc or pDst, then
+ * vekStatusBadSize for a width or height below 1, with nothing written.
+ * The destination may be the source (same pointer and step). */
+vekStatus vekiRGBToLUV_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiRGBToLUV_8u_AC4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiBGRToLUV_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiRGBToLUV_16u_C3R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiRGBToLUV_16u_AC4R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiRGBToLUV_16s_C3R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiRGBToLUV_16s_AC4R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiRGBToLUV_32f_C3R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiRGBToLUV_32f_AC4R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiBGRToLUV_32f_C3R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+/* CIE LUV to linear RGB and BGR, float: an L below 9e-05 (or NaN) gives
+ * black; results are clamped to [0, 1], NaN passing.  The C3 functions
+ * convert the first 8 x floor(width / 8) pixels of each row in blocks
+ * (reciprocals and reciprocal constants) and the rest with divisions, which
+ * can differ in the last bits; AC4 converts every pixel with divisions, its
+ * fourth source float ignored and its fourth destination float never
+ * written.  C3 steps are in bytes and added exactly (rows may start at any
+ * byte address); AC4 steps act as the next lower multiple of 4; zero and
+ * negative steps are accepted and not tested.  Returns vekStatusNullPointer
+ * for a null pSrc or pDst, then vekStatusBadSize for a width or height below
+ * 1, with nothing written.  The destination may be the source (same pointer
+ * and step). */
+vekStatus vekiLUVToRGB_32f_C3R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiLUVToBGR_32f_C3R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiLUVToRGB_32f_AC4R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+/* 16-bit CIE LUV (the encoding of vekiRGBToLUV_16u, or 16s standing for
+ * the value plus 32768) to linear RGB scaled to 0..65535 and saturated (16s:
+ * minus 32768).  Each row converts its first 4 x floor(width / 4) pixels in
+ * blocks, which truncate, and the rest per pixel, which rounds half up and
+ * gives black for L = 0; a pixel's result can differ by one between the two.
+ * Steps are in bytes and act as the next lower multiple of 2; zero and
+ * negative steps are accepted and not tested.  AC4: the fourth source sample
+ * is ignored and the fourth destination sample is never written.  Returns
+ * vekStatusNullPointer for a null pSrc or pDst, then vekStatusBadSize for a
+ * width or height below 1, with nothing written.  The destination may be the
+ * source (same pointer and step). */
+vekStatus vekiLUVToRGB_16u_C3R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiLUVToRGB_16u_AC4R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiLUVToRGB_16s_C3R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiLUVToRGB_16s_AC4R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+/* 8-bit CIE LUV (the encoding of vekiRGBToLUV_8u) to linear RGB or BGR
+ * scaled to 0..255 and saturated.  C3 rows convert their first
+ * 8 x floor(width / 8) pixels in blocks, which round in the caller's mode,
+ * AC4 rows their first 4 x floor(width / 4), which truncate; the rest per
+ * pixel, rounding half up; L = 0 gives black.  A pixel's result can differ
+ * between the two parts.  Steps are in bytes; zero and negative steps are
+ * accepted and not tested.  AC4: the fourth source byte is ignored and the
+ * fourth destination byte is never written.  Returns vekStatusNullPointer
+ * for a null pSrc or pDst, then vekStatusBadSize for a width or height below
+ * 1, with nothing written.  The destination may be the source (same pointer
+ * and step). */
+vekStatus vekiLUVToRGB_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiLUVToBGR_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
+vekStatus vekiLUVToRGB_8u_AC4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+    vekiRoiSize roiSize);
 /* @end perceptual */
 
 /* ---- Color to gray, gray to color and color twists ---- */

@@ -1,0 +1,126 @@
+// Float helpers of the perceptual colour models with the vector instructions'
+// semantics, in every build: the float-to-int32 conversions (truncating, and
+// rounding in the caller's mode), the minimum and maximum with the vector
+// instructions' NaN rule, the correctly rounded reciprocal that stands in for
+// the approximate one, and one fused multiply-add.
+//
+// A block form is written once, as a template over a set of lanes: Scalar
+// (one pixel in float and int32) or, in the vector builds, Vector (one
+// vector of F32 and I32 lanes of the layer).  Both instantiations perform the
+// same operations in the same order, so they give the same bits.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <emmintrin.h>
+
+#include "fused.h"
+#include "vec.h"
+
+namespace vek::perceptual {
+
+// Toward zero; NaN and values outside int32 give INT32_MIN (cvttss2si).
+inline int32_t cvtt(float x) { return _mm_cvttss_si32(_mm_set_ss(x)); }
+
+// To an integer in the caller's rounding mode (nearest-even unless changed);
+// NaN and values outside int32 give INT32_MIN (cvtss2si).
+inline int32_t cvt(float x) { return _mm_cvtss_si32(_mm_set_ss(x)); }
+
+// Double toward zero (cvttsd2si), and a double fused multiply-add with one
+// rounding (the library's builds have the instruction or a correct fma).
+inline int32_t cvttd(double x) { return _mm_cvttsd_si32(_mm_set_sd(x)); }
+inline double fmad(double a, double b, double c) { return std::fma(a, b, c); }
+
+// minps/maxps: when either operand is NaN (or both are zeros) the second
+// operand is the result.
+inline float vmin(float a, float b) { return a < b ? a : b; }
+inline float vmax(float a, float b) { return a > b ? a : b; }
+
+// The reciprocal wherever a form uses the approximate one: correctly rounded,
+// so every build gives the same bits.
+inline float rcp(float x) { return 1.0f / x; }
+
+// a*b + c with one rounding, in every build.
+inline float fma(float a, float b, float c) { return fusedMulAdd(a, b, c); }
+
+// One pixel's lanes.
+struct Scalar {
+    using F = float;
+    using I = int32_t;
+    using M = bool;
+    static F f(float x) { return x; }
+    static I i(int32_t x) { return x; }
+    static F toF(I x) { return float(x); }
+    static I cvt(F x) { return perceptual::cvt(x); }
+    static I cvtt(F x) { return perceptual::cvtt(x); }
+    static F fma(F a, F b, F c) { return perceptual::fma(a, b, c); }
+    static F neg(F a) { return -a; }
+    static F rcp(F a) { return perceptual::rcp(a); }
+    static F min(F a, F b) { return vmin(a, b); }
+    static F max(F a, F b) { return vmax(a, b); }
+    static I clamp(I x, int32_t lo, int32_t hi) { return std::min(std::max(x, lo), hi); }
+    static I mul(I a, I b) { return a * b; }
+    template <int N>
+    static I sra(I a) {
+        return a >> N;
+    }
+    static M eq(F a, F b) { return a == b; }
+    static M ne(F a, F b) { return a != b; }
+    static M lt(F a, F b) { return a < b; }
+    static M le(F a, F b) { return a <= b; }
+    static M gt(F a, F b) { return a > b; }
+    static M eqi(I a, I b) { return a == b; }
+    static M andM(M a, M b) { return a && b; }
+    static M orM(M a, M b) { return a || b; }
+    static M notM(M a) { return !a; }
+    static F sel(M m, F a, F b) { return m ? a : b; }
+    static I seli(M m, I a, I b) { return m ? a : b; }
+    // Float Scale / 4 * i of a table of floats (pairs: Scale 8).
+    template <int Scale>
+    static F gather(const float* base, I i) {
+        return base[ptrdiff_t(i) * (Scale / 4)];
+    }
+};
+
+#if VEK_VEC
+// One vector of F32 and I32 lanes.
+struct Vector {
+    using F = v::F32;
+    using I = v::I32;
+    using M = v::Mask<v::F32>;
+    static F f(float x) { return v::set1<F>(x); }
+    static I i(int32_t x) { return v::set1<I>(x); }
+    static F toF(I x) { return v::toFloat(x); }
+    static I cvt(F x) { return v::roundToInt(x); }
+    static I cvtt(F x) { return v::truncToInt(x); }
+    static F fma(F a, F b, F c) { return v::fma(a, b, c); }
+    static F neg(F a) { return v::bitXor(a, v::reinterpret<F>(v::set1<I>(int32_t(0x80000000u)))); }
+    static F rcp(F a) { return f(1.0f) / a; }
+    static F min(F a, F b) { return v::min(a, b); }
+    static F max(F a, F b) { return v::max(a, b); }
+    static I clamp(I x, int32_t lo, int32_t hi) { return v::min(v::max(x, i(lo)), i(hi)); }
+    static I mul(I a, I b) { return v::mullo(a, b); }
+    template <int N>
+    static I sra(I a) {
+        return v::shr<N>(a);
+    }
+    static M eq(F a, F b) { return v::eq(a, b); }
+    static M ne(F a, F b) { return v::ne(a, b); }
+    static M lt(F a, F b) { return v::lt(a, b); }
+    static M le(F a, F b) { return v::le(a, b); }
+    static M gt(F a, F b) { return v::gt(a, b); }
+    static M eqi(I a, I b) { return M{v::eq(a, b).raw}; }
+    static M andM(M a, M b) { return a & b; }
+    static M orM(M a, M b) { return a | b; }
+    static M notM(M a) { return ~a; }
+    static F sel(M m, F a, F b) { return v::select(m, a, b); }
+    static I seli(M m, I a, I b) { return v::select(v::Mask<I>{m.raw}, a, b); }
+    template <int Scale>
+    static F gather(const float* base, I i) {
+        return v::gatherF32<Scale>(base, i);
+    }
+};
+#endif
+
+}  // namespace vek::perceptual

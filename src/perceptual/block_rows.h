@@ -1,0 +1,179 @@
+// Row kernels whose first k * floor(w / k) pixels take a block form written
+// once for any lanes (vec_perceptual.h): in the vector builds the vector
+// path converts them, in the scalar build the same form runs pixel by pixel;
+// the rest of the row takes the per-pixel tail form.
+//
+// A block form is an object with
+//   template <class L> std::array<typename L::I, 3> operator()(I a, I b, I c) const
+// taking the three samples of a pixel as integers (16s samples plus 32768)
+// and returning the three result codes, each already in the range its store
+// needs; the store keeps the low 8 or 16 bits (16s: minus 32768).
+#pragma once
+
+#include <array>
+#include <type_traits>
+
+#include "frame.h"
+#include "vec_perceptual.h"
+
+namespace vek::perceptual {
+
+// 16s samples enter as the value plus 32768 and leave as the code minus
+// 32768: both are a flip of the top bit of the 16-bit pattern.
+template <class T>
+inline int32_t codeIn(T v) {
+    if constexpr (std::is_signed_v<T>) return int32_t(uint16_t(v) ^ 0x8000u);
+    return int32_t(v);
+}
+template <class T>
+inline T codeOut(int32_t c) {
+    if constexpr (std::is_signed_v<T>) return T(uint16_t(uint32_t(c) ^ 0x8000u));
+    return T(c);
+}
+
+template <int Nch, class T, class Form>
+inline void blocksByScalar(const T* src, T* dst, ptrdiff_t from, ptrdiff_t end, const Form& form) {
+    for (ptrdiff_t x = from; x < end; ++x) {
+        const T* s = src + x * Nch;
+        const std::array<int32_t, 3> o =
+            form.template operator()<Scalar>(codeIn(ld(s)), codeIn(ld(s + 1)), codeIn(ld(s + 2)));
+        T* d = dst + x * Nch;
+        st(d, codeOut<T>(o[0]));
+        st(d + 1, codeOut<T>(o[1]));
+        st(d + 2, codeOut<T>(o[2]));
+    }
+}
+
+#if VEK_VEC
+// The vector path of the block part [0, end): whole vectors of pixels and
+// one partial vector, reading and writing exactly the pixels of the part;
+// in AC4 rows the fourth sample is never written.
+template <int Nch, class T, class Form>
+inline void blocksByVector(const T* src, T* dst, ptrdiff_t end, const Form& form) {
+    using V = std::conditional_t<sizeof(T) == 1, v::U8, v::U16>;
+    using W = std::conditional_t<sizeof(T) == 1, v::U16, v::U32>;
+    constexpr int kParts = sizeof(T) == 1 ? 4 : 2;  // I32 vectors per V
+    const V flip = v::set1<V>(typename V::Lane(std::is_signed_v<T> ? 0x8000 : 0));
+    v::forEachVector<V>(0, end, [&](ptrdiff_t x0, ptrdiff_t n) {
+        V c[Nch];
+        v::loadInterleavedN<Nch>(src + x0 * Nch, n, c);
+        v::I32 in[3][kParts];
+        for (int k = 0; k < 3; ++k) {
+            const V s = c[k] ^ flip;
+            if constexpr (sizeof(T) == 1) {
+                const W lo = v::widenLo(s), hi = v::widenHi(s);
+                in[k][0] = v::reinterpret<v::I32>(v::widenLo(lo));
+                in[k][1] = v::reinterpret<v::I32>(v::widenHi(lo));
+                in[k][2] = v::reinterpret<v::I32>(v::widenLo(hi));
+                in[k][3] = v::reinterpret<v::I32>(v::widenHi(hi));
+            } else {
+                in[k][0] = v::reinterpret<v::I32>(v::widenLo(s));
+                in[k][1] = v::reinterpret<v::I32>(v::widenHi(s));
+            }
+        }
+        v::I32 res[3][kParts];
+        for (int q = 0; q < kParts; ++q) {
+            const std::array<v::I32, 3> o = form.template operator()<Vector>(in[0][q], in[1][q], in[2][q]);
+            for (int k = 0; k < 3; ++k) res[k][q] = o[size_t(k)];
+        }
+        V out[Nch];
+        for (int k = 0; k < 3; ++k) {
+            if constexpr (sizeof(T) == 1) {
+                const v::U16 lo = v::narrowTrunc<v::U16>(res[k][0], res[k][1]);
+                const v::U16 hi = v::narrowTrunc<v::U16>(res[k][2], res[k][3]);
+                out[k] = v::narrowTrunc<v::U8>(lo, hi) ^ flip;
+            } else {
+                out[k] = v::narrowTrunc<v::U16>(res[k][0], res[k][1]) ^ flip;
+            }
+        }
+        if constexpr (Nch == 3) {
+            v::storeInterleavedN<3>(dst + x0 * 3, n, out);
+        } else {
+            out[3] = c[3];
+            V inter[4];
+            v::interleave4(out, inter);
+            constexpr ptrdiff_t L = V::lanes;
+            const ptrdiff_t total = n * 4;
+            const auto colour = v::fromBits<V>(0x7777777777777777ull);  // not every fourth sample
+            for (int i = 0; i < 4 && total > i * L; ++i)
+                v::storeSelected(dst + x0 * 4 + i * L, inter[i], colour & v::firstN<V>(total - i * L));
+        }
+    });
+}
+#endif
+
+// A row: blocks of k by `block`, the rest by `tail` (a Px3 form).
+template <int Nch, class T, class Block, class Tail>
+inline void rowOfForms(const T* src, T* dst, ptrdiff_t w, ptrdiff_t k, const Block& block, Tail tail) {
+    const ptrdiff_t nb = blockPixels(w, k);
+    ptrdiff_t x = 0;
+#if VEK_VEC
+    blocksByVector<Nch>(src, dst, nb, block);
+    x = nb;
+#endif
+    blocksByScalar<Nch>(src, dst, x, nb, block);
+    pixelsByForm<Nch>(src + nb * Nch, dst + nb * Nch, w - nb, w - nb + 1, tail, tail);
+}
+template <class T, class Block, class Tail>
+inline void rowOfForms(const T* src, T* dst, ptrdiff_t w, int nch, ptrdiff_t k, const Block& block, Tail tail) {
+    if (nch == 4)
+        rowOfForms<4>(src, dst, w, k, block, tail);
+    else
+        rowOfForms<3>(src, dst, w, k, block, tail);
+}
+
+}  // namespace vek::perceptual
+
+namespace vek::perceptual {
+
+// Float rows: a block form with
+//   template <class L> std::array<typename L::F, 3> operator()(F a, F b, F c) const
+// on the three samples of a pixel.  The vector path gathers whole vectors of
+// pixels from the interleaved row and writes them back through a stack
+// buffer; the pixels of a last partial vector take the same form one at a
+// time.
+template <int Nch, class Form>
+inline void floatBlocksByScalar(const float* src, float* dst, ptrdiff_t from, ptrdiff_t end, const Form& form) {
+    for (ptrdiff_t x = from; x < end; ++x) {
+        const float* s = src + x * Nch;
+        const std::array<float, 3> o = form.template operator()<Scalar>(ld(s), ld(s + 1), ld(s + 2));
+        float* d = dst + x * Nch;
+        st(d, o[0]);
+        st(d + 1, o[1]);
+        st(d + 2, o[2]);
+    }
+}
+
+#if VEK_VEC
+template <int Nch, class Form>
+inline ptrdiff_t floatBlocksByVector(const float* src, float* dst, ptrdiff_t end, const Form& form) {
+    constexpr ptrdiff_t L = v::F32::lanes;
+    const v::I32 stride = v::mullo(v::iota<v::I32>(), v::set1<v::I32>(Nch));
+    ptrdiff_t x = 0;
+    for (; x + L <= end; x += L) {
+        const float* s = src + x * Nch;
+        const v::F32 a = v::gatherF32<4>(s, stride), b = v::gatherF32<4>(s + 1, stride),
+                     c = v::gatherF32<4>(s + 2, stride);
+        const std::array<v::F32, 3> o = form.template operator()<Vector>(a, b, c);
+        float out[3][L];
+        for (int k = 0; k < 3; ++k) v::store(out[k], o[size_t(k)]);
+        float* d = dst + x * Nch;
+        for (ptrdiff_t i = 0; i < L; ++i)
+            for (int k = 0; k < 3; ++k) st(d + i * Nch + k, out[k][i]);
+    }
+    return x;
+}
+#endif
+
+template <int Nch, class Block, class Tail>
+inline void floatRowOfForms(const float* src, float* dst, ptrdiff_t w, ptrdiff_t k, const Block& block, Tail tail) {
+    const ptrdiff_t nb = blockPixels(w, k);
+    ptrdiff_t x = 0;
+#if VEK_VEC
+    x = floatBlocksByVector<Nch>(src, dst, nb, block);
+#endif
+    floatBlocksByScalar<Nch>(src, dst, x, nb, block);
+    pixelsByForm<Nch>(src + nb * Nch, dst + nb * Nch, w - nb, w - nb + 1, tail, tail);
+}
+
+}  // namespace vek::perceptual

@@ -1,0 +1,323 @@
+// HLS to RGB and BGR.  Every form rebuilds a pixel from m1 and m2: the value
+// at angle x is the rising slope below 60, m2 below 180, the falling slope
+// below 240 and m1 otherwise (strict tests, so a break takes the later piece
+// and a NaN angle gives m1); R is read at H + 120, G at H, B at H - 120.  The
+// seven forms differ in their operation order and conversion:
+//
+//   kernel               blocks of   block form           rest
+//   RGB 8u C3, AC4       8           A, rounded           E, truncated
+//   RGB 16u, 16s         4           A, rounded           B, rounded
+//   RGB 32f C3 / AC4     4           C / C'               D
+//   BGR (all six)        4           F, truncated         G, truncated
+#include <algorithm>
+
+#include "bgr_rows.h"
+#include "block_rows.h"
+#include "constants.h"
+#include "frame.h"
+#include "implementations.h"
+#include "vec_perceptual.h"
+
+namespace vek {
+namespace perceptual {
+namespace {
+
+using namespace hls;
+
+constexpr ptrdiff_t kBlock4 = 4, kBlock8 = 8;
+constexpr int32_t kOffset16s = 32768;
+
+// The result of a form: R, G, B as fractions of the full code, or the
+// instruction to copy the source's L sample to all three.
+struct Rebuilt {
+    float r, g, b;
+    bool copyL;
+};
+
+// The piecewise reconstruction at angle x, with t = 240 - x for the falling
+// slope.
+template <class Rise, class Fall>
+inline float valueAt(float x, float t, float m1, float m2, Rise rise, Fall fall) {
+    if (x < 60.0f) return rise(x);
+    if (x < 180.0f) return m2;
+    if (x < 240.0f) return fall(t);
+    return m1;
+}
+inline float wrapR(float hr) { return hr > 360.0f ? hr - 360.0f : hr; }
+inline float wrapB(float hb) { return hb < 0.0f ? hb + 360.0f : hb; }
+
+template <class Rise, class Fall>
+inline Rebuilt rebuild(float hR, float hG, float tG, float hB, float m1, float m2, Rise rise, Fall fall) {
+    hR = wrapR(hR);
+    hB = wrapB(hB);
+    return {valueAt(hR, 240.0f - hR, m1, m2, rise, fall), valueAt(hG, tG, m1, m2, rise, fall),
+            valueAt(hB, 240.0f - hB, m1, m2, rise, fall), false};
+}
+
+// Path A (integer blocks), for any lanes: fused, from the samples; no S = 0
+// test (d = 0 gives L); rounded and saturated to 0..full.
+template <bool Wide>
+struct PathA {
+    template <class L>
+    std::array<typename L::I, 3> operator()(typename L::I hi, typename L::I li, typename L::I si) const {
+        using F = typename L::F;
+        const float kH = Wide ? kH16 : kH8, k = Wide ? k16 : k8, full = Wide ? 65535.0f : 255.0f;
+        const F h = L::toF(hi), l = L::toF(li), s = L::toF(si);
+        const F Lv = l * L::f(k), S = s * L::f(k), P = Lv * S;
+        const F m2 = L::sel(L::le(Lv, L::f(0.5f)), L::fma(l, L::f(k), P), L::fma(l, L::f(k), L::fma(s, L::f(k), L::neg(P))));
+        const F m1 = L::fma(Lv, L::f(2.0f), L::neg(m2)), d = m2 - m1;
+        F hR = L::fma(h, L::f(kH), L::f(120.0f));
+        hR = L::sel(L::gt(hR, L::f(360.0f)), hR - L::f(360.0f), hR);
+        const F hG = h * L::f(kH), tG = L::fma(L::neg(h), L::f(kH), L::f(240.0f));
+        F hB = L::fma(h, L::f(kH), L::f(-120.0f));
+        hB = L::sel(L::lt(hB, L::f(0.0f)), hB + L::f(360.0f), hB);
+        auto value = [&](F x, F t) {
+            const F rise = L::fma(x * d, L::f(kR60), m1), fall = L::fma(d * t, L::f(kR60), m1);
+            return L::sel(L::lt(x, L::f(60.0f)), rise,
+                          L::sel(L::lt(x, L::f(180.0f)), m2, L::sel(L::lt(x, L::f(240.0f)), fall, m1)));
+        };
+        auto code = [&](F x) { return L::clamp(L::cvt(x * L::f(full)), 0, int32_t(full)); };
+        return {code(value(hR, L::f(240.0f) - hR)), code(value(hG, tG)), code(value(hB, L::f(240.0f) - hB))};
+    }
+};
+
+// Path B (16-bit rest) and, with the 8u constants, path G (BGR rest):
+// unfused; S = 0 copies the L sample.
+inline Rebuilt pathB(float h, float l, float s, float kH, float k, bool gOrder) {
+    if (s == 0.0f) return {0, 0, 0, true};
+    const float H = h * kH, L = l * k, S = s * k, P = L * S;
+    const float m2 = L > 0.5f ? (L + S) - P : L + P;
+    const float m1 = gOrder ? L * 2.0f - m2 : (L + L) - m2, d = m2 - m1;
+    return rebuild(
+        H + 120.0f, H, 240.0f - H, H - 120.0f, m1, m2, [&](float x) { return (x * kR60) * d + m1; },
+        [&](float t) { return (t * kR60) * d + m1; });
+}
+
+// Paths C and C' (32f blocks): fused; C' (AC4) forms m2 above 0.5 as
+// fma(-L, S - 1, S).
+template <bool Prime>
+inline Rebuilt pathC(float h, float L, float S) {
+    if (S == 0.0f) return {L, L, L, false};
+    const float m2 = L <= 0.5f ? fma(S, L, L) : Prime ? fma(-L, S - 1.0f, S) : fma(-S, L - 1.0f, L);
+    const float m1 = fma(L, 2.0f, -m2), d = m2 - m1;
+    return rebuild(
+        fma(360.0f, h, 120.0f), 360.0f * h, fma(-360.0f, h, 240.0f), fma(360.0f, h, -120.0f), m1, m2,
+        [&](float x) { return fma(d, x * kR60, m1); }, [&](float t) { return fma(d, kR60 * t, m1); });
+}
+
+// Paths D (32f rest) and E (8u RGB rest, from H = 360 h / 255, L = l / 255,
+// S = s / 255): the slopes divide by 60.
+inline Rebuilt pathD(float H, float L, float S) {
+    if (S == 0.0f) return {L, L, L, false};
+    const float m2 = L <= 0.5f ? fma(S, L, L) : fma(-S, L, L + S);
+    const float m1 = fma(L, 2.0f, -m2), d = m2 - m1;
+    return rebuild(
+        H + 120.0f, H, 240.0f - H, H - 120.0f, m1, m2, [&](float x) { return m1 + (d * x) / 60.0f; },
+        [&](float t) { return m1 + (d * t) / 60.0f; });
+}
+inline Rebuilt pathE(float h, float l, float s) { return pathD((360.0f * h) / 255.0f, l / 255.0f, s / 255.0f); }
+
+// Path F (BGR blocks): fused, from the samples.
+inline Rebuilt pathF(float h, float l, float s) {
+    const float L = l * k8, S = s * k8;
+    if (S == 0.0f) return {L, L, L, false};
+    const float P = L * S;
+    const float m2 = L <= 0.5f ? fma(l, k8, P) : fma(l + s, k8, -P);
+    const float m1 = fma(L, 2.0f, -m2), d = m2 - m1;
+    return rebuild(
+        fma(kH8, h, 120.0f), kH8 * h, fma(-kH8, h, 240.0f), fma(kH8, h, -120.0f), m1, m2,
+        [&](float x) { return fma(d, x * kR60, m1); }, [&](float t) { return fma(d, kR60 * t, m1); });
+}
+inline Rebuilt pathG(float h, float l, float s) { return pathB(h, l, s, kH8, k8, true); }
+
+// --- conversion to samples -----------------------------------------------------------
+
+enum class Store { RoundSat, Round, TruncSat };
+template <Store M>
+inline int32_t codeOf(float value, float full) {
+    const float v = value * full;
+    const int32_t hi = int32_t(full);
+    if constexpr (M == Store::RoundSat) return std::clamp(cvt(v), 0, hi);
+    if constexpr (M == Store::TruncSat) return std::clamp(cvtt(v), 0, hi);
+    return cvt(v);
+}
+
+template <class T>
+inline float valueOf(T v) {
+    if constexpr (std::is_signed_v<T>) return float(int32_t(v) + kOffset16s);
+    return float(v);
+}
+template <class T>
+inline T sampleOf(int32_t code) {
+    if constexpr (std::is_signed_v<T>) return T(uint16_t(code - kOffset16s));
+    return T(code);
+}
+
+// One integer HLS pixel through a form into R, G, B samples.
+template <class T, Store M, class Form>
+inline Px3<T> integerForm(Px3<T> p, Form form) {
+    constexpr float full = sizeof(T) == 1 ? 255.0f : 65535.0f;
+    const Rebuilt v = form(valueOf(p.c[0]), valueOf(p.c[1]), valueOf(p.c[2]));
+    if (v.copyL) return {{p.c[1], p.c[1], p.c[1]}};
+    return {{sampleOf<T>(codeOf<M>(v.r, full)), sampleOf<T>(codeOf<M>(v.g, full)), sampleOf<T>(codeOf<M>(v.b, full))}};
+}
+
+// --- RGB row kernels ---------------------------------------------------------------------
+
+void vekHLSToRGBRow_8u(const uint8_t* src, uint8_t* dst, ptrdiff_t w, int nch) {
+    rowOfForms(src, dst, w, nch, kBlock8, PathA<false>{},
+               [](Px3<uint8_t> p) { return integerForm<uint8_t, Store::TruncSat>(p, pathE); });
+}
+
+template <class T>
+void hlsToRgb16(const T* src, T* dst, ptrdiff_t w, int nch) {
+    rowOfForms(
+        src, dst, w, nch, kBlock4, PathA<true>{},
+        [](Px3<T> p) {
+            return integerForm<T, Store::Round>(p, [](float h, float l, float s) { return pathB(h, l, s, kH16, k16, false); });
+        });
+}
+void vekHLSToRGBRow_16u(const uint16_t* src, uint16_t* dst, ptrdiff_t w, int nch) { hlsToRgb16(src, dst, w, nch); }
+void vekHLSToRGBRow_16s(const int16_t* src, int16_t* dst, ptrdiff_t w, int nch) { hlsToRgb16(src, dst, w, nch); }
+
+template <bool Prime>
+inline Px3<float> floatForm(Px3<float> p) {
+    const Rebuilt v = pathC<Prime>(p.c[0], p.c[1], p.c[2]);
+    return {{v.r, v.g, v.b}};
+}
+inline Px3<float> floatRest(Px3<float> p) {
+    const Rebuilt v = pathD(360.0f * p.c[0], p.c[1], p.c[2]);
+    return {{v.r, v.g, v.b}};
+}
+void vekHLSToRGBRow_32f_AC4(const float* src, float* dst, ptrdiff_t w) {
+    pixelsByForm<4>(src, dst, w, kBlock4, floatForm<true>, floatRest);
+}
+void vekHLSToRGBRow_32f(const float* src, float* dst, ptrdiff_t w, int nch) {
+    if (nch == 4)
+        vekHLSToRGBRow_32f_AC4(src, dst, w);
+    else
+        pixelsByForm<3>(src, dst, w, kBlock4, floatForm<false>, floatRest);
+}
+
+void vekHLSToRGBRows_8u(const uint8_t* s, ptrdiff_t ss, uint8_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+    forRows(s, ss, d, ds, roi, nch, vekHLSToRGBRow_8u);
+}
+void vekHLSToRGBRows_16u(const uint16_t* s, ptrdiff_t ss, uint16_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+    forRows(s, ss, d, ds, roi, nch, vekHLSToRGBRow_16u);
+}
+void vekHLSToRGBRows_16s(const int16_t* s, ptrdiff_t ss, int16_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+    forRows(s, ss, d, ds, roi, nch, vekHLSToRGBRow_16s);
+}
+void vekHLSToRGBRows_32f(const float* s, ptrdiff_t ss, float* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+    forRows(s, ss, d, ds, roi, nch, vekHLSToRGBRow_32f);
+}
+
+// --- BGR row kernels ---------------------------------------------------------------------
+
+// H, L, S in source channels 0, 1, 2 to B, G, R in destination channels 0,
+// 1, 2: blocks of 4 by path F, the rest by path G, truncated; alpha copied
+// where both operands have it.
+void hlsToBgrRow(const RowOf& src, const DstRowOf& dst, ptrdiff_t w) {
+    const ptrdiff_t nb = blockPixels(w, kBlock4);
+    for (ptrdiff_t x = 0; x < w; ++x) {
+        const ptrdiff_t i = x * src.stride, o = x * dst.stride;
+        const Px3<uint8_t> hls{{src.ch[0][i], src.ch[1][i], src.ch[2][i]}};
+        const uint8_t a = src.ch[3] != nullptr ? src.ch[3][i] : 0;
+        const Px3<uint8_t> rgb = x < nb ? integerForm<uint8_t, Store::TruncSat>(hls, pathF)
+                                        : integerForm<uint8_t, Store::TruncSat>(hls, pathG);
+        dst.ch[0][o] = rgb.c[2];
+        dst.ch[1][o] = rgb.c[1];
+        dst.ch[2][o] = rgb.c[0];
+        if (dst.ch[3] != nullptr && src.ch[3] != nullptr) dst.ch[3][o] = a;
+    }
+}
+void vekHLSToBGRRow_8u_AC4P4(const RowOf& s, const DstRowOf& d, ptrdiff_t w) { hlsToBgrRow(s, d, w); }
+void vekHLSToBGRRow_8u_AP4C4(const RowOf& s, const DstRowOf& d, ptrdiff_t w) { hlsToBgrRow(s, d, w); }
+void vekHLSToBGRRow_8u_AP4(const RowOf& s, const DstRowOf& d, ptrdiff_t w) { hlsToBgrRow(s, d, w); }
+void vekHLSToBGRRow_8u_C3P3(const RowOf& s, const DstRowOf& d, ptrdiff_t w) { hlsToBgrRow(s, d, w); }
+void vekHLSToBGRRow_8u_P3C3(const RowOf& s, const DstRowOf& d, ptrdiff_t w) { hlsToBgrRow(s, d, w); }
+void vekHLSToBGRRow_8u_P3(const RowOf& s, const DstRowOf& d, ptrdiff_t w) { hlsToBgrRow(s, d, w); }
+
+}  // namespace
+}  // namespace perceptual
+
+// --- the exported functions ----------------------------------------------------------------
+
+using perceptual::bgrChecks;
+using perceptual::bgrRows;
+using perceptual::kByteSteps;
+using perceptual::kShift1;
+using perceptual::kShift2;
+using perceptual::packedRow;
+using perceptual::planarRow;
+using perceptual::runFrame;
+
+#define VEK_HLS_INV_EXPORT(T, type, nch, layout, rule)                                                      \
+    vekStatus vekiHLSToRGB_##T##_##layout##R(const type* pSrc, int32_t srcStep, type* pDst, int32_t dstStep, \
+                                             vekiRoiSize roiSize) {                                          \
+        return runFrame(pSrc, srcStep, pDst, dstStep, roiSize, nch, rule, perceptual::vekHLSToRGBRows_##T);  \
+    }
+VEK_HLS_INV_EXPORT(8u, uint8_t, 3, C3, kByteSteps)
+VEK_HLS_INV_EXPORT(8u, uint8_t, 4, AC4, kByteSteps)
+VEK_HLS_INV_EXPORT(16u, uint16_t, 3, C3, kShift1)
+VEK_HLS_INV_EXPORT(16u, uint16_t, 4, AC4, kShift1)
+VEK_HLS_INV_EXPORT(16s, int16_t, 3, C3, kShift1)
+VEK_HLS_INV_EXPORT(16s, int16_t, 4, AC4, kShift1)
+VEK_HLS_INV_EXPORT(32f, float, 3, C3, kShift2)
+VEK_HLS_INV_EXPORT(32f, float, 4, AC4, kShift2)
+
+vekStatus vekiHLSToBGR_8u_AC4P4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[4], int32_t dstStep,
+                                 vekiRoiSize roiSize) {
+    if (const vekStatus st = bgrChecks(pSrc == nullptr || anyNull(pDst, 4), srcStep, dstStep, roiSize)) return st;
+    bgrRows(
+        roiSize, 4, 1, perceptual::vekHLSToBGRRow_8u_AC4P4, [&](ptrdiff_t y) { return packedRow(pSrc, srcStep, y, true); },
+        [&](ptrdiff_t y) { return planarRow(pDst, dstStep, y, 4); });
+    return vekStatusOk;
+}
+
+vekStatus vekiHLSToBGR_8u_AP4C4R(const uint8_t* const pSrc[4], int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                 vekiRoiSize roiSize) {
+    if (const vekStatus st = bgrChecks(pDst == nullptr || anyNull(pSrc, 4), srcStep, dstStep, roiSize)) return st;
+    bgrRows(
+        roiSize, 1, 4, perceptual::vekHLSToBGRRow_8u_AP4C4, [&](ptrdiff_t y) { return planarRow(pSrc, srcStep, y, 4); },
+        [&](ptrdiff_t y) { return packedRow(pDst, dstStep, y, true); });
+    return vekStatusOk;
+}
+
+vekStatus vekiHLSToBGR_8u_AP4R(const uint8_t* const pSrc[4], int32_t srcStep, uint8_t* const pDst[4],
+                               int32_t dstStep, vekiRoiSize roiSize) {
+    if (const vekStatus st = bgrChecks(anyNull(pSrc, 4) || anyNull(pDst, 4), srcStep, dstStep, roiSize)) return st;
+    bgrRows(
+        roiSize, 1, 1, perceptual::vekHLSToBGRRow_8u_AP4, [&](ptrdiff_t y) { return planarRow(pSrc, srcStep, y, 4); },
+        [&](ptrdiff_t y) { return planarRow(pDst, dstStep, y, 4); });
+    return vekStatusOk;
+}
+
+vekStatus vekiHLSToBGR_8u_C3P3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* const pDst[3], int32_t dstStep,
+                                vekiRoiSize roiSize) {
+    if (const vekStatus st = bgrChecks(pSrc == nullptr || anyNull(pDst, 3), srcStep, dstStep, roiSize)) return st;
+    bgrRows(
+        roiSize, 3, 1, perceptual::vekHLSToBGRRow_8u_C3P3, [&](ptrdiff_t y) { return packedRow(pSrc, srcStep, y, false); },
+        [&](ptrdiff_t y) { return planarRow(pDst, dstStep, y, 3); });
+    return vekStatusOk;
+}
+
+vekStatus vekiHLSToBGR_8u_P3C3R(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                vekiRoiSize roiSize) {
+    if (const vekStatus st = bgrChecks(pDst == nullptr || anyNull(pSrc, 3), srcStep, dstStep, roiSize)) return st;
+    bgrRows(
+        roiSize, 1, 3, perceptual::vekHLSToBGRRow_8u_P3C3, [&](ptrdiff_t y) { return planarRow(pSrc, srcStep, y, 3); },
+        [&](ptrdiff_t y) { return packedRow(pDst, dstStep, y, false); });
+    return vekStatusOk;
+}
+
+vekStatus vekiHLSToBGR_8u_P3R(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* const pDst[3], int32_t dstStep,
+                              vekiRoiSize roiSize) {
+    if (const vekStatus st = bgrChecks(anyNull(pSrc, 3) || anyNull(pDst, 3), srcStep, dstStep, roiSize)) return st;
+    bgrRows(
+        roiSize, 1, 1, perceptual::vekHLSToBGRRow_8u_P3, [&](ptrdiff_t y) { return planarRow(pSrc, srcStep, y, 3); },
+        [&](ptrdiff_t y) { return planarRow(pDst, dstStep, y, 3); });
+    return vekStatusOk;
+}
+
+}  // namespace vek

@@ -1,0 +1,227 @@
+// RGB to HSV and back, 8u and 16u, C3 and AC4.  Hue counts sextants h
+// (0 <= h < 6) scaled to the full code range; H = full reads back as 0.  The
+// 8u forward converts the first 4 * floor(w / 4) pixels of a row in blocks
+// and the rest per pixel, each form with its own operation and branch order;
+// the 16u forward has one form with exact divisions that rounds half up; both
+// inverses take blocks of 4 with fused p, q, t and an unfused per-pixel form.
+#include <algorithm>
+#include "block_rows.h"
+#include "constants.h"
+#include "frame.h"
+#include "implementations.h"
+#include "vec_perceptual.h"
+
+namespace vek {
+namespace perceptual {
+namespace {
+
+constexpr ptrdiff_t kBlock = 4;
+using namespace hsv;
+
+struct Extremes {
+    float r, g, b, mx, d;
+};
+template <class T>
+inline Extremes extremesOf(const Px3<T>& p) {
+    const float r = float(p.c[0]), g = float(p.c[1]), b = float(p.c[2]);
+    const float mx = std::max(r, std::max(g, b)), mn = std::min(r, std::min(g, b));
+    return {r, g, b, mx, mx - mn};
+}
+
+// --- RGB to HSV: per-pixel forms ------------------------------------------------
+
+// 16u: exact divisions; S and H round half up; h wraps when h + 2^-23 < 0.
+inline Px3<uint16_t> hsvOf16u(Px3<uint16_t> p) {
+    const Extremes e = extremesOf(p);
+    const uint16_t v = std::max(p.c[0], std::max(p.c[1], p.c[2]));
+    if (e.mx == 0.0f || e.d == 0.0f) return {{0, 0, v}};
+    const uint16_t s = uint16_t(cvtt(fma(e.d / e.mx, kFull16, kHalf)));
+    const float inv = 1.0f / e.d;
+    const float rr = (e.mx - e.r) * inv, gg = (e.mx - e.g) * inv, bb = (e.mx - e.b) * inv;
+    float h = e.b == e.mx ? (4.0f - rr) + gg : e.g == e.mx ? (2.0f + rr) - bb : bb - gg;
+    if (h + kWrapGuard < 0.0f) h = h + 6.0f;
+    return {{uint16_t(cvtt(((kFull16 * h) / 6.0f) + kHalf)), s, v}};
+}
+
+// 8u, the per-pixel form of the last w mod 4 pixels: rounds in the caller's
+// mode; branch B, then G, then R.
+inline Px3<uint8_t> hsvOf8uPixel(Px3<uint8_t> p) {
+    const Extremes e = extremesOf(p);
+    const uint8_t v = uint8_t(cvt(e.mx));
+    if (e.mx == 0.0f || e.d == 0.0f) return {{0, 0, v}};
+    const uint8_t s = uint8_t(cvt((rcp(e.mx) * e.d) * kFull8));
+    const float q = rcp(e.d);
+    const float rr = (e.mx - e.r) * q, gg = (e.mx - e.g) * q, bb = (e.mx - e.b) * q;
+    const float h = e.b == e.mx ? (gg - rr) + 4.0f : e.g == e.mx ? (rr - bb) + 2.0f : bb - gg;
+    float hf = h * kSextant8u;
+    if (0.0f > hf) hf = hf + kFull8;
+    return {{uint8_t(cvt(hf)), s, v}};
+}
+
+// 8u, the block form: gray and black lanes compute with mx + 255 and d + 255
+// and are then given H = S = 0; branch G (unless R ties), then B, then R.
+struct HsvBlock8u {
+    template <class L>
+    std::array<typename L::I, 3> operator()(typename L::I ri, typename L::I gi, typename L::I bi) const {
+        using F = typename L::F;
+        const F r = L::toF(ri), g = L::toF(gi), b = L::toF(bi);
+        const F mx0 = L::max(r, L::max(g, b)), mn = L::min(r, L::min(g, b));
+        const F d0 = mx0 - mn;
+        const typename L::I v = L::cvt(mx0);
+        const typename L::M gray = L::orM(L::eq(mx0, L::f(0.0f)), L::eq(d0, L::f(0.0f)));
+        const F mx = L::sel(gray, mx0 + L::f(kFull8), mx0), d = L::sel(gray, d0 + L::f(kFull8), d0);
+        const typename L::I s = L::cvt((L::rcp(mx) * d) * L::f(kFull8));
+        const F q = L::rcp(d);
+        const F dr = mx - r, dg = mx - g, db = mx - b;  // exact
+        const F hR = L::fma(db, q, L::neg(q * dg));
+        const F hG = L::fma(dr - db, q, L::f(2.0f));
+        const F hB = L::fma(L::neg(dr - dg), q, L::f(4.0f));
+        const typename L::M isG = L::andM(L::eq(g, mx), L::ne(r, mx)), isB = L::eq(b, mx);
+        const F h = L::sel(isG, hG, L::sel(isB, hB, hR));
+        const F hf0 = h * L::f(kSextant8u);
+        const F hf = L::sel(L::lt(hf0, L::f(0.0f)), L::fma(h, L::f(kSextant8u), L::f(kFull8)), hf0);
+        const typename L::I zero = L::i(0);
+        return {L::seli(gray, zero, L::clamp(L::cvt(hf), 0, 255)), L::seli(gray, zero, L::clamp(s, 0, 255)), v};
+    }
+};
+
+// --- HSV to RGB: per-pixel forms ------------------------------------------------
+
+template <class T>
+struct HsvType;
+template <>
+struct HsvType<uint8_t> {
+    static constexpr float full = kFull8, hueScale = kHueScale8, invFull = kInvFull8;
+};
+template <>
+struct HsvType<uint16_t> {
+    static constexpr float full = kFull16, hueScale = kHueScale16, invFull = kInvFull16;
+};
+
+// The six sextants' channels from V, p, q, t.
+template <class T>
+inline Px3<T> bySextant(int32_t i, T v, T p, T q, T t) {
+    switch (i) {
+        case 0: return {{v, t, p}};
+        case 1: return {{q, v, p}};
+        case 2: return {{p, v, t}};
+        case 3: return {{p, q, v}};
+        case 4: return {{t, p, v}};
+        default: return {{v, p, q}};
+    }
+}
+
+// The per-pixel form: unfused p, q, t.
+template <class T>
+inline Px3<T> rgbOfHsvPixel(Px3<T> in) {
+    using K = HsvType<T>;
+    const T hv = in.c[0], sv = in.c[1], vv = in.c[2];
+    if (sv == 0) return {{vv, vv, vv}};
+    const float hq = float(hv) == K::full ? 0.0f : float(hv);
+    const float v = float(vv);
+    const float a = hq * kInvSixty;
+    const float hh = a * K::hueScale;
+    const int32_t i = cvtt(hh);
+    const float s = float(sv) * K::invFull;
+    const float vs = v * s;
+    const float p = v - vs;
+    const float f = hh - float(i);
+    const float fv = f * vs;
+    const float q = v - fv;
+    const float t = p + fv;
+    // Every value already lies in 0..full; the low bits are stored.
+    return bySextant<T>(i, vv, T(cvt(p)), T(cvt(q)), T(cvt(t)));
+}
+
+// The block form: p, q and t with fused multiply-adds, f from the unrounded
+// a * c.  The 8u block saturates; every value already lies in 0..full.
+template <class T>
+struct HsvToRgbBlock {
+    template <class L>
+    std::array<typename L::I, 3> operator()(typename L::I hi, typename L::I si, typename L::I vi) const {
+        using K = HsvType<T>;
+        using F = typename L::F;
+        using I = typename L::I;
+        const F H = L::toF(hi), S = L::toF(si), V = L::toF(vi);
+        const F hq = L::sel(L::eq(H, L::f(K::full)), L::f(0.0f), H);
+        const F a = hq * L::f(kInvSixty);
+        const F hh = a * L::f(K::hueScale);
+        const I i = L::cvtt(hh);
+        const F s = S * L::f(K::invFull);
+        const F vs = V * s;
+        const F p = L::fma(L::neg(s), V, V);
+        const F f = L::fma(a, L::f(K::hueScale), L::neg(L::toF(i)));
+        const F q = L::fma(L::neg(f), vs, V);
+        const F t = L::fma(f, vs, p);
+        auto code = [](F x) {
+            const I n = L::cvt(x);
+            if constexpr (sizeof(T) == 1) return L::clamp(n, 0, 255);
+            return n;
+        };
+        const I P = code(p), Q = code(q), Tt = code(t);
+        auto is = [&](int k) { return L::eqi(i, L::i(k)); };
+        // The sextant table: 0 (V, t, p), 1 (q, V, p), 2 (p, V, t), 3 (p, q, V),
+        // 4 (t, p, V), 5 (V, p, q).
+        const I r = L::seli(is(1), Q, L::seli(L::orM(is(2), is(3)), P, L::seli(is(4), Tt, vi)));
+        const I g = L::seli(is(0), Tt, L::seli(L::orM(is(1), is(2)), vi, L::seli(is(3), Q, P)));
+        const I b = L::seli(L::orM(is(0), is(1)), P, L::seli(is(2), Tt, L::seli(L::orM(is(3), is(4)), vi, Q)));
+        const typename L::M gray = L::eq(S, L::f(0.0f));
+        return {L::seli(gray, vi, r), L::seli(gray, vi, g), L::seli(gray, vi, b)};
+    }
+};
+
+// --- row kernels ----------------------------------------------------------------
+
+void vekRGBToHSVRow_8u(const uint8_t* src, uint8_t* dst, ptrdiff_t w, int nch) {
+    rowOfForms(src, dst, w, nch, kBlock, HsvBlock8u{}, hsvOf8uPixel);
+}
+void vekRGBToHSVRow_16u(const uint16_t* src, uint16_t* dst, ptrdiff_t w, int nch) {
+    pixelsByForm(src, dst, w, nch, w, hsvOf16u, hsvOf16u);
+}
+void vekHSVToRGBRow_8u(const uint8_t* src, uint8_t* dst, ptrdiff_t w, int nch) {
+    rowOfForms(src, dst, w, nch, kBlock, HsvToRgbBlock<uint8_t>{}, rgbOfHsvPixel<uint8_t>);
+}
+void vekHSVToRGBRow_16u(const uint16_t* src, uint16_t* dst, ptrdiff_t w, int nch) {
+    rowOfForms(src, dst, w, nch, kBlock, HsvToRgbBlock<uint16_t>{}, rgbOfHsvPixel<uint16_t>);
+}
+
+// --- row loops ------------------------------------------------------------------
+
+void vekRGBToHSVRows_8u(const uint8_t* s, ptrdiff_t ss, uint8_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+    forRows(s, ss, d, ds, roi, nch, vekRGBToHSVRow_8u);
+}
+void vekRGBToHSVRows_16u(const uint16_t* s, ptrdiff_t ss, uint16_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+    forRows(s, ss, d, ds, roi, nch, vekRGBToHSVRow_16u);
+}
+void vekHSVToRGBRows_8u(const uint8_t* s, ptrdiff_t ss, uint8_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+    forRows(s, ss, d, ds, roi, nch, vekHSVToRGBRow_8u);
+}
+void vekHSVToRGBRows_16u(const uint16_t* s, ptrdiff_t ss, uint16_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+    forRows(s, ss, d, ds, roi, nch, vekHSVToRGBRow_16u);
+}
+
+}  // namespace
+}  // namespace perceptual
+
+// --- the exported functions -------------------------------------------------------
+
+using perceptual::kByteSteps;
+using perceptual::kShift1;
+using perceptual::runFrame;
+
+#define VEK_HSV_EXPORT(dir, T, type, nch, layout, rule)                                                   \
+    vekStatus veki##dir##_##T##_##layout##R(const type* pSrc, int32_t srcStep, type* pDst, int32_t dstStep, \
+                                            vekiRoiSize roiSize) {                                          \
+        return runFrame(pSrc, srcStep, pDst, dstStep, roiSize, nch, rule, perceptual::vek##dir##Rows_##T);  \
+    }
+
+VEK_HSV_EXPORT(RGBToHSV, 8u, uint8_t, 3, C3, kByteSteps)
+VEK_HSV_EXPORT(RGBToHSV, 8u, uint8_t, 4, AC4, kByteSteps)
+VEK_HSV_EXPORT(RGBToHSV, 16u, uint16_t, 3, C3, kShift1)
+VEK_HSV_EXPORT(RGBToHSV, 16u, uint16_t, 4, AC4, kShift1)
+VEK_HSV_EXPORT(HSVToRGB, 8u, uint8_t, 3, C3, kByteSteps)
+VEK_HSV_EXPORT(HSVToRGB, 8u, uint8_t, 4, AC4, kByteSteps)
+VEK_HSV_EXPORT(HSVToRGB, 16u, uint16_t, 3, C3, kShift1)
+VEK_HSV_EXPORT(HSVToRGB, 16u, uint16_t, 4, AC4, kShift1)
+
+}  // namespace vek

@@ -1,0 +1,379 @@
+// RGB and BGR to CIE LUV: XYZ by the forward matrix, L from Y by the
+// lightness function with the cube root by table and series, u and v from
+// u' = 4X / den and v' = 9Y / den (den = X + 15Y + 3Z) against the white
+// point, then the integer encodings.  Each kernel's two parts are one row of
+// this table:
+//
+//   kernel        block   series  block guard   index (block / per pixel)     per-pixel den, its test
+//   float C3      8       8       den <= 0: +3  trunc(Y 127.998), both        (3Z + 15Y) + X, Z = 0
+//   float AC4     4       8       den = 0: +3   trunc(Y 128), both            fma(3, Z, fma(15, Y, X)), Z = 0
+//   16-bit        4       6       den = 0: +3   trunc(Y16) >> 9 / rne >> 9    (3Z + 15Y) + X, den = 0
+//   16u AC4       4       6       den = 0: +3   trunc(Y16) >> 9, both         (3Z + 15Y) + X, den = 0
+//   8u C3         8       4       den <= 0: +3  trunc(Y 127.998), both        (3Z + 15Y) + X, Z = 0
+//   8u AC4        -       4       -             trunc(Y 127.998)              (3Z + 15Y) + X, Z = 0
+//
+// Blocks use the fused order, fused series and a fused Newton step on the
+// reciprocal; the per-pixel part the separate order, the left-to-right
+// series and an unfused Newton step.  16-bit blocks encode L by trunc, the
+// per-pixel parts by rne (16u AC4: trunc throughout).
+#include <algorithm>
+
+#include "block_rows.h"
+#include "constants.h"
+#include "cube_root.h"
+#include "frame.h"
+#include "implementations.h"
+#include "vec_perceptual.h"
+#include "xyz_matrices.h"
+
+namespace vek {
+namespace perceptual {
+namespace {
+
+using namespace luv;
+using lab::kBreak;
+using lab::kK1;
+using lab::kK2;
+using lab::kK3;
+using lab::kK4;
+using lab::kK5;
+using lab::kK6;
+using lab::kK7A;
+using lab::kK8A;
+using lab::kLinearL;
+using lab::kSeedScale;
+
+enum class Kernel { FloatC3, FloatAC4, Bits16, Bits16uAC4, Bits8 };
+
+struct Variant {
+    int terms;            // series terms after the 1
+    bool wide;            // 16-bit: Y on the 0..65535 scale
+    bool blockGuardLE;    // block guard den <= 0 (else den = 0)
+    bool blockDen16;      // block den fma(Z, 3, fma(Y, 15, X)) (else fma(Y, 15, fma(Z, 3, X)))
+    bool indexBy128;      // float AC4: trunc(Y 128)
+    bool pixelIndexRne;   // 16-bit per-pixel index by rne
+    bool pixelDenFused;   // float AC4 per-pixel den
+    bool pixelTestDen;    // per-pixel zero test on den (else on Z)
+    bool pixelTrunc;      // 16u AC4 per-pixel encoding by trunc
+    float indexTop;       // the largest index: 127 (128 pairs) or 128 (129 pairs)
+};
+
+constexpr Variant variantOf(Kernel k) {
+    switch (k) {
+        case Kernel::FloatC3: return {8, false, true, false, false, false, false, false, false, 128.0f};
+        case Kernel::FloatAC4: return {8, false, false, false, true, false, true, false, false, 128.0f};
+        case Kernel::Bits16: return {6, true, false, true, false, true, false, true, false, 128.0f};
+        case Kernel::Bits16uAC4: return {6, true, false, true, false, false, false, true, true, 128.0f};
+        default: return {4, false, true, false, false, false, false, false, false, 127.0f};
+    }
+}
+
+inline CubeRootSeed seedOf(const Variant& v, int32_t i) {
+    return v.indexTop == 127.0f ? vekCubeRootSeeds[i] : vekCubeRootSeeds129.pair[i];
+}
+
+// The table index of Y (0..1; y16 on the 0..65535 scale for 16-bit): the
+// value clamped to the table before its conversion, NaN giving 0.
+template <bool Block>
+inline int32_t indexOf(const Variant& v, float y, float y16) {
+    if (v.wide) {
+        const float c = vmin(vmax(y16, 0.0f), v.indexTop * 512.0f);
+        return (Block || !v.pixelIndexRne ? cvtt(c) : cvt(c)) >> 9;
+    }
+    const float p = y * (v.indexBy128 ? 128.0f : kSeedScale);
+    return cvtt(vmin(vmax(p, 0.0f), v.indexTop));
+}
+
+// The cube root of y from its seed.
+template <bool Block>
+inline float cubeRootOf(const Variant& v, float y, CubeRootSeed s) {
+    if constexpr (Block) {
+        const float d = fma(-(s.c * s.c), s.c, y);
+        const float w = s.r * d;
+        if (v.terms == 8) {
+            const float w2 = w * w, w3 = w * w2, w4 = w * w3, w5 = w * w4, w6 = w * w5, w7 = w * w6, w8 = w * w7;
+            const float A = fma(w, kK1, w3 * lab::kK3), B = fma(w2, kK2, w4 * kK4);
+            const float C = fma(w5, kK5, fma(w7, kK7A, 1.0f)), D = fma(w6, kK6, w8 * kK8A);
+            return s.c * ((C - D) + (A - B));
+        }
+        if (v.terms == 6) {
+            const float w2 = w * w, w3 = w * w2, w4 = w * w3, w5 = w * w4, w6 = w * w5;
+            const float P = fma(w, kK1, fma(w3, kK3, w5 * kK5));
+            const float Q = fma(w2, kK2, fma(w4, kK4, fma(w6, kK6, -1.0f)));
+            return s.c * (P - Q);
+        }
+        const float h1 = fma(kK4, w, -kK3), h2 = fma(w, h1, kK2), h3 = fma(w, h2, -kK1), h4 = fma(w, h3, -1.0f);
+        return -(h4 * s.c);
+    } else {
+        const float d = y - (s.c * s.c) * s.c;
+        const float w = d * s.r;
+        const float k[8] = {kK1, kK2, kK3, kK4, kK5, kK6, kK7A, kK8A};
+        float S = 1.0f, p = w;
+        for (int n = 0; n < v.terms; ++n) {
+            if (n > 0) p = p * w;
+            S = (n % 2 == 0) ? S + p * k[n] : S - p * k[n];
+        }
+        return S * s.c;
+    }
+}
+
+// L, and u + 134 and v + 140 (ints) or u and v (float).
+struct LuvValues {
+    float L, u, v;
+};
+
+template <bool Block>
+inline LuvValues luvOf(const Variant& var, Px3<float> rgb, bool offsets) {
+    const Px3<float> xyz = product<Block>(vekRGBToXYZMatrix, rgb);
+    const float X = xyz.c[0], Y = xyz.c[1], Z = xyz.c[2];
+    const float y = var.wide ? Y * kInv65535 : Y;  // Y on 0..1
+    const bool linear = var.wide ? Y <= kBreak16 : Y <= kBreak;
+    const float cbrt = cubeRootOf<Block>(var, y, seedOf(var, indexOf<Block>(var, y, Y)));
+    float L;
+    if constexpr (Block)
+        L = linear ? kLinearL * y : fma(cbrt, 116.0f, -16.0f);
+    else
+        L = linear ? kLinearL * y : (cbrt * 116.0f) - 16.0f;
+    const float L13 = 13.0f * L;
+    if constexpr (Block) {
+        float den = var.blockDen16 ? fma(Z, 3.0f, fma(Y, 15.0f, X)) : fma(Y, 15.0f, fma(Z, 3.0f, X));
+        if (var.blockGuardLE ? den <= 0.0f : den == 0.0f) den = den + 3.0f;
+        const float r = rcp(den);
+        const float r1 = fma(-r, fma(r, den, -1.0f), r);
+        const float a = fma(4.0f * X, r1, -kUn), b = fma(9.0f * Y, r1, -kVn);
+        if (offsets) return {L, fma(L13, a, 134.0f), fma(L13, b, 140.0f)};
+        return {L, L13 * a, L13 * b};
+    } else {
+        const float den = var.pixelDenFused ? fma(3.0f, Z, fma(15.0f, Y, X)) : (3.0f * Z + 15.0f * Y) + X;
+        float up = 0.0f, vp = 0.0f;
+        if (!(var.pixelTestDen ? den == 0.0f : Z == 0.0f)) {
+            const float r = rcp(den);
+            const float r1 = (r + r) - (den * r) * r;
+            up = (4.0f * X) * r1;
+            vp = (9.0f * Y) * r1;
+        }
+        const float u = (up - kUn) * L13, v = (vp - kVn) * L13;
+        if (offsets) return {L, u + 134.0f, v + 140.0f};
+        return {L, u, v};
+    }
+}
+
+// --- per type -------------------------------------------------------------------------
+
+template <Kernel K, bool Block, bool Bgr = false>
+inline Px3<float> luvOf32f(Px3<float> p) {
+    if constexpr (Bgr) p = {{p.c[2], p.c[1], p.c[0]}};
+    const LuvValues r = luvOf<Block>(variantOf(K), p, false);
+    return {{r.L, r.u, r.v}};
+}
+
+template <bool Block, bool Bgr = false>
+inline Px3<uint8_t> luvOf8u(Px3<uint8_t> p) {
+    if constexpr (Bgr) p = {{p.c[2], p.c[1], p.c[0]}};
+    const LuvValues r =
+        luvOf<Block>(variantOf(Kernel::Bits8), {{p.c[0] * kInv255, p.c[1] * kInv255, p.c[2] * kInv255}}, true);
+    auto code = [](float x) { return uint8_t(std::clamp(cvt(x), 0, 255)); };
+    return {{code(r.L * kL8), code(r.u * kU8), code(r.v * kV8)}};
+}
+
+// The float block forms for any lanes (the steps of luvOf32f<K, true>): C3
+// (index Y x 127.998, guard den <= 0) and AC4 (index Y x 128, guard den = 0),
+// the eight-term series from gathered pairs of the 129-pair table.
+template <bool AC4, bool Bgr>
+struct LuvBlock32f {
+    template <class L>
+    std::array<typename L::F, 3> operator()(typename L::F s0, typename L::F s1, typename L::F s2) const {
+        using F = typename L::F;
+        const F rgb[3] = {Bgr ? s2 : s0, s1, Bgr ? s0 : s2};
+        F xyz[3];
+        for (int k = 0; k < 3; ++k) {
+            const float* m = vekRGBToXYZMatrix.m[k];
+            xyz[k] = L::fma(L::f(m[2]), rgb[2], L::fma(L::f(m[0]), rgb[0], L::f(m[1]) * rgb[1]));
+        }
+        const F X = xyz[0], Y = xyz[1], Z = xyz[2];
+        const F p = Y * L::f(AC4 ? 128.0f : kSeedScale);
+        const typename L::I i = L::cvtt(L::min(L::max(p, L::f(0.0f)), L::f(128.0f)));
+        const F c = L::template gather<8>(&vekCubeRootSeeds129.pair[0].c, i);
+        const F r = L::template gather<8>(&vekCubeRootSeeds129.pair[0].r, i);
+        const F d = L::fma(L::neg(c * c), c, Y);
+        const F w = r * d;
+        const F w2 = w * w, w3 = w * w2, w4 = w * w3, w5 = w * w4, w6 = w * w5, w7 = w * w6, w8 = w * w7;
+        const F A = L::fma(w, L::f(kK1), w3 * L::f(lab::kK3)), B = L::fma(w2, L::f(kK2), w4 * L::f(kK4));
+        const F C = L::fma(w5, L::f(kK5), L::fma(w7, L::f(kK7A), L::f(1.0f)));
+        const F D = L::fma(w6, L::f(kK6), w8 * L::f(kK8A));
+        const F cbrt = c * ((C - D) + (A - B));
+        const F Lv = L::sel(L::le(Y, L::f(kBreak)), L::f(kLinearL) * Y, L::fma(cbrt, L::f(116.0f), L::f(-16.0f)));
+        const F L13 = L::f(13.0f) * Lv;
+        F den = L::fma(Y, L::f(15.0f), L::fma(Z, L::f(3.0f), X));
+        den = L::sel(AC4 ? L::eq(den, L::f(0.0f)) : L::le(den, L::f(0.0f)), den + L::f(3.0f), den);
+        const F q = L::rcp(den);
+        const F q1 = L::fma(L::neg(q), L::fma(q, den, L::f(-1.0f)), q);
+        const F a = L::fma(L::f(4.0f) * X, q1, L::f(-kUn)), b = L::fma(L::f(9.0f) * Y, q1, L::f(-kVn));
+        return {Lv, L13 * a, L13 * b};
+    }
+};
+
+// The 8u C3 block form for any lanes (the same steps as luvOf8u<true>).
+template <bool Bgr>
+struct LuvBlock8u {
+    template <class L>
+    std::array<typename L::I, 3> operator()(typename L::I a, typename L::I b, typename L::I c) const {
+        using F = typename L::F;
+        const F s0 = L::toF(a) * L::f(kInv255), s1 = L::toF(b) * L::f(kInv255), s2 = L::toF(c) * L::f(kInv255);
+        const F rgb[3] = {Bgr ? s2 : s0, s1, Bgr ? s0 : s2};
+        F xyz[3];
+        for (int k = 0; k < 3; ++k) {
+            const float* m = vekRGBToXYZMatrix.m[k];
+            xyz[k] = L::fma(L::f(m[2]), rgb[2], L::fma(L::f(m[0]), rgb[0], L::f(m[1]) * rgb[1]));
+        }
+        const F X = xyz[0], Y = xyz[1], Z = xyz[2];
+        const typename L::I i = L::cvtt(L::min(L::max(Y * L::f(kSeedScale), L::f(0.0f)), L::f(127.0f)));
+        const F sc = L::template gather<8>(&vekCubeRootSeeds[0].c, i), sr = L::template gather<8>(&vekCubeRootSeeds[0].r, i);
+        const F d = L::fma(L::neg(sc * sc), sc, Y);
+        const F w = sr * d;
+        const F h1 = L::fma(L::f(kK4), w, L::f(-kK3)), h2 = L::fma(w, h1, L::f(kK2));
+        const F h3 = L::fma(w, h2, L::f(-kK1)), h4 = L::fma(w, h3, L::f(-1.0f));
+        const F cbrt = L::neg(h4 * sc);
+        const F Lv = L::sel(L::le(Y, L::f(kBreak)), L::f(kLinearL) * Y, L::fma(cbrt, L::f(116.0f), L::f(-16.0f)));
+        const F L13 = L::f(13.0f) * Lv;
+        F den = L::fma(Y, L::f(15.0f), L::fma(Z, L::f(3.0f), X));
+        den = L::sel(L::le(den, L::f(0.0f)), den + L::f(3.0f), den);
+        const F r = L::rcp(den);
+        const F r1 = L::fma(L::neg(r), L::fma(r, den, L::f(-1.0f)), r);
+        const F ca = L::fma(L::f(4.0f) * X, r1, L::f(-kUn)), cb = L::fma(L::f(9.0f) * Y, r1, L::f(-kVn));
+        const F up = L::fma(L13, ca, L::f(134.0f)), vp = L::fma(L13, cb, L::f(140.0f));
+        return {L::clamp(L::cvt(Lv * L::f(kL8)), 0, 255), L::clamp(L::cvt(up * L::f(kU8)), 0, 255),
+                L::clamp(L::cvt(vp * L::f(kV8)), 0, 255)};
+    }
+};
+
+template <class T, Kernel K, bool Block>
+inline Px3<T> luvOf16(Px3<T> p) {
+    auto in = [](T s) {
+        if constexpr (std::is_signed_v<T>) return float(int32_t(s) + 32768);
+        return float(s);
+    };
+    const LuvValues r = luvOf<Block>(variantOf(K), {{in(p.c[0]), in(p.c[1]), in(p.c[2])}}, true);
+    auto out = [](int32_t c) {
+        const int32_t u = std::clamp(c, 0, 65535);
+        if constexpr (std::is_signed_v<T>) return T(u - 32768);
+        return T(u);
+    };
+    if constexpr (Block)
+        return {{out(cvtt(r.L * kL16)), out(cvt(r.u * kU16)), out(cvt(fma(r.v, kV16, 0.5f)))}};
+    else if (variantOf(K).pixelTrunc)
+        return {{out(cvtt(r.L * kL16)), out(cvtt(r.u * kU16)), out(cvtt(r.v * kV16 + 0.5f))}};
+    else
+        return {{out(cvt(r.L * kL16)), out(cvt(r.u * kU16)), out(cvt(r.v * kV16 + 0.5f))}};
+}
+
+// --- row kernels ------------------------------------------------------------------------
+
+void vekRGBToLUVRow_32f(const float* s, float* d, ptrdiff_t w) {
+    floatRowOfForms<3>(s, d, w, 8, LuvBlock32f<false, false>{}, luvOf32f<Kernel::FloatC3, false>);
+}
+void vekBGRToLUVRow_32f(const float* s, float* d, ptrdiff_t w) {
+    floatRowOfForms<3>(s, d, w, 8, LuvBlock32f<false, true>{}, luvOf32f<Kernel::FloatC3, false, true>);
+}
+void vekRGBToLUVRow_32f_AC4(const float* s, float* d, ptrdiff_t w) {
+    floatRowOfForms<4>(s, d, w, 4, LuvBlock32f<true, false>{}, luvOf32f<Kernel::FloatAC4, false>);
+}
+
+// Byte steps added exactly, 64-bit offsets.
+void vekRGBToLUVRows_32f(const float* src, int32_t srcStep, float* dst, int32_t dstStep, vekiRoiSize roi, int nch,
+                         int bgrOrder) {
+    auto row = nch == 4 ? vekRGBToLUVRow_32f_AC4 : bgrOrder != 0 ? vekBGRToLUVRow_32f : vekRGBToLUVRow_32f;
+    forEachRow(roi.height, [&](ptrdiff_t y) { row(rowPtr(src, srcStep, y), rowPtr(dst, dstStep, y), roi.width); });
+}
+
+template <class T>
+void rgbToLuv16(const T* src, T* dst, ptrdiff_t w, int nch, bool trunc16uAC4) {
+    if (trunc16uAC4)
+        pixelsByForm<4>(src, dst, w, 4, luvOf16<T, Kernel::Bits16uAC4, true>, luvOf16<T, Kernel::Bits16uAC4, false>);
+    else if (nch == 4)
+        pixelsByForm<4>(src, dst, w, 4, luvOf16<T, Kernel::Bits16, true>, luvOf16<T, Kernel::Bits16, false>);
+    else
+        pixelsByForm<3>(src, dst, w, 4, luvOf16<T, Kernel::Bits16, true>, luvOf16<T, Kernel::Bits16, false>);
+}
+// One row routine serves both layouts; the 16u AC4 per-pixel part truncates.
+void vekRGBToLUVRow_16u(const uint16_t* s, uint16_t* d, ptrdiff_t w, int nch) { rgbToLuv16(s, d, w, nch, nch == 4); }
+void vekRGBToLUVRow_16s(const int16_t* s, int16_t* d, ptrdiff_t w, int nch) { rgbToLuv16(s, d, w, nch, false); }
+
+void vekRGBToLUVRows_16u(const uint16_t* s, ptrdiff_t ss, uint16_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+    forRows(s, ss, d, ds, roi, nch, vekRGBToLUVRow_16u);
+}
+void vekRGBToLUVRows_16s(const int16_t* s, ptrdiff_t ss, int16_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+    forRows(s, ss, d, ds, roi, nch, vekRGBToLUVRow_16s);
+}
+
+// The 8u functions loop over their rows themselves; AC4 has no block part.
+template <class Row>
+void rows8u(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep, vekiRoiSize roi, Row row) {
+    forEachRow(roi.height, [&](ptrdiff_t y) { row(rowPtr(src, srcStep, y), rowPtr(dst, dstStep, y), ptrdiff_t(roi.width)); });
+}
+void rgbToLuv8uC3(const uint8_t* s, uint8_t* d, ptrdiff_t w) { rowOfForms<3>(s, d, w, 8, LuvBlock8u<false>{}, luvOf8u<false>); }
+void bgrToLuv8uC3(const uint8_t* s, uint8_t* d, ptrdiff_t w) {
+    rowOfForms<3>(s, d, w, 8, LuvBlock8u<true>{}, luvOf8u<false, true>);
+}
+void rgbToLuv8uAC4(const uint8_t* s, uint8_t* d, ptrdiff_t w) { pixelsByForm<4>(s, d, w, w + 1, luvOf8u<false>, luvOf8u<false>); }
+
+}  // namespace
+}  // namespace perceptual
+
+using perceptual::frameChecks;
+
+vekStatus vekiRGBToLUV_32f_C3R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep, vekiRoiSize roiSize) {
+    if (const vekStatus st = frameChecks(pSrc, pDst, roiSize)) return st;
+    perceptual::vekRGBToLUVRows_32f(pSrc, srcStep, pDst, dstStep, roiSize, 3, 0);
+    return vekStatusOk;
+}
+vekStatus vekiBGRToLUV_32f_C3R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep, vekiRoiSize roiSize) {
+    if (const vekStatus st = frameChecks(pSrc, pDst, roiSize)) return st;
+    perceptual::vekRGBToLUVRows_32f(pSrc, srcStep, pDst, dstStep, roiSize, 3, 1);
+    return vekStatusOk;
+}
+vekStatus vekiRGBToLUV_32f_AC4R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep, vekiRoiSize roiSize) {
+    if (const vekStatus st = frameChecks(pSrc, pDst, roiSize)) return st;
+    perceptual::vekRGBToLUVRows_32f(pSrc, srcStep, pDst, dstStep, roiSize, 4, 0);
+    return vekStatusOk;
+}
+vekStatus vekiRGBToLUV_16u_C3R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+                               vekiRoiSize roiSize) {
+    return perceptual::runFrame(pSrc, srcStep, pDst, dstStep, roiSize, 3, perceptual::kShift1,
+                                perceptual::vekRGBToLUVRows_16u);
+}
+vekStatus vekiRGBToLUV_16u_AC4R(const uint16_t* pSrc, int32_t srcStep, uint16_t* pDst, int32_t dstStep,
+                                vekiRoiSize roiSize) {
+    return perceptual::runFrame(pSrc, srcStep, pDst, dstStep, roiSize, 4, perceptual::kShift1,
+                                perceptual::vekRGBToLUVRows_16u);
+}
+vekStatus vekiRGBToLUV_16s_C3R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep,
+                               vekiRoiSize roiSize) {
+    return perceptual::runFrame(pSrc, srcStep, pDst, dstStep, roiSize, 3, perceptual::kShift1,
+                                perceptual::vekRGBToLUVRows_16s);
+}
+vekStatus vekiRGBToLUV_16s_AC4R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst, int32_t dstStep,
+                                vekiRoiSize roiSize) {
+    return perceptual::runFrame(pSrc, srcStep, pDst, dstStep, roiSize, 4, perceptual::kShift1,
+                                perceptual::vekRGBToLUVRows_16s);
+}
+vekStatus vekiRGBToLUV_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                              vekiRoiSize roiSize) {
+    if (const vekStatus st = frameChecks(pSrc, pDst, roiSize)) return st;
+    perceptual::rows8u(pSrc, srcStep, pDst, dstStep, roiSize, perceptual::rgbToLuv8uC3);
+    return vekStatusOk;
+}
+vekStatus vekiRGBToLUV_8u_AC4R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                               vekiRoiSize roiSize) {
+    if (const vekStatus st = frameChecks(pSrc, pDst, roiSize)) return st;
+    perceptual::rows8u(pSrc, srcStep, pDst, dstStep, roiSize, perceptual::rgbToLuv8uAC4);
+    return vekStatusOk;
+}
+vekStatus vekiBGRToLUV_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                              vekiRoiSize roiSize) {
+    if (const vekStatus st = frameChecks(pSrc, pDst, roiSize)) return st;
+    perceptual::rows8u(pSrc, srcStep, pDst, dstStep, roiSize, perceptual::bgrToLuv8uC3);
+    return vekStatusOk;
+}
+
+}  // namespace vek
