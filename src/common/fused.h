@@ -42,6 +42,8 @@ inline float softFmaf(float a, float b, float c) {
     return static_cast<float>(result);
 }
 
+inline double fusedMulAdd(double a, double b, double c) { return std::fma(a, b, c); }
+
 inline float fusedMulAdd(float a, float b, float c) {
 #if defined(_WIN32) && !defined(__FMA__)
     return softFmaf(a, b, c);

@@ -24,6 +24,7 @@
 #include "tone/float_vec.h"
 #include "tone_support.h"
 #include "vekdx.h"
+#include "fused.h"
 
 namespace {
 
@@ -110,10 +111,10 @@ float refValue(const FloatGammaFn& f, float x, float vMin, float vMax, bool fuse
         const float t = wide ? float(double(d) * invD) : d * inv;
         const bool linear = wide ? double(d) * invD < double(0.018f) : d * inv < 0.018f;
         const float p = pw(t, kFwdE);
-        y = linear ? 4.5f * d : r * (fused ? std::fma(1.099f, p, -0.099f) : 1.099f * p - 0.099f);
+        y = linear ? 4.5f * d : r * (fused ? vek::fusedMulAdd(1.099f, p, -0.099f) : 1.099f * p - 0.099f);
     } else {
-        const float u = wide ? float(double(1 / 1.099f) * std::fma(double(d), invD, double(0.099f)))
-                             : (1 / 1.099f) * std::fma(d, inv, 0.099f);
+        const float u = wide ? float(double(1 / 1.099f) * vek::fusedMulAdd(double(d), invD, double(0.099f)))
+                             : (1 / 1.099f) * vek::fusedMulAdd(d, inv, 0.099f);
         const float p = pw(u, kInvE);
         const bool linear = wide ? double(d) * invD < double(0.0812f) : d * inv < 0.0812f;
         y = linear ? d * (1 / 4.5f) : r * p;

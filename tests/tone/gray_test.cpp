@@ -22,6 +22,7 @@
 #include "image.h"
 #include "tone_support.h"
 #include "vekdx.h"
+#include "fused.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ const float kW32[3] = {0.299f, 0.587f, 0.114f};  // the nearest floats: 0x3E9916
 const double kW64[3] = {double(0.299f), double(0.587f), double(0.114f)};
 
 int q15(float w, bool wide) {
-    const double v = wide ? std::fma(double(w), 32768.0, 0.5) : double(std::fma(w, 32768.0f, 0.5f));
+    const double v = wide ? vek::fusedMulAdd(double(w), 32768.0, 0.5) : double(vek::fusedMulAdd(w, 32768.0f, 0.5f));
     if (std::isnan(v) || v < 0) return 0;
     return v > 65535 ? 65535 : int(v);
 }
@@ -124,8 +125,8 @@ uint64_t expected(const GrayFn& f, const void* src, ptrdiff_t x, int width, cons
     }
     case Ty::u16: {
         const float* w = coeffs ? static_cast<const float*>(coeffs) : kW32;
-        const float y = std::fma(w[2], float(ld<uint16_t>(src, i + 2)),
-                                 std::fma(w[0], float(ld<uint16_t>(src, i)), w[1] * float(ld<uint16_t>(src, i + 1))));
+        const float y = vek::fusedMulAdd(w[2], float(ld<uint16_t>(src, i + 2)),
+                                 vek::fusedMulAdd(w[0], float(ld<uint16_t>(src, i)), w[1] * float(ld<uint16_t>(src, i + 1))));
         const uint16_t v = uint16_t(roundSat(y, 0, 65535));
         std::memcpy(&out, &v, 2);
         break;
@@ -135,7 +136,7 @@ uint64_t expected(const GrayFn& f, const void* src, ptrdiff_t x, int width, cons
         float c[3];
         for (int k = 0; k < 3; ++k) c[k] = float(ld<int16_t>(src, i + k) + 32768);
         const bool block = x < width / 4 * 4;
-        const float y = block ? std::fma(w[2], c[2], std::fma(w[0], c[0], w[1] * c[1]))
+        const float y = block ? vek::fusedMulAdd(w[2], c[2], vek::fusedMulAdd(w[0], c[0], w[1] * c[1]))
                               : (w[0] * c[0] + w[1] * c[1]) + w[2] * c[2];
         const int16_t v = int16_t(roundSat(y, 0, 65535) - 32768);
         std::memcpy(&out, &v, 2);
@@ -144,7 +145,7 @@ uint64_t expected(const GrayFn& f, const void* src, ptrdiff_t x, int width, cons
     case Ty::f32: {
         const float* w = coeffs ? static_cast<const float*>(coeffs) : kW32;
         const float y =
-            std::fma(w[2], ld<float>(src, i + 2), std::fma(w[0], ld<float>(src, i), w[1] * ld<float>(src, i + 1)));
+            vek::fusedMulAdd(w[2], ld<float>(src, i + 2), vek::fusedMulAdd(w[0], ld<float>(src, i), w[1] * ld<float>(src, i + 1)));
         std::memcpy(&out, &y, 4);
         break;
     }
@@ -160,8 +161,8 @@ uint64_t expected(const GrayFn& f, const void* src, ptrdiff_t x, int width, cons
             const ptrdiff_t k = x - start;
             swapped = k >= 0 && k < (width - start) / 4 * 4 && (k % 2) == 1;
         }
-        const double y = swapped ? std::fma(w[0], c0, std::fma(w[2], c2, w[1] * c1))
-                                 : std::fma(w[2], c2, std::fma(w[0], c0, w[1] * c1));
+        const double y = swapped ? vek::fusedMulAdd(w[0], c0, vek::fusedMulAdd(w[2], c2, w[1] * c1))
+                                 : vek::fusedMulAdd(w[2], c2, vek::fusedMulAdd(w[0], c0, w[1] * c1));
         std::memcpy(&out, &y, 8);
         break;
     }
@@ -375,8 +376,8 @@ TEST(Gray, Dest64fAlignment) {
                 const uint64_t want = expected(f, srcStore.data(), x, width, dst, nullptr);
                 EXPECT_EQ(ld<uint64_t>(dst, x), want) << "offset " << off << " width " << width << " column " << x;
                 const double* s = srcStore.data() + x * 3;
-                differing += std::fma(kW64[0], s[0], std::fma(kW64[2], s[2], kW64[1] * s[1])) !=
-                             std::fma(kW64[2], s[2], std::fma(kW64[0], s[0], kW64[1] * s[1]));
+                differing += vek::fusedMulAdd(kW64[0], s[0], vek::fusedMulAdd(kW64[2], s[2], kW64[1] * s[1])) !=
+                             vek::fusedMulAdd(kW64[2], s[2], vek::fusedMulAdd(kW64[0], s[0], kW64[1] * s[1]));
             }
         }
     }

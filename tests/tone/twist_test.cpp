@@ -21,6 +21,7 @@
 #include "tone/twist.h"
 #include "tone_support.h"
 #include "vekdx.h"
+#include "fused.h"
 
 namespace {
 
@@ -425,7 +426,7 @@ TEST(Twist, Float32C3Paths) {
 }
 
 float ref4x4(const float t[4][4], int i, const float* c) {
-    return std::fma(c[3], t[i][3], std::fma(c[2], t[i][2], std::fma(c[0], t[i][0], c[1] * t[i][1])));
+    return vek::fusedMulAdd(c[3], t[i][3], vek::fusedMulAdd(c[2], t[i][2], vek::fusedMulAdd(c[0], t[i][0], c[1] * t[i][1])));
 }
 
 TEST(Twist, Float32C4Paths) {
