@@ -97,8 +97,8 @@ inline ycbcr::Vec3 vecBlockFormB(const ycbcr::Vec3& p) {
 // The first 16 * floor(w / 16) pixels take block form A, the last w mod 16
 // the scalar form.
 template <class Src, class Dst>
-void rowFormA(Src s, Dst d, int w) {
-    const int nb = w - w % 16;
+void rowFormA(Src s, Dst d, ptrdiff_t w) {
+    const ptrdiff_t nb = w - w % 16;
     ptrdiff_t i = 0;
 #if VEK_AVX512
     ycbcr::vecBlocks(s, d, nb, [](const ycbcr::Vec3& p) { return vecBlockFormA(p); });
@@ -110,8 +110,8 @@ void rowFormA(Src s, Dst d, int w) {
 
 // The first 8 * floor(w / 8) pixels take block form B, the last w mod 8 the
 // scalar form.
-void rowFormB(ycbcr::SrcP3 s, ycbcr::DstP3 d, int w) {
-    const int nb = w - w % 8;
+void rowFormB(ycbcr::SrcP3 s, ycbcr::DstP3 d, ptrdiff_t w) {
+    const ptrdiff_t nb = w - w % 8;
     ptrdiff_t i = 0;
 #if VEK_AVX512
     ycbcr::vecBlocks(s, d, nb, [](const ycbcr::Vec3& p) { return vecBlockFormB(p); });

@@ -92,7 +92,7 @@ inline Vec3 vecPipelineForm(const PipelineVariant& k, const Vec3& p) {
 // Columns 0 .. np-1 of a row of width w take the pipeline, columns np .. w-1
 // the tail form.
 template <class Src, class Dst, class Tail>
-inline void rowPipelineThen(Src s, Dst d, int w, int np, const PipelineVariant& k, Tail tail) {
+inline void rowPipelineThen(Src s, Dst d, ptrdiff_t w, ptrdiff_t np, const PipelineVariant& k, Tail tail) {
     ptrdiff_t i = 0;
 #if VEK_AVX512
     vecBlocks(s, d, np, [&k](const Vec3& p) { return vecPipelineForm(k, p); });

@@ -58,7 +58,7 @@ inline void vecSetBRoundedDownAC4(const uint8_t* src, uint8_t* dst, int n) {
 // ---- row kernels ---------------------------------------------------------------------------
 
 // Every pixel takes set B rounding down.
-void rowSetBRoundedDownAC4(const uint8_t* src, uint8_t* dst, int w) {
+void rowSetBRoundedDownAC4(const uint8_t* src, uint8_t* dst, ptrdiff_t w) {
     ptrdiff_t i = 0;
 #if VEK_AVX512
     while (i < w) {
@@ -74,9 +74,9 @@ void rowSetBRoundedDownAC4(const uint8_t* src, uint8_t* dst, int w) {
 
 // Pipeline columns of the packed C3 decoder: with q = w mod 16, the columns
 // below w - q + m, m = 0, 4, 8, 4 for q in 0..3, 4..7, 8..11, 12..15.
-int pipelineColumnsC3(int w) {
-    int q = w % 16;
-    int m = q < 4 ? 0 : q < 8 ? 4 : q < 12 ? 8 : 4;
+ptrdiff_t pipelineColumnsC3(ptrdiff_t w) {
+    const ptrdiff_t q = w % 16;
+    const ptrdiff_t m = q < 4 ? 0 : q < 8 ? 4 : q < 12 ? 8 : 4;
     return w - q + m;
 }
 
@@ -98,7 +98,7 @@ vekStatus vekiYCbCrToRGB_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* p
                                 vekiRoiSize roiSize) {
     if (pSrc == nullptr || pDst == nullptr) return vekStatusNullPointer;
     if (badRoi(roiSize)) return vekStatusBadSize;
-    const int np = pipelineColumnsC3(roiSize.width);
+    const ptrdiff_t np = pipelineColumnsC3(roiSize.width);
     forEachRow(roiSize.height, [&](ptrdiff_t y) {
         ycbcr::rowPipelineThen(ycbcr::SrcC3{rowPtr(pSrc, srcStep, y)}, ycbcr::DstC3<false>{rowPtr(pDst, dstStep, y)},
                                roiSize.width, np, kQ12, setARounded);
@@ -114,7 +114,7 @@ vekStatus planarToC3(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* pDs
                      vekiRoiSize roiSize) {
     if (pSrc == nullptr || pDst == nullptr || anyNull(pSrc, 3)) return vekStatusNullPointer;
     if (badRoi(roiSize)) return vekStatusBadSize;
-    const int w = roiSize.width;
+    const ptrdiff_t w = roiSize.width;
     forEachRow(roiSize.height, [&](ptrdiff_t y) {
         ycbcr::rowPipelineThen(ycbcr::srcPlanes(pSrc, srcStep, y), ycbcr::DstC3<Bgr>{rowPtr(pDst, dstStep, y)}, w,
                                w - w % 4, kQ12, setARounded);
@@ -140,7 +140,7 @@ vekStatus vekiYCbCrToRGB_8u_P3C4R(const uint8_t* const pSrc[3], int32_t srcStep,
     if (pSrc == nullptr || pDst == nullptr) return vekStatusNullPointer;
     if (badRoi(roiSize)) return vekStatusBadSize;
     if (anyNull(pSrc, 3)) return vekStatusNullPointer;
-    const int w = roiSize.width;
+    const ptrdiff_t w = roiSize.width;
     forEachRow(roiSize.height, [&](ptrdiff_t y) {
         ycbcr::rowPipelineThen(ycbcr::srcPlanes(pSrc, srcStep, y),
                                ycbcr::DstC4<false>{rowPtr(pDst, dstStep, y), alphaValue}, w, w - w % 8, kQ13,
@@ -154,7 +154,7 @@ vekStatus vekiYCbCrToBGR_8u_P3C4R(const uint8_t* const pSrc[3], int32_t srcStep,
                                   vekiRoiSize roiSize, uint8_t alphaValue) {
     if (pSrc == nullptr || pDst == nullptr || anyNull(pSrc, 3)) return vekStatusNullPointer;
     if (badRoi(roiSize)) return vekStatusBadSize;
-    const int w = roiSize.width;
+    const ptrdiff_t w = roiSize.width;
     forEachRow(roiSize.height, [&](ptrdiff_t y) {
         ycbcr::rowPipelineThen(ycbcr::srcPlanes(pSrc, srcStep, y),
                                ycbcr::DstC4<true>{rowPtr(pDst, dstStep, y), alphaValue}, w, w, kQ13, setARounded);
@@ -170,7 +170,7 @@ vekStatus vekiYCbCrToRGB_8u_P3R(const uint8_t* const pSrc[3], int32_t srcStep, u
     if (pSrc == nullptr || pDst == nullptr) return vekStatusNullPointer;
     if (badRoi(roiSize)) return vekStatusBadSize;
     if (anyNull(pDst, 3) || anyNull(pSrc, 3)) return vekStatusNullPointer;
-    const int w = roiSize.width;
+    const ptrdiff_t w = roiSize.width;
     forEachRow(roiSize.height, [&](ptrdiff_t y) {
         const auto r = planeRows<3>(pDst, dstStep, y);
         const ycbcr::DstP3 d{r[0], r[1], r[2]};

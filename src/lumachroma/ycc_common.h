@@ -42,11 +42,11 @@ inline int32_t truncToInt(float x) { return _mm_cvttss_si32(_mm_set_ss(x)); }
 inline int32_t clampTo(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 // Number of block-form pixels of a row of width w with block size n.
-inline int blockPixels(int w, int n) { return w - w % n; }
+inline ptrdiff_t blockPixels(ptrdiff_t w, ptrdiff_t n) { return w - w % n; }
 
 #if VEK_AVX512
-inline uint64_t lowBits(int k) { return k <= 0 ? 0 : k >= 64 ? ~uint64_t(0) : (uint64_t(1) << k) - 1; }
-inline int clampCount(int k, int hi) { return k < 0 ? 0 : k > hi ? hi : k; }
+inline uint64_t lowBits(ptrdiff_t k) { return k <= 0 ? 0 : k >= 64 ? ~uint64_t(0) : (uint64_t(1) << k) - 1; }
+inline ptrdiff_t clampCount(ptrdiff_t k, ptrdiff_t hi) { return k < 0 ? 0 : k > hi ? hi : k; }
 
 struct Lanes3 {
     __m512i c0, c1, c2;
@@ -144,14 +144,14 @@ inline Lanes3 join3(const Lanes3& c) {
 
 // ---- loads of n pixels (1..16) of 16-bit and float samples in 32-bit lanes ---
 // Masked loads read only the bytes of the n pixels.
-inline Lanes3 loadC3(const uint16_t* p, int n) {
+inline Lanes3 loadC3(const uint16_t* p, ptrdiff_t n) {
     const __m512i v0 = _mm512_maskz_loadu_epi16(static_cast<uint32_t>(lowBits(clampCount(3 * n, 32))), p);
     const __m512i v1 = _mm512_maskz_loadu_epi16(static_cast<uint32_t>(lowBits(3 * n - 32)), p + 32);
     return split3(_mm512_cvtepu16_epi32(_mm512_castsi512_si256(v0)),
                   _mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(v0, 1)),
                   _mm512_cvtepu16_epi32(_mm512_castsi512_si256(v1)));
 }
-inline Lanes3 loadAC4(const uint16_t* p, int n) {
+inline Lanes3 loadAC4(const uint16_t* p, ptrdiff_t n) {
     static constexpr Perm even = pairs(0), odd = pairs(1);
     const __m512i v0 = _mm512_maskz_loadu_epi16(static_cast<uint32_t>(lowBits(clampCount(4 * n, 32))), p);
     const __m512i v1 = _mm512_maskz_loadu_epi16(static_cast<uint32_t>(lowBits(4 * n - 32)), p + 32);
@@ -160,13 +160,13 @@ inline Lanes3 loadAC4(const uint16_t* p, int n) {
     const __m512i word = _mm512_set1_epi32(0xffff);
     return {_mm512_and_si512(c01, word), _mm512_srli_epi32(c01, 16), _mm512_and_si512(c23, word)};
 }
-inline Lanes3 loadC3(const float* p, int n) {
+inline Lanes3 loadC3(const float* p, ptrdiff_t n) {
     const __m512i d0 = _mm512_maskz_loadu_epi32(static_cast<uint16_t>(lowBits(clampCount(3 * n, 16))), p);
     const __m512i d1 = _mm512_maskz_loadu_epi32(static_cast<uint16_t>(lowBits(clampCount(3 * n - 16, 16))), p + 16);
     const __m512i d2 = _mm512_maskz_loadu_epi32(static_cast<uint16_t>(lowBits(3 * n - 32)), p + 32);
     return split3(d0, d1, d2);
 }
-inline Lanes3 loadAC4(const float* p, int n) {
+inline Lanes3 loadAC4(const float* p, ptrdiff_t n) {
     static constexpr Perm f0 = split4First(0), f1 = split4First(1), f2 = split4First(2), s = split4Second();
     __m512i q[4];
     for (int j = 0; j < 4; ++j)
@@ -180,7 +180,7 @@ inline Lanes3 loadAC4(const float* p, int n) {
 
 // ---- stores of n pixels (1..16) from 32-bit lanes ---------------------------
 // Only samples 0, 1 and 2 of the n pixels are written (masked stores).
-inline void storeC3(uint16_t* p, int n, const Lanes3& c) {
+inline void storeC3(uint16_t* p, ptrdiff_t n, const Lanes3& c) {
     const Lanes3 o = join3(c);
     const __m512i z0 = _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvtepi32_epi16(o.c0)),
                                           _mm512_cvtepi32_epi16(o.c1), 1);
@@ -189,7 +189,7 @@ inline void storeC3(uint16_t* p, int n, const Lanes3& c) {
         _mm512_mask_storeu_epi16(p + 32, static_cast<uint32_t>(lowBits(3 * n - 32)),
                                  _mm512_castsi256_si512(_mm512_cvtepi32_epi16(o.c2)));
 }
-inline void storeAC4(uint16_t* p, int n, const Lanes3& c) {
+inline void storeAC4(uint16_t* p, ptrdiff_t n, const Lanes3& c) {
     static constexpr Perm lo = unpairs(0), hi = unpairs(1);
     const __m512i c01 = _mm512_or_si512(c.c0, _mm512_slli_epi32(c.c1, 16));
     const __m512i c23 = _mm512_and_si512(c.c2, _mm512_set1_epi32(0xffff));
@@ -200,13 +200,13 @@ inline void storeAC4(uint16_t* p, int n, const Lanes3& c) {
         _mm512_mask_storeu_epi16(p + 32, static_cast<uint32_t>(lowBits(4 * n - 32)) & keep,
                                  _mm512_permutex2var_epi32(c01, perm(hi), c23));
 }
-inline void storeC3(float* p, int n, const Lanes3& c) {
+inline void storeC3(float* p, ptrdiff_t n, const Lanes3& c) {
     const Lanes3 o = join3(c);
     _mm512_mask_storeu_epi32(p, static_cast<uint16_t>(lowBits(clampCount(3 * n, 16))), o.c0);
     if (3 * n > 16) _mm512_mask_storeu_epi32(p + 16, static_cast<uint16_t>(lowBits(clampCount(3 * n - 16, 16))), o.c1);
     if (3 * n > 32) _mm512_mask_storeu_epi32(p + 32, static_cast<uint16_t>(lowBits(3 * n - 32)), o.c2);
 }
-inline void storeAC4(float* p, int n, const Lanes3& c) {
+inline void storeAC4(float* p, ptrdiff_t n, const Lanes3& c) {
     static constexpr Perm f[4] = {join4First(0), join4First(1), join4First(2), join4First(3)};
     static constexpr Perm s[4] = {join4Second(0), join4Second(1), join4Second(2), join4Second(3)};
     for (int j = 0; j < 4 && 4 * j < n; ++j) {
@@ -219,12 +219,12 @@ inline void storeAC4(float* p, int n, const Lanes3& c) {
 
 // Loads and stores by the number of samples per pixel.
 template <int NC, class T>
-inline Lanes3 loadPixels(const T* p, int n) {
+inline Lanes3 loadPixels(const T* p, ptrdiff_t n) {
     if constexpr (NC == 3) return loadC3(p, n);
     else return loadAC4(p, n);
 }
 template <int NC, class T>
-inline void storePixels(T* p, int n, const Lanes3& c) {
+inline void storePixels(T* p, ptrdiff_t n, const Lanes3& c) {
     if constexpr (NC == 3) storeC3(p, n, c);
     else storeAC4(p, n, c);
 }
@@ -339,7 +339,7 @@ inline Halves splitBytesC4(const __m512i (&d)[4]) {
 // Loads and stores of n pixels (1..64), n = 64 for a whole block.  Masked
 // loads read only the bytes of the n pixels; the stores write only samples
 // 0, 1 and 2 of the n pixels.
-inline uint64_t byteMask(int bytes, int vec) { return lowBits(bytes - 64 * vec); }
+inline uint64_t byteMask(ptrdiff_t bytes, int vec) { return lowBits(bytes - 64 * vec); }
 
 template <int NC>
 inline Halves splitBytes(const __m512i (&d)[NC]) {
@@ -353,13 +353,13 @@ inline Halves loadBytes(const uint8_t* p) {
     return splitBytes<NC>(d);
 }
 template <int NC>
-inline Halves loadBytes(const uint8_t* p, int n) {
+inline Halves loadBytes(const uint8_t* p, ptrdiff_t n) {
     __m512i d[NC];
     for (int j = 0; j < NC; ++j) d[j] = _mm512_maskz_loadu_epi8(byteMask(NC * n, j), p + 64 * j);
     return splitBytes<NC>(d);
 }
 template <int NC>
-inline void storeBytes(uint8_t* p, int n, const Bytes3& c) {
+inline void storeBytes(uint8_t* p, ptrdiff_t n, const Bytes3& c) {
     if constexpr (NC == 3) {
         __m512i d[3];
         joinBytesC3(c, d);

@@ -113,9 +113,9 @@ inline void putPixel(T* d, const Ycc& v) {
 }
 
 template <int NC>
-void row8u(const uint8_t* src, uint8_t* dst, int w) {
-    const int nb = blockPixels(w, NC == 3 ? kBlock8uC3 : kBlock8uAC4);
-    int x = 0;
+void row8u(const uint8_t* src, uint8_t* dst, ptrdiff_t w) {
+    const ptrdiff_t nb = blockPixels(w, NC == 3 ? kBlock8uC3 : kBlock8uAC4);
+    ptrdiff_t x = 0;
 #if VEK_AVX512
     // 64 pixels in 16-bit lanes, the samples as v << 8: (k * v) >> 8 is the
     // high half of k * (v << 8), and 64 v is (v << 8) >> 2.  Results lie in
@@ -146,14 +146,14 @@ void row8u(const uint8_t* src, uint8_t* dst, int w) {
 // 16u and 16s: T is the sample type; 16s samples are biased by 32768 on the
 // way in and out (as bits: the top bit flipped).
 template <int NC, class T>
-void row16(const T* src, T* dst, int w) {
+void row16(const T* src, T* dst, ptrdiff_t w) {
     constexpr bool kSigned = std::is_signed_v<T>;
     constexpr int32_t bias = kSigned ? kSignedBias : 0;
-    const int nb = blockPixels(w, kBlock16);
-    int x = 0;
+    const ptrdiff_t nb = blockPixels(w, kBlock16);
+    ptrdiff_t x = 0;
 #if VEK_AVX512
     using U = uint16_t;
-    for (int n = 0; x < nb; x += n) {
+    for (ptrdiff_t n = 0; x < nb; x += n) {
         n = nb - x < 16 ? nb - x : 16;
         Lanes3 p = loadPixels<NC>(reinterpret_cast<const U*>(src) + NC * x, n);
         if constexpr (kSigned) {
@@ -174,7 +174,7 @@ void row16(const T* src, T* dst, int w) {
         storePixels<NC>(reinterpret_cast<U*>(dst) + NC * x, n, o);
     }
 #endif
-    auto put = [&](int i, const Ycc& v) { putPixel<NC>(dst + NC * i, {v.y - bias, v.c1 - bias, v.c2 - bias}); };
+    auto put = [&](ptrdiff_t i, const Ycc& v) { putPixel<NC>(dst + NC * i, {v.y - bias, v.c1 - bias, v.c2 - bias}); };
     for (; x < nb; ++x) put(x, form16Block(src[NC * x] + bias, src[NC * x + 1] + bias, src[NC * x + 2] + bias));
     for (; x < w; ++x) {
         const int32_t r = src[NC * x] + bias, g = src[NC * x + 1] + bias, b = src[NC * x + 2] + bias;
@@ -184,10 +184,10 @@ void row16(const T* src, T* dst, int w) {
 
 // 32f: one formula for the whole row; nothing is clamped.
 template <int NC>
-void row32f(const float* src, float* dst, int w) {
-    int x = 0;
+void row32f(const float* src, float* dst, ptrdiff_t w) {
+    ptrdiff_t x = 0;
 #if VEK_AVX512
-    for (int n = 0; x < w; x += n) {
+    for (ptrdiff_t n = 0; x < w; x += n) {
         n = w - x < 16 ? w - x : 16;
         const Lanes3 p = loadPixels<NC>(src + NC * x, n);
         const __m512 r = asFloat(p.c0), g = asFloat(p.c1), b = asFloat(p.c2);

@@ -127,9 +127,9 @@ inline void putPixel(T* d, const Rgb& v, int32_t bias) {
 }
 
 template <int NC>
-void row8u(const uint8_t* src, uint8_t* dst, int w) {
-    const int nb = blockPixels(w, NC == 3 ? kBlock8uC3 : kBlock8uAC4);
-    int x = 0;
+void row8u(const uint8_t* src, uint8_t* dst, ptrdiff_t w) {
+    const ptrdiff_t nb = blockPixels(w, NC == 3 ? kBlock8uC3 : kBlock8uAC4);
+    ptrdiff_t x = 0;
 #if VEK_AVX512
     // 64 pixels in 16-bit lanes, the samples as v << 8: (k * v) >> 8 is the
     // high half of k * (v << 8), and (k * (v - o)) >> 9 the high half of
@@ -161,14 +161,14 @@ void row8u(const uint8_t* src, uint8_t* dst, int w) {
 // 16u and 16s: T is the sample type; 16s samples are biased by 32768 on the
 // way in and out (as bits: the top bit flipped).
 template <int NC, class T>
-void row16(const T* src, T* dst, int w) {
+void row16(const T* src, T* dst, ptrdiff_t w) {
     constexpr bool kSigned = std::is_signed_v<T>;
     constexpr int32_t bias = kSigned ? kSignedBias : 0;
-    const int nb = blockPixels(w, kBlock16);
-    int x = 0;
+    const ptrdiff_t nb = blockPixels(w, kBlock16);
+    ptrdiff_t x = 0;
 #if VEK_AVX512
     using U = uint16_t;
-    for (int n = 0; x < nb; x += n) {
+    for (ptrdiff_t n = 0; x < nb; x += n) {
         n = nb - x < 16 ? nb - x : 16;
         Lanes3 q = loadPixels<NC>(reinterpret_cast<const U*>(src) + NC * x, n);
         if constexpr (kSigned) {
@@ -201,7 +201,7 @@ void row16(const T* src, T* dst, int w) {
         storePixels<NC>(reinterpret_cast<U*>(dst) + NC * x, n, o);
     }
 #endif
-    auto at = [&](int i, auto form) {
+    auto at = [&](ptrdiff_t i, auto form) {
         putPixel<NC>(dst + NC * i, form(src[NC * i] + bias, src[NC * i + 1] + bias, src[NC * i + 2] + bias), bias);
     };
     for (; x < nb; ++x) at(x, kSigned ? form16sBlock : form16uBlock);
@@ -210,15 +210,15 @@ void row16(const T* src, T* dst, int w) {
 
 // 32f: one formula for the whole row, results clamped to 0..1.
 template <int NC>
-void row32f(const float* src, float* dst, int w) {
-    int x = 0;
+void row32f(const float* src, float* dst, ptrdiff_t w) {
+    ptrdiff_t x = 0;
 #if VEK_AVX512
     auto clampUnitLanes = [](__m512 v) {
         const __m512 zero = _mm512_setzero_ps(), one = splat(1.0f);
         v = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(v, zero, _CMP_LT_OQ), v, zero);
         return asInt(_mm512_mask_blend_ps(_mm512_cmp_ps_mask(v, one, _CMP_GT_OQ), v, one));
     };
-    for (int n = 0; x < w; x += n) {
+    for (ptrdiff_t n = 0; x < w; x += n) {
         n = w - x < 16 ? w - x : 16;
         const Lanes3 q = loadPixels<NC>(src + NC * x, n);
         const __m512 y = asFloat(q.c0);

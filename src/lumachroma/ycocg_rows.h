@@ -24,14 +24,14 @@ struct Trio {
 // --- scalar moves ------------------------------------------------------------
 template <class T, int C>
 inline Trio loadPixel(const T* px) {
-    return {px[0], px[1], px[2]};
+    return {loadSample(px), loadSample(px + 1), loadSample(px + 2)};
 }
 template <class T, int C>
 inline void storePixel(T* px, Trio v, T alpha) {
-    px[0] = static_cast<T>(v.v0);
-    px[1] = static_cast<T>(v.v1);
-    px[2] = static_cast<T>(v.v2);
-    if constexpr (C == 4) px[3] = alpha;
+    storeSample(px, static_cast<T>(v.v0));
+    storeSample(px + 1, static_cast<T>(v.v1));
+    storeSample(px + 2, static_cast<T>(v.v2));
+    if constexpr (C == 4) storeSample(px + 3, alpha);
 }
 
 #if VEK_AVX512
@@ -339,9 +339,9 @@ inline void pixelsToPlanes(const S* src, P* d0, P* d1, P* d2, ptrdiff_t w, Form 
 #endif
     for (; x < w; ++x) {
         const Trio r = form(loadPixel<S, C>(src + C * x));
-        d0[x] = static_cast<P>(r.v0);
-        d1[x] = static_cast<P>(r.v1);
-        d2[x] = static_cast<P>(r.v2);
+        storeSample(d0 + x, static_cast<P>(r.v0));
+        storeSample(d1 + x, static_cast<P>(r.v1));
+        storeSample(d2 + x, static_cast<P>(r.v2));
     }
 }
 
@@ -363,7 +363,7 @@ inline void planesToPixels(const P* s0, const P* s1, const P* s2, D* dst, ptrdif
         }
     }
 #endif
-    for (; x < w; ++x) storePixel<D, C>(dst + C * x, form(Trio{s0[x], s1[x], s2[x]}), alpha);
+    for (; x < w; ++x) storePixel<D, C>(dst + C * x, form(Trio{loadSample(s0 + x), loadSample(s1 + x), loadSample(s2 + x)}), alpha);
 }
 
 // The row loops of the exported functions: every row of the region, at
