@@ -134,19 +134,26 @@ inline void storeSelected(void* p, V v, Mask<V> m) {
         const __m256i full = _mm256_cmpeq_epi32(m.raw, _mm256_set1_epi32(-1));
         _mm256_maskstore_epi32(static_cast<int*>(p), full, x);
         const uint32_t bytes = static_cast<uint32_t>(_mm256_movemask_epi8(m.raw));
-        uint32_t partial = 0;
-        for (int g = 0; g < 8; ++g) {
-            const uint32_t k = (bytes >> (4 * g)) & 0xFu;
-            if (k != 0 && k != 0xFu) partial |= k << (4 * g);
-        }
+        // Dwords with some but not all bytes selected.
+        const uint32_t some = _pext_u32(bytes | (bytes >> 1) | (bytes >> 2) | (bytes >> 3), 0x11111111u);
+        const uint32_t all = _pext_u32(bytes & (bytes >> 1) & (bytes >> 2) & (bytes >> 3), 0x11111111u);
+        uint32_t partial = some & ~all;
         if (partial == 0) return;
         alignas(32) uint8_t b[32];
         _mm256_store_si256(reinterpret_cast<__m256i*>(b), x);
         auto* d = static_cast<uint8_t*>(p);
-        while (partial != 0) {
-            const int i = __builtin_ctz(partial);
-            d[i] = b[i];
-            partial &= partial - 1;
+        for (; partial != 0; partial &= partial - 1) {
+            const int g = __builtin_ctz(partial);
+            const uint32_t k = (bytes >> (4 * g)) & 0xFu;
+            uint8_t* q = d + 4 * g;
+            const uint8_t* r = b + 4 * g;
+            if (k == 0x7u) {  // the first three bytes (a pixel without its alpha)
+                std::memcpy(q, r, 2);
+                q[2] = r[2];
+            } else {
+                for (int i = 0; i < 4; ++i)
+                    if ((k >> i) & 1) q[i] = r[i];
+            }
         }
     }
 }

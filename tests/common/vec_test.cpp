@@ -406,7 +406,8 @@ void checkLayout() {
     constexpr int L = V::lanes;
     constexpr size_t E = sizeof(T);
     std::vector<T> stream(K * L);
-    for (int i = 0; i < K * L; ++i) stream[i] = static_cast<T>((i % K) * 0x40 + i / K + (E > 1 ? 0x1300 * (i % K) : 0));
+    for (int i = 0; i < K * L; ++i)
+        stream[i] = static_cast<T>((i % K) * 0x40 + i / K + (E > 1 ? 0x1300 * (i % K) : 0) + (E > 2 ? 0x170000 * (i % K) : 0));
     for (int n = 0; n <= L; ++n) {
         vektest::GuardPageBuffer in(n * K * E);
         std::memcpy(in.data(), stream.data(), n * K * E);
@@ -445,6 +446,39 @@ TEST(Vec, InterleavingKeepsThePixelOrder) {
     checkLayout<2, v::U16>();
     checkLayout<3, v::U16>();
     checkLayout<4, v::U16>();
+    checkLayout<2, v::U32>();
+    checkLayout<3, v::U32>();
+    checkLayout<4, v::U32>();
+    checkLayout<3, v::F32>();
+}
+
+// Channels 0..2 of 4-channel pixels at every pixel count: the fourth samples
+// and everything past the n pixels keep their bytes.
+template <class V>
+void checkThreeOfFour() {
+    using T = LaneOf<V>;
+    constexpr int L = V::lanes;
+    V c[3];
+    for (int k = 0; k < 3; ++k) {
+        std::vector<T> a(L);
+        for (int i = 0; i < L; ++i) a[i] = static_cast<T>(1 + k * 50 + i);
+        c[k] = fromLanes<V>(a);
+    }
+    for (int n = 0; n <= L; ++n) {
+        std::vector<T> dst(4 * L + 4, static_cast<T>(0xEE));
+        v::storeInterleaved3of4N(dst.data(), n, c);
+        for (int i = 0; i < 4 * L + 4; ++i) {
+            const int px = i / 4, ch = i % 4;
+            const T want = (px < n && ch < 3) ? static_cast<T>(1 + ch * 50 + px) : static_cast<T>(0xEE);
+            ASSERT_EQ(dst[i], want) << "n " << n << " sample " << i;
+        }
+    }
+}
+
+TEST(Vec, ThreeOfFourChannelStoresKeepTheFourth) {
+    checkThreeOfFour<v::U8>();
+    checkThreeOfFour<v::U16>();
+    checkThreeOfFour<v::F32>();
 }
 
 TEST(Vec, ByteShufflesStayWithinSixteenByteLanes) {
