@@ -578,12 +578,16 @@ inline To narrowSat(From a, From b) {
         return To{detail::fixPack(_mm256_packus_epi32(_mm256_min_epu32(a.raw, m), _mm256_min_epu32(b.raw, m)))};
     }
 }
-// [a, b] keeping the low half of each lane: 16 -> 8, 32 -> 16 bits.
+// [a, b] keeping the low half of each lane: 16 -> 8, 32 -> 16, 64 -> 32 bits.
 template <class To, class From>
 inline To narrowTrunc(From a, From b) {
     using F = typename From::Lane;
-    static_assert(sizeof(typename To::Lane) * 2 == sizeof(F) && (sizeof(F) == 2 || sizeof(F) == 4));
-    if constexpr (sizeof(F) == 2) {
+    static_assert(sizeof(typename To::Lane) * 2 == sizeof(F) && sizeof(F) >= 2 && detail::isInt<F>);
+    if constexpr (sizeof(F) == 8) {
+        const __m256i even = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+        return To{_mm256_permute2x128_si256(_mm256_permutevar8x32_epi32(a.raw, even),
+                                            _mm256_permutevar8x32_epi32(b.raw, even), 0x20)};
+    } else if constexpr (sizeof(F) == 2) {
         const __m256i m = _mm256_set1_epi16(0xFF);
         return To{detail::fixPack(_mm256_packus_epi16(_mm256_and_si256(a.raw, m), _mm256_and_si256(b.raw, m)))};
     } else {

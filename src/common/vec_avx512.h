@@ -495,8 +495,10 @@ inline To narrowSat(From a, From b) {
 template <class To, class From>
 inline To narrowTrunc(From a, From b) {
     using F = typename From::Lane;
-    static_assert(sizeof(typename To::Lane) * 2 == sizeof(F) && (sizeof(F) == 2 || sizeof(F) == 4));
-    if constexpr (sizeof(F) == 2) {
+    static_assert(sizeof(typename To::Lane) * 2 == sizeof(F) && sizeof(F) >= 2 && detail::isInt<F>);
+    if constexpr (sizeof(F) == 8) {
+        return To{_mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvtepi64_epi32(a.raw)), _mm512_cvtepi64_epi32(b.raw), 1)};
+    } else if constexpr (sizeof(F) == 2) {
         const __m512i m = _mm512_set1_epi16(0xFF);
         return To{detail::fixPack(_mm512_packus_epi16(_mm512_and_si512(a.raw, m), _mm512_and_si512(b.raw, m)))};
     } else {

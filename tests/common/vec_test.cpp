@@ -270,6 +270,8 @@ TEST(Vec, NarrowingKeepsTheLaneOrder) {
     checkNarrow<v::I8, v::I16, false>();
     checkNarrow<v::U16, v::U32, false>();
     checkNarrow<v::I16, v::I32, false>();
+    checkNarrow<v::I32, v::I64, false>();
+    checkNarrow<v::U32, v::U64, false>();
 }
 
 TEST(Vec, FloatOperationsAreExactlyRounded) {
