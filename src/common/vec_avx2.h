@@ -314,6 +314,40 @@ inline V shrv(V a, V n) {
         return V{_mm256_srlv_epi32(a.raw, n.raw)};
 }
 
+// Shifts of every lane by the same run-time count (16-, 32- and 64-bit
+// lanes; counts past the width give 0, or the sign for an arithmetic shift).
+template <class V>
+inline V shlBy(V a, int n) {
+    using T = typename V::Lane;
+    static_assert(detail::isInt<T> && sizeof(T) >= 2);
+    const __m128i c = _mm_cvtsi32_si128(n);
+    if constexpr (sizeof(T) == 2)
+        return V{_mm256_sll_epi16(a.raw, c)};
+    else if constexpr (sizeof(T) == 4)
+        return V{_mm256_sll_epi32(a.raw, c)};
+    else
+        return V{_mm256_sll_epi64(a.raw, c)};
+}
+template <class V>
+inline V shrBy(V a, int n) {
+    using T = typename V::Lane;
+    static_assert(detail::isInt<T> && sizeof(T) >= 2 && (sizeof(T) <= 4 || !std::is_signed_v<T>));
+    const __m128i c = _mm_cvtsi32_si128(n);
+    if constexpr (std::is_signed_v<T>) {
+        if constexpr (sizeof(T) == 2)
+            return V{_mm256_sra_epi16(a.raw, c)};
+        else
+            return V{_mm256_sra_epi32(a.raw, c)};
+    } else {
+        if constexpr (sizeof(T) == 2)
+            return V{_mm256_srl_epi16(a.raw, c)};
+        else if constexpr (sizeof(T) == 4)
+            return V{_mm256_srl_epi32(a.raw, c)};
+        else
+            return V{_mm256_srl_epi64(a.raw, c)};
+    }
+}
+
 // ---- bitwise --------------------------------------------------------------------
 template <class V>
 inline V bitAnd(V a, V b) {

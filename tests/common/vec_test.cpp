@@ -164,6 +164,17 @@ void checkIntegerOps() {
         checkUnary<V>("shr max", [](V a) { return v::shr<W - 1>(a); }, [](T a) { return T(a >> (W - 1)); });
         checkUnary<V>("shr 0", [](V a) { return v::shr<0>(a); }, [](T a) { return a; });
     }
+    if constexpr (sizeof(T) >= 2 && (sizeof(T) <= 4 || std::is_unsigned_v<T>)) {
+        constexpr int W = 8 * sizeof(T);
+        using U = std::make_unsigned_t<T>;
+        for (int n : {0, 1, 7, W - 1, W, W + 5}) {
+            checkUnary<V>("shlBy", [n](V a) { return v::shlBy(a, n); }, [n](T a) { return n >= W ? T(0) : T(U(a) << n); });
+            checkUnary<V>("shrBy", [n](V a) { return v::shrBy(a, n); }, [n](T a) {
+                if constexpr (std::is_signed_v<T>) return T(a >> (n >= W ? W - 1 : n));
+                else return n >= W ? T(0) : T(a >> n);
+            });
+        }
+    }
     if constexpr (sizeof(T) == 4) {
         using U = std::make_unsigned_t<T>;
         // Counts 0..39, past the width too.
