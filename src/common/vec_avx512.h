@@ -570,43 +570,65 @@ inline __m512i shuffle(__m512i a, __m512i idx) { return _mm512_shuffle_epi8(a, i
 inline constexpr int kLanes128 = 4;
 
 // Chunk q of a stream of K vectors is lane q % 4 of vector q / 4.  Output
-// vector j lane L takes chunk src(j, L); each output is built from its source
-// vectors by qword permutes, one per source vector.
-template <int K, class Src>
-inline __m512i pickChunks(const __m512i* a, int j, Src src) {
-    __m512i r = _mm512_setzero_si512();
-    bool first = true;
-    for (int s = 0; s < K; ++s) {
-        long long idx[8] = {};
+// vector j lane L takes chunk L*K + j (gather) or, for the inverse, output i
+// lane L takes chunk 4i + L, which the gather put in vector q % K lane q / K
+// (scatter).  Each output is built from its source vectors by qword permutes,
+// one per source vector, from tables made at compile time.
+template <int K, bool Scatter>
+struct ChunkPlan {
+    struct Part {
+        int src = 0;
         unsigned mask = 0;
-        for (int L = 0; L < 4; ++L) {
-            const int q = src(j, L);
-            if (q / 4 != s) continue;
-            idx[2 * L] = 2 * (q % 4);
-            idx[2 * L + 1] = 2 * (q % 4) + 1;
-            mask |= 3u << (2 * L);
-        }
-        if (mask == 0) continue;
-        const __m512i iv = _mm512_set_epi64(idx[7], idx[6], idx[5], idx[4], idx[3], idx[2], idx[1], idx[0]);
-        r = first ? _mm512_permutexvar_epi64(iv, a[s])
-                  : _mm512_mask_permutexvar_epi64(r, static_cast<__mmask8>(mask), iv, a[s]);
-        first = false;
+        alignas(64) long long idx[8] = {};
+    };
+    Part parts[K][4] = {};
+    int count[K] = {};
+    constexpr ChunkPlan() {
+        for (int j = 0; j < K; ++j)
+            for (int s = 0; s < K; ++s) {
+                Part part;
+                part.src = s;
+                for (int L = 0; L < 4; ++L) {
+                    int q;
+                    if (Scatter) {
+                        const int c = 4 * j + L;
+                        q = (c % K) * 4 + c / K;
+                    } else {
+                        q = L * K + j;
+                    }
+                    if (q / 4 != s) continue;
+                    part.idx[2 * L] = 2 * (q % 4);
+                    part.idx[2 * L + 1] = 2 * (q % 4) + 1;
+                    part.mask |= 3u << (2 * L);
+                }
+                if (part.mask != 0) parts[j][count[j]++] = part;
+            }
     }
-    return r;
+};
+template <int K, bool Scatter>
+inline constexpr ChunkPlan<K, Scatter> kChunkPlan{};
+
+template <int K, bool Scatter>
+inline void applyChunkPlan(const __m512i* a, __m512i* t) {
+    constexpr const ChunkPlan<K, Scatter>& plan = kChunkPlan<K, Scatter>;
+    for (int j = 0; j < K; ++j) {
+        const auto& first = plan.parts[j][0];
+        __m512i r = _mm512_permutexvar_epi64(_mm512_load_si512(first.idx), a[first.src]);
+        for (int q = 1; q < plan.count[j]; ++q) {
+            const auto& part = plan.parts[j][q];
+            r = _mm512_mask_permutexvar_epi64(r, static_cast<__mmask8>(part.mask), _mm512_load_si512(part.idx),
+                                              a[part.src]);
+        }
+        t[j] = r;
+    }
 }
 template <int K>
 inline void gatherChunks(const __m512i* a, __m512i* t) {
-    for (int j = 0; j < K; ++j) t[j] = pickChunks<K>(a, j, [](int jj, int L) { return L * K + jj; });
+    applyChunkPlan<K, false>(a, t);
 }
 template <int K>
 inline void scatterChunks(const __m512i* t, __m512i* a) {
-    // Output i lane L is chunk q = 4i + L, which sits in t[q % K] lane q / K;
-    // as a pick from t, index it as "vector q % K, lane q / K" = (q % K) * 4 + q / K.
-    for (int i = 0; i < K; ++i)
-        a[i] = pickChunks<K>(t, i, [](int ii, int L) {
-            const int q = 4 * ii + L;
-            return (q % K) * 4 + q / K;
-        });
+    applyChunkPlan<K, true>(t, a);
 }
 }  // namespace detail
 
