@@ -131,9 +131,20 @@ inline void storeSelected(void* p, V v, Mask<V> m) {
     } else if constexpr (sizeof(T) == 8) {
         _mm256_maskstore_epi64(static_cast<long long*>(p), m.raw, x);
     } else {
+        const uint32_t bytes = static_cast<uint32_t>(_mm256_movemask_epi8(m.raw));
+        auto* d = static_cast<uint8_t*>(p);
+        if (bytes == 0x77777777u) {
+            // Eight 4-byte pixels without their fourth bytes (AC4): two stores each.
+            alignas(32) uint8_t b[32];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(b), x);
+            for (int i = 0; i < 32; i += 4) {
+                std::memcpy(d + i, b + i, 2);
+                d[i + 2] = b[i + 2];
+            }
+            return;
+        }
         const __m256i full = _mm256_cmpeq_epi32(m.raw, _mm256_set1_epi32(-1));
         _mm256_maskstore_epi32(static_cast<int*>(p), full, x);
-        const uint32_t bytes = static_cast<uint32_t>(_mm256_movemask_epi8(m.raw));
         // Dwords with some but not all bytes selected.
         const uint32_t some = _pext_u32(bytes | (bytes >> 1) | (bytes >> 2) | (bytes >> 3), 0x11111111u);
         const uint32_t all = _pext_u32(bytes & (bytes >> 1) & (bytes >> 2) & (bytes >> 3), 0x11111111u);
@@ -141,7 +152,6 @@ inline void storeSelected(void* p, V v, Mask<V> m) {
         if (partial == 0) return;
         alignas(32) uint8_t b[32];
         _mm256_store_si256(reinterpret_cast<__m256i*>(b), x);
-        auto* d = static_cast<uint8_t*>(p);
         for (; partial != 0; partial &= partial - 1) {
             const int g = __builtin_ctz(partial);
             const uint32_t k = (bytes >> (4 * g)) & 0xFu;
@@ -150,6 +160,8 @@ inline void storeSelected(void* p, V v, Mask<V> m) {
             if (k == 0x7u) {  // the first three bytes (a pixel without its alpha)
                 std::memcpy(q, r, 2);
                 q[2] = r[2];
+            } else if (k == 0x3u) {  // the first two (a 16-bit sample)
+                std::memcpy(q, r, 2);
             } else {
                 for (int i = 0; i < 4; ++i)
                     if ((k >> i) & 1) q[i] = r[i];
@@ -475,10 +487,25 @@ inline Mask<V> firstN(ptrdiff_t n) {
 template <class V>
 inline Mask<V> fromBits(uint64_t b) {
     using T = typename V::Lane;
-    constexpr int L = V::lanes;
-    alignas(32) uint8_t a[32];
-    for (int i = 0; i < L; ++i) std::memset(a + i * sizeof(T), ((b >> i) & 1) ? 0xFF : 0, sizeof(T));
-    return Mask<V>{_mm256_load_si256(reinterpret_cast<const __m256i*>(a))};
+    if constexpr (sizeof(T) == 1) {
+        // Byte i takes byte i / 8 of b, then keeps bit i % 8.
+        const __m256i spread = _mm256_shuffle_epi8(
+            _mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(b))),
+            _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3,
+                             3, 3));
+        const __m256i bit = _mm256_set1_epi64x(0x8040201008040201ll);
+        return Mask<V>{_mm256_cmpeq_epi8(_mm256_and_si256(spread, bit), bit)};
+    } else if constexpr (sizeof(T) == 2) {
+        const __m256i bit = _mm256_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192, 16384,
+                                              static_cast<short>(0x8000));
+        return Mask<V>{_mm256_cmpeq_epi16(_mm256_and_si256(_mm256_set1_epi16(static_cast<short>(b)), bit), bit)};
+    } else if constexpr (sizeof(T) == 4) {
+        const __m256i bit = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+        return Mask<V>{_mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(static_cast<int>(b)), bit), bit)};
+    } else {
+        const __m256i bit = _mm256_setr_epi64x(1, 2, 4, 8);
+        return Mask<V>{_mm256_cmpeq_epi64(_mm256_and_si256(_mm256_set1_epi64x(static_cast<long long>(b)), bit), bit)};
+    }
 }
 // Bit i is lane i of the mask.
 template <class V>
