@@ -30,9 +30,11 @@ if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
     set(VEK_WINEPREFIX "${PROJECT_BINARY_DIR}/wineprefix")
     set(_wine_env WINEPREFIX=${VEK_WINEPREFIX} WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml=")
     set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env ${_wine_env} ${VEK_WINE})
+    # A hung Wine fails the build instead of stalling it.
+    find_program(VEK_TIMEOUT timeout REQUIRED)
     add_custom_command(OUTPUT "${VEK_WINEPREFIX}/system.reg"
-                       COMMAND ${CMAKE_COMMAND} -E env ${_wine_env} ${VEK_WINE} wineboot --init
-                       COMMAND ${CMAKE_COMMAND} -E env ${_wine_env} ${VEK_WINESERVER} -w
+                       COMMAND ${VEK_TIMEOUT} 300 ${CMAKE_COMMAND} -E env ${_wine_env} ${VEK_WINE} wineboot --init
+                       COMMAND ${VEK_TIMEOUT} 300 ${CMAKE_COMMAND} -E env ${_wine_env} ${VEK_WINESERVER} -w
                        COMMENT "Creating the Wine prefix" VERBATIM)
     add_custom_target(vek_wineprefix ALL DEPENDS "${VEK_WINEPREFIX}/system.reg")
     message(STATUS "vekdx: tests run under ${VEK_WINE}")

@@ -1,16 +1,27 @@
 #!/usr/bin/env bash
-# Builds and tests every variant: the host build, the scalar build, the
-# emulated AVX-512 build, the sanitizer build, the fixed AVX-512 target (its
-# tests run only on a host with AVX-512), and the Windows x64 DLL cross-built
+# Builds and tests every variant: the host build, the AVX2 build (when the
+# host build is another target), the scalar build, the
+# emulated AVX-512 build, the sanitizer builds, the fixed AVX-512 target (on a
+# host with AVX-512), and the Windows x64 DLL cross-built
 # with mingw-w64, whose tests run under Wine (skipped when the cross compiler
 # or Wine is missing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/deps.sh
+# The Windows packages are installed when the mingw preset is asked for.
+case " ${VEK_PRESETS:-mingw} " in
+  *" mingw "*) vek_install_deps windows ;;
+  *) vek_install_deps ;;
+esac
 jobs=${VEK_JOBS:-$(nproc 2>/dev/null || echo 4)}
 
 has_avx512() {
   grep -q avx512f /proc/cpuinfo && grep -q avx512bw /proc/cpuinfo &&
     grep -q avx512dq /proc/cpuinfo && grep -q avx512vl /proc/cpuinfo
+}
+
+has_avx2() {
+  grep -qw avx2 /proc/cpuinfo && grep -qw fma /proc/cpuinfo && grep -qw bmi2 /proc/cpuinfo
 }
 
 has_mingw() {
@@ -21,13 +32,16 @@ has_mingw() {
 # The long exhaustive sweeps run in the scalar build and one vector build;
 # the other builds run their short form.
 full_sweeps() {
-  case $1 in scalar | emulate) echo 1 ;; *) echo 0 ;; esac
+  case $1 in scalar | default) echo 1 ;; *) echo 0 ;; esac
 }
 
 run_preset() {
   local preset=$1 test=${2:-yes} start=$SECONDS
   echo "=== $preset ==="
-  cmake --preset "$preset" >/dev/null
+  # The benchmarks are built once, in the default build.
+  local bench=OFF
+  [ "$preset" = default ] && bench=ON
+  cmake --preset "$preset" -DVEK_BUILD_BENCH=$bench >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   if [ "$test" = yes ]; then
     VEK_FULL_SWEEPS=$(full_sweeps "$preset") ctest --preset "$preset" -j "$jobs"
@@ -35,7 +49,23 @@ run_preset() {
   echo "=== $preset: $((SECONDS - start)) s ==="
 }
 
-presets=${VEK_PRESETS:-"default scalar emulate asan asan-emulate avx512 mingw"}
+# The DLL for x86-64-v4 with the native AVX-512 forms.  Wine cannot run it on
+# a host without AVX-512, so it is only built and its file checked: exports,
+# ordinals, imports, version resource, no aligned vector move.
+check_dll_v4() {
+  local dir=build/mingw-v4 start=$SECONDS
+  echo "=== mingw-v4 (build and file checks) ==="
+  cmake -S . -B "$dir" --toolchain cmake/toolchain-mingw64.cmake -DCMAKE_BUILD_TYPE=Release \
+    -DVEK_SIMD=ON -DVEK_BUILD_TESTS=OFF -DVEK_BUILD_BENCH=OFF >/dev/null
+  cmake --build "$dir" -j "$jobs" --target vekdx
+  cmake -DDLL="$dir/vekdx.dll" -DOBJDUMP=x86_64-w64-mingw32-objdump -DLIST=src/frame/exports.inc \
+    -P tests/windows/check_dll.cmake
+  x86_64-w64-mingw32-objdump -d "$dir/vekdx.dll" | grep -c '%zmm' >/dev/null ||
+    { echo "mingw-v4: the DLL has no 512-bit instruction" >&2; exit 1; }
+  echo "=== mingw-v4: $((SECONDS - start)) s ==="
+}
+
+presets=${VEK_PRESETS:-"default avx2 scalar emulate asan asan-emulate avx512 mingw"}
 for p in $presets; do
   if [ "$p" = mingw ] && ! has_mingw; then
     if [ "${VEK_REQUIRE_MINGW:-0}" = 1 ]; then
@@ -44,8 +74,18 @@ for p in $presets; do
     fi
     echo "=== mingw: skipped (needs g++-mingw-w64-x86-64-posix and wine64) ==="
   elif [ "$p" = avx512 ] && ! has_avx512; then
-    run_preset avx512 no
+    # The x86-64-v4 forms are compiled here by the mingw-v4 step and run by
+    # the emulated builds.
+    echo "=== avx512: skipped (the host has no AVX-512) ==="
+  elif [ "$p" = avx2 ] && ! has_avx512 && has_avx2 && [[ " $presets " == *" default "* ]]; then
+    # Here the default build is the x86-64-v3 build: it is not built twice.
+    echo "=== avx2: the default build of this host (x86-64-v3), tested there ==="
+  elif [ "$p" = avx2 ] && ! has_avx2; then
+    run_preset avx2 no
   else
     run_preset "$p"
+    if [ "$p" = mingw ]; then
+      check_dll_v4
+    fi
   fi
 done

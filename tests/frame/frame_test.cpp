@@ -13,6 +13,7 @@
 #include "vek_internal.h"
 
 extern "C" int vektest_header_c_version_major(void);
+extern "C" int vektest_header_c_planes(uint8_t* y, uint8_t* u, uint8_t* v, uint8_t* rgb);
 extern "C" const void* const vekEntryTable[];
 
 namespace {
@@ -50,6 +51,15 @@ TEST(Version, RecordHoldsTheLibraryVersion) {
     EXPECT_EQ(v, fromThread);
     vektest::expectVersionRecord(v);
     EXPECT_EQ(vektest_header_c_version_major(), 2018);
+}
+
+TEST(Header, PlaneArraysPassFromC) {
+    uint8_t y = 0, u = 0, v = 0, rgb[3] = {255, 255, 255};
+    EXPECT_EQ(vektest_header_c_planes(&y, &u, &v, rgb), 0);
+    EXPECT_EQ(y, 255);
+    EXPECT_EQ(u, 128);
+    EXPECT_EQ(v, 128);
+    EXPECT_EQ(rgb[0], 255);
 }
 
 TEST(Attach, ReturnsOneForEveryReason) {

@@ -93,7 +93,7 @@ std::vector<int> sweepWidths(std::initializer_list<int> blocks, int upTo = 0);
 
 // True when the long exhaustive sweeps should run (VEK_FULL_SWEEPS=1 in the
 // environment).  The test script sets it for the scalar build and one vector
-// build; the other builds run the short form of such a sweep.
+// build (the default one); the other builds run the short form of such a sweep.
 bool fullSweeps();
 
 }  // namespace vektest

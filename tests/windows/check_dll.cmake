@@ -2,7 +2,9 @@
 # exactly the built names of the export list, each with its line position as
 # ordinal; imports from system DLLs only; the entry table in .rdata; and no
 # aligned 256- or 512-bit move that touches memory (the stack of a Win64
-# function is only 16-byte aligned).
+# function is only 16-byte aligned); the version resource (2018.0.1.992, US
+# English, Unicode).  Nothing here runs the DLL, so the check also serves a
+# DLL built for a processor that the build host lacks.
 # Arguments: -DDLL=<vekdx.dll> -DOBJDUMP=<x86_64-w64-mingw32-objdump> -DLIST=<exports.inc>
 
 function(objdump out)
@@ -79,8 +81,25 @@ foreach(_m IN LISTS _moves)
   endif()
 endforeach()
 
+# The version resource: VS_FIXEDFILEINFO (signature 0xFEEF04BD, structure
+# version 1.0) with file and product version 2018.0.1.992, and the string
+# table 040904b0 (US English, Unicode) with its translation 0x0409, 1200.
+file(READ ${DLL} _hex HEX)
+#            signature  struct ver  file MS    file LS    product MS product LS
+set(_fixed "bd04effe000001000000e207e00301000000e207e0030100")
+string(FIND "${_hex}" "${_fixed}" _at)
+if(_at EQUAL -1)
+  string(APPEND _errors "no version resource 2018.0.1.992\n")
+endif()
+# "040904b0" in UTF-16LE, and the Translation value 0x0409, 0x04b0.
+string(FIND "${_hex}" "300034003000390030003400620030000000" _str)
+string(FIND "${_hex}" "0904b004" _tr)
+if(_str EQUAL -1 OR _tr EQUAL -1)
+  string(APPEND _errors "the version resource is not US English, Unicode\n")
+endif()
+
 if(_errors)
   message(FATAL_ERROR "${DLL}:\n${_errors}")
 endif()
 list(LENGTH _want _n)
-message(STATUS "${_n} exports with their ordinals, system imports only, entry table in .rdata")
+message(STATUS "${_n} exports with their ordinals, system imports only, entry table in .rdata, version resource 2018.0.1.992")
