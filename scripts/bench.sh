@@ -35,32 +35,42 @@ done
 python3 - "$out" <<'EOF'
 import json, os, re, sys
 
-# The peer row of a function, by name.
+# The peer row of a function, by name (without the "veki" prefix).
 PEERS = {
-    "vekiRGBToYUV_8u_C3R": "RGB2YUV", "vekiYUVToRGB_8u_C3R": "YUV2RGB",
-    "vekiRGBToYCbCr_8u_C3R": "RGB2YCrCb", "vekiYCbCrToRGB_8u_C3R": "YCrCb2RGB",
+    "RGBToYUV_8u_C3R": "RGB2YUV", "YUVToRGB_8u_C3R": "YUV2RGB",
+    "RGBToYCbCr_8u_C3R": "RGB2YCrCb", "RGBToYCbCr_C3R": "RGB2YCrCb",
+    "YCbCrToRGB_8u_C3R": "YCrCb2RGB", "YCbCrToRGB_C3R": "YCrCb2RGB",
 }
+PEER_ROW = re.compile("cvtColor|OpenCV", re.I)
+COPY_ROW = re.compile("memcpy", re.I)
+
 
 def parse(path):
-    rows = {}
+    framed, other = {}, {}
     for b in json.load(open(path)).get("benchmarks", []):
-        name = b["name"]
-        m = re.match(r"(.*)/(\d+x\d+)/(mem|cache)(?:/.*)?$", name)
-        if not m or b.get("run_type") == "aggregate":
+        if b.get("run_type") == "aggregate":
             continue
-        base = re.sub(r"^BM_", "", m.group(1))
-        items = b.get("items_per_second", 0.0)
-        byts = b.get("bytes_per_second", 0.0)
-        rows[(base, m.group(3))] = (items, byts)
-    return rows
+        name = re.sub(r"^BM_", "", b["name"])
+        rate = (b.get("items_per_second", 0.0), b.get("bytes_per_second", 0.0))
+        m = re.match(r"(.*)/(\d+x\d+)/(mem|cache)(?:/.*)?$", name)
+        if m:
+            framed[(m.group(1), m.group(3))] = rate
+        else:
+            other[name] = rate
+    return framed, other
+
+
+def fmt(x, w, p=2):
+    return f"{x:{w}.{p}f}" if x is not None else " " * (w - 1) + "-"
+
 
 print(f"{'function':44} {'mem Mpix/s':>10} {'x memcpy':>8} {'cache Mpix/s':>12} {'x memcpy':>8} "
       f"{'mem x peer':>10} {'cache x peer':>12}")
 for f in sorted(os.listdir(sys.argv[1])):
-    rows = parse(os.path.join(sys.argv[1], f))
-    base_rows = lambda pat: {k: v for k, v in rows.items() if re.search(pat, k[0], re.I)}
-    copies = base_rows("memcpy")
-    peers = base_rows("cvtColor|OpenCV")
+    rows, other = parse(os.path.join(sys.argv[1], f))
+    copies = {k: v for k, v in rows.items() if COPY_ROW.search(k[0])}
+    peers = {k: v for k, v in rows.items() if PEER_ROW.search(k[0])}
+
     def memcpy_ratio(name, where):
         items, byts = rows[(name, where)]
         if items <= 0 or byts <= 0:
@@ -73,23 +83,31 @@ for f in sorted(os.listdir(sys.argv[1])):
             d = abs(cb / ci - per_pixel)
             if best is None or d < best[0]:
                 best = (d, cb)
-        # Same traffic: the ratio of the byte rates.
+        # Same traffic per pixel: the ratio of the byte rates.
         return byts / best[1] if best and best[0] < 0.5 else None
+
     def peer_ratio(name, where):
-        code = PEERS.get(name)
+        code = PEERS.get(re.sub("^veki", "", name))
         if not code:
             return None
         for (pn, pw), (pi, _) in peers.items():
             if pw == where and pn.endswith(code) and pi > 0:
                 return rows[(name, where)][0] / pi
         return None
-    fmt = lambda x, w, p=2: f"{x:{w}.{p}f}" if x is not None else " " * (w - 1) + "-"
-    names = sorted({n for (n, _) in rows if not re.search("memcpy|cvtColor|OpenCV", n, re.I)})
+
     print(f"# {f[:-5]}")
-    for n in names:
+    for n in sorted({n for (n, _) in rows if not COPY_ROW.search(n) and not PEER_ROW.search(n)}):
         mem = rows.get((n, "mem"), (None, None))[0]
         cache = rows.get((n, "cache"), (None, None))[0]
         print(f"{n:44} {fmt(mem and mem / 1e6, 10, 1)} {fmt(mem and memcpy_ratio(n, 'mem'), 8)} "
               f"{fmt(cache and cache / 1e6, 12, 1)} {fmt(cache and memcpy_ratio(n, 'cache'), 8)} "
               f"{fmt(mem and peer_ratio(n, 'mem'), 10)} {fmt(cache and peer_ratio(n, 'cache'), 12)}")
+    # Rows outside the frame scheme (the power function): million elements
+    # per second, and the ratio to the peer row of the same case.
+    for n in sorted(k for k in other if not COPY_ROW.search(k) and not PEER_ROW.search(k)):
+        items = other[n][0]
+        case = n.split("/", 1)[1] if "/" in n else ""
+        peer = next((v[0] for k, v in other.items() if PEER_ROW.search(k) and case and k.endswith("/" + case)), None)
+        print(f"{n + ' (Melem/s)':44} {fmt(items / 1e6, 10, 1)} {'':8} {'':12} {'':8} "
+              f"{fmt(items / peer if peer else None, 10)}")
 EOF
