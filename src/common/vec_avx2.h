@@ -657,6 +657,22 @@ inline To narrowTrunc(From a, From b) {
     }
 }
 
+// Bytes to 16-bit lanes in pair order: the two vectors hold the bytes of
+// each 16-byte lane, low half and high half, so that only the pair narrowings
+// below restore the natural order (no lane crossing either way).  For
+// lane-wise arithmetic between the two.  widenPairShifted gives the bytes
+// times 256.
+inline void widenPair(U8 a, U16& lo, U16& hi) {
+    lo = U16{_mm256_unpacklo_epi8(a.raw, _mm256_setzero_si256())};
+    hi = U16{_mm256_unpackhi_epi8(a.raw, _mm256_setzero_si256())};
+}
+inline void widenPairShifted(U8 a, U16& lo, U16& hi) {
+    lo = U16{_mm256_unpacklo_epi8(_mm256_setzero_si256(), a.raw)};
+    hi = U16{_mm256_unpackhi_epi8(_mm256_setzero_si256(), a.raw)};
+}
+// The inverse of widenPair: signed 16-bit lanes saturated to 0..255.
+inline U8 narrowPairSat(I16 lo, I16 hi) { return U8{_mm256_packus_epi16(lo.raw, hi.raw)}; }
+
 // int32 -> float rounded by the current rounding mode; float -> int32 rounded by
 // the current mode (cvtps2dq) or truncated (cvttps2dq), INT32_MIN for NaN and
 // values out of range.

@@ -541,6 +541,22 @@ inline To narrowTrunc(From a, From b) {
     }
 }
 
+// Bytes to 16-bit lanes in pair order: the two vectors hold the bytes of
+// each 16-byte lane, low half and high half, so that only the pair narrowings
+// below restore the natural order (no lane crossing either way).  For
+// lane-wise arithmetic between the two.  widenPairShifted gives the bytes
+// times 256.
+inline void widenPair(U8 a, U16& lo, U16& hi) {
+    lo = U16{_mm512_unpacklo_epi8(a.raw, _mm512_setzero_si512())};
+    hi = U16{_mm512_unpackhi_epi8(a.raw, _mm512_setzero_si512())};
+}
+inline void widenPairShifted(U8 a, U16& lo, U16& hi) {
+    lo = U16{_mm512_unpacklo_epi8(_mm512_setzero_si512(), a.raw)};
+    hi = U16{_mm512_unpackhi_epi8(_mm512_setzero_si512(), a.raw)};
+}
+// The inverse of widenPair: signed 16-bit lanes saturated to 0..255.
+inline U8 narrowPairSat(I16 lo, I16 hi) { return U8{_mm512_packus_epi16(lo.raw, hi.raw)}; }
+
 inline F32 toFloat(I32 a) { return F32{_mm512_cvtepi32_ps(a.raw)}; }
 inline I32 roundToInt(F32 a) { return I32{_mm512_cvtps_epi32(a.raw)}; }
 inline I32 truncToInt(F32 a) { return I32{_mm512_cvttps_epi32(a.raw)}; }

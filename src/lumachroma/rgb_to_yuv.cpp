@@ -118,11 +118,17 @@ inline Yuv16 blockProductsV(v::U16 r8, v::U16 g8, v::U16 b8) {
 struct Yuv8 {
     v::U8 y, u, v;
 };
+// The halves are in pair order (widenPairShifted); every result lies in 0..255.
+inline v::U8 joinBytes(v::U16 lo, v::U16 hi) {
+    return v::narrowPairSat(v::reinterpret<v::I16>(lo), v::reinterpret<v::I16>(hi));
+}
 inline Yuv8 blockProductsBytes(v::U8 r, v::U8 g, v::U8 b) {
-    const auto times256 = [](v::U16 x) { return v::shl<8>(x); };
-    const Yuv16 lo = blockProductsV(times256(v::widenLo(r)), times256(v::widenLo(g)), times256(v::widenLo(b)));
-    const Yuv16 hi = blockProductsV(times256(v::widenHi(r)), times256(v::widenHi(g)), times256(v::widenHi(b)));
-    return {v::narrowTrunc<v::U8>(lo.y, hi.y), v::narrowTrunc<v::U8>(lo.u, hi.u), v::narrowTrunc<v::U8>(lo.v, hi.v)};
+    v::U16 r0, r1, g0, g1, b0, b1;
+    v::widenPairShifted(r, r0, r1);
+    v::widenPairShifted(g, g0, g1);
+    v::widenPairShifted(b, b0, b1);
+    const Yuv16 lo = blockProductsV(r0, g0, b0), hi = blockProductsV(r1, g1, b1);
+    return {joinBytes(lo.y, hi.y), joinBytes(lo.u, hi.u), joinBytes(lo.v, hi.v)};
 }
 
 // blockLumaDifference on samples 0..255 in 16-bit lanes.
@@ -252,11 +258,13 @@ void rowAC4ToP4(const uint8_t* s, uint8_t* const d[4], ptrdiff_t w) {
     v::forEachVector<v::U8>(0, blockEnd, [&](ptrdiff_t x0, ptrdiff_t n) {
         v::U8 c[4];
         v::loadInterleavedN<4>(s + 4 * x0, n, c);
-        const Yuv16 lo = blockLumaDifferenceV(v::widenLo(c[0]), v::widenLo(c[1]), v::widenLo(c[2]));
-        const Yuv16 hi = blockLumaDifferenceV(v::widenHi(c[0]), v::widenHi(c[1]), v::widenHi(c[2]));
-        v::storeN(d[0] + x0, v::narrowTrunc<v::U8>(lo.y, hi.y), n);
-        v::storeN(d[1] + x0, v::narrowTrunc<v::U8>(lo.u, hi.u), n);
-        v::storeN(d[2] + x0, v::narrowTrunc<v::U8>(lo.v, hi.v), n);
+        v::U16 w[3][2];
+        for (int k = 0; k < 3; ++k) v::widenPair(c[k], w[k][0], w[k][1]);
+        const Yuv16 lo = blockLumaDifferenceV(w[0][0], w[1][0], w[2][0]);
+        const Yuv16 hi = blockLumaDifferenceV(w[0][1], w[1][1], w[2][1]);
+        v::storeN(d[0] + x0, joinBytes(lo.y, hi.y), n);
+        v::storeN(d[1] + x0, joinBytes(lo.u, hi.u), n);
+        v::storeN(d[2] + x0, joinBytes(lo.v, hi.v), n);
         v::storeN(d[3] + x0, c[3], n);
     });
     x = blockEnd;

@@ -153,16 +153,18 @@ inline void store(const DstP3& d, ptrdiff_t i, ptrdiff_t n, const Bytes3& b) {
 // in 0..255): U8::lanes pixels a step as two halves, the last step partial.
 template <class Src, class Dst, class F>
 inline void vecBlocks(Src s, Dst d, ptrdiff_t n, F f) {
-    const auto wide = [](v::U8 b, bool high) {
-        return v::reinterpret<v::I16>(high ? v::widenHi(b) : v::widenLo(b));
-    };
+    // The halves in pair order (widenPair), undone by the pair narrowing.
     v::forEachVector<v::U8>(0, n, [&](ptrdiff_t i, ptrdiff_t m) {
         const Bytes3 b = load(s, i, m);
-        const Vec3 lo = f(Vec3{wide(b.c0, false), wide(b.c1, false), wide(b.c2, false)});
-        const Vec3 hi = f(Vec3{wide(b.c0, true), wide(b.c1, true), wide(b.c2, true)});
+        v::U16 w[3][2];
+        v::widenPair(b.c0, w[0][0], w[0][1]);
+        v::widenPair(b.c1, w[1][0], w[1][1]);
+        v::widenPair(b.c2, w[2][0], w[2][1]);
+        const auto s16 = [](v::U16 x) { return v::reinterpret<v::I16>(x); };
+        const Vec3 lo = f(Vec3{s16(w[0][0]), s16(w[1][0]), s16(w[2][0])});
+        const Vec3 hi = f(Vec3{s16(w[0][1]), s16(w[1][1]), s16(w[2][1])});
         store(d, i, m,
-              Bytes3{v::narrowSat<v::U8>(lo.c0, hi.c0), v::narrowSat<v::U8>(lo.c1, hi.c1),
-                     v::narrowSat<v::U8>(lo.c2, hi.c2)});
+              Bytes3{v::narrowPairSat(lo.c0, hi.c0), v::narrowPairSat(lo.c1, hi.c1), v::narrowPairSat(lo.c2, hi.c2)});
     });
 }
 

@@ -148,11 +148,14 @@ void row8u(const uint8_t* src, uint8_t* dst, ptrdiff_t w) {
     v::forEachVector<v::U8>(0, nb, [&](ptrdiff_t x0, ptrdiff_t n) {
         v::U8 c[NC];
         v::loadInterleavedN<NC>(src + NC * x0, n, c);
+        // The halves in pair order, the samples times 256.
+        v::U16 w[3][2];
+        for (int k = 0; k < 3; ++k) v::widenPairShifted(c[k], w[k][0], w[k][1]);
         v::I16 lo[3], hi[3];
-        half(v::shl<8>(v::widenLo(c[0])), v::shl<8>(v::widenLo(c[1])), v::shl<8>(v::widenLo(c[2])), lo);
-        half(v::shl<8>(v::widenHi(c[0])), v::shl<8>(v::widenHi(c[1])), v::shl<8>(v::widenHi(c[2])), hi);
-        const v::U8 o[3] = {v::narrowSat<v::U8>(lo[0], hi[0]), v::narrowSat<v::U8>(lo[1], hi[1]),
-                            v::narrowSat<v::U8>(lo[2], hi[2])};
+        half(w[0][0], w[1][0], w[2][0], lo);
+        half(w[0][1], w[1][1], w[2][1], hi);
+        const v::U8 o[3] = {v::narrowPairSat(lo[0], hi[0]), v::narrowPairSat(lo[1], hi[1]),
+                            v::narrowPairSat(lo[2], hi[2])};
         if constexpr (NC == 3)
             v::storeInterleavedN<3>(dst + 3 * x0, n, o);
         else

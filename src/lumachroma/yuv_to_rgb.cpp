@@ -117,15 +117,20 @@ inline Rgb16 blockEightfoldV(v::I16 y, v::I16 u8, v::I16 v8) {
 }
 
 // A block form on U8::lanes pixels given as channel bytes Y, U, V; out: R, G, B.
+// The halves are in pair order (widenPair); every result lies in 0..255.
 template <Rgb16 (*form)(v::I16, v::I16, v::I16)>
 inline void blockBytes(v::U8 y, v::U8 u, v::U8 vv, v::U8 out[3]) {
+    v::U16 y0, y1, u0, u1, v0, v1;
+    v::widenPair(y, y0, y1);
+    v::widenPairShifted(u, u0, u1);
+    v::widenPairShifted(vv, v0, v1);
     const auto luma = [](v::U16 x) { return v::reinterpret<v::I16>(x); };
-    const auto chroma8 = [](v::U16 x) { return v::reinterpret<v::I16>(v::shl<8>(x) ^ v::set1<v::U16>(0x8000)); };
-    const Rgb16 lo = form(luma(v::widenLo(y)), chroma8(v::widenLo(u)), chroma8(v::widenLo(vv)));
-    const Rgb16 hi = form(luma(v::widenHi(y)), chroma8(v::widenHi(u)), chroma8(v::widenHi(vv)));
-    out[0] = v::narrowTrunc<v::U8>(lo.r, hi.r);
-    out[1] = v::narrowTrunc<v::U8>(lo.g, hi.g);
-    out[2] = v::narrowTrunc<v::U8>(lo.b, hi.b);
+    const auto chroma8 = [](v::U16 x) { return v::reinterpret<v::I16>(x ^ v::set1<v::U16>(0x8000)); };
+    const Rgb16 lo = form(luma(y0), chroma8(u0), chroma8(v0));
+    const Rgb16 hi = form(luma(y1), chroma8(u1), chroma8(v1));
+    out[0] = v::narrowPairSat(lo.r, hi.r);
+    out[1] = v::narrowPairSat(lo.g, hi.g);
+    out[2] = v::narrowPairSat(lo.b, hi.b);
 }
 
 // The Q16 scalar forms in 32-bit lanes: sat((y16 + t + bias) >> 16).

@@ -285,6 +285,26 @@ TEST(Vec, NarrowingKeepsTheLaneOrder) {
     checkNarrow<v::U32, v::U64, false>();
 }
 
+TEST(Vec, PairWideningIsUndoneByPairNarrowing) {
+    std::mt19937 g(9);
+    for (int r = 0; r < kRounds; ++r) {
+        const auto a = sample<uint8_t>(g, v::U8::lanes);
+        v::U16 lo, hi, slo, shi;
+        v::widenPair(fromLanes<v::U8>(a), lo, hi);
+        v::widenPairShifted(fromLanes<v::U8>(a), slo, shi);
+        // Lane-wise arithmetic on the pair, then back: (x << 8 >> 8) * 2 - 3, saturated.
+        const auto f = [](v::U16 w, v::U16 s) {
+            return v::reinterpret<v::I16>(v::shl<1>(v::shr<8>(s)) - w + w - v::set1<v::U16>(3) + v::zero<v::U16>());
+        };
+        const auto o = lanesOf(v::narrowPairSat(f(lo, slo), f(hi, shi)));
+        const auto same = lanesOf(v::narrowPairSat(v::reinterpret<v::I16>(lo), v::reinterpret<v::I16>(hi)));
+        for (int i = 0; i < v::U8::lanes; ++i) {
+            ASSERT_EQ(same[i], a[i]) << i;
+            ASSERT_EQ(o[i], sat<uint8_t>(2 * a[i] - 3)) << i;
+        }
+    }
+}
+
 TEST(Vec, FloatOperationsAreExactlyRounded) {
     using F = v::F32;
     checkBinary<F>("add", [](F a, F b) { return a + b; }, [](auto& a, auto& b, int i) { return a[i] + b[i]; });
