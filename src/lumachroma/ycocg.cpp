@@ -46,6 +46,12 @@ inline TrioV ycocgOf(v::I32 b, v::I32 g, v::I32 r) {
             v::shr<2>((g2 - rb) + k32(kCgRound))};
 }
 inline v::I32 clampV(v::I32 x, int32_t lo, int32_t hi) { return v::min(v::max(x, k32(lo)), k32(hi)); }
+// The same sums in 16-bit lanes, exact for 8u samples (|sums| < 2^11).
+inline ycocg::WordsV ycocgOf(v::I16 b, v::I16 g, v::I16 r) {
+    const auto k = [](int32_t c) { return v::set1<v::I16>(static_cast<int16_t>(c)); };
+    const v::I16 g2 = g + g, rb = r + b;
+    return {v::shr<2>((rb + g2) + k(kLumaRound)), v::shr<1>((r - b) + k(kCoRound)), v::shr<2>((g2 - rb) + k(kCgRound))};
+}
 #endif
 
 // BGR pixels to exact Y, Co, Cg (8u16s and 16s32s planes).
@@ -53,6 +59,8 @@ struct ExactForm {
     Trio operator()(Trio bgr) const { return ycocgOf(bgr.v0, bgr.v1, bgr.v2); }
 #if VEK_VEC
     TrioV operator()(TrioV bgr) const { return ycocgOf(bgr.v0, bgr.v1, bgr.v2); }
+    // 8u pixels in 16-bit lanes.
+    ycocg::WordsV fromBytes(ycocg::WordsV bgr) const { return ycocgOf(bgr.v0, bgr.v1, bgr.v2); }
 #endif
 };
 

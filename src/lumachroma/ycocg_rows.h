@@ -111,6 +111,23 @@ inline void pixelsToPlanes(const S* src, P* d0, P* d1, P* d2, ptrdiff_t w, Form 
     constexpr ptrdiff_t step = ptrdiff_t(G) * v::I32::lanes;
     const bool stream = Stream && alignedVector(d0) && alignedVector(d1) && alignedVector(d2);
     P* const planes[3] = {d0, d1, d2};
+    if constexpr (sizeof(S) == 1 && sizeof(P) == 2 && requires(WordsV q) { form.fromBytes(q); }) {
+        // A form whose sums fit 16-bit lanes: U8::lanes pixels a step, two halves.
+        constexpr ptrdiff_t L = v::U8::lanes, H = v::I16::lanes;
+        for (; x < w; x += L) {
+            const ptrdiff_t n = std::min<ptrdiff_t>(L, w - x);
+            v::U8 c[C];
+            v::loadInterleavedN<C>(src + C * x, n, c);
+            const auto half = [&](bool high) {
+                const auto w16 = [&](v::U8 b) { return v::reinterpret<v::I16>(high ? v::widenHi(b) : v::widenLo(b)); };
+                return form.fromBytes(WordsV{w16(c[0]), w16(c[1]), w16(c[2])});
+            };
+            const WordsV lo = half(false), hi = half(true);
+            const v::I16 out[3][2] = {{lo.v0, hi.v0}, {lo.v1, hi.v1}, {lo.v2, hi.v2}};
+            for (int k = 0; k < 3; ++k)
+                for (int j = 0; j < 2; ++j) v::storeN(planes[k] + x + j * H, out[k][j], partCount(n, j, H));
+        }
+    }
     for (; x < w; x += step) {
         const ptrdiff_t n = std::min<ptrdiff_t>(step, w - x);
         v::I32 in[3][G];
