@@ -103,7 +103,8 @@ inline void store(void* p, V v) {
     _mm256_storeu_si256(static_cast<__m256i*>(p), detail::toInt(v));
 }
 // The first n lanes (0 <= n <= lanes) through a stack buffer; the other lanes
-// are zero.  No byte past lane n is read.
+// are zero.  No byte past lane n is read.  The stack buffers are moved with
+// unaligned instructions, so no build relies on a 32-byte aligned stack.
 template <class V>
 inline V loadN(const void* p, ptrdiff_t n) {
     if (n >= V::lanes) return load<V>(p);
@@ -136,7 +137,7 @@ inline void storeSelected(void* p, V v, Mask<V> m) {
         if (bytes == 0x77777777u) {
             // Eight 4-byte pixels without their fourth bytes (AC4): two stores each.
             alignas(32) uint8_t b[32];
-            _mm256_store_si256(reinterpret_cast<__m256i*>(b), x);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(b), x);
             for (int i = 0; i < 32; i += 4) {
                 std::memcpy(d + i, b + i, 2);
                 d[i + 2] = b[i + 2];
@@ -151,7 +152,7 @@ inline void storeSelected(void* p, V v, Mask<V> m) {
         uint32_t partial = some & ~all;
         if (partial == 0) return;
         alignas(32) uint8_t b[32];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(b), x);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(b), x);
         for (; partial != 0; partial &= partial - 1) {
             const int g = __builtin_ctz(partial);
             const uint32_t k = (bytes >> (4 * g)) & 0xFu;

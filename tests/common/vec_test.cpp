@@ -546,7 +546,10 @@ TEST(Vec, GatherReadsEachIndex) {
 }
 
 TEST(Vec, StreamingStoresLandAfterTheFence) {
-    alignas(64) uint8_t buf[3 * 64] = {};
+    // Static storage: its alignment holds on every platform (a 64-byte aligned
+    // stack is not guaranteed on Windows x64).
+    alignas(64) static uint8_t buf[3 * 64];
+    std::memset(buf, 0, sizeof buf);
     v::stream(buf + VEK_VEC_BYTES, v::iota<v::U8>());
     v::fence();
     for (int i = 0; i < 3 * 64; ++i)
