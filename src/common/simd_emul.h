@@ -292,3 +292,15 @@ VEK_EMUL_FN __m512d vek_emul_fmadd_pd(__m512d a, __m512d b, __m512d c) {
 #define _mm512_roundscale_ps(a, imm) (vek::emul::roundScaleAll<float, 16, __m512>((a), (imm)))
 #define _mm512_roundscale_pd(a, imm) (vek::emul::roundScaleAll<double, 8, __m512d>((a), (imm)))
 #define _mm512_fmadd_pd(a, b, c) vek_emul_fmadd_pd((a), (b), (c))
+
+// --- arithmetic shift of 32-bit lanes by a count in the low quadword --------------
+VEK_EMUL_FN __m512i vek_emul_sra_epi32(__m512i a, __m128i count) {
+    int32_t x[16];
+    uint64_t c;
+    vek::emul::lanes(a, x, 16);
+    std::memcpy(&c, &count, sizeof c);
+    for (int i = 0; i < 16; ++i) x[i] = x[i] >> (c > 31 ? 31 : c);
+    return vek::emul::vector<__m512i>(x, 16);
+}
+#undef _mm512_sra_epi32
+#define _mm512_sra_epi32(a, c) vek_emul_sra_epi32((a), (c))

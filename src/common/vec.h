@@ -17,7 +17,10 @@
 // is element i at p, and widening, narrowing, interleaving and
 // deinterleaving keep that order across the whole vector (the layer hides
 // the 128-bit-lane structure of the packs and unpacks).  Only shuffleBytes
-// and lookup16 work within each 16-byte lane, as named.
+// and lookup16 work within each 16-byte lane, as named, and the pair forms
+// (widenPair, widenPairShifted, narrowPairSat) keep the halves of a byte
+// vector in lane order for lane-wise work between them: only narrowPairSat
+// undoes widenPair, and it costs no lane-crossing permute.
 //
 // Memory: every address may be unaligned except for stream(); loadN and
 // storeN touch exactly the first n lanes (n in 0..lanes) and never a byte

@@ -103,7 +103,8 @@ inline void store(void* p, V v) {
     _mm256_storeu_si256(static_cast<__m256i*>(p), detail::toInt(v));
 }
 // The first n lanes (0 <= n <= lanes) through a stack buffer; the other lanes
-// are zero.  No byte past lane n is read.
+// are zero.  No byte past lane n is read.  The stack buffers are moved with
+// unaligned instructions, so no build relies on a 32-byte aligned stack.
 template <class V>
 inline V loadN(const void* p, ptrdiff_t n) {
     if (n >= V::lanes) return load<V>(p);
@@ -131,22 +132,41 @@ inline void storeSelected(void* p, V v, Mask<V> m) {
     } else if constexpr (sizeof(T) == 8) {
         _mm256_maskstore_epi64(static_cast<long long*>(p), m.raw, x);
     } else {
+        const uint32_t bytes = static_cast<uint32_t>(_mm256_movemask_epi8(m.raw));
+        auto* d = static_cast<uint8_t*>(p);
+        if (bytes == 0x77777777u) {
+            // Eight 4-byte pixels without their fourth bytes (AC4): two stores each.
+            alignas(32) uint8_t b[32];
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(b), x);
+            for (int i = 0; i < 32; i += 4) {
+                std::memcpy(d + i, b + i, 2);
+                d[i + 2] = b[i + 2];
+            }
+            return;
+        }
         const __m256i full = _mm256_cmpeq_epi32(m.raw, _mm256_set1_epi32(-1));
         _mm256_maskstore_epi32(static_cast<int*>(p), full, x);
-        const uint32_t bytes = static_cast<uint32_t>(_mm256_movemask_epi8(m.raw));
-        uint32_t partial = 0;
-        for (int g = 0; g < 8; ++g) {
-            const uint32_t k = (bytes >> (4 * g)) & 0xFu;
-            if (k != 0 && k != 0xFu) partial |= k << (4 * g);
-        }
+        // Dwords with some but not all bytes selected.
+        const uint32_t some = _pext_u32(bytes | (bytes >> 1) | (bytes >> 2) | (bytes >> 3), 0x11111111u);
+        const uint32_t all = _pext_u32(bytes & (bytes >> 1) & (bytes >> 2) & (bytes >> 3), 0x11111111u);
+        uint32_t partial = some & ~all;
         if (partial == 0) return;
         alignas(32) uint8_t b[32];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(b), x);
-        auto* d = static_cast<uint8_t*>(p);
-        while (partial != 0) {
-            const int i = __builtin_ctz(partial);
-            d[i] = b[i];
-            partial &= partial - 1;
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(b), x);
+        for (; partial != 0; partial &= partial - 1) {
+            const int g = __builtin_ctz(partial);
+            const uint32_t k = (bytes >> (4 * g)) & 0xFu;
+            uint8_t* q = d + 4 * g;
+            const uint8_t* r = b + 4 * g;
+            if (k == 0x7u) {  // the first three bytes (a pixel without its alpha)
+                std::memcpy(q, r, 2);
+                q[2] = r[2];
+            } else if (k == 0x3u) {  // the first two (a 16-bit sample)
+                std::memcpy(q, r, 2);
+            } else {
+                for (int i = 0; i < 4; ++i)
+                    if ((k >> i) & 1) q[i] = r[i];
+            }
         }
     }
 }
@@ -307,6 +327,40 @@ inline V shrv(V a, V n) {
         return V{_mm256_srlv_epi32(a.raw, n.raw)};
 }
 
+// Shifts of every lane by the same run-time count (16-, 32- and 64-bit
+// lanes; counts past the width give 0, or the sign for an arithmetic shift).
+template <class V>
+inline V shlBy(V a, int n) {
+    using T = typename V::Lane;
+    static_assert(detail::isInt<T> && sizeof(T) >= 2);
+    const __m128i c = _mm_cvtsi32_si128(n);
+    if constexpr (sizeof(T) == 2)
+        return V{_mm256_sll_epi16(a.raw, c)};
+    else if constexpr (sizeof(T) == 4)
+        return V{_mm256_sll_epi32(a.raw, c)};
+    else
+        return V{_mm256_sll_epi64(a.raw, c)};
+}
+template <class V>
+inline V shrBy(V a, int n) {
+    using T = typename V::Lane;
+    static_assert(detail::isInt<T> && sizeof(T) >= 2 && (sizeof(T) <= 4 || !std::is_signed_v<T>));
+    const __m128i c = _mm_cvtsi32_si128(n);
+    if constexpr (std::is_signed_v<T>) {
+        if constexpr (sizeof(T) == 2)
+            return V{_mm256_sra_epi16(a.raw, c)};
+        else
+            return V{_mm256_sra_epi32(a.raw, c)};
+    } else {
+        if constexpr (sizeof(T) == 2)
+            return V{_mm256_srl_epi16(a.raw, c)};
+        else if constexpr (sizeof(T) == 4)
+            return V{_mm256_srl_epi32(a.raw, c)};
+        else
+            return V{_mm256_srl_epi64(a.raw, c)};
+    }
+}
+
 // ---- bitwise --------------------------------------------------------------------
 template <class V>
 inline V bitAnd(V a, V b) {
@@ -434,10 +488,25 @@ inline Mask<V> firstN(ptrdiff_t n) {
 template <class V>
 inline Mask<V> fromBits(uint64_t b) {
     using T = typename V::Lane;
-    constexpr int L = V::lanes;
-    alignas(32) uint8_t a[32];
-    for (int i = 0; i < L; ++i) std::memset(a + i * sizeof(T), ((b >> i) & 1) ? 0xFF : 0, sizeof(T));
-    return Mask<V>{_mm256_load_si256(reinterpret_cast<const __m256i*>(a))};
+    if constexpr (sizeof(T) == 1) {
+        // Byte i takes byte i / 8 of b, then keeps bit i % 8.
+        const __m256i spread = _mm256_shuffle_epi8(
+            _mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(b))),
+            _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3,
+                             3, 3));
+        const __m256i bit = _mm256_set1_epi64x(0x8040201008040201ll);
+        return Mask<V>{_mm256_cmpeq_epi8(_mm256_and_si256(spread, bit), bit)};
+    } else if constexpr (sizeof(T) == 2) {
+        const __m256i bit = _mm256_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192, 16384,
+                                              static_cast<short>(0x8000));
+        return Mask<V>{_mm256_cmpeq_epi16(_mm256_and_si256(_mm256_set1_epi16(static_cast<short>(b)), bit), bit)};
+    } else if constexpr (sizeof(T) == 4) {
+        const __m256i bit = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+        return Mask<V>{_mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(static_cast<int>(b)), bit), bit)};
+    } else {
+        const __m256i bit = _mm256_setr_epi64x(1, 2, 4, 8);
+        return Mask<V>{_mm256_cmpeq_epi64(_mm256_and_si256(_mm256_set1_epi64x(static_cast<long long>(b)), bit), bit)};
+    }
 }
 // Bit i is lane i of the mask.
 template <class V>
@@ -571,12 +640,16 @@ inline To narrowSat(From a, From b) {
         return To{detail::fixPack(_mm256_packus_epi32(_mm256_min_epu32(a.raw, m), _mm256_min_epu32(b.raw, m)))};
     }
 }
-// [a, b] keeping the low half of each lane: 16 -> 8, 32 -> 16 bits.
+// [a, b] keeping the low half of each lane: 16 -> 8, 32 -> 16, 64 -> 32 bits.
 template <class To, class From>
 inline To narrowTrunc(From a, From b) {
     using F = typename From::Lane;
-    static_assert(sizeof(typename To::Lane) * 2 == sizeof(F) && (sizeof(F) == 2 || sizeof(F) == 4));
-    if constexpr (sizeof(F) == 2) {
+    static_assert(sizeof(typename To::Lane) * 2 == sizeof(F) && sizeof(F) >= 2 && detail::isInt<F>);
+    if constexpr (sizeof(F) == 8) {
+        const __m256i even = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+        return To{_mm256_permute2x128_si256(_mm256_permutevar8x32_epi32(a.raw, even),
+                                            _mm256_permutevar8x32_epi32(b.raw, even), 0x20)};
+    } else if constexpr (sizeof(F) == 2) {
         const __m256i m = _mm256_set1_epi16(0xFF);
         return To{detail::fixPack(_mm256_packus_epi16(_mm256_and_si256(a.raw, m), _mm256_and_si256(b.raw, m)))};
     } else {
@@ -584,6 +657,22 @@ inline To narrowTrunc(From a, From b) {
         return To{detail::fixPack(_mm256_packus_epi32(_mm256_and_si256(a.raw, m), _mm256_and_si256(b.raw, m)))};
     }
 }
+
+// Bytes to 16-bit lanes in pair order: the two vectors hold the bytes of
+// each 16-byte lane, low half and high half, so that only the pair narrowings
+// below restore the natural order (no lane crossing either way).  For
+// lane-wise arithmetic between the two.  widenPairShifted gives the bytes
+// times 256.
+inline void widenPair(U8 a, U16& lo, U16& hi) {
+    lo = U16{_mm256_unpacklo_epi8(a.raw, _mm256_setzero_si256())};
+    hi = U16{_mm256_unpackhi_epi8(a.raw, _mm256_setzero_si256())};
+}
+inline void widenPairShifted(U8 a, U16& lo, U16& hi) {
+    lo = U16{_mm256_unpacklo_epi8(_mm256_setzero_si256(), a.raw)};
+    hi = U16{_mm256_unpackhi_epi8(_mm256_setzero_si256(), a.raw)};
+}
+// The inverse of widenPair: signed 16-bit lanes saturated to 0..255.
+inline U8 narrowPairSat(I16 lo, I16 hi) { return U8{_mm256_packus_epi16(lo.raw, hi.raw)}; }
 
 // int32 -> float rounded by the current rounding mode; float -> int32 rounded by
 // the current mode (cvtps2dq) or truncated (cvttps2dq), INT32_MIN for NaN and

@@ -294,6 +294,40 @@ inline V shrv(V a, V n) {
         return V{_mm512_srlv_epi32(a.raw, n.raw)};
 }
 
+// Shifts of every lane by the same run-time count (16-, 32- and 64-bit
+// lanes; counts past the width give 0, or the sign for an arithmetic shift).
+template <class V>
+inline V shlBy(V a, int n) {
+    using T = typename V::Lane;
+    static_assert(detail::isInt<T> && sizeof(T) >= 2);
+    const __m128i c = _mm_cvtsi32_si128(n);
+    if constexpr (sizeof(T) == 2)
+        return V{_mm512_sll_epi16(a.raw, c)};
+    else if constexpr (sizeof(T) == 4)
+        return V{_mm512_sll_epi32(a.raw, c)};
+    else
+        return V{_mm512_sll_epi64(a.raw, c)};
+}
+template <class V>
+inline V shrBy(V a, int n) {
+    using T = typename V::Lane;
+    static_assert(detail::isInt<T> && sizeof(T) >= 2 && (sizeof(T) <= 4 || !std::is_signed_v<T>));
+    const __m128i c = _mm_cvtsi32_si128(n);
+    if constexpr (std::is_signed_v<T>) {
+        if constexpr (sizeof(T) == 2)
+            return V{_mm512_sra_epi16(a.raw, c)};
+        else
+            return V{_mm512_sra_epi32(a.raw, c)};
+    } else {
+        if constexpr (sizeof(T) == 2)
+            return V{_mm512_srl_epi16(a.raw, c)};
+        else if constexpr (sizeof(T) == 4)
+            return V{_mm512_srl_epi32(a.raw, c)};
+        else
+            return V{_mm512_srl_epi64(a.raw, c)};
+    }
+}
+
 // ---- bitwise --------------------------------------------------------------------
 template <class V>
 inline V bitAnd(V a, V b) {
@@ -495,8 +529,10 @@ inline To narrowSat(From a, From b) {
 template <class To, class From>
 inline To narrowTrunc(From a, From b) {
     using F = typename From::Lane;
-    static_assert(sizeof(typename To::Lane) * 2 == sizeof(F) && (sizeof(F) == 2 || sizeof(F) == 4));
-    if constexpr (sizeof(F) == 2) {
+    static_assert(sizeof(typename To::Lane) * 2 == sizeof(F) && sizeof(F) >= 2 && detail::isInt<F>);
+    if constexpr (sizeof(F) == 8) {
+        return To{_mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvtepi64_epi32(a.raw)), _mm512_cvtepi64_epi32(b.raw), 1)};
+    } else if constexpr (sizeof(F) == 2) {
         const __m512i m = _mm512_set1_epi16(0xFF);
         return To{detail::fixPack(_mm512_packus_epi16(_mm512_and_si512(a.raw, m), _mm512_and_si512(b.raw, m)))};
     } else {
@@ -504,6 +540,22 @@ inline To narrowTrunc(From a, From b) {
         return To{detail::fixPack(_mm512_packus_epi32(_mm512_and_si512(a.raw, m), _mm512_and_si512(b.raw, m)))};
     }
 }
+
+// Bytes to 16-bit lanes in pair order: the two vectors hold the bytes of
+// each 16-byte lane, low half and high half, so that only the pair narrowings
+// below restore the natural order (no lane crossing either way).  For
+// lane-wise arithmetic between the two.  widenPairShifted gives the bytes
+// times 256.
+inline void widenPair(U8 a, U16& lo, U16& hi) {
+    lo = U16{_mm512_unpacklo_epi8(a.raw, _mm512_setzero_si512())};
+    hi = U16{_mm512_unpackhi_epi8(a.raw, _mm512_setzero_si512())};
+}
+inline void widenPairShifted(U8 a, U16& lo, U16& hi) {
+    lo = U16{_mm512_unpacklo_epi8(_mm512_setzero_si512(), a.raw)};
+    hi = U16{_mm512_unpackhi_epi8(_mm512_setzero_si512(), a.raw)};
+}
+// The inverse of widenPair: signed 16-bit lanes saturated to 0..255.
+inline U8 narrowPairSat(I16 lo, I16 hi) { return U8{_mm512_packus_epi16(lo.raw, hi.raw)}; }
 
 inline F32 toFloat(I32 a) { return F32{_mm512_cvtepi32_ps(a.raw)}; }
 inline I32 roundToInt(F32 a) { return I32{_mm512_cvtps_epi32(a.raw)}; }
@@ -534,43 +586,65 @@ inline __m512i shuffle(__m512i a, __m512i idx) { return _mm512_shuffle_epi8(a, i
 inline constexpr int kLanes128 = 4;
 
 // Chunk q of a stream of K vectors is lane q % 4 of vector q / 4.  Output
-// vector j lane L takes chunk src(j, L); each output is built from its source
-// vectors by qword permutes, one per source vector.
-template <int K, class Src>
-inline __m512i pickChunks(const __m512i* a, int j, Src src) {
-    __m512i r = _mm512_setzero_si512();
-    bool first = true;
-    for (int s = 0; s < K; ++s) {
-        long long idx[8] = {};
+// vector j lane L takes chunk L*K + j (gather) or, for the inverse, output i
+// lane L takes chunk 4i + L, which the gather put in vector q % K lane q / K
+// (scatter).  Each output is built from its source vectors by qword permutes,
+// one per source vector, from tables made at compile time.
+template <int K, bool Scatter>
+struct ChunkPlan {
+    struct Part {
+        int src = 0;
         unsigned mask = 0;
-        for (int L = 0; L < 4; ++L) {
-            const int q = src(j, L);
-            if (q / 4 != s) continue;
-            idx[2 * L] = 2 * (q % 4);
-            idx[2 * L + 1] = 2 * (q % 4) + 1;
-            mask |= 3u << (2 * L);
-        }
-        if (mask == 0) continue;
-        const __m512i iv = _mm512_set_epi64(idx[7], idx[6], idx[5], idx[4], idx[3], idx[2], idx[1], idx[0]);
-        r = first ? _mm512_permutexvar_epi64(iv, a[s])
-                  : _mm512_mask_permutexvar_epi64(r, static_cast<__mmask8>(mask), iv, a[s]);
-        first = false;
+        alignas(64) long long idx[8] = {};
+    };
+    Part parts[K][4] = {};
+    int count[K] = {};
+    constexpr ChunkPlan() {
+        for (int j = 0; j < K; ++j)
+            for (int s = 0; s < K; ++s) {
+                Part part;
+                part.src = s;
+                for (int L = 0; L < 4; ++L) {
+                    int q;
+                    if (Scatter) {
+                        const int c = 4 * j + L;
+                        q = (c % K) * 4 + c / K;
+                    } else {
+                        q = L * K + j;
+                    }
+                    if (q / 4 != s) continue;
+                    part.idx[2 * L] = 2 * (q % 4);
+                    part.idx[2 * L + 1] = 2 * (q % 4) + 1;
+                    part.mask |= 3u << (2 * L);
+                }
+                if (part.mask != 0) parts[j][count[j]++] = part;
+            }
     }
-    return r;
+};
+template <int K, bool Scatter>
+inline constexpr ChunkPlan<K, Scatter> kChunkPlan{};
+
+template <int K, bool Scatter>
+inline void applyChunkPlan(const __m512i* a, __m512i* t) {
+    constexpr const ChunkPlan<K, Scatter>& plan = kChunkPlan<K, Scatter>;
+    for (int j = 0; j < K; ++j) {
+        const auto& first = plan.parts[j][0];
+        __m512i r = _mm512_permutexvar_epi64(_mm512_load_si512(first.idx), a[first.src]);
+        for (int q = 1; q < plan.count[j]; ++q) {
+            const auto& part = plan.parts[j][q];
+            r = _mm512_mask_permutexvar_epi64(r, static_cast<__mmask8>(part.mask), _mm512_load_si512(part.idx),
+                                              a[part.src]);
+        }
+        t[j] = r;
+    }
 }
 template <int K>
 inline void gatherChunks(const __m512i* a, __m512i* t) {
-    for (int j = 0; j < K; ++j) t[j] = pickChunks<K>(a, j, [](int jj, int L) { return L * K + jj; });
+    applyChunkPlan<K, false>(a, t);
 }
 template <int K>
 inline void scatterChunks(const __m512i* t, __m512i* a) {
-    // Output i lane L is chunk q = 4i + L, which sits in t[q % K] lane q / K;
-    // as a pick from t, index it as "vector q % K, lane q / K" = (q % K) * 4 + q / K.
-    for (int i = 0; i < K; ++i)
-        a[i] = pickChunks<K>(t, i, [](int ii, int L) {
-            const int q = 4 * ii + L;
-            return (q % K) * 4 + q / K;
-        });
+    applyChunkPlan<K, true>(t, a);
 }
 }  // namespace detail
 

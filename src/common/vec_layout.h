@@ -1,5 +1,5 @@
-// Interleaving and deinterleaving of 2, 3 and 4 channels of 8- or 16-bit
-// samples, written once on the backends' 16-byte-lane primitives.  Included by
+// Interleaving and deinterleaving of 2, 3 and 4 channels of 8-, 16- or 32-bit
+// samples (integer or float), written once on the backends' 16-byte-lane primitives.  Included by
 // vec.h only.
 //
 // Every operation works on a stream of K vectors' worth of interleaved samples
@@ -167,8 +167,7 @@ inline void interleave4Raw(const RawI* c, RawI* o) {
 
 template <class V>
 inline constexpr int elementBytes() {
-    static_assert(sizeof(typename V::Lane) == 1 || sizeof(typename V::Lane) == 2,
-                  "interleaving is defined for 8- and 16-bit lanes");
+    static_assert(sizeof(typename V::Lane) <= 4, "interleaving is defined for 8-, 16- and 32-bit lanes");
     return int(sizeof(typename V::Lane));
 }
 
@@ -178,35 +177,41 @@ inline constexpr int elementBytes() {
 // in0, in1: 2*lanes interleaved samples x0 y0 x1 y1 ...; c0 gets the x, c1 the y.
 template <class V>
 inline void deinterleave2(V in0, V in1, V& c0, V& c1) {
-    detail::deinterleave2Raw<detail::elementBytes<V>()>(in0.raw, in1.raw, c0.raw, c1.raw);
+    detail::RawI o0, o1;
+    detail::deinterleave2Raw<detail::elementBytes<V>()>(detail::toInt(in0), detail::toInt(in1), o0, o1);
+    c0 = detail::fromInt<V>(o0);
+    c1 = detail::fromInt<V>(o1);
 }
 template <class V>
 inline void interleave2(V c0, V c1, V& out0, V& out1) {
-    detail::interleave2Raw<detail::elementBytes<V>()>(c0.raw, c1.raw, out0.raw, out1.raw);
+    detail::RawI o0, o1;
+    detail::interleave2Raw<detail::elementBytes<V>()>(detail::toInt(c0), detail::toInt(c1), o0, o1);
+    out0 = detail::fromInt<V>(o0);
+    out1 = detail::fromInt<V>(o1);
 }
 template <class V>
 inline void deinterleave3(const V in[3], V c[3]) {
-    typename V::Raw a[3] = {in[0].raw, in[1].raw, in[2].raw}, o[3];
+    detail::RawI a[3] = {detail::toInt(in[0]), detail::toInt(in[1]), detail::toInt(in[2])}, o[3];
     detail::deinterleave3Raw<detail::elementBytes<V>()>(a, o);
-    for (int i = 0; i < 3; ++i) c[i].raw = o[i];
+    for (int i = 0; i < 3; ++i) c[i] = detail::fromInt<V>(o[i]);
 }
 template <class V>
 inline void interleave3(const V c[3], V out[3]) {
-    typename V::Raw a[3] = {c[0].raw, c[1].raw, c[2].raw}, o[3];
+    detail::RawI a[3] = {detail::toInt(c[0]), detail::toInt(c[1]), detail::toInt(c[2])}, o[3];
     detail::interleave3Raw<detail::elementBytes<V>()>(a, o);
-    for (int i = 0; i < 3; ++i) out[i].raw = o[i];
+    for (int i = 0; i < 3; ++i) out[i] = detail::fromInt<V>(o[i]);
 }
 template <class V>
 inline void deinterleave4(const V in[4], V c[4]) {
-    typename V::Raw a[4] = {in[0].raw, in[1].raw, in[2].raw, in[3].raw}, o[4];
+    detail::RawI a[4] = {detail::toInt(in[0]), detail::toInt(in[1]), detail::toInt(in[2]), detail::toInt(in[3])}, o[4];
     detail::deinterleave4Raw<detail::elementBytes<V>()>(a, o);
-    for (int i = 0; i < 4; ++i) c[i].raw = o[i];
+    for (int i = 0; i < 4; ++i) c[i] = detail::fromInt<V>(o[i]);
 }
 template <class V>
 inline void interleave4(const V c[4], V out[4]) {
-    typename V::Raw a[4] = {c[0].raw, c[1].raw, c[2].raw, c[3].raw}, o[4];
+    detail::RawI a[4] = {detail::toInt(c[0]), detail::toInt(c[1]), detail::toInt(c[2]), detail::toInt(c[3])}, o[4];
     detail::interleave4Raw<detail::elementBytes<V>()>(a, o);
-    for (int i = 0; i < 4; ++i) out[i].raw = o[i];
+    for (int i = 0; i < 4; ++i) out[i] = detail::fromInt<V>(o[i]);
 }
 
 // ---- memory forms: K channels of V::lanes pixels (or the first n pixels) --------
@@ -259,6 +264,27 @@ inline void storeInterleavedN(void* p, ptrdiff_t n, const V c[K]) {
 template <int K, class V>
 inline void storeInterleaved(void* p, const V c[K]) {
     storeInterleavedN<K>(p, V::lanes, c);
+}
+
+// Channels 0..2 of n (0..lanes) 4-channel pixels; the fourth sample of every
+// pixel is never written (AC4 alpha), nor anything past the n pixels.
+template <class V>
+inline void storeInterleaved3of4N(void* p, ptrdiff_t n, const V c[3]) {
+    using T = typename V::Lane;
+    constexpr ptrdiff_t L = V::lanes;
+    const V in[4] = {c[0], c[1], c[2], zero<V>()};
+    V out[4];
+    interleave4(in, out);
+    uint64_t pattern = 0;
+    for (int i = 0; i < L; ++i)
+        if (i % 4 != 3) pattern |= uint64_t(1) << i;
+    const Mask<V> keep = fromBits<V>(pattern);
+    auto* d = static_cast<uint8_t*>(p);
+    for (int i = 0; i < 4; ++i) {
+        const ptrdiff_t m = 4 * n - i * L;
+        if (m <= 0) break;
+        storeSelected(d + i * L * sizeof(T), out[i], m >= L ? keep : keep & firstN<V>(m));
+    }
 }
 
 // Byte i of the result is table[idx[i]] for idx[i] < 16 and 0 where idx[i] has

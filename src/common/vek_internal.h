@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #include "vekdx.h"
@@ -36,6 +37,19 @@ inline std::array<T*, N> planeRows(T* const* planes, ptrdiff_t step, ptrdiff_t y
 template <class F>
 inline void forEachRow(int height, F&& body) {
     for (ptrdiff_t y = 0; y < height; ++y) body(y);
+}
+
+// A sample of a 16- or 32-bit image (or a float of an array) at any byte
+// address: steps are bytes, so rows need not be aligned to the sample size.
+template <class T>
+inline T loadSample(const T* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+template <class T>
+inline void storeSample(T* p, T v) {
+    std::memcpy(p, &v, sizeof v);
 }
 
 inline bool badRoi(vekiRoiSize r) { return r.width < 1 || r.height < 1; }

@@ -6,11 +6,11 @@
 // the same bytes.  No copy uses 64-byte registers.
 #include "copy.h"
 
-#include <immintrin.h>
 
 #include <type_traits>
 #include <utility>
 
+#include "byte_moves.h"
 #include "vek_internal.h"
 
 namespace vek {
@@ -65,32 +65,17 @@ inline void moveScalar(const u8* s, u8* d) {
     if constexpr (N == 8) *reinterpret_cast<U64u*>(d) = *reinterpret_cast<const U64u*>(s);
 }
 
-inline __m128i load16u(const u8* s) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)); }
-inline __m128i load16a(const u8* s) { return _mm_load_si128(reinterpret_cast<const __m128i*>(s)); }
-inline void store16u(u8* d, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v); }
-inline void store16a(u8* d, __m128i v) { _mm_store_si128(reinterpret_cast<__m128i*>(d), v); }
+using moves::load16a;
+using moves::load16u;
+using moves::load32a;
+using moves::load32u;
+using moves::store16a;
+using moves::store16u;
+using moves::store32a;
+using moves::store32u;
+using moves::stream32;
+using moves::V32;
 inline void move16u(const u8* s, u8* d) { store16u(d, load16u(s)); }
-
-#if defined(__AVX__)
-using V32 = __m256i;
-inline V32 load32u(const u8* s) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)); }
-inline V32 load32a(const u8* s) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(s)); }
-inline void store32u(u8* d, V32 v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), v); }
-inline void store32a(u8* d, V32 v) { _mm256_store_si256(reinterpret_cast<__m256i*>(d), v); }
-inline void stream32(u8* d, V32 v) { _mm256_stream_si256(reinterpret_cast<__m256i*>(d), v); }
-#else
-struct V32 {
-    __m128i lo, hi;
-};
-inline V32 load32u(const u8* s) { return {load16u(s), load16u(s + 16)}; }
-inline V32 load32a(const u8* s) { return {load16a(s), load16a(s + 16)}; }
-inline void store32u(u8* d, V32 v) { store16u(d, v.lo), store16u(d + 16, v.hi); }
-inline void store32a(u8* d, V32 v) { store16a(d, v.lo), store16a(d + 16, v.hi); }
-inline void stream32(u8* d, V32 v) {
-    _mm_stream_si128(reinterpret_cast<__m128i*>(d), v.lo);
-    _mm_stream_si128(reinterpret_cast<__m128i*>(d + 16), v.hi);
-}
-#endif
 inline void move32u(const u8* s, u8* d) { store32u(d, load32u(s)); }
 
 // 64 bytes at any alignment: two unaligned 32-byte moves.
@@ -190,7 +175,7 @@ void narrowRowsTwo(const u8* pSrc, int srcStep, u8* pDst, int dstStep, int width
 }
 
 // Orders the streaming stores before whatever the caller stores next.
-inline void fence() { _mm_sfence(); }
+inline void fence() { moves::fence(); }
 
 }  // namespace
 
@@ -318,15 +303,15 @@ void* vekCopyShort_8u(const void* pSrc, void* pDst, ptrdiff_t n) {
         }
         if ((addr(s) & 31) == 0) {
             for (ptrdiff_t e = n - 64; e >= 0; e -= 64) {
-                __m128i v3 = load16a(s + e + 48), v2 = load16a(s + e + 32);
-                __m128i v1 = load16a(s + e + 16), v0 = load16a(s + e);
+                moves::V16 v3 = load16a(s + e + 48), v2 = load16a(s + e + 32);
+                moves::V16 v1 = load16a(s + e + 16), v0 = load16a(s + e);
                 store16a(d + e + 48, v3), store16a(d + e + 32, v2);
                 store16a(d + e + 16, v1), store16a(d + e, v0);
             }
         } else {
             for (ptrdiff_t e = n - 64; e >= 0; e -= 64) {
-                __m128i v3 = load16u(s + e + 48), v2 = load16u(s + e + 32);
-                __m128i v1 = load16u(s + e + 16), v0 = load16u(s + e);
+                moves::V16 v3 = load16u(s + e + 48), v2 = load16u(s + e + 32);
+                moves::V16 v1 = load16u(s + e + 16), v0 = load16u(s + e);
                 store16a(d + e + 48, v3), store16a(d + e + 32, v2);
                 store16a(d + e + 16, v1), store16a(d + e, v0);
             }
@@ -341,7 +326,7 @@ void* vekCopyShort_8u(const void* pSrc, void* pDst, ptrdiff_t n) {
             for (int k = 0; k < 256; k += 32) store32a(d + k, load32u(s + k));
     } else {
         for (; n >= 64; n -= 64, s += 64, d += 64) {
-            __m128i v0 = load16u(s), v1 = load16u(s + 16), v2 = load16u(s + 32), v3 = load16u(s + 48);
+            moves::V16 v0 = load16u(s), v1 = load16u(s + 16), v2 = load16u(s + 32), v3 = load16u(s + 48);
             store16a(d, v0), store16a(d + 16, v1), store16a(d + 32, v2), store16a(d + 48, v3);
         }
     }

@@ -8,9 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <xmmintrin.h>
 
-#include "simd.h"  // before the headers that use AVX-512 intrinsics
+#include "vec.h"
 #include "fused.h"
 #include "pow.h"
 #include "vek_internal.h"
@@ -111,64 +110,62 @@ inline float powOrdinary(float x, const SplitExponent& ex, bool& special) {
     return f32(bitsOf(p) + (bitsOf(k) << 23));
 }
 
-#if VEK_AVX512
-// The same form on 16 elements.
-inline __m512 powOrdinary16(__m512 x, __m512 eHigh, __m512 eLow, uint16_t& special) {
-    const __m512i xb = _mm512_castps_si512(x);
-    const __m512 E = _mm512_cvtepi32_ps(_mm512_sub_epi32(_mm512_srli_epi32(xb, 23), _mm512_set1_epi32(127)));
-    const __m512 m = _mm512_castsi512_ps(
-        _mm512_or_si512(_mm512_and_si512(xb, _mm512_set1_epi32(kMantissa)), _mm512_set1_epi32(kOneExponent)));
-    const __m512i j = _mm512_srli_epi32(
-        _mm512_add_epi32(_mm512_and_si512(xb, _mm512_set1_epi32(kTopSeven)), _mm512_set1_epi32(kIndexRound)), 17);
-    const __m512i field = _mm512_add_epi32(_mm512_add_epi32(j, j), j);  // 3 floats per record
+#if VEK_VEC
+// The same form on a vector of elements; bit i of `special` is lane i's flag.
+inline v::F32 powOrdinaryV(v::F32 x, v::F32 eHigh, v::F32 eLow, uint64_t& special) {
+    using v::F32;
+    using v::I32;
+    using v::U32;
+    const auto f = [](float c) { return v::set1<F32>(c); };
+    const auto u = [](uint32_t c) { return v::set1<U32>(c); };
+    const U32 xb = v::reinterpret<U32>(x);
+    const F32 E = v::toFloat(v::reinterpret<I32>(v::shr<23>(xb) - u(127)));
+    const F32 m = v::reinterpret<F32>((xb & u(kMantissa)) | u(kOneExponent));
+    const U32 j = v::shr<17>((xb & u(kTopSeven)) + u(kIndexRound));
+    const I32 field = v::reinterpret<I32>(j + j + j);  // 3 floats per record
     const float* table = &vekPowLnTable_32f[0].lnHead;
-    const __m512 lnHead = _mm512_i32gather_ps(field, table, 4);
-    const __m512 lnTail = _mm512_i32gather_ps(field, table + 1, 4);
-    const __m512 recip = _mm512_i32gather_ps(field, table + 2, 4);
+    const F32 lnHead = v::gatherF32(table, field);
+    const F32 lnTail = v::gatherF32(table + 1, field);
+    const F32 recip = v::gatherF32(table + 2, field);
 
-    const __m512 mHigh =
-        _mm512_castsi512_ps(_mm512_and_si512(_mm512_castps_si512(m), _mm512_set1_epi32(kMantissaHead)));
-    const __m512 mLow = _mm512_sub_ps(m, mHigh);
-    const __m512 a = _mm512_sub_ps(_mm512_mul_ps(recip, mHigh), _mm512_set1_ps(kOne));
-    const __m512 b = _mm512_mul_ps(recip, mLow);
-    const __m512 u = _mm512_add_ps(a, b);
-    __m512 q = _mm512_fmadd_ps(_mm512_set1_ps(kMinusQuarter), u, _mm512_set1_ps(kThird));
-    q = _mm512_fmadd_ps(q, u, _mm512_set1_ps(kMinusHalf));
-    const __m512 poly = _mm512_mul_ps(q, _mm512_mul_ps(u, u));
-    const __m512 H = _mm512_add_ps(_mm512_add_ps(lnHead, a), _mm512_mul_ps(E, _mm512_set1_ps(kLnLog2Head)));
-    const __m512 L = _mm512_add_ps(poly, _mm512_add_ps(lnTail, _mm512_mul_ps(E, _mm512_set1_ps(kLnLog2Tail))));
-    const uint16_t nearOne = _mm512_cmp_ps_mask(x, _mm512_set1_ps(kNearOneLow), _CMP_GT_OQ) &
-                              _mm512_cmp_ps_mask(x, _mm512_set1_ps(kNearOneHigh), _CMP_LT_OQ);
-    const __m512 Hh = _mm512_mask_blend_ps(nearOne, H, _mm512_add_ps(b, H));
-    const __m512 Ll = _mm512_mask_blend_ps(nearOne, _mm512_add_ps(b, L), L);
+    const F32 mHigh = v::reinterpret<F32>(v::reinterpret<U32>(m) & u(kMantissaHead));
+    const F32 mLow = m - mHigh;
+    const F32 a = recip * mHigh - f(kOne);
+    const F32 b = recip * mLow;
+    const F32 uu = a + b;
+    F32 q = v::fma(f(kMinusQuarter), uu, f(kThird));
+    q = v::fma(q, uu, f(kMinusHalf));
+    const F32 poly = q * (uu * uu);
+    const F32 H = (lnHead + a) + E * f(kLnLog2Head);
+    const F32 L = poly + (lnTail + E * f(kLnLog2Tail));
+    const auto nearOne = v::gt(x, f(kNearOneLow)) & v::lt(x, f(kNearOneHigh));
+    const F32 Hh = v::select(nearOne, b + H, H);
+    const F32 Ll = v::select(nearOne, L, b + L);
 
-    const __m512 lnx = _mm512_add_ps(Hh, Ll);
-    const __m512 ts = _mm512_mul_ps(_mm512_set1_ps(kSplitter), lnx);
-    const __m512 lnHigh = _mm512_sub_ps(_mm512_add_ps(lnx, ts), ts);
-    const __m512 lnLow = _mm512_add_ps(_mm512_sub_ps(Hh, lnHigh), Ll);
-    const __m512 pHigh = _mm512_mul_ps(lnHigh, eHigh);
-    const __m512 pLow = _mm512_fmadd_ps(lnLow, eHigh, _mm512_fmadd_ps(lnHigh, eLow, _mm512_mul_ps(lnLow, eLow)));
+    const F32 lnx = Hh + Ll;
+    const F32 ts = f(kSplitter) * lnx;
+    const F32 lnHigh = (lnx + ts) - ts;
+    const F32 lnLow = (Hh - lnHigh) + Ll;
+    const F32 pHigh = lnHigh * eHigh;
+    const F32 pLow = v::fma(lnLow, eHigh, v::fma(lnHigh, eLow, lnLow * eLow));
 
-    const __m512 k = _mm512_fmadd_ps(pHigh, _mm512_set1_ps(kLog2e), _mm512_set1_ps(kRoundShifter));
-    const __m512 n = _mm512_sub_ps(k, _mm512_set1_ps(kRoundShifter));
-    const __m512 minusN =
-        _mm512_castsi512_ps(_mm512_xor_si512(_mm512_castps_si512(n), _mm512_set1_epi32(int32_t(0x80000000u))));
-    const __m512 r = _mm512_fmadd_ps(minusN, _mm512_set1_ps(kExpLn2Tail),
-                                     _mm512_fmadd_ps(minusN, _mm512_set1_ps(kExpLn2Head), pHigh));
-    const __m512 s = _mm512_add_ps(r, pLow);
-    __m512 p = _mm512_fmadd_ps(_mm512_set1_ps(kP5), s, _mm512_set1_ps(kP4));
-    p = _mm512_fmadd_ps(p, s, _mm512_set1_ps(kP3));
-    p = _mm512_fmadd_ps(p, s, _mm512_set1_ps(kP2));
-    p = _mm512_fmadd_ps(p, s, _mm512_set1_ps(kP1));
-    p = _mm512_fmadd_ps(p, s, _mm512_set1_ps(kP0));
+    const F32 k = v::fma(pHigh, f(kLog2e), f(kRoundShifter));
+    const F32 n = k - f(kRoundShifter);
+    const F32 minusN = v::reinterpret<F32>(v::reinterpret<U32>(n) ^ u(0x80000000u));
+    const F32 r = v::fma(minusN, f(kExpLn2Tail), v::fma(minusN, f(kExpLn2Head), pHigh));
+    const F32 s = r + pLow;
+    F32 p = v::fma(f(kP5), s, f(kP4));
+    p = v::fma(p, s, f(kP3));
+    p = v::fma(p, s, f(kP2));
+    p = v::fma(p, s, f(kP1));
+    p = v::fma(p, s, f(kP0));
 
     // Outside the ordinary bases: bits(x) - 0x80800000 >= 0xFEFFFFFF as signed values.
-    const uint16_t outside = _mm512_cmpgt_epi32_mask(_mm512_sub_epi32(xb, _mm512_set1_epi32(int32_t(0x80800000u))),
-                                                      _mm512_set1_epi32(int32_t(0xFEFFFFFEu)));
-    const uint16_t large = _mm512_cmpgt_epi32_mask(
-        _mm512_and_si512(_mm512_castps_si512(pHigh), _mm512_set1_epi32(kAbs)), _mm512_set1_epi32(kRangeLimitBits));
-    special = outside | large;
-    return _mm512_castsi512_ps(_mm512_add_epi32(_mm512_castps_si512(p), _mm512_slli_epi32(_mm512_castps_si512(k), 23)));
+    const auto outside = v::gt(v::reinterpret<I32>(xb - u(0x80800000u)), v::set1<I32>(int32_t(0xFEFFFFFEu)));
+    const auto large = v::gt(v::reinterpret<I32>(v::reinterpret<U32>(pHigh) & u(kAbs)),
+                             v::set1<I32>(int32_t(kRangeLimitBits)));
+    special = v::toBits(outside | large);
+    return v::reinterpret<F32>(v::reinterpret<U32>(p) + v::shl<23>(v::reinterpret<U32>(k)));
 }
 #endif
 
@@ -184,9 +181,9 @@ inline void settleSpecials(uint32_t special, const float* x, float e, float* res
         const int code = vekPowSpecialCase_32f(&xCopy, &eCopy, &result[lane]);
         if (code != 0) {
             const ptrdiff_t i = first + lane;
-            pDst[i] = result[lane];
+            storeSample(pDst + i, result[lane]);
             hook(code, static_cast<int>(i), pSrc, pSrc, pDst, pDst, &gHookContext);
-            result[lane] = pDst[i];
+            result[lane] = loadSample(pDst + i);
             status = static_cast<vekStatus>(code);
         }
     }
@@ -202,42 +199,41 @@ vekStatus powGeneralPath(const float* pSrc, float e, float* pDst, ptrdiff_t len,
     for (; i + 32 <= len; i += 32) {
         float x[32], result[32];
         uint32_t special = allSpecial;
-#if VEK_AVX512
-        const __m512 eHigh = _mm512_set1_ps(ex.high), eLow = _mm512_set1_ps(ex.low);
-        const __m512 x0 = _mm512_loadu_ps(pSrc + i), x1 = _mm512_loadu_ps(pSrc + i + 16);
-        uint16_t s0, s1;
-        const __m512 r0 = powOrdinary16(x0, eHigh, eLow, s0);
-        const __m512 r1 = powOrdinary16(x1, eHigh, eLow, s1);
-        special |= static_cast<uint32_t>(s0) | (static_cast<uint32_t>(s1) << 16);
+#if VEK_VEC
+        using G = v::Group<v::F32, 32>;
+        const v::F32 eHigh = v::set1<v::F32>(ex.high), eLow = v::set1<v::F32>(ex.low);
+        const G xs = G::load(pSrc + i);
+        G rs;
+        for (int k = 0; k < G::count; ++k) {
+            uint64_t s;
+            rs.v[k] = powOrdinaryV(xs.v[k], eHigh, eLow, s);
+            special |= static_cast<uint32_t>(s << (k * v::F32::lanes));
+        }
         if (special == 0) {
-            _mm512_storeu_ps(pDst + i, r0);
-            _mm512_storeu_ps(pDst + i + 16, r1);
+            rs.store(pDst + i);
             continue;
         }
-        _mm512_storeu_ps(x, x0);
-        _mm512_storeu_ps(x + 16, x1);
-        _mm512_storeu_ps(result, r0);
-        _mm512_storeu_ps(result + 16, r1);
+        xs.store(x);
+        rs.store(result);
         settleSpecials(special, x, e, result, i, pSrc, pDst, hook, status);
-        _mm512_storeu_ps(pDst + i, _mm512_loadu_ps(result));
-        _mm512_storeu_ps(pDst + i + 16, _mm512_loadu_ps(result + 16));
+        G::load(result).store(pDst + i);
 #else
-        for (int lane = 0; lane < 32; ++lane) x[lane] = pSrc[i + lane];
+        for (int lane = 0; lane < 32; ++lane) x[lane] = loadSample(pSrc + i + lane);
         for (int lane = 0; lane < 32; ++lane) {
             bool s;
             result[lane] = powOrdinary(x[lane], ex, s);
             special |= static_cast<uint32_t>(s) << lane;
         }
         settleSpecials(special, x, e, result, i, pSrc, pDst, hook, status);
-        for (int lane = 0; lane < 32; ++lane) pDst[i + lane] = result[lane];
+        for (int lane = 0; lane < 32; ++lane) storeSample(pDst + i + lane, result[lane]);
 #endif
     }
     for (; i < len; ++i) {
-        const float x = pSrc[i];
+        const float x = loadSample(pSrc + i);
         bool s;
         float result = powOrdinary(x, ex, s);
         if (s) settleSpecials(1, &x, e, &result, i, pSrc, pDst, hook, status);
-        pDst[i] = result;
+        storeSample(pDst + i, result);
     }
     return status;
 }
@@ -250,26 +246,23 @@ inline float powSmall(float x) {
     if constexpr (Power == 4) return ((x * x) * x) * x;
 }
 
-#if VEK_AVX512
+#if VEK_VEC
 template <int Power>
-inline __m512 powSmall16(__m512 x) {
+inline v::F32 powSmallV(v::F32 x) {
     if constexpr (Power == 1) return x;
-    const __m512 x2 = _mm512_mul_ps(x, x);
+    const v::F32 x2 = x * x;
     if constexpr (Power == 2) return x2;
-    const __m512 x3 = _mm512_mul_ps(x2, x);
+    const v::F32 x3 = x2 * x;
     if constexpr (Power == 3) return x3;
-    return _mm512_mul_ps(x3, x);
+    return x3 * x;
 }
 
-// Elements first .. first+count-1 in masked steps of 16.
+// Elements first .. first+count-1, the last vector partial.
 template <int Power>
-inline void powSmallMasked(const float* pSrc, float* pDst, ptrdiff_t first, ptrdiff_t count) {
-    for (ptrdiff_t i = first; i < first + count; i += 16) {
-        const ptrdiff_t left = first + count - i;
-        const uint16_t k = left >= 16 ? uint16_t(0xFFFF) : uint16_t((1u << left) - 1);
-        const __m512 x = _mm512_castsi512_ps(_mm512_maskz_loadu_epi32(k, pSrc + i));
-        _mm512_mask_storeu_epi32(pDst + i, k, _mm512_castps_si512(powSmall16<Power>(x)));
-    }
+inline void powSmallPartial(const float* pSrc, float* pDst, ptrdiff_t first, ptrdiff_t count) {
+    v::forEachVector<v::F32>(first, first + count, [&](ptrdiff_t i, ptrdiff_t n) {
+        v::storeN(pDst + i, powSmallV<Power>(v::loadN<v::F32>(pSrc + i, n)), n);
+    });
 }
 #endif
 
@@ -277,25 +270,23 @@ inline void powSmallMasked(const float* pSrc, float* pDst, ptrdiff_t first, ptrd
 // multiply, rounding each product to float.
 template <int Power>
 void powShortcut(const float* pSrc, float* pDst, ptrdiff_t len) {
-#if VEK_AVX512
-    // Align the main loop on the destination for the copy, on the source otherwise.
+#if VEK_VEC
+    // Align the main loop on the destination for the copy, on the source
+    // otherwise (arrays at addresses that are not a multiple of 4 run unaligned).
+    constexpr ptrdiff_t L = v::F32::lanes;
     const uintptr_t address = reinterpret_cast<uintptr_t>(Power == 1 ? static_cast<const void*>(pDst) : pSrc);
-    if (address % 4 != 0) {
-        powSmallMasked<Power>(pSrc, pDst, 0, len);
-        return;
-    }
     ptrdiff_t peeled = 0;
-    if (address % 64 != 0) {
-        peeled = std::min<ptrdiff_t>((64 - address % 64) / 4, len);
-        powSmallMasked<Power>(pSrc, pDst, 0, peeled);
+    if (address % 4 == 0 && address % VEK_VEC_BYTES != 0) {
+        peeled = std::min<ptrdiff_t>(ptrdiff_t(VEK_VEC_BYTES - address % VEK_VEC_BYTES) / 4, len);
+        powSmallPartial<Power>(pSrc, pDst, 0, peeled);
     }
-    const ptrdiff_t end = len - (len - peeled) % 32;
-    for (ptrdiff_t i = peeled; i < end; i += 32) {
-        const __m512 x0 = _mm512_loadu_ps(pSrc + i), x1 = _mm512_loadu_ps(pSrc + i + 16);
-        _mm512_storeu_ps(pDst + i, powSmall16<Power>(x0));
-        _mm512_storeu_ps(pDst + i + 16, powSmall16<Power>(x1));
+    const ptrdiff_t end = len - (len - peeled) % (2 * L);
+    for (ptrdiff_t i = peeled; i < end; i += 2 * L) {
+        const v::F32 x0 = v::load<v::F32>(pSrc + i), x1 = v::load<v::F32>(pSrc + i + L);
+        v::store(pDst + i, powSmallV<Power>(x0));
+        v::store(pDst + i + L, powSmallV<Power>(x1));
     }
-    powSmallMasked<Power>(pSrc, pDst, end, len - end);
+    powSmallPartial<Power>(pSrc, pDst, end, len - end);
 #else
     // Element copies through memcpy: the arrays need not be 4-byte aligned.
     for (ptrdiff_t i = 0; i < len; ++i) {
@@ -326,9 +317,9 @@ vekStatus vekVecPowScalarHooked_32f(const float* pSrc, float e, float* pDst, int
     if (pSrc == nullptr || pDst == nullptr) return vekStatusNullPointer;
 
     // Mask every exception for the call when the caller had any unmasked.
-    const uint32_t entry = _mm_getcsr();
+    const uint32_t entry = v::getControlWord();
     const bool remembered = (entry & kAllMasks) != kAllMasks;
-    if (remembered) _mm_setcsr(entry | kAllMasks);
+    if (remembered) v::setControlWord(entry | kAllMasks);
 
     vekStatus status = vekStatusOk;
     switch (bitsOf(e)) {
@@ -343,10 +334,10 @@ vekStatus vekVecPowScalarHooked_32f(const float* pSrc, float e, float* pDst, int
     // masked already, clear every flag but precision.
     clearX87Flags();
     if (remembered) {
-        _mm_setcsr(entry);
+        v::setControlWord(entry);
     } else {
-        const uint32_t now = _mm_getcsr();
-        if ((now & kFlagsButPrecision) != 0) _mm_setcsr(now & ~kFlagsButPrecision);
+        const uint32_t now = v::getControlWord();
+        if ((now & kFlagsButPrecision) != 0) v::setControlWord(now & ~kFlagsButPrecision);
     }
     return status;
 }

@@ -63,32 +63,31 @@ inline Px blockFormB(Px p) {
     return {y, blockCb(p), blockCr(p)};
 }
 
-#if VEK_AVX512
-// The block forms on 32 pixels.  Luma sums stay below 2^16 and chroma sums
-// within -14330..14328 before the offset, so the 16-bit lane additions are
-// exact and every result already lies in 0..255.
-inline __m512i vecHiLuma(__m512i s, int k) {
-    return _mm512_mulhi_epu16(_mm512_slli_epi16(s, kLumaScale), _mm512_set1_epi16(static_cast<int16_t>(k)));
+#if VEK_VEC
+// The block forms on I16::lanes pixels.  Luma sums stay below 2^16 and chroma
+// sums within -14330..14328 before the offset, so the 16-bit lane additions
+// are exact and every result already lies in 0..255.
+inline v::I16 k16(int k) { return v::set1<v::I16>(static_cast<int16_t>(k)); }
+inline v::I16 vecHiLuma(v::I16 s, int k) {
+    return v::reinterpret<v::I16>(v::mulhi(v::reinterpret<v::U16>(v::shl<kLumaScale>(s)),
+                                           v::set1<v::U16>(static_cast<uint16_t>(k))));
 }
-inline __m512i vecHiChroma(__m512i s, int k) {
-    return _mm512_mulhi_epi16(_mm512_slli_epi16(s, kChromaScale), _mm512_set1_epi16(static_cast<int16_t>(k)));
-}
-inline __m512i vecSum3(__m512i a, __m512i b, __m512i c, int offset) {
-    return _mm512_add_epi16(_mm512_add_epi16(a, b), _mm512_add_epi16(c, _mm512_set1_epi16(static_cast<int16_t>(offset))));
-}
-inline __m512i vecBlockChroma(const ycbcr::Vec3& p, int kr, int kg, int kb) {
-    return _mm512_srai_epi16(
-        vecSum3(vecHiChroma(p.c0, kr), vecHiChroma(p.c1, kg), vecHiChroma(p.c2, kb), kCOffsetBlock), 7);
+inline v::I16 vecHiChroma(v::I16 s, int k) { return v::mulhi(v::shl<kChromaScale>(s), k16(k)); }
+inline v::I16 vecSum3(v::I16 a, v::I16 b, v::I16 c, int offset) { return (a + b) + (c + k16(offset)); }
+inline v::I16 vecBlockChroma(const ycbcr::Vec3& p, int kr, int kg, int kb) {
+    return v::shr<7>(vecSum3(vecHiChroma(p.c0, kr), vecHiChroma(p.c1, kg), vecHiChroma(p.c2, kb), kCOffsetBlock));
 }
 inline ycbcr::Vec3 vecBlockFormA(const ycbcr::Vec3& p) {
-    __m512i y = _mm512_srli_epi16(
-        vecSum3(vecHiLuma(p.c0, kYRHalf), vecHiLuma(p.c1, kYGHalf), vecHiLuma(p.c2, kYBHalf), kYOffsetA), 7);
-    return {y, vecBlockChroma(p, kCbR, kCbG, kCbB), vecBlockChroma(p, kCrR, kCrG, kCrB)};
+    const v::U16 sum = v::reinterpret<v::U16>(
+        vecSum3(vecHiLuma(p.c0, kYRHalf), vecHiLuma(p.c1, kYGHalf), vecHiLuma(p.c2, kYBHalf), kYOffsetA));
+    return {v::reinterpret<v::I16>(v::shr<7>(sum)), vecBlockChroma(p, kCbR, kCbG, kCbB),
+            vecBlockChroma(p, kCrR, kCrG, kCrB)};
 }
 inline ycbcr::Vec3 vecBlockFormB(const ycbcr::Vec3& p) {
-    __m512i y = _mm512_srli_epi16(vecSum3(vecHiLuma(p.c0, kYR), vecHiLuma(p.c1, kYG), vecHiLuma(p.c2, kYB), kYRoundB), 8);
-    y = _mm512_add_epi16(y, _mm512_set1_epi16(kYBiasB));
-    return {y, vecBlockChroma(p, kCbR, kCbG, kCbB), vecBlockChroma(p, kCrR, kCrG, kCrB)};
+    const v::U16 sum = v::reinterpret<v::U16>(
+        vecSum3(vecHiLuma(p.c0, kYR), vecHiLuma(p.c1, kYG), vecHiLuma(p.c2, kYB), kYRoundB));
+    return {v::reinterpret<v::I16>(v::shr<8>(sum)) + k16(kYBiasB), vecBlockChroma(p, kCbR, kCbG, kCbB),
+            vecBlockChroma(p, kCrR, kCrG, kCrB)};
 }
 #endif
 
@@ -97,10 +96,10 @@ inline ycbcr::Vec3 vecBlockFormB(const ycbcr::Vec3& p) {
 // The first 16 * floor(w / 16) pixels take block form A, the last w mod 16
 // the scalar form.
 template <class Src, class Dst>
-void rowFormA(Src s, Dst d, int w) {
-    const int nb = w - w % 16;
+void rowFormA(Src s, Dst d, ptrdiff_t w) {
+    const ptrdiff_t nb = w - w % 16;
     ptrdiff_t i = 0;
-#if VEK_AVX512
+#if VEK_VEC
     ycbcr::vecBlocks(s, d, nb, [](const ycbcr::Vec3& p) { return vecBlockFormA(p); });
     i = nb;
 #endif
@@ -110,10 +109,10 @@ void rowFormA(Src s, Dst d, int w) {
 
 // The first 8 * floor(w / 8) pixels take block form B, the last w mod 8 the
 // scalar form.
-void rowFormB(ycbcr::SrcP3 s, ycbcr::DstP3 d, int w) {
-    const int nb = w - w % 8;
+void rowFormB(ycbcr::SrcP3 s, ycbcr::DstP3 d, ptrdiff_t w) {
+    const ptrdiff_t nb = w - w % 8;
     ptrdiff_t i = 0;
-#if VEK_AVX512
+#if VEK_VEC
     ycbcr::vecBlocks(s, d, nb, [](const ycbcr::Vec3& p) { return vecBlockFormB(p); });
     i = nb;
 #endif

@@ -14,6 +14,7 @@
 
 #include "implementations.h"
 #include "lumachroma/yuv_common.h"
+#include "vec.h"
 
 namespace vek {
 namespace {
@@ -89,99 +90,74 @@ inline Yuv blockLumaDifference(int32_t r, int32_t g, int32_t b) {
     return {uint8_t((s + 1) >> 1), sat(u), sat(v)};
 }
 
-#if VEK_AVX512
-using yuv::clamp16;
-using yuv::clamp32;
-using yuv::splat16;
+#if VEK_VEC
+// The block forms in 16-bit lanes, one pixel per lane, on U8::lanes pixels
+// at a time (two halves of U8::lanes / 2).
+inline v::U16 splat16(int32_t k) { return v::set1<v::U16>(static_cast<uint16_t>(k)); }
+inline v::I16 splatS16(int32_t k) { return v::set1<v::I16>(static_cast<int16_t>(k)); }
+inline v::I16 clamp255(v::I16 x) { return v::min(v::max(x, v::zero<v::I16>()), splatS16(255)); }
 
-// blockProducts in 16-bit lanes on samples times 256 (r8, g8, b8): ySum is
-// 256 times the luma plus a remainder (luma = ySum >> 8, the high byte), u and
-// v the chroma results 0..255.
-inline void blockProductsV(__m512i r8, __m512i g8, __m512i b8, __m512i& ySum, __m512i& u, __m512i& v) {
-    const __m512i r7 = _mm512_srli_epi16(r8, 1), g7 = _mm512_srli_epi16(g8, 1), b7 = _mm512_srli_epi16(b8, 1);
-    // The luma sum stays below 2^16: unsigned saturating additions are exact.
-    ySum = _mm512_adds_epu16(
-        _mm512_adds_epu16(_mm512_mulhi_epu16(r8, splat16(kYr)), _mm512_mulhi_epu16(g8, splat16(kYgDirect))),
-        _mm512_mulhi_epu16(b8, splat16(kYb)));
-    const auto chroma = [&](int32_t cr, int32_t cg, int32_t cb) {
-        const __m512i sum = _mm512_add_epi16(
-            _mm512_add_epi16(_mm512_mulhi_epi16(r7, splat16(cr)), _mm512_mulhi_epi16(g7, splat16(cg))),
-            _mm512_mulhi_epi16(b7, splat16(cb)));
-        return clamp16(_mm512_add_epi16(_mm512_srai_epi16(sum, 6), splat16(kChromaOffset)));
-    };
-    u = chroma(kUr, kUg, kUb);
-    v = chroma(kVr, kVg, kVb);
-}
-
-// blockProducts of a 64-pixel chunk as pixel pairs: s8[h][c] is channel c of
-// the even (h = 0) or odd (h = 1) pixels times 256.  Results per half.
-struct PairYuv {
-    __m512i ySum[2], u[2], v[2];
+// blockProducts on samples times 256 (r8, g8, b8): the high byte of the luma
+// sum is the luma; each term is the high half of a 16 x 16-bit product.
+struct Yuv16 {
+    v::U16 y, u, v;
 };
-inline PairYuv blockProductsPairs(const __m512i s8[2][3]) {
-    PairYuv o;
-    for (int h = 0; h < 2; ++h) blockProductsV(s8[h][0], s8[h][1], s8[h][2], o.ySum[h], o.u[h], o.v[h]);
-    return o;
+inline Yuv16 blockProductsV(v::U16 r8, v::U16 g8, v::U16 b8) {
+    // The luma sum stays below 2^16: unsigned saturating additions are exact.
+    const v::U16 ySum = v::addSat(v::addSat(v::mulhi(r8, splat16(kYr)), v::mulhi(g8, splat16(kYgDirect))),
+                                  v::mulhi(b8, splat16(kYb)));
+    const v::I16 r7 = v::reinterpret<v::I16>(v::shr<1>(r8)), g7 = v::reinterpret<v::I16>(v::shr<1>(g8)),
+                 b7 = v::reinterpret<v::I16>(v::shr<1>(b8));
+    const auto chroma = [&](int32_t cr, int32_t cg, int32_t cb) {
+        const v::I16 sum = v::mulhi(r7, splatS16(cr)) + v::mulhi(g7, splatS16(cg)) + v::mulhi(b7, splatS16(cb));
+        return v::reinterpret<v::U16>(clamp255(v::shr<6>(sum) + splatS16(kChromaOffset)));
+    };
+    return {v::shr<8>(ySum), chroma(kUr, kUg, kUb), chroma(kVr, kVg, kVb)};
 }
-// Samples of a 3-channel chunk regrouped into words (see gatherWordsC3):
-// pair word 0 is R, G of the even pixel, word 1 B even and R odd, word 2 G, B odd.
-inline void pairSamplesC3(const __m512i w[3], __m512i s8[2][3]) {
-    s8[0][0] = yuv::low8(w[0]);
-    s8[0][1] = yuv::high8(w[0]);
-    s8[0][2] = yuv::low8(w[1]);
-    s8[1][0] = yuv::high8(w[1]);
-    s8[1][1] = yuv::low8(w[2]);
-    s8[1][2] = yuv::high8(w[2]);
+// blockProducts on U8::lanes pixels given as channel bytes.
+struct Yuv8 {
+    v::U8 y, u, v;
+};
+// The halves are in pair order (widenPairShifted); every result lies in 0..255.
+inline v::U8 joinBytes(v::U16 lo, v::U16 hi) {
+    return v::narrowPairSat(v::reinterpret<v::I16>(lo), v::reinterpret<v::I16>(hi));
 }
-// Samples of three plane chunks of 64 bytes.
-inline void pairSamplesP3(const __m512i p[3], __m512i s8[2][3]) {
-    for (int c = 0; c < 3; ++c) {
-        s8[0][c] = yuv::low8(p[c]);
-        s8[1][c] = yuv::high8(p[c]);
-    }
-}
-// Results as plane words (even pixel in the low byte).
-inline void pairPlanes(const PairYuv& o, __m512i p[3]) {
-    p[0] = _mm512_or_si512(_mm512_srli_epi16(o.ySum[0], 8), yuv::high8(o.ySum[1]));
-    p[1] = yuv::joinBytes(o.u[0], o.u[1]);
-    p[2] = yuv::joinBytes(o.v[0], o.v[1]);
-}
-// Results as the pair words of a 3-channel chunk: Y, U even; V even, Y odd; U, V odd.
-inline void pairWordsC3(const PairYuv& o, __m512i w[3]) {
-    w[0] = yuv::joinBytes(_mm512_srli_epi16(o.ySum[0], 8), o.u[0]);
-    w[1] = _mm512_or_si512(o.v[0], yuv::high8(o.ySum[1]));
-    w[2] = yuv::joinBytes(o.u[1], o.v[1]);
+inline Yuv8 blockProductsBytes(v::U8 r, v::U8 g, v::U8 b) {
+    v::U16 r0, r1, g0, g1, b0, b1;
+    v::widenPairShifted(r, r0, r1);
+    v::widenPairShifted(g, g0, g1);
+    v::widenPairShifted(b, b0, b1);
+    const Yuv16 lo = blockProductsV(r0, g0, b0), hi = blockProductsV(r1, g1, b1);
+    return {joinBytes(lo.y, hi.y), joinBytes(lo.u, hi.u), joinBytes(lo.v, hi.v)};
 }
 
-// blockLumaDifference on 32 pixels in 16-bit lanes.
-inline void blockLumaDifferenceV(const __m512i rgb[3], __m512i yuv[3]) {
-    const __m512i one = splat16(1);
-    const __m512i s = _mm512_add_epi16(
-        _mm512_add_epi16(_mm512_mulhi_epu16(_mm512_slli_epi16(rgb[0], 2), splat16(kHalfYr)),
-                         _mm512_mulhi_epu16(_mm512_slli_epi16(rgb[1], 2), splat16(kHalfYg))),
-        _mm512_mulhi_epu16(_mm512_slli_epi16(rgb[2], 2), splat16(kHalfYb)));
-    const auto chroma = [&](__m512i c, int32_t scale) {
-        const __m512i d = _mm512_sub_epi16(_mm512_sub_epi16(_mm512_add_epi16(c, c), s), one);
-        return clamp16(_mm512_add_epi16(_mm512_mulhi_epi16(d, splat16(scale)), splat16(kChromaOffset)));
+// blockLumaDifference on samples 0..255 in 16-bit lanes.
+inline Yuv16 blockLumaDifferenceV(v::U16 r, v::U16 g, v::U16 b) {
+    const v::U16 one = splat16(1);
+    const v::U16 s = v::mulhi(v::shl<2>(r), splat16(kHalfYr)) + v::mulhi(v::shl<2>(g), splat16(kHalfYg)) +
+                     v::mulhi(v::shl<2>(b), splat16(kHalfYb));
+    const auto chroma = [&](v::U16 c, int32_t scale) {
+        const v::I16 d = v::reinterpret<v::I16>(c + c - s - one);
+        return v::reinterpret<v::U16>(clamp255(v::mulhi(d, splatS16(scale)) + splatS16(kChromaOffset)));
     };
-    yuv[0] = _mm512_srli_epi16(_mm512_add_epi16(s, one), 1);
-    yuv[1] = chroma(rgb[2], kHalfUScale);
-    yuv[2] = chroma(rgb[0], kHalfVScale);
+    return {v::shr<1>(s + one), chroma(b, kHalfUScale), chroma(r, kHalfVScale)};
 }
 
-// scalarRounded on 16 pixels in 32-bit lanes.
-inline void scalarRoundedV(__m512i r, __m512i g, __m512i b, __m512i& y, __m512i& u, __m512i& v) {
-    const __m512i half = _mm512_set1_epi32(kHalf), offset = _mm512_set1_epi32(kChromaOffset);
-    const __m512i s = _mm512_add_epi32(_mm512_add_epi32(_mm512_mullo_epi32(r, _mm512_set1_epi32(kYr)),
-                                                        _mm512_mullo_epi32(g, _mm512_set1_epi32(kYg))),
-                                       _mm512_mullo_epi32(b, _mm512_set1_epi32(kYb)));
-    const auto chroma = [&](__m512i c, int32_t scale) {
-        const __m512i d = _mm512_srai_epi32(_mm512_add_epi32(_mm512_sub_epi32(_mm512_slli_epi32(c, 16), s), half), 16);
-        return _mm512_add_epi32(_mm512_srai_epi32(_mm512_mullo_epi32(d, _mm512_set1_epi32(scale)), 16), offset);
+// scalarRounded on 4-byte pixels, one per 32-bit lane; the result holds Y, U,
+// V in bytes 0..2 (byte 3 zero).
+inline v::U32 scalarRoundedV(v::U32 px) {
+    const auto k = [](int32_t c) { return v::set1<v::I32>(c); };
+    const v::I32 p = v::reinterpret<v::I32>(px), low = k(0xFF);
+    const v::I32 r = p & low, g = v::shr<8>(p) & low, b = v::shr<16>(p) & low;
+    const v::I32 s = v::mullo(r, k(kYr)) + v::mullo(g, k(kYg)) + v::mullo(b, k(kYb));
+    const auto chroma = [&](v::I32 c, int32_t scale) {
+        const v::I32 d = v::shr<16>(v::shl<16>(c) - s + k(kHalf));
+        return v::shr<16>(v::mullo(d, k(scale))) + k(kChromaOffset);
     };
-    y = _mm512_srai_epi32(_mm512_add_epi32(s, half), 16);
-    u = chroma(b, kUScale);
-    v = clamp32(chroma(r, kVScale));
+    const v::I32 y = v::shr<16>(s + k(kHalf)) & low;
+    const v::I32 u = chroma(b, kUScale) & low;
+    const v::I32 vv = v::min(v::max(chroma(r, kVScale), k(0)), low);
+    return v::reinterpret<v::U32>(y | v::shl<8>(u) | v::shl<16>(vv));
 }
 #endif
 
@@ -203,22 +179,16 @@ inline void putPlanes(uint8_t* const d[], ptrdiff_t x, Yuv p) {
 void rowC3ToC3(const uint8_t* s, uint8_t* d, ptrdiff_t w) {
     const ptrdiff_t blockEnd = w / 16 * 16;
     ptrdiff_t x = 0;
-#if VEK_AVX512
-    // Chunks of 64 pixels; the last one of the block columns may be shorter.
-    const auto chunk = [&]<bool Full>(std::bool_constant<Full>, ptrdiff_t n) VEK_YUV_CHUNK {
-        __m512i in[3], w3[3], s8[2][3], out[3];
-        yuv::loadBytes<Full, 3>(s + 3 * x, 3 * n, in);
-        yuv::gatherWordsC3(in, w3);
-        pairSamplesC3(w3, s8);
-        pairWordsC3(blockProductsPairs(s8), w3);
-        yuv::scatterWordsC3(w3, out);
-        yuv::storeBytes<Full, 3>(d + 3 * x, 3 * n, out);
-    };
-    for (; x + yuv::kChunkPairs <= blockEnd; x += yuv::kChunkPairs) chunk(std::true_type{}, yuv::kChunkPairs);
-    if (x < blockEnd) {
-        chunk(std::false_type{}, blockEnd - x);
-        x = blockEnd;
-    }
+#if VEK_VEC
+    // U8::lanes pixels a step; the last step of the block columns is partial.
+    v::forEachVector<v::U8>(0, blockEnd, [&](ptrdiff_t x0, ptrdiff_t n) {
+        v::U8 c[3];
+        v::loadInterleavedN<3>(s + 3 * x0, n, c);
+        const Yuv8 o = blockProductsBytes(c[0], c[1], c[2]);
+        const v::U8 out[3] = {o.y, o.u, o.v};
+        v::storeInterleavedN<3>(d + 3 * x0, n, out);
+    });
+    x = blockEnd;
 #endif
     for (; x < blockEnd; ++x) put(d + 3 * x, blockProducts(s[3 * x], s[3 * x + 1], s[3 * x + 2]));
     for (; x < w; ++x) put(d + 3 * x, scalarTruncatedLuma(s[3 * x], s[3 * x + 1], s[3 * x + 2]));
@@ -227,14 +197,14 @@ void rowC3ToC3(const uint8_t* s, uint8_t* d, ptrdiff_t w) {
 // AC4 -> AC4: every pixel takes the rounded form; the fourth byte is not written.
 void rowAC4ToAC4(const uint8_t* s, uint8_t* d, ptrdiff_t w) {
     ptrdiff_t x = 0;
-#if VEK_AVX512
-    for (ptrdiff_t n; x < w; x += n) {
-        n = std::min(yuv::kChunk32, w - x);
-        const __m512i px = yuv::loadPixels32(s + 4 * x, n);
-        __m512i y, u, v;
-        scalarRoundedV(yuv::channel32(px, 0), yuv::channel32(px, 1), yuv::channel32(px, 2), y, u, v);
-        yuv::storeAC4x32(d + 4 * x, n, y, u, v);
-    }
+#if VEK_VEC
+    // The fourth byte of every pixel is kept: a selected store.
+    const auto keep = v::fromBits<v::U8>(0x7777777777777777ull);
+    v::forEachVector<v::U32>(0, w, [&](ptrdiff_t x0, ptrdiff_t n) {
+        const v::U32 out = scalarRoundedV(v::loadN<v::U32>(s + 4 * x0, n));
+        v::storeSelected(d + 4 * x0, v::reinterpret<v::U8>(out), keep & v::firstN<v::U8>(4 * n));
+    });
+    x = w;
 #endif
     for (; x < w; ++x) put(d + 4 * x, scalarRounded(s[4 * x], s[4 * x + 1], s[4 * x + 2]));
 }
@@ -244,20 +214,16 @@ void rowAC4ToAC4(const uint8_t* s, uint8_t* d, ptrdiff_t w) {
 void rowC3ToP3(const uint8_t* s, uint8_t* const d[3], ptrdiff_t w) {
     const ptrdiff_t blockEnd = w / 8 * 8;
     ptrdiff_t x = 0;
-#if VEK_AVX512
-    const auto chunk = [&]<bool Full>(std::bool_constant<Full>, ptrdiff_t n) VEK_YUV_CHUNK {
-        __m512i in[3], w3[3], s8[2][3], out[3];
-        yuv::loadBytes<Full, 3>(s + 3 * x, 3 * n, in);
-        yuv::gatherWordsC3(in, w3);
-        pairSamplesC3(w3, s8);
-        pairPlanes(blockProductsPairs(s8), out);
-        for (int c = 0; c < 3; ++c) yuv::storeBytes<Full, 1>(d[c] + x, n, &out[c]);
-    };
-    for (; x + yuv::kChunkPairs <= blockEnd; x += yuv::kChunkPairs) chunk(std::true_type{}, yuv::kChunkPairs);
-    if (x < blockEnd) {
-        chunk(std::false_type{}, blockEnd - x);
-        x = blockEnd;
-    }
+#if VEK_VEC
+    v::forEachVector<v::U8>(0, blockEnd, [&](ptrdiff_t x0, ptrdiff_t n) {
+        v::U8 c[3];
+        v::loadInterleavedN<3>(s + 3 * x0, n, c);
+        const Yuv8 o = blockProductsBytes(c[0], c[1], c[2]);
+        v::storeN(d[0] + x0, o.y, n);
+        v::storeN(d[1] + x0, o.u, n);
+        v::storeN(d[2] + x0, o.v, n);
+    });
+    x = blockEnd;
 #endif
     for (; x < blockEnd; ++x) putPlanes(d, x, blockProducts(s[3 * x], s[3 * x + 1], s[3 * x + 2]));
     for (; x < w; ++x) putPlanes(d, x, scalarTruncatedLuma(s[3 * x], s[3 * x + 1], s[3 * x + 2]));
@@ -268,19 +234,15 @@ void rowC3ToP3(const uint8_t* s, uint8_t* const d[3], ptrdiff_t w) {
 void rowP3ToP3(const uint8_t* const s[3], uint8_t* const d[3], ptrdiff_t w) {
     const ptrdiff_t blockEnd = w / 16 * 16;
     ptrdiff_t x = 0;
-#if VEK_AVX512
-    const auto chunk = [&]<bool Full>(std::bool_constant<Full>, ptrdiff_t n) VEK_YUV_CHUNK {
-        __m512i in[3], s8[2][3], out[3];
-        for (int c = 0; c < 3; ++c) yuv::loadBytes<Full, 1>(s[c] + x, n, &in[c]);
-        pairSamplesP3(in, s8);
-        pairPlanes(blockProductsPairs(s8), out);
-        for (int c = 0; c < 3; ++c) yuv::storeBytes<Full, 1>(d[c] + x, n, &out[c]);
-    };
-    for (; x + yuv::kChunkPairs <= blockEnd; x += yuv::kChunkPairs) chunk(std::true_type{}, yuv::kChunkPairs);
-    if (x < blockEnd) {
-        chunk(std::false_type{}, blockEnd - x);
-        x = blockEnd;
-    }
+#if VEK_VEC
+    v::forEachVector<v::U8>(0, blockEnd, [&](ptrdiff_t x0, ptrdiff_t n) {
+        const Yuv8 o = blockProductsBytes(v::loadN<v::U8>(s[0] + x0, n), v::loadN<v::U8>(s[1] + x0, n),
+                                          v::loadN<v::U8>(s[2] + x0, n));
+        v::storeN(d[0] + x0, o.y, n);
+        v::storeN(d[1] + x0, o.u, n);
+        v::storeN(d[2] + x0, o.v, n);
+    });
+    x = blockEnd;
 #endif
     for (; x < blockEnd; ++x) putPlanes(d, x, blockProducts(s[0][x], s[1][x], s[2][x]));
     for (; x < w; ++x) putPlanes(d, x, scalarDirect(s[0][x], s[1][x], s[2][x]));
@@ -292,15 +254,20 @@ void rowP3ToP3(const uint8_t* const s[3], uint8_t* const d[3], ptrdiff_t w) {
 void rowAC4ToP4(const uint8_t* s, uint8_t* const d[4], ptrdiff_t w) {
     const ptrdiff_t blockEnd = w / 8 * 8;
     ptrdiff_t x = 0;
-#if VEK_AVX512
-    for (ptrdiff_t n; x < blockEnd; x += n) {
-        n = std::min(yuv::kChunk16, blockEnd - x);
-        __m512i rgba[4], out[3];
-        yuv::loadC4(s + 4 * x, n, rgba);
-        blockLumaDifferenceV(rgba, out);
-        for (int c = 0; c < 3; ++c) yuv::storePlane16(d[c] + x, n, out[c]);
-        yuv::storePlane16(d[3] + x, n, rgba[3]);
-    }
+#if VEK_VEC
+    v::forEachVector<v::U8>(0, blockEnd, [&](ptrdiff_t x0, ptrdiff_t n) {
+        v::U8 c[4];
+        v::loadInterleavedN<4>(s + 4 * x0, n, c);
+        v::U16 w[3][2];
+        for (int k = 0; k < 3; ++k) v::widenPair(c[k], w[k][0], w[k][1]);
+        const Yuv16 lo = blockLumaDifferenceV(w[0][0], w[1][0], w[2][0]);
+        const Yuv16 hi = blockLumaDifferenceV(w[0][1], w[1][1], w[2][1]);
+        v::storeN(d[0] + x0, joinBytes(lo.y, hi.y), n);
+        v::storeN(d[1] + x0, joinBytes(lo.u, hi.u), n);
+        v::storeN(d[2] + x0, joinBytes(lo.v, hi.v), n);
+        v::storeN(d[3] + x0, c[3], n);
+    });
+    x = blockEnd;
 #endif
     for (; x < blockEnd; ++x) {
         putPlanes(d, x, blockLumaDifference(s[4 * x], s[4 * x + 1], s[4 * x + 2]));

@@ -23,7 +23,7 @@ vekStatus decode709(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* pDst
                     vekiRoiSize roiSize, MakeDst makeDst) {
     if (pSrc == nullptr || pDst == nullptr || anyNull(pSrc, 3)) return vekStatusNullPointer;
     if (badRoi(roiSize)) return vekStatusBadSize;
-    const int w = roiSize.width;
+    const ptrdiff_t w = roiSize.width;
     forEachRow(roiSize.height, [&](ptrdiff_t y) {
         ycbcr::rowPipelineThen(ycbcr::srcPlanes(pSrc, srcStep, y), makeDst(rowPtr(pDst, dstStep, y)), w, w - w % 16,
                                kQ13709, set709);

@@ -71,30 +71,30 @@ inline Px pipelineForm(const PipelineVariant& k, Px p) {
             satCompare((t + hi(us, k.kBu)) >> k.shift)};
 }
 
-#if VEK_AVX512
-inline __m512i vecHi(__m512i a, int k) { return _mm512_mulhi_epi16(a, _mm512_set1_epi16(static_cast<int16_t>(k))); }
-inline __m512i vecClampShift(__m512i v, int shift) {
-    __m512i s = _mm512_srai_epi16(v, shift);
-    return _mm512_min_epi16(_mm512_max_epi16(s, _mm512_setzero_si512()), _mm512_set1_epi16(255));
+#if VEK_VEC
+inline v::I16 vecK(int k) { return v::set1<v::I16>(static_cast<int16_t>(k)); }
+inline v::I16 vecHi(v::I16 a, int k) { return v::mulhi(a, vecK(k)); }
+inline v::I16 vecClampShift(v::I16 x, int shift) {
+    return v::min(v::max(v::shrBy(x, shift), v::zero<v::I16>()), vecK(255));
 }
 inline Vec3 vecPipelineForm(const PipelineVariant& k, const Vec3& p) {
-    __m512i ys = _mm512_slli_epi16(_mm512_sub_epi16(p.c0, _mm512_set1_epi16(kLumaBias)), kPipelineScale);
-    __m512i us = _mm512_slli_epi16(_mm512_sub_epi16(p.c1, _mm512_set1_epi16(kChromaBias)), kPipelineScale);
-    __m512i vs = _mm512_slli_epi16(_mm512_sub_epi16(p.c2, _mm512_set1_epi16(kChromaBias)), kPipelineScale);
-    __m512i t = _mm512_add_epi16(vecHi(ys, k.kY), _mm512_set1_epi16(static_cast<int16_t>(k.round)));
-    __m512i g = k.negatedGreen ? _mm512_add_epi16(t, _mm512_add_epi16(vecHi(us, -k.kGu), vecHi(vs, -k.kGv)))
-                               : _mm512_sub_epi16(t, _mm512_add_epi16(vecHi(us, k.kGu), vecHi(vs, k.kGv)));
-    return {vecClampShift(_mm512_add_epi16(t, vecHi(vs, k.kRv)), k.shift), vecClampShift(g, k.shift),
-            vecClampShift(_mm512_add_epi16(t, vecHi(us, k.kBu)), k.shift)};
+    const v::I16 ys = v::shl<kPipelineScale>(p.c0 - vecK(kLumaBias));
+    const v::I16 us = v::shl<kPipelineScale>(p.c1 - vecK(kChromaBias));
+    const v::I16 vs = v::shl<kPipelineScale>(p.c2 - vecK(kChromaBias));
+    const v::I16 t = vecHi(ys, k.kY) + vecK(k.round);
+    const v::I16 g = k.negatedGreen ? t + (vecHi(us, -k.kGu) + vecHi(vs, -k.kGv))
+                                    : t - (vecHi(us, k.kGu) + vecHi(vs, k.kGv));
+    return {vecClampShift(t + vecHi(vs, k.kRv), k.shift), vecClampShift(g, k.shift),
+            vecClampShift(t + vecHi(us, k.kBu), k.shift)};
 }
 #endif
 
 // Columns 0 .. np-1 of a row of width w take the pipeline, columns np .. w-1
 // the tail form.
 template <class Src, class Dst, class Tail>
-inline void rowPipelineThen(Src s, Dst d, int w, int np, const PipelineVariant& k, Tail tail) {
+inline void rowPipelineThen(Src s, Dst d, ptrdiff_t w, ptrdiff_t np, const PipelineVariant& k, Tail tail) {
     ptrdiff_t i = 0;
-#if VEK_AVX512
+#if VEK_VEC
     vecBlocks(s, d, np, [&k](const Vec3& p) { return vecPipelineForm(k, p); });
     i = np;
 #endif

@@ -29,43 +29,40 @@ inline Px setARounded(Px p) { return ycbcr::formulaTable(kSetA, ycbcr::kRoundHal
 inline Px setBRoundedDown(Px p) { return ycbcr::formulaTable(kSetB, ycbcr::kRoundDown, p); }
 inline Px setBRoundedCompared(Px p) { return ycbcr::formulaCompare(kSetB, ycbcr::kRoundHalf, p); }
 
-#if VEK_AVX512
-// Set B rounding down on 16 AC4 pixels in 32-bit lanes; the fourth bytes are
-// neither read nor written.
-inline __m512i vecFormulaChannel(__m512i yd, __m512i a, int ka, __m512i b, int kb) {
-    __m512i s = _mm512_add_epi32(yd, _mm512_add_epi32(_mm512_mullo_epi32(a, _mm512_set1_epi32(ka)),
-                                                      _mm512_mullo_epi32(b, _mm512_set1_epi32(kb))));
-    s = _mm512_srai_epi32(s, 16);
-    return _mm512_min_epi32(_mm512_max_epi32(s, _mm512_setzero_si512()), _mm512_set1_epi32(255));
+#if VEK_VEC
+// Set B rounding down on I32::lanes AC4 pixels in 32-bit lanes; the fourth
+// bytes take no part in the result and are never written.
+inline v::I32 vecFormulaChannel(v::I32 yd, v::I32 a, int ka, v::I32 b, int kb) {
+    const auto k = [](int c) { return v::set1<v::I32>(c); };
+    const v::I32 s = v::shr<16>(yd + (v::mullo(a, k(ka)) + v::mullo(b, k(kb))));
+    return v::min(v::max(s, v::zero<v::I32>()), k(255));
 }
-inline void vecSetBRoundedDownAC4(const uint8_t* src, uint8_t* dst, int n) {
-    const uint64_t bytes = ycbcr::firstBytes(4 * n) & ycbcr::kNoFourthByte;
-    const __m512i px = _mm512_maskz_loadu_epi8(bytes, src);
-    const __m512i low = _mm512_set1_epi32(0xFF);
-    __m512i d = _mm512_sub_epi32(_mm512_and_si512(px, low), _mm512_set1_epi32(ycbcr::kLumaBias));
-    __m512i u = _mm512_sub_epi32(_mm512_and_si512(_mm512_srli_epi32(px, 8), low), _mm512_set1_epi32(ycbcr::kChromaBias));
-    __m512i v = _mm512_sub_epi32(_mm512_srli_epi32(px, 16), _mm512_set1_epi32(ycbcr::kChromaBias));
-    __m512i yd = _mm512_add_epi32(_mm512_mullo_epi32(d, _mm512_set1_epi32(kSetB.kY)),
-                                  _mm512_set1_epi32(ycbcr::kRoundDown));
-    __m512i r = vecFormulaChannel(yd, v, kSetB.kRv, u, 0);
-    __m512i g = vecFormulaChannel(yd, u, -kSetB.kGu, v, -kSetB.kGv);
-    __m512i b = vecFormulaChannel(yd, u, kSetB.kBu, v, 0);
-    __m512i out = _mm512_or_si512(r, _mm512_or_si512(_mm512_slli_epi32(g, 8), _mm512_slli_epi32(b, 16)));
-    _mm512_mask_storeu_epi8(dst, bytes, out);
+inline void vecSetBRoundedDownAC4(const uint8_t* src, uint8_t* dst, ptrdiff_t n, v::Mask<v::U8> keep) {
+    const auto k = [](int c) { return v::set1<v::I32>(c); };
+    const v::I32 px = v::loadN<v::I32>(src, n), low = k(0xFF);
+    const v::I32 d = (px & low) - k(ycbcr::kLumaBias);
+    const v::I32 u = (v::shr<8>(px) & low) - k(ycbcr::kChromaBias);
+    const v::I32 vv = (v::shr<16>(px) & low) - k(ycbcr::kChromaBias);
+    const v::I32 yd = v::mullo(d, k(kSetB.kY)) + k(ycbcr::kRoundDown);
+    const v::I32 r = vecFormulaChannel(yd, vv, kSetB.kRv, u, 0);
+    const v::I32 g = vecFormulaChannel(yd, u, -kSetB.kGu, vv, -kSetB.kGv);
+    const v::I32 b = vecFormulaChannel(yd, u, kSetB.kBu, vv, 0);
+    const v::I32 out = r | v::shl<8>(g) | v::shl<16>(b);
+    v::storeSelected(dst, v::reinterpret<v::U8>(out), keep & v::firstN<v::U8>(4 * n));
 }
 #endif
 
 // ---- row kernels ---------------------------------------------------------------------------
 
 // Every pixel takes set B rounding down.
-void rowSetBRoundedDownAC4(const uint8_t* src, uint8_t* dst, int w) {
+void rowSetBRoundedDownAC4(const uint8_t* src, uint8_t* dst, ptrdiff_t w) {
     ptrdiff_t i = 0;
-#if VEK_AVX512
-    while (i < w) {
-        int n = ycbcr::blockCount(w - i, 16);
-        vecSetBRoundedDownAC4(src + 4 * i, dst + 4 * i, n);
-        i += n;
-    }
+#if VEK_VEC
+    const auto keep = v::fromBits<v::U8>(0x7777777777777777ull);
+    v::forEachVector<v::I32>(0, w, [&](ptrdiff_t x, ptrdiff_t n) {
+        vecSetBRoundedDownAC4(src + 4 * x, dst + 4 * x, n, keep);
+    });
+    i = w;
 #endif
     ycbcr::SrcAC4 s{src};
     ycbcr::DstAC4 d{dst};
@@ -74,9 +71,9 @@ void rowSetBRoundedDownAC4(const uint8_t* src, uint8_t* dst, int w) {
 
 // Pipeline columns of the packed C3 decoder: with q = w mod 16, the columns
 // below w - q + m, m = 0, 4, 8, 4 for q in 0..3, 4..7, 8..11, 12..15.
-int pipelineColumnsC3(int w) {
-    int q = w % 16;
-    int m = q < 4 ? 0 : q < 8 ? 4 : q < 12 ? 8 : 4;
+ptrdiff_t pipelineColumnsC3(ptrdiff_t w) {
+    const ptrdiff_t q = w % 16;
+    const ptrdiff_t m = q < 4 ? 0 : q < 8 ? 4 : q < 12 ? 8 : 4;
     return w - q + m;
 }
 
@@ -98,7 +95,7 @@ vekStatus vekiYCbCrToRGB_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* p
                                 vekiRoiSize roiSize) {
     if (pSrc == nullptr || pDst == nullptr) return vekStatusNullPointer;
     if (badRoi(roiSize)) return vekStatusBadSize;
-    const int np = pipelineColumnsC3(roiSize.width);
+    const ptrdiff_t np = pipelineColumnsC3(roiSize.width);
     forEachRow(roiSize.height, [&](ptrdiff_t y) {
         ycbcr::rowPipelineThen(ycbcr::SrcC3{rowPtr(pSrc, srcStep, y)}, ycbcr::DstC3<false>{rowPtr(pDst, dstStep, y)},
                                roiSize.width, np, kQ12, setARounded);
@@ -114,7 +111,7 @@ vekStatus planarToC3(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* pDs
                      vekiRoiSize roiSize) {
     if (pSrc == nullptr || pDst == nullptr || anyNull(pSrc, 3)) return vekStatusNullPointer;
     if (badRoi(roiSize)) return vekStatusBadSize;
-    const int w = roiSize.width;
+    const ptrdiff_t w = roiSize.width;
     forEachRow(roiSize.height, [&](ptrdiff_t y) {
         ycbcr::rowPipelineThen(ycbcr::srcPlanes(pSrc, srcStep, y), ycbcr::DstC3<Bgr>{rowPtr(pDst, dstStep, y)}, w,
                                w - w % 4, kQ12, setARounded);
@@ -140,7 +137,7 @@ vekStatus vekiYCbCrToRGB_8u_P3C4R(const uint8_t* const pSrc[3], int32_t srcStep,
     if (pSrc == nullptr || pDst == nullptr) return vekStatusNullPointer;
     if (badRoi(roiSize)) return vekStatusBadSize;
     if (anyNull(pSrc, 3)) return vekStatusNullPointer;
-    const int w = roiSize.width;
+    const ptrdiff_t w = roiSize.width;
     forEachRow(roiSize.height, [&](ptrdiff_t y) {
         ycbcr::rowPipelineThen(ycbcr::srcPlanes(pSrc, srcStep, y),
                                ycbcr::DstC4<false>{rowPtr(pDst, dstStep, y), alphaValue}, w, w - w % 8, kQ13,
@@ -154,7 +151,7 @@ vekStatus vekiYCbCrToBGR_8u_P3C4R(const uint8_t* const pSrc[3], int32_t srcStep,
                                   vekiRoiSize roiSize, uint8_t alphaValue) {
     if (pSrc == nullptr || pDst == nullptr || anyNull(pSrc, 3)) return vekStatusNullPointer;
     if (badRoi(roiSize)) return vekStatusBadSize;
-    const int w = roiSize.width;
+    const ptrdiff_t w = roiSize.width;
     forEachRow(roiSize.height, [&](ptrdiff_t y) {
         ycbcr::rowPipelineThen(ycbcr::srcPlanes(pSrc, srcStep, y),
                                ycbcr::DstC4<true>{rowPtr(pDst, dstStep, y), alphaValue}, w, w, kQ13, setARounded);
@@ -170,7 +167,7 @@ vekStatus vekiYCbCrToRGB_8u_P3R(const uint8_t* const pSrc[3], int32_t srcStep, u
     if (pSrc == nullptr || pDst == nullptr) return vekStatusNullPointer;
     if (badRoi(roiSize)) return vekStatusBadSize;
     if (anyNull(pDst, 3) || anyNull(pSrc, 3)) return vekStatusNullPointer;
-    const int w = roiSize.width;
+    const ptrdiff_t w = roiSize.width;
     forEachRow(roiSize.height, [&](ptrdiff_t y) {
         const auto r = planeRows<3>(pDst, dstStep, y);
         const ycbcr::DstP3 d{r[0], r[1], r[2]};

@@ -113,31 +113,43 @@ inline void putPixel(T* d, const Ycc& v) {
 }
 
 template <int NC>
-void row8u(const uint8_t* src, uint8_t* dst, int w) {
-    const int nb = blockPixels(w, NC == 3 ? kBlock8uC3 : kBlock8uAC4);
-    int x = 0;
-#if VEK_AVX512
-    // 64 pixels in 16-bit lanes, the samples as v << 8: (k * v) >> 8 is the
-    // high half of k * (v << 8), and 64 v is (v << 8) >> 2.  Results lie in
-    // 0..254, so the saturating pack keeps them as they are.
-    auto half = [](const Words3& v) {
-        const __m512i r = v.c0, g = v.c1, b = v.c2;
-        const __m512i s = _mm512_add_epi16(
-            _mm512_add_epi16(_mm512_mulhi_epu16(r, splat16(kFixR)), _mm512_mulhi_epu16(g, splat16(kFixG))),
-            _mm512_mulhi_epu16(b, splat16(kFixB)));
-        auto chroma = [&](__m512i c, int32_t k, int32_t offset) {
-            const __m512i d = _mm512_sub_epi16(_mm512_srli_epi16(c, 2), s);
-            return _mm512_srai_epi16(_mm512_add_epi16(_mm512_mulhi_epi16(d, splat16(k)), splat16(offset)), 2);
+void row8u(const uint8_t* src, uint8_t* dst, ptrdiff_t w) {
+    const ptrdiff_t nb = blockPixels(w, NC == 3 ? kBlock8uC3 : kBlock8uAC4);
+    ptrdiff_t x = 0;
+#if VEK_VEC
+    // U8::lanes pixels a step in 16-bit lanes, the samples as v << 8: (k * v) >> 8
+    // is the high half of k * (v << 8), and 64 v is (v << 8) >> 2.  Results lie
+    // in 0..254, so the saturating narrowing keeps them as they are.
+    const auto k16 = [](int32_t k) { return v::set1<v::I16>(static_cast<int16_t>(k)); };
+    const auto half = [&](v::U16 r, v::U16 g, v::U16 b, v::I16 o[3]) {
+        const auto ku = [](int32_t k) { return v::set1<v::U16>(static_cast<uint16_t>(k)); };
+        const v::U16 su = v::mulhi(r, ku(kFixR)) + v::mulhi(g, ku(kFixG)) + v::mulhi(b, ku(kFixB));
+        const v::I16 s = v::reinterpret<v::I16>(su);
+        const auto chroma = [&](v::U16 c, int32_t k, int32_t offset) {
+            const v::I16 d = v::reinterpret<v::I16>(v::shr<2>(c)) - s;
+            return v::shr<2>(v::mulhi(d, k16(k)) + k16(offset));
         };
-        return Words3{_mm512_srai_epi16(_mm512_mulhi_epi16(s, splat16(kFixY)), 2), chroma(b, kFixC1, kBlockC1Offset),
-                      chroma(r, kFixC2, kBlockC2Offset)};
+        o[0] = v::shr<2>(v::mulhi(s, k16(kFixY)));
+        o[1] = chroma(b, kFixC1, kBlockC1Offset);
+        o[2] = chroma(r, kFixC2, kBlockC2Offset);
     };
-    auto convert = [&](const Halves& p) { return bytesOf(half(p.lo), half(p.hi)); };
-    for (; x + 64 <= nb; x += 64) storeBytes<NC>(dst + NC * x, 64, convert(loadBytes<NC>(src + NC * x)));
-    if (x < nb) {
-        storeBytes<NC>(dst + NC * x, nb - x, convert(loadBytes<NC>(src + NC * x, nb - x)));
-        x = nb;
-    }
+    v::forEachVector<v::U8>(0, nb, [&](ptrdiff_t x0, ptrdiff_t n) {
+        v::U8 c[NC];
+        v::loadInterleavedN<NC>(src + NC * x0, n, c);
+        // The halves in pair order, the samples times 256.
+        v::U16 w[3][2];
+        for (int k = 0; k < 3; ++k) v::widenPairShifted(c[k], w[k][0], w[k][1]);
+        v::I16 lo[3], hi[3];
+        half(w[0][0], w[1][0], w[2][0], lo);
+        half(w[0][1], w[1][1], w[2][1], hi);
+        const v::U8 o[3] = {v::narrowPairSat(lo[0], hi[0]), v::narrowPairSat(lo[1], hi[1]),
+                            v::narrowPairSat(lo[2], hi[2])};
+        if constexpr (NC == 3)
+            v::storeInterleavedN<3>(dst + 3 * x0, n, o);
+        else
+            v::storeInterleaved3of4N(dst + 4 * x0, n, o);
+    });
+    x = nb;
 #endif
     for (; x < nb; ++x) putPixel<NC>(dst + NC * x, form8uBlock(src[NC * x], src[NC * x + 1], src[NC * x + 2]));
     for (; x < w; ++x) putPixel<NC>(dst + NC * x, form8uTail(src[NC * x], src[NC * x + 1], src[NC * x + 2]));
@@ -146,35 +158,41 @@ void row8u(const uint8_t* src, uint8_t* dst, int w) {
 // 16u and 16s: T is the sample type; 16s samples are biased by 32768 on the
 // way in and out (as bits: the top bit flipped).
 template <int NC, class T>
-void row16(const T* src, T* dst, int w) {
+void row16(const T* src, T* dst, ptrdiff_t w) {
     constexpr bool kSigned = std::is_signed_v<T>;
     constexpr int32_t bias = kSigned ? kSignedBias : 0;
-    const int nb = blockPixels(w, kBlock16);
-    int x = 0;
-#if VEK_AVX512
-    using U = uint16_t;
-    for (int n = 0; x < nb; x += n) {
-        n = nb - x < 16 ? nb - x : 16;
-        Lanes3 p = loadPixels<NC>(reinterpret_cast<const U*>(src) + NC * x, n);
-        if constexpr (kSigned) {
-            p.c0 = _mm512_xor_si512(p.c0, splat(0x8000));
-            p.c1 = _mm512_xor_si512(p.c1, splat(0x8000));
-            p.c2 = _mm512_xor_si512(p.c2, splat(0x8000));
-        }
-        const __m512 r = toFloat(p.c0), g = toFloat(p.c1), b = toFloat(p.c2);
-        const __m512 yl = _mm512_fmadd_ps(b, splat(kLumaB), _mm512_fmadd_ps(r, splat(kLumaR), _mm512_mul_ps(splat(kLumaG), g)));
-        Lanes3 o = {clampLanes(_mm512_cvtps_epi32(_mm512_mul_ps(yl, splat(kLumaScale))), 0, kMax16),
-                    clampLanes(_mm512_cvtps_epi32(_mm512_fmadd_ps(_mm512_sub_ps(b, yl), splat(kC1Scale), splat(kC1Offset16))), 0, kMax16),
-                    clampLanes(_mm512_cvtps_epi32(_mm512_fmadd_ps(_mm512_sub_ps(r, yl), splat(kC2Scale16), splat(kC2Offset16))), 0, kMax16)};
-        if constexpr (kSigned) {
-            o.c0 = _mm512_xor_si512(o.c0, splat(0x8000));
-            o.c1 = _mm512_xor_si512(o.c1, splat(0x8000));
-            o.c2 = _mm512_xor_si512(o.c2, splat(0x8000));
-        }
-        storePixels<NC>(reinterpret_cast<U*>(dst) + NC * x, n, o);
-    }
+    const ptrdiff_t nb = blockPixels(w, kBlock16);
+    ptrdiff_t x = 0;
+#if VEK_VEC
+    // U16::lanes pixels a step, as two halves of 32-bit lanes.
+    const auto f = [](float k) { return v::set1<v::F32>(k); };
+    const auto half = [&](v::U32 ur, v::U32 ug, v::U32 ub, v::I32 o[3]) {
+        const v::F32 r = v::toFloat(v::reinterpret<v::I32>(ur)), g = v::toFloat(v::reinterpret<v::I32>(ug)),
+                     b = v::toFloat(v::reinterpret<v::I32>(ub));
+        const v::F32 yl = v::fma(b, f(kLumaB), v::fma(r, f(kLumaR), f(kLumaG) * g));
+        o[0] = v::roundToInt(yl * f(kLumaScale));
+        o[1] = v::roundToInt(v::fma(b - yl, f(kC1Scale), f(kC1Offset16)));
+        o[2] = v::roundToInt(v::fma(r - yl, f(kC2Scale16), f(kC2Offset16)));
+    };
+    const v::U16 flip = v::set1<v::U16>(kSigned ? 0x8000 : 0);
+    v::forEachVector<v::U16>(0, nb, [&](ptrdiff_t x0, ptrdiff_t n) {
+        v::U16 c[NC];
+        v::loadInterleavedN<NC>(src + NC * x0, n, c);
+        for (auto& ch : c) ch = ch ^ flip;
+        v::I32 lo[3], hi[3];
+        half(v::widenLo(c[0]), v::widenLo(c[1]), v::widenLo(c[2]), lo);
+        half(v::widenHi(c[0]), v::widenHi(c[1]), v::widenHi(c[2]), hi);
+        // Saturated to 0..65535 by the narrowing.
+        v::U16 o[3];
+        for (int k = 0; k < 3; ++k) o[k] = v::narrowSat<v::U16>(lo[k], hi[k]) ^ flip;
+        if constexpr (NC == 3)
+            v::storeInterleavedN<3>(dst + 3 * x0, n, o);
+        else
+            v::storeInterleaved3of4N(dst + 4 * x0, n, o);
+    });
+    x = nb;
 #endif
-    auto put = [&](int i, const Ycc& v) { putPixel<NC>(dst + NC * i, {v.y - bias, v.c1 - bias, v.c2 - bias}); };
+    auto put = [&](ptrdiff_t i, const Ycc& v) { putPixel<NC>(dst + NC * i, {v.y - bias, v.c1 - bias, v.c2 - bias}); };
     for (; x < nb; ++x) put(x, form16Block(src[NC * x] + bias, src[NC * x + 1] + bias, src[NC * x + 2] + bias));
     for (; x < w; ++x) {
         const int32_t r = src[NC * x] + bias, g = src[NC * x + 1] + bias, b = src[NC * x + 2] + bias;
@@ -184,19 +202,23 @@ void row16(const T* src, T* dst, int w) {
 
 // 32f: one formula for the whole row; nothing is clamped.
 template <int NC>
-void row32f(const float* src, float* dst, int w) {
-    int x = 0;
-#if VEK_AVX512
-    for (int n = 0; x < w; x += n) {
-        n = w - x < 16 ? w - x : 16;
-        const Lanes3 p = loadPixels<NC>(src + NC * x, n);
-        const __m512 r = asFloat(p.c0), g = asFloat(p.c1), b = asFloat(p.c2);
-        const __m512 yl = _mm512_fmadd_ps(b, splat(kLumaB), _mm512_fmadd_ps(r, splat(kLumaR), _mm512_mul_ps(splat(kLumaG), g)));
-        storePixels<NC>(dst + NC * x, n,
-                        {asInt(_mm512_mul_ps(yl, splat(kLumaScale))),
-                         asInt(_mm512_fmadd_ps(_mm512_sub_ps(b, yl), splat(kC1Scale), splat(kC1Offset32f))),
-                         asInt(_mm512_fmadd_ps(_mm512_sub_ps(r, yl), splat(kC2Scale32f), splat(kC2Offset32f)))});
-    }
+void row32f(const float* src, float* dst, ptrdiff_t w) {
+    ptrdiff_t x = 0;
+#if VEK_VEC
+    const auto f = [](float k) { return v::set1<v::F32>(k); };
+    v::forEachVector<v::F32>(0, w, [&](ptrdiff_t x0, ptrdiff_t n) {
+        v::F32 c[NC];
+        v::loadInterleavedN<NC>(src + NC * x0, n, c);
+        const v::F32 r = c[0], g = c[1], b = c[2];
+        const v::F32 yl = v::fma(b, f(kLumaB), v::fma(r, f(kLumaR), f(kLumaG) * g));
+        const v::F32 o[3] = {yl * f(kLumaScale), v::fma(b - yl, f(kC1Scale), f(kC1Offset32f)),
+                             v::fma(r - yl, f(kC2Scale32f), f(kC2Offset32f))};
+        if constexpr (NC == 3)
+            v::storeInterleavedN<3>(dst + 3 * x0, n, o);
+        else
+            v::storeInterleaved3of4N(dst + 4 * x0, n, o);
+    });
+    x = w;
 #endif
     for (; x < w; ++x) {
         const YccF v = form32f(src[NC * x], src[NC * x + 1], src[NC * x + 2]);

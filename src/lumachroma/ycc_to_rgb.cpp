@@ -127,32 +127,41 @@ inline void putPixel(T* d, const Rgb& v, int32_t bias) {
 }
 
 template <int NC>
-void row8u(const uint8_t* src, uint8_t* dst, int w) {
-    const int nb = blockPixels(w, NC == 3 ? kBlock8uC3 : kBlock8uAC4);
-    int x = 0;
-#if VEK_AVX512
-    // 64 pixels in 16-bit lanes, the samples as v << 8: (k * v) >> 8 is the
-    // high half of k * (v << 8), and (k * (v - o)) >> 9 the high half of
-    // k * ((v << 7) - (o << 7)).  The saturating pack clamps to 0..255.
-    auto half = [](const Words3& v) {
-        const __m512i y = v.c0, c1 = v.c1, c2 = v.c2;
-        const __m512i p = _mm512_mulhi_epu16(y, splat16(kBlockLuma));
-        auto diff = [](__m512i c, int32_t k, int32_t offset) {
-            return _mm512_mulhi_epi16(_mm512_sub_epi16(_mm512_srli_epi16(c, 1), splat16(offset << 7)), splat16(k));
+void row8u(const uint8_t* src, uint8_t* dst, ptrdiff_t w) {
+    const ptrdiff_t nb = blockPixels(w, NC == 3 ? kBlock8uC3 : kBlock8uAC4);
+    ptrdiff_t x = 0;
+#if VEK_VEC
+    // U8::lanes pixels a step in 16-bit lanes, the samples as v << 8: (k * v) >> 8
+    // is the high half of k * (v << 8), and (k * (v - o)) >> 9 the high half of
+    // k * ((v << 7) - (o << 7)).  The saturating narrowing clamps to 0..255.
+    const auto k16 = [](int32_t k) { return v::set1<v::I16>(static_cast<int16_t>(k)); };
+    const auto half = [&](v::U16 y, v::U16 c1, v::U16 c2, v::I16 o[3]) {
+        const v::I16 p = v::reinterpret<v::I16>(v::mulhi(y, v::set1<v::U16>(kBlockLuma)));
+        const auto diff = [&](v::U16 c, int32_t k, int32_t offset) {
+            return v::mulhi(v::reinterpret<v::I16>(v::shr<1>(c)) - k16(offset << 7), k16(k));
         };
-        const __m512i bt = diff(c1, kBlockBFromC1, kC1Offset8u), rt = diff(c2, kBlockRFromC2, kC2Offset8u);
-        const __m512i g = _mm512_srai_epi16(
-            _mm512_add_epi16(_mm512_add_epi16(_mm512_srai_epi16(p, 1), _mm512_mulhi_epi16(bt, splat16(kBlockGFromB))),
-                             _mm512_mulhi_epi16(rt, splat16(kBlockGFromR))),
-            3);
-        return Words3{_mm512_srai_epi16(_mm512_add_epi16(p, rt), 4), g, _mm512_srai_epi16(_mm512_add_epi16(p, bt), 4)};
+        const v::I16 bt = diff(c1, kBlockBFromC1, kC1Offset8u), rt = diff(c2, kBlockRFromC2, kC2Offset8u);
+        o[0] = v::shr<4>(p + rt);
+        o[1] = v::shr<3>(v::shr<1>(p) + v::mulhi(bt, k16(kBlockGFromB)) + v::mulhi(rt, k16(kBlockGFromR)));
+        o[2] = v::shr<4>(p + bt);
     };
-    auto convert = [&](const Halves& q) { return bytesOf(half(q.lo), half(q.hi)); };
-    for (; x + 64 <= nb; x += 64) storeBytes<NC>(dst + NC * x, 64, convert(loadBytes<NC>(src + NC * x)));
-    if (x < nb) {
-        storeBytes<NC>(dst + NC * x, nb - x, convert(loadBytes<NC>(src + NC * x, nb - x)));
-        x = nb;
-    }
+    v::forEachVector<v::U8>(0, nb, [&](ptrdiff_t x0, ptrdiff_t n) {
+        v::U8 c[NC];
+        v::loadInterleavedN<NC>(src + NC * x0, n, c);
+        // The halves in pair order, the samples times 256.
+        v::U16 w[3][2];
+        for (int k = 0; k < 3; ++k) v::widenPairShifted(c[k], w[k][0], w[k][1]);
+        v::I16 lo[3], hi[3];
+        half(w[0][0], w[1][0], w[2][0], lo);
+        half(w[0][1], w[1][1], w[2][1], hi);
+        const v::U8 o[3] = {v::narrowPairSat(lo[0], hi[0]), v::narrowPairSat(lo[1], hi[1]),
+                            v::narrowPairSat(lo[2], hi[2])};
+        if constexpr (NC == 3)
+            v::storeInterleavedN<3>(dst + 3 * x0, n, o);
+        else
+            v::storeInterleaved3of4N(dst + 4 * x0, n, o);
+    });
+    x = nb;
 #endif
     for (; x < nb; ++x) putPixel<NC>(dst + NC * x, form8uBlock(src[NC * x], src[NC * x + 1], src[NC * x + 2]), 0);
     for (; x < w; ++x) putPixel<NC>(dst + NC * x, form8uTail(src[NC * x], src[NC * x + 1], src[NC * x + 2]), 0);
@@ -161,47 +170,51 @@ void row8u(const uint8_t* src, uint8_t* dst, int w) {
 // 16u and 16s: T is the sample type; 16s samples are biased by 32768 on the
 // way in and out (as bits: the top bit flipped).
 template <int NC, class T>
-void row16(const T* src, T* dst, int w) {
+void row16(const T* src, T* dst, ptrdiff_t w) {
     constexpr bool kSigned = std::is_signed_v<T>;
     constexpr int32_t bias = kSigned ? kSignedBias : 0;
-    const int nb = blockPixels(w, kBlock16);
-    int x = 0;
-#if VEK_AVX512
-    using U = uint16_t;
-    for (int n = 0; x < nb; x += n) {
-        n = nb - x < 16 ? nb - x : 16;
-        Lanes3 q = loadPixels<NC>(reinterpret_cast<const U*>(src) + NC * x, n);
+    const ptrdiff_t nb = blockPixels(w, kBlock16);
+    ptrdiff_t x = 0;
+#if VEK_VEC
+    // U16::lanes pixels a step, as two halves of 32-bit lanes.
+    const auto f = [](float k) { return v::set1<v::F32>(k); };
+    const auto half = [&](v::U32 uy, v::U32 uc1, v::U32 uc2, v::I32 o[3]) {
+        const auto k = [](int32_t c) { return v::set1<v::I32>(c); };
+        const v::F32 y = v::toFloat(v::reinterpret<v::I32>(uy));
+        const v::F32 bt = v::toFloat(v::reinterpret<v::I32>(uc1) - k(kC1Offset16)) * f(kBFromC1);
+        const v::F32 rt = v::toFloat(v::reinterpret<v::I32>(uc2) - k(kC2Offset16)) * f(kRFromC2);
         if constexpr (kSigned) {
-            q.c0 = _mm512_xor_si512(q.c0, splat(0x8000));
-            q.c1 = _mm512_xor_si512(q.c1, splat(0x8000));
-            q.c2 = _mm512_xor_si512(q.c2, splat(0x8000));
-        }
-        const __m512 y = toFloat(q.c0);
-        const __m512 bt = _mm512_mul_ps(toFloat(_mm512_sub_epi32(q.c1, splat(kC1Offset16))), splat(kBFromC1));
-        const __m512 rt = _mm512_mul_ps(toFloat(_mm512_sub_epi32(q.c2, splat(kC2Offset16))), splat(kRFromC2));
-        Lanes3 o;
-        if constexpr (kSigned) {
-            const __m512 t = _mm512_fmadd_ps(bt, splat(kGFromB), _mm512_mul_ps(splat(kGFromR), rt));
-            const __m512 negT = _mm512_mul_ps(t, splat(-1.0f));  // exact negation
-            o = {_mm512_cvttps_epi32(_mm512_fmadd_ps(splat(kLuma), y, rt)),
-                 _mm512_cvttps_epi32(_mm512_fmadd_ps(y, splat(kLuma), negT)),
-                 _mm512_cvttps_epi32(_mm512_fmadd_ps(splat(kLuma), y, bt))};
+            const v::F32 t = v::fma(bt, f(kGFromB), f(kGFromR) * rt);
+            const v::F32 negT = t * f(-1.0f);  // exact negation
+            o[0] = v::truncToInt(v::fma(f(kLuma), y, rt));
+            o[1] = v::truncToInt(v::fma(y, f(kLuma), negT));
+            o[2] = v::truncToInt(v::fma(f(kLuma), y, bt));
         } else {
-            const __m512 t = _mm512_fmadd_ps(splat(-kGFromB), bt, _mm512_mul_ps(splat(kLuma), y));
-            o = {_mm512_cvtps_epi32(_mm512_fmadd_ps(splat(kLuma), y, rt)),
-                 _mm512_cvtps_epi32(_mm512_fmadd_ps(splat(-kGFromR), rt, t)),
-                 _mm512_cvtps_epi32(_mm512_fmadd_ps(y, splat(kLuma), bt))};
+            const v::F32 t = v::fma(f(-kGFromB), bt, f(kLuma) * y);
+            o[0] = v::roundToInt(v::fma(f(kLuma), y, rt));
+            o[1] = v::roundToInt(v::fma(f(-kGFromR), rt, t));
+            o[2] = v::roundToInt(v::fma(y, f(kLuma), bt));
         }
-        o = {clampLanes(o.c0, 0, kMax16), clampLanes(o.c1, 0, kMax16), clampLanes(o.c2, 0, kMax16)};
-        if constexpr (kSigned) {
-            o.c0 = _mm512_xor_si512(o.c0, splat(0x8000));
-            o.c1 = _mm512_xor_si512(o.c1, splat(0x8000));
-            o.c2 = _mm512_xor_si512(o.c2, splat(0x8000));
-        }
-        storePixels<NC>(reinterpret_cast<U*>(dst) + NC * x, n, o);
-    }
+    };
+    const v::U16 flip = v::set1<v::U16>(kSigned ? 0x8000 : 0);
+    v::forEachVector<v::U16>(0, nb, [&](ptrdiff_t x0, ptrdiff_t n) {
+        v::U16 c[NC];
+        v::loadInterleavedN<NC>(src + NC * x0, n, c);
+        for (auto& ch : c) ch = ch ^ flip;
+        v::I32 lo[3], hi[3];
+        half(v::widenLo(c[0]), v::widenLo(c[1]), v::widenLo(c[2]), lo);
+        half(v::widenHi(c[0]), v::widenHi(c[1]), v::widenHi(c[2]), hi);
+        // Clamped to 0..65535 by the saturating narrowing.
+        v::U16 o[3];
+        for (int k = 0; k < 3; ++k) o[k] = v::narrowSat<v::U16>(lo[k], hi[k]) ^ flip;
+        if constexpr (NC == 3)
+            v::storeInterleavedN<3>(dst + 3 * x0, n, o);
+        else
+            v::storeInterleaved3of4N(dst + 4 * x0, n, o);
+    });
+    x = nb;
 #endif
-    auto at = [&](int i, auto form) {
+    auto at = [&](ptrdiff_t i, auto form) {
         putPixel<NC>(dst + NC * i, form(src[NC * i] + bias, src[NC * i + 1] + bias, src[NC * i + 2] + bias), bias);
     };
     for (; x < nb; ++x) at(x, kSigned ? form16sBlock : form16uBlock);
@@ -210,26 +223,30 @@ void row16(const T* src, T* dst, int w) {
 
 // 32f: one formula for the whole row, results clamped to 0..1.
 template <int NC>
-void row32f(const float* src, float* dst, int w) {
-    int x = 0;
-#if VEK_AVX512
-    auto clampUnitLanes = [](__m512 v) {
-        const __m512 zero = _mm512_setzero_ps(), one = splat(1.0f);
-        v = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(v, zero, _CMP_LT_OQ), v, zero);
-        return asInt(_mm512_mask_blend_ps(_mm512_cmp_ps_mask(v, one, _CMP_GT_OQ), v, one));
+void row32f(const float* src, float* dst, ptrdiff_t w) {
+    ptrdiff_t x = 0;
+#if VEK_VEC
+    const auto f = [](float k) { return v::set1<v::F32>(k); };
+    // NaN stays NaN, as in the per-pixel form.
+    const auto clampUnitLanes = [&](v::F32 x) {
+        x = v::select(v::lt(x, v::zero<v::F32>()), v::zero<v::F32>(), x);
+        return v::select(v::gt(x, f(1.0f)), f(1.0f), x);
     };
-    for (int n = 0; x < w; x += n) {
-        n = w - x < 16 ? w - x : 16;
-        const Lanes3 q = loadPixels<NC>(src + NC * x, n);
-        const __m512 y = asFloat(q.c0);
-        const __m512 rt = _mm512_mul_ps(splat(kRFromC2), _mm512_sub_ps(asFloat(q.c2), splat(kC2Offset32f)));
-        const __m512 bt = _mm512_mul_ps(splat(kBFromC1), _mm512_sub_ps(asFloat(q.c1), splat(kC1Offset32f)));
-        const __m512 t = _mm512_fmadd_ps(splat(-kGFromB), bt, _mm512_mul_ps(splat(kLuma), y));
-        storePixels<NC>(dst + NC * x, n,
-                        {clampUnitLanes(_mm512_fmadd_ps(splat(kLuma), y, rt)),
-                         clampUnitLanes(_mm512_fmadd_ps(splat(-kGFromR), rt, t)),
-                         clampUnitLanes(_mm512_fmadd_ps(y, splat(kLuma), bt))});
-    }
+    v::forEachVector<v::F32>(0, w, [&](ptrdiff_t x0, ptrdiff_t n) {
+        v::F32 c[NC];
+        v::loadInterleavedN<NC>(src + NC * x0, n, c);
+        const v::F32 y = c[0];
+        const v::F32 rt = f(kRFromC2) * (c[2] - f(kC2Offset32f));
+        const v::F32 bt = f(kBFromC1) * (c[1] - f(kC1Offset32f));
+        const v::F32 t = v::fma(f(-kGFromB), bt, f(kLuma) * y);
+        const v::F32 o[3] = {clampUnitLanes(v::fma(f(kLuma), y, rt)), clampUnitLanes(v::fma(f(-kGFromR), rt, t)),
+                             clampUnitLanes(v::fma(y, f(kLuma), bt))};
+        if constexpr (NC == 3)
+            v::storeInterleavedN<3>(dst + 3 * x0, n, o);
+        else
+            v::storeInterleaved3of4N(dst + 4 * x0, n, o);
+    });
+    x = w;
 #endif
     for (; x < w; ++x) {
         const RgbF v = form32f(src[NC * x], src[NC * x + 1], src[NC * x + 2]);

@@ -18,8 +18,9 @@ namespace vek {
 namespace {
 
 using ycocg::Trio;
-#if VEK_AVX512
-using ycocg::Trio512;
+#if VEK_VEC
+using ycocg::TrioV;
+inline v::I32 k32(int32_t c) { return v::set1<v::I32>(c); }
 #endif
 
 constexpr int32_t kLumaRound = 2;       // Y = (R + 2G + B + kLumaRound) >> 2
@@ -38,23 +39,28 @@ inline int32_t clampTo(int64_t v, int32_t lo, int32_t hi) {
 inline Trio ycocgOf(int32_t b, int32_t g, int32_t r) {
     return {(r + 2 * g + b + kLumaRound) >> 2, (r - b + kCoRound) >> 1, (2 * g - r - b + kCgRound) >> 2};
 }
-#if VEK_AVX512
-inline Trio512 ycocgOf(__m512i b, __m512i g, __m512i r) {
-    const __m512i g2 = _mm512_add_epi32(g, g), rb = _mm512_add_epi32(r, b);
-    return {_mm512_srai_epi32(_mm512_add_epi32(_mm512_add_epi32(rb, g2), _mm512_set1_epi32(kLumaRound)), 2),
-            _mm512_srai_epi32(_mm512_add_epi32(_mm512_sub_epi32(r, b), _mm512_set1_epi32(kCoRound)), 1),
-            _mm512_srai_epi32(_mm512_add_epi32(_mm512_sub_epi32(g2, rb), _mm512_set1_epi32(kCgRound)), 2)};
+#if VEK_VEC
+inline TrioV ycocgOf(v::I32 b, v::I32 g, v::I32 r) {
+    const v::I32 g2 = g + g, rb = r + b;
+    return {v::shr<2>((rb + g2) + k32(kLumaRound)), v::shr<1>((r - b) + k32(kCoRound)),
+            v::shr<2>((g2 - rb) + k32(kCgRound))};
 }
-inline __m512i clampV(__m512i v, int32_t lo, int32_t hi) {
-    return _mm512_min_epi32(_mm512_max_epi32(v, _mm512_set1_epi32(lo)), _mm512_set1_epi32(hi));
+inline v::I32 clampV(v::I32 x, int32_t lo, int32_t hi) { return v::min(v::max(x, k32(lo)), k32(hi)); }
+// The same sums in 16-bit lanes, exact for 8u samples (|sums| < 2^11).
+inline ycocg::WordsV ycocgOf(v::I16 b, v::I16 g, v::I16 r) {
+    const auto k = [](int32_t c) { return v::set1<v::I16>(static_cast<int16_t>(c)); };
+    const v::I16 g2 = g + g, rb = r + b;
+    return {v::shr<2>((rb + g2) + k(kLumaRound)), v::shr<1>((r - b) + k(kCoRound)), v::shr<2>((g2 - rb) + k(kCgRound))};
 }
 #endif
 
 // BGR pixels to exact Y, Co, Cg (8u16s and 16s32s planes).
 struct ExactForm {
     Trio operator()(Trio bgr) const { return ycocgOf(bgr.v0, bgr.v1, bgr.v2); }
-#if VEK_AVX512
-    Trio512 operator()(Trio512 bgr) const { return ycocgOf(bgr.v0, bgr.v1, bgr.v2); }
+#if VEK_VEC
+    TrioV operator()(TrioV bgr) const { return ycocgOf(bgr.v0, bgr.v1, bgr.v2); }
+    // 8u pixels in 16-bit lanes.
+    ycocg::WordsV fromBytes(ycocg::WordsV bgr) const { return ycocgOf(bgr.v0, bgr.v1, bgr.v2); }
 #endif
 };
 
@@ -65,12 +71,10 @@ struct OffsetForm {
         const Trio t = ycocgOf(rgb.v2, rgb.v1, rgb.v0);
         return {t.v0, std::min(t.v1 + kChromaOffset, kMax8u), std::min(t.v2 + kChromaOffset, kMax8u)};
     }
-#if VEK_AVX512
-    Trio512 operator()(Trio512 rgb) const {
-        const Trio512 t = ycocgOf(rgb.v2, rgb.v1, rgb.v0);
-        const __m512i off = _mm512_set1_epi32(kChromaOffset), top = _mm512_set1_epi32(kMax8u);
-        return {t.v0, _mm512_min_epi32(_mm512_add_epi32(t.v1, off), top),
-                _mm512_min_epi32(_mm512_add_epi32(t.v2, off), top)};
+#if VEK_VEC
+    TrioV operator()(TrioV rgb) const {
+        const TrioV t = ycocgOf(rgb.v2, rgb.v1, rgb.v0);
+        return {t.v0, v::min(t.v1 + k32(kChromaOffset), k32(kMax8u)), v::min(t.v2 + k32(kChromaOffset), k32(kMax8u))};
     }
 #endif
 };
@@ -82,9 +86,9 @@ struct Saturated16Form {
         const Trio t = ycocgOf(bgr.v0, bgr.v1, bgr.v2);
         return {t.v0, clampTo(t.v1, kMin16s, kMax16s), clampTo(t.v2, kMin16s, kMax16s)};
     }
-#if VEK_AVX512
-    Trio512 operator()(Trio512 bgr) const {
-        const Trio512 t = ycocgOf(bgr.v0, bgr.v1, bgr.v2);
+#if VEK_VEC
+    TrioV operator()(TrioV bgr) const {
+        const TrioV t = ycocgOf(bgr.v0, bgr.v1, bgr.v2);
         return {t.v0, clampV(t.v1, kMin16s, kMax16s), clampV(t.v2, kMin16s, kMax16s)};
     }
 #endif
@@ -92,10 +96,10 @@ struct Saturated16Form {
 
 // The inverse sums of one pixel, in pixel order (B, G, R).
 inline Trio bgrOf(int32_t y, int32_t co, int32_t cg) { return {y - co - cg, y + cg, y + co - cg}; }
-#if VEK_AVX512
-inline Trio512 bgrOf(__m512i y, __m512i co, __m512i cg) {
-    const __m512i yc = _mm512_sub_epi32(y, cg);
-    return {_mm512_sub_epi32(yc, co), _mm512_add_epi32(y, cg), _mm512_add_epi32(yc, co)};
+#if VEK_VEC
+inline TrioV bgrOf(v::I32 y, v::I32 co, v::I32 cg) {
+    const v::I32 yc = y - cg;
+    return {yc - co, y + cg, yc + co};
 }
 #endif
 
@@ -107,9 +111,9 @@ struct ClampedInverseForm {
         const Trio s = bgrOf(ycc.v0, ycc.v1, ycc.v2);
         return {clampTo(s.v0, Lo, Hi), clampTo(s.v1, Lo, Hi), clampTo(s.v2, Lo, Hi)};
     }
-#if VEK_AVX512
-    Trio512 operator()(Trio512 ycc) const {
-        const Trio512 s = bgrOf(ycc.v0, ycc.v1, ycc.v2);
+#if VEK_VEC
+    TrioV operator()(TrioV ycc) const {
+        const TrioV s = bgrOf(ycc.v0, ycc.v1, ycc.v2);
         return {clampV(s.v0, Lo, Hi), clampV(s.v1, Lo, Hi), clampV(s.v2, Lo, Hi)};
     }
 #endif
@@ -125,28 +129,23 @@ struct Wide32Form {
         return {clampTo(y - co - cg, kMin16s, kMax16s), clampTo(y + cg, kMin16s, kMax16s),
                 clampTo(y + co - cg, kMin16s, kMax16s)};
     }
-#if VEK_AVX512
-    // Eight lanes in 64 bits: the sums of one half of a block.
-    static __m256i half(__m256i y32, __m256i co32, __m256i cg32, int which) {
-        const __m512i y = _mm512_cvtepi32_epi64(y32), co = _mm512_cvtepi32_epi64(co32),
-                      cg = _mm512_cvtepi32_epi64(cg32);
-        const __m512i yc = _mm512_sub_epi64(y, cg);
-        const __m512i s = which == 0 ? _mm512_sub_epi64(yc, co)
-                          : which == 1 ? _mm512_add_epi64(y, cg)
-                                       : _mm512_add_epi64(yc, co);
-        const __m512i c = _mm512_min_epi64(_mm512_max_epi64(s, _mm512_set1_epi64(kMin16s)),
-                                           _mm512_set1_epi64(kMax16s));
-        return _mm512_cvtepi64_epi32(c);
+#if VEK_VEC
+    // The sums of one half of the lanes in 64 bits, clamped, back to 32 bits.
+    static v::I64 clamp64(v::I64 x) {
+        return v::min(v::max(x, v::set1<v::I64>(kMin16s)), v::set1<v::I64>(kMax16s));
     }
-    Trio512 operator()(Trio512 ycc) const {
-        const __m256i ylo = _mm512_castsi512_si256(ycc.v0), yhi = _mm512_extracti64x4_epi64(ycc.v0, 1);
-        const __m256i colo = _mm512_castsi512_si256(ycc.v1), cohi = _mm512_extracti64x4_epi64(ycc.v1, 1);
-        const __m256i cglo = _mm512_castsi512_si256(ycc.v2), cghi = _mm512_extracti64x4_epi64(ycc.v2, 1);
-        __m512i out[3];
-        for (int k = 0; k < 3; ++k)
-            out[k] = _mm512_inserti64x4(_mm512_castsi256_si512(half(ylo, colo, cglo, k)),
-                                        half(yhi, cohi, cghi, k), 1);
-        return {out[0], out[1], out[2]};
+    TrioV operator()(TrioV ycc) const {
+        const v::I64 y[2] = {v::widenLo(ycc.v0), v::widenHi(ycc.v0)}, co[2] = {v::widenLo(ycc.v1), v::widenHi(ycc.v1)},
+                     cg[2] = {v::widenLo(ycc.v2), v::widenHi(ycc.v2)};
+        v::I64 out[3][2];
+        for (int h = 0; h < 2; ++h) {
+            const v::I64 yc = y[h] - cg[h];
+            out[0][h] = clamp64(yc - co[h]);
+            out[1][h] = clamp64(y[h] + cg[h]);
+            out[2][h] = clamp64(yc + co[h]);
+        }
+        return {v::narrowTrunc<v::I32>(out[0][0], out[0][1]), v::narrowTrunc<v::I32>(out[1][0], out[1][1]),
+                v::narrowTrunc<v::I32>(out[2][0], out[2][1])};
     }
 #endif
 };
@@ -161,12 +160,11 @@ struct Offset8uInverseForm {
         return {std::clamp(y + co - cg, 0, kMax8u), std::clamp(y + cg - kChromaOffset, 0, kMax8u),
                 std::clamp(y - co - cg + 2 * kChromaOffset, 0, kMax8u)};
     }
-#if VEK_AVX512
-    ycocg::Words512 words(ycocg::Words512 ycc) const {
-        const __m512i yc = _mm512_sub_epi16(ycc.v0, ycc.v2);
-        return {_mm512_add_epi16(yc, ycc.v1),
-                _mm512_sub_epi16(_mm512_add_epi16(ycc.v0, ycc.v2), _mm512_set1_epi16(kChromaOffset)),
-                _mm512_add_epi16(_mm512_sub_epi16(yc, ycc.v1), _mm512_set1_epi16(2 * kChromaOffset))};
+#if VEK_VEC
+    ycocg::WordsV words(ycocg::WordsV ycc) const {
+        const auto k = [](int32_t c) { return v::set1<v::I16>(static_cast<int16_t>(c)); };
+        const v::I16 yc = ycc.v0 - ycc.v2;
+        return {yc + ycc.v1, (ycc.v0 + ycc.v2) - k(kChromaOffset), (yc - ycc.v1) + k(2 * kChromaOffset)};
     }
 #endif
 };

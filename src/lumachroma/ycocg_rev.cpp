@@ -19,8 +19,8 @@ namespace vek {
 namespace {
 
 using ycocg::Trio;
-#if VEK_AVX512
-using ycocg::Trio512;
+#if VEK_VEC
+using ycocg::TrioV;
 #endif
 
 constexpr int32_t kMax8u = 255;
@@ -31,8 +31,8 @@ constexpr int32_t kMax16s = 32767;
 inline int32_t w16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(v))); }
 // clamp8: the value clamped to 0..255.
 inline int32_t clamp8(int32_t v) { return std::max(std::min(v, kMax8u), 0); }
-#if VEK_AVX512
-inline __m512i w16(__m512i v) { return _mm512_srai_epi32(_mm512_slli_epi32(v, 16), 16); }
+#if VEK_VEC
+inline v::I32 w16(v::I32 x) { return v::shr<16>(v::shl<16>(x)); }
 #endif
 
 // The forward lifting steps of one (B, G, R) pixel, each step's result passed
@@ -45,12 +45,12 @@ inline void liftForward(V b, V g, V r, V& y, V& co, V& cg, Step step) {
         cg = step(g - t);
         y = step(t + (cg >> 1));
     }
-#if VEK_AVX512
+#if VEK_VEC
     else {
-        co = step(_mm512_sub_epi32(r, b));
-        const V t = step(_mm512_add_epi32(b, _mm512_srai_epi32(co, 1)));
-        cg = step(_mm512_sub_epi32(g, t));
-        y = step(_mm512_add_epi32(t, _mm512_srai_epi32(cg, 1)));
+        co = step(r - b);
+        const V t = step(b + v::shr<1>(co));
+        cg = step(g - t);
+        y = step(t + v::shr<1>(cg));
     }
 #endif
 }
@@ -72,10 +72,10 @@ struct LiftForm {
         liftForward<int32_t>(bgr.v0, bgr.v1, bgr.v2, o.v0, o.v1, o.v2, Step{});
         return o;
     }
-#if VEK_AVX512
-    Trio512 operator()(Trio512 bgr) const {
-        Trio512 o;
-        liftForward<__m512i>(bgr.v0, bgr.v1, bgr.v2, o.v0, o.v1, o.v2, Step{});
+#if VEK_VEC
+    TrioV operator()(TrioV bgr) const {
+        TrioV o;
+        liftForward<v::I32>(bgr.v0, bgr.v1, bgr.v2, o.v0, o.v1, o.v2, Step{});
         return o;
     }
 #endif
@@ -100,14 +100,14 @@ struct SaturatedUnliftForm {
         const int32_t b = t - (co >> 1);
         return {clamp8(b), clamp8(t + cg), clamp8(std::min(b, kMax16s) + co)};
     }
-#if VEK_AVX512
+#if VEK_VEC
     // Y, Co, Cg words to B, G, R words, each step saturated to 16 bits; the
-    // byte store clamps them to 0..255.
-    ycocg::Words512 words(ycocg::Words512 ycc) const {
-        const __m512i t = _mm512_subs_epi16(ycc.v0, _mm512_srai_epi16(ycc.v2, 1));
-        const __m512i g = _mm512_adds_epi16(t, ycc.v2);
-        const __m512i b = _mm512_subs_epi16(t, _mm512_srai_epi16(ycc.v1, 1));
-        const __m512i r = _mm512_adds_epi16(b, ycc.v1);
+    // byte narrowing clamps them to 0..255.
+    ycocg::WordsV words(ycocg::WordsV ycc) const {
+        const v::I16 t = v::subSat(ycc.v0, v::shr<1>(ycc.v2));
+        const v::I16 g = v::addSat(t, ycc.v2);
+        const v::I16 b = v::subSat(t, v::shr<1>(ycc.v1));
+        const v::I16 r = v::addSat(b, ycc.v1);
         return {b, g, r};
     }
 #endif
@@ -123,12 +123,12 @@ struct WrappedUnliftForm {
         const int32_t r = w16(b + co);
         return {b, g, r};
     }
-#if VEK_AVX512
-    Trio512 operator()(Trio512 ycc) const {
-        const __m512i t = w16(_mm512_sub_epi32(ycc.v0, _mm512_srai_epi32(ycc.v2, 1)));
-        const __m512i g = w16(_mm512_add_epi32(ycc.v2, t));
-        const __m512i b = w16(_mm512_sub_epi32(t, _mm512_srai_epi32(ycc.v1, 1)));
-        const __m512i r = w16(_mm512_add_epi32(b, ycc.v1));
+#if VEK_VEC
+    TrioV operator()(TrioV ycc) const {
+        const v::I32 t = w16(ycc.v0 - v::shr<1>(ycc.v2));
+        const v::I32 g = w16(ycc.v2 + t);
+        const v::I32 b = w16(t - v::shr<1>(ycc.v1));
+        const v::I32 r = w16(b + ycc.v1);
         return {b, g, r};
     }
 #endif
@@ -147,12 +147,12 @@ struct Wide32UnliftForm {
         const uint32_t r = b + co;
         return {w16(static_cast<int32_t>(b)), w16(static_cast<int32_t>(g)), w16(static_cast<int32_t>(r))};
     }
-#if VEK_AVX512
-    Trio512 operator()(Trio512 ycc) const {
-        const __m512i t = _mm512_sub_epi32(ycc.v0, _mm512_srai_epi32(ycc.v2, 1));
-        const __m512i g = _mm512_add_epi32(ycc.v2, t);
-        const __m512i b = _mm512_sub_epi32(t, _mm512_srai_epi32(ycc.v1, 1));
-        const __m512i r = _mm512_add_epi32(b, ycc.v1);
+#if VEK_VEC
+    TrioV operator()(TrioV ycc) const {
+        const v::I32 t = ycc.v0 - v::shr<1>(ycc.v2);
+        const v::I32 g = ycc.v2 + t;
+        const v::I32 b = t - v::shr<1>(ycc.v1);
+        const v::I32 r = b + ycc.v1;
         return {w16(b), w16(g), w16(r)};
     }
 #endif

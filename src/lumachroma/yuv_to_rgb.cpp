@@ -13,6 +13,7 @@
 
 #include "implementations.h"
 #include "lumachroma/yuv_common.h"
+#include "vec.h"
 
 namespace vek {
 namespace {
@@ -84,99 +85,74 @@ inline Rgb blockEightfold(int32_t y, int32_t u, int32_t v) {
             sat((y8 + ((kBuEighth * u) >> 9)) >> 3)};
 }
 
-#if VEK_AVX512
-using yuv::clamp16;
-using yuv::clamp32;
-using yuv::splat16;
-
-// The block forms in 16-bit lanes: y holds the luma 0..255, u8 and v8 the
-// chroma differences times 256 ((U - 128) * 256, exact in 16 bits); rgb[c]
-// receives results 0..255.
-inline __m512i term16(__m512i c, int32_t weight) { return _mm512_mulhi_epi16(c, splat16(weight)); }
+#if VEK_VEC
+// The block forms in 16-bit lanes, one pixel per lane: y holds the luma
+// 0..255, u8 and v8 the chroma differences times 256 ((U - 128) * 256, exact
+// in 16 bits); the results are clamped to 0..255.
+inline v::I16 splat16(int32_t k) { return v::set1<v::I16>(static_cast<int16_t>(k)); }
+inline v::I16 clamp255(v::I16 x) { return v::min(v::max(x, v::zero<v::I16>()), splat16(255)); }
+inline v::I16 term16(v::I16 c, int32_t weight) { return v::mulhi(c, splat16(weight)); }
+struct Rgb16 {
+    v::I16 r, g, b;
+};
 
 // blockQ13: the differences times 8 against Q13 weights.
-inline void blockQ13V(__m512i y, __m512i u8, __m512i v8, __m512i rgb[3]) {
-    const __m512i u = _mm512_srai_epi16(u8, 5), v = _mm512_srai_epi16(v8, 5);
-    rgb[0] = clamp16(_mm512_add_epi16(y, term16(v, kRvQ13)));
-    rgb[1] = clamp16(_mm512_add_epi16(_mm512_add_epi16(y, term16(u, kGuQ13)), term16(v, kGvQ13)));
-    rgb[2] = clamp16(_mm512_add_epi16(y, term16(u, kBuQ13)));
+inline Rgb16 blockQ13V(v::I16 y, v::I16 u8, v::I16 v8) {
+    const v::I16 u = v::shr<5>(u8), vv = v::shr<5>(v8);
+    return {clamp255(y + term16(vv, kRvQ13)), clamp255(y + term16(u, kGuQ13) + term16(vv, kGvQ13)),
+            clamp255(y + term16(u, kBuQ13))};
 }
-
 // blockQ12Double: the differences times 16 against Q12 weights.
-inline void blockQ12DoubleV(__m512i y, __m512i u8, __m512i v8, __m512i rgb[3]) {
-    const __m512i y2 = _mm512_add_epi16(y, y), u = _mm512_srai_epi16(u8, 4), v = _mm512_srai_epi16(v8, 4);
-    const auto half = [](__m512i x) { return clamp16(_mm512_srai_epi16(x, 1)); };
-    rgb[0] = half(_mm512_add_epi16(y2, term16(v, kRvQ12)));
-    rgb[1] = half(_mm512_add_epi16(_mm512_add_epi16(y2, term16(u, kGuQ12)), term16(v, kGvQ12)));
-    rgb[2] = half(_mm512_add_epi16(y2, term16(u, kBuQ12)));
+inline Rgb16 blockQ12DoubleV(v::I16 y, v::I16 u8, v::I16 v8) {
+    const v::I16 y2 = y + y, u = v::shr<4>(u8), vv = v::shr<4>(v8);
+    const auto half = [](v::I16 x) { return clamp255(v::shr<1>(x)); };
+    return {half(y2 + term16(vv, kRvQ12)), half(y2 + term16(u, kGuQ12) + term16(vv, kGvQ12)), half(y2 + term16(u, kBuQ12))};
 }
-
 // blockEightfold: the differences times 128.
-inline void blockEightfoldV(__m512i y, __m512i u8, __m512i v8, __m512i rgb[3]) {
-    const __m512i y8 = _mm512_add_epi16(_mm512_slli_epi16(y, 3), splat16(4));
-    const __m512i u = _mm512_srai_epi16(u8, 1), v = _mm512_srai_epi16(v8, 1);
-    const auto eighth = [](__m512i x) { return clamp16(_mm512_srai_epi16(x, 3)); };
-    rgb[0] = eighth(_mm512_add_epi16(y8, term16(v, kRvEighth)));
-    rgb[1] = eighth(_mm512_sub_epi16(_mm512_sub_epi16(y8, term16(v, kGvEighth)), term16(u, kGuEighth)));
-    rgb[2] = eighth(_mm512_add_epi16(y8, term16(u, kBuEighth)));
+inline Rgb16 blockEightfoldV(v::I16 y, v::I16 u8, v::I16 v8) {
+    const v::I16 y8 = v::shl<3>(y) + splat16(4), u = v::shr<1>(u8), vv = v::shr<1>(v8);
+    const auto eighth = [](v::I16 x) { return clamp255(v::shr<3>(x)); };
+    return {eighth(y8 + term16(vv, kRvEighth)), eighth(y8 - term16(vv, kGvEighth) - term16(u, kGuEighth)),
+            eighth(y8 + term16(u, kBuEighth))};
 }
 
-// A 64-pixel chunk as pixel pairs: index 0 the even pixels, 1 the odd ones.
-struct PairYuv {
-    __m512i y[2], u8[2], v8[2];
-};
-// From the pair words of a 3-channel chunk (see gatherWordsC3): Y, U even; V
-// even, Y odd; U, V odd.
-inline PairYuv pairSamplesC3(const __m512i w[3]) {
-    return {{yuv::lowByte(w[0]), yuv::highByte(w[1])},
-            {yuv::highChroma8(w[0]), yuv::lowChroma8(w[2])},
-            {yuv::lowChroma8(w[1]), yuv::highChroma8(w[2])}};
-}
-// From three plane chunks of 64 bytes.
-inline PairYuv pairSamplesP3(const __m512i p[3]) {
-    return {{yuv::lowByte(p[0]), yuv::highByte(p[0])},
-            {yuv::lowChroma8(p[1]), yuv::highChroma8(p[1])},
-            {yuv::lowChroma8(p[2]), yuv::highChroma8(p[2])}};
-}
-template <void (*form)(__m512i, __m512i, __m512i, __m512i*)>
-inline void pairRgb(const PairYuv& in, __m512i rgb[2][3]) {
-    for (int h = 0; h < 2; ++h) form(in.y[h], in.u8[h], in.v8[h], rgb[h]);
-}
-// Results as the pair words of a 3-channel chunk: R, G even; B even, R odd; G, B odd.
-inline void pairWordsC3(const __m512i rgb[2][3], __m512i w[3]) {
-    w[0] = yuv::joinBytes(rgb[0][0], rgb[0][1]);
-    w[1] = yuv::joinBytes(rgb[0][2], rgb[1][0]);
-    w[2] = yuv::joinBytes(rgb[1][1], rgb[1][2]);
-}
-// Results as the words of a 4-channel chunk (see scatterWordsC4); alpha8 holds
-// the alpha value times 256.
-inline void pairWordsC4(const __m512i rgb[2][3], __m512i alpha8, __m512i w[4]) {
-    for (int h = 0; h < 2; ++h) {
-        w[2 * h] = yuv::joinBytes(rgb[h][0], rgb[h][1]);
-        w[2 * h + 1] = _mm512_or_si512(rgb[h][2], alpha8);
-    }
+// A block form on U8::lanes pixels given as channel bytes Y, U, V; out: R, G, B.
+// The halves are in pair order (widenPair); every result lies in 0..255.
+template <Rgb16 (*form)(v::I16, v::I16, v::I16)>
+inline void blockBytes(v::U8 y, v::U8 u, v::U8 vv, v::U8 out[3]) {
+    v::U16 y0, y1, u0, u1, v0, v1;
+    v::widenPair(y, y0, y1);
+    v::widenPairShifted(u, u0, u1);
+    v::widenPairShifted(vv, v0, v1);
+    const auto luma = [](v::U16 x) { return v::reinterpret<v::I16>(x); };
+    const auto chroma8 = [](v::U16 x) { return v::reinterpret<v::I16>(x ^ v::set1<v::U16>(0x8000)); };
+    const Rgb16 lo = form(luma(y0), chroma8(u0), chroma8(v0));
+    const Rgb16 hi = form(luma(y1), chroma8(u1), chroma8(v1));
+    out[0] = v::narrowPairSat(lo.r, hi.r);
+    out[1] = v::narrowPairSat(lo.g, hi.g);
+    out[2] = v::narrowPairSat(lo.b, hi.b);
 }
 
-// The Q16 scalar forms on 16 pixels in 32-bit lanes: sat((y16 + t + bias) >> 16).
-inline __m512i q16(__m512i y16, __m512i t, int32_t bias) {
-    return clamp32(_mm512_srai_epi32(_mm512_add_epi32(_mm512_add_epi32(y16, t), _mm512_set1_epi32(bias)), 16));
-}
-inline __m512i mul32(__m512i a, int32_t w) { return _mm512_mullo_epi32(a, _mm512_set1_epi32(w)); }
-
-// Weights and rounding biases of the Q16 forms that the 32-bit lanes compute.
+// The Q16 scalar forms in 32-bit lanes: sat((y16 + t + bias) >> 16).
 struct Q16Weights {
     int32_t rv, gu, gv, bu, biasRB, biasG;
 };
 inline constexpr Q16Weights kRoundedRB = {kRv, kGu, kGv, kBu, kHalf, 0};
 inline constexpr Q16Weights kTruncated = {kRvLow, kGuLow, kGvLow, kBuLow, 0, 0};
-
-inline void scalarQ16V(__m512i y, __m512i u, __m512i v, const Q16Weights& k, __m512i& r, __m512i& g, __m512i& b) {
-    const __m512i y16 = _mm512_slli_epi32(y, 16), offset = _mm512_set1_epi32(kChromaOffset);
-    u = _mm512_sub_epi32(u, offset);
-    v = _mm512_sub_epi32(v, offset);
-    r = q16(y16, mul32(v, k.rv), k.biasRB);
-    g = q16(y16, _mm512_sub_epi32(_mm512_setzero_si512(), _mm512_add_epi32(mul32(u, k.gu), mul32(v, k.gv))), k.biasG);
-    b = q16(y16, mul32(u, k.bu), k.biasRB);
+struct Rgb32 {
+    v::I32 r, g, b;
+};
+inline Rgb32 scalarQ16V(v::I32 y, v::I32 u, v::I32 vv, const Q16Weights& k) {
+    const auto c = [](int32_t x) { return v::set1<v::I32>(x); };
+    const auto q16 = [&](v::I32 y16, v::I32 t, int32_t bias) {
+        return v::min(v::max(v::shr<16>(y16 + t + c(bias)), c(0)), c(255));
+    };
+    const v::I32 y16 = v::shl<16>(y);
+    u = u - c(kChromaOffset);
+    vv = vv - c(kChromaOffset);
+    return {q16(y16, v::mullo(vv, c(k.rv)), k.biasRB),
+            q16(y16, v::zero<v::I32>() - (v::mullo(u, c(k.gu)) + v::mullo(vv, c(k.gv))), k.biasG),
+            q16(y16, v::mullo(u, c(k.bu)), k.biasRB)};
 }
 #endif
 
@@ -196,22 +172,15 @@ inline void put(uint8_t* d, Rgb p) {
 void rowC3ToC3(const uint8_t* s, uint8_t* d, ptrdiff_t w) {
     const ptrdiff_t blockEnd = w / 8 * 8;
     ptrdiff_t x = 0;
-#if VEK_AVX512
-    // Chunks of 64 pixels; the last one of the block columns may be shorter.
-    const auto chunk = [&]<bool Full>(std::bool_constant<Full>, ptrdiff_t n) VEK_YUV_CHUNK {
-        __m512i in[3], w3[3], rgb[2][3], out[3];
-        yuv::loadBytes<Full, 3>(s + 3 * x, 3 * n, in);
-        yuv::gatherWordsC3(in, w3);
-        pairRgb<blockQ13V>(pairSamplesC3(w3), rgb);
-        pairWordsC3(rgb, w3);
-        yuv::scatterWordsC3(w3, out);
-        yuv::storeBytes<Full, 3>(d + 3 * x, 3 * n, out);
-    };
-    for (; x + yuv::kChunkPairs <= blockEnd; x += yuv::kChunkPairs) chunk(std::true_type{}, yuv::kChunkPairs);
-    if (x < blockEnd) {
-        chunk(std::false_type{}, blockEnd - x);
-        x = blockEnd;
-    }
+#if VEK_VEC
+    // U8::lanes pixels a step; the last step of the block columns is partial.
+    v::forEachVector<v::U8>(0, blockEnd, [&](ptrdiff_t x0, ptrdiff_t n) {
+        v::U8 c[3], out[3];
+        v::loadInterleavedN<3>(s + 3 * x0, n, c);
+        blockBytes<blockQ13V>(c[0], c[1], c[2], out);
+        v::storeInterleavedN<3>(d + 3 * x0, n, out);
+    });
+    x = blockEnd;
 #endif
     for (; x < blockEnd; ++x) put(d + 3 * x, pixel(blockQ13, s[3 * x], s[3 * x + 1], s[3 * x + 2]));
     for (; x < w; ++x) put(d + 3 * x, pixel(scalarRoundedRB, s[3 * x], s[3 * x + 1], s[3 * x + 2]));
@@ -221,14 +190,16 @@ void rowC3ToC3(const uint8_t* s, uint8_t* d, ptrdiff_t w) {
 // not written.
 void rowAC4ToAC4(const uint8_t* s, uint8_t* d, ptrdiff_t w) {
     ptrdiff_t x = 0;
-#if VEK_AVX512
-    for (ptrdiff_t n; x < w; x += n) {
-        n = std::min(yuv::kChunk32, w - x);
-        const __m512i px = yuv::loadPixels32(s + 4 * x, n);
-        __m512i r, g, b;
-        scalarQ16V(yuv::channel32(px, 0), yuv::channel32(px, 1), yuv::channel32(px, 2), kRoundedRB, r, g, b);
-        yuv::storeAC4x32(d + 4 * x, n, r, g, b);
-    }
+#if VEK_VEC
+    // The fourth byte of every pixel is kept: a selected store.
+    const auto keep = v::fromBits<v::U8>(0x7777777777777777ull);
+    v::forEachVector<v::U32>(0, w, [&](ptrdiff_t x0, ptrdiff_t n) {
+        const v::I32 px = v::loadN<v::I32>(s + 4 * x0, n), low = v::set1<v::I32>(0xFF);
+        const Rgb32 o = scalarQ16V(px & low, v::shr<8>(px) & low, v::shr<16>(px) & low, kRoundedRB);
+        const v::I32 out = o.r | v::shl<8>(o.g) | v::shl<16>(o.b);
+        v::storeSelected(d + 4 * x0, v::reinterpret<v::U8>(out), keep & v::firstN<v::U8>(4 * n));
+    });
+    x = w;
 #endif
     for (; x < w; ++x) put(d + 4 * x, pixel(scalarRoundedRB, s[4 * x], s[4 * x + 1], s[4 * x + 2]));
 }
@@ -238,22 +209,16 @@ void rowAC4ToAC4(const uint8_t* s, uint8_t* d, ptrdiff_t w) {
 void rowC3ToC4(const uint8_t* s, uint8_t* d, ptrdiff_t w, uint8_t alpha) {
     const ptrdiff_t blockEnd = w / 8 * 8;
     ptrdiff_t x = 0;
-#if VEK_AVX512
-    const __m512i alpha8 = splat16(int32_t{alpha} << 8);
-    const auto chunk = [&]<bool Full>(std::bool_constant<Full>, ptrdiff_t n) VEK_YUV_CHUNK {
-        __m512i in[3], w3[3], rgb[2][3], w4[4], out[4];
-        yuv::loadBytes<Full, 3>(s + 3 * x, 3 * n, in);
-        yuv::gatherWordsC3(in, w3);
-        pairRgb<blockEightfoldV>(pairSamplesC3(w3), rgb);
-        pairWordsC4(rgb, alpha8, w4);
-        yuv::scatterWordsC4(w4, out);
-        yuv::storeBytes<Full, 4>(d + 4 * x, 4 * n, out);
-    };
-    for (; x + yuv::kChunkPairs <= blockEnd; x += yuv::kChunkPairs) chunk(std::true_type{}, yuv::kChunkPairs);
-    if (x < blockEnd) {
-        chunk(std::false_type{}, blockEnd - x);
-        x = blockEnd;
-    }
+#if VEK_VEC
+    const v::U8 a = v::set1<v::U8>(alpha);
+    v::forEachVector<v::U8>(0, blockEnd, [&](ptrdiff_t x0, ptrdiff_t n) {
+        v::U8 c[3], out[4];
+        v::loadInterleavedN<3>(s + 3 * x0, n, c);
+        blockBytes<blockEightfoldV>(c[0], c[1], c[2], out);
+        out[3] = a;
+        v::storeInterleavedN<4>(d + 4 * x0, n, out);
+    });
+    x = blockEnd;
 #endif
     for (; x < blockEnd; ++x) {
         put(d + 4 * x, pixel(blockEightfold, s[3 * x], s[3 * x + 1], s[3 * x + 2]));
@@ -270,20 +235,14 @@ void rowC3ToC4(const uint8_t* s, uint8_t* d, ptrdiff_t w, uint8_t alpha) {
 void rowP3ToC3(const uint8_t* const s[3], uint8_t* d, ptrdiff_t w) {
     const ptrdiff_t blockEnd = w / 16 * 16;
     ptrdiff_t x = 0;
-#if VEK_AVX512
-    const auto chunk = [&]<bool Full>(std::bool_constant<Full>, ptrdiff_t n) VEK_YUV_CHUNK {
-        __m512i in[3], rgb[2][3], w3[3], out[3];
-        for (int c = 0; c < 3; ++c) yuv::loadBytes<Full, 1>(s[c] + x, n, &in[c]);
-        pairRgb<blockQ12DoubleV>(pairSamplesP3(in), rgb);
-        pairWordsC3(rgb, w3);
-        yuv::scatterWordsC3(w3, out);
-        yuv::storeBytes<Full, 3>(d + 3 * x, 3 * n, out);
-    };
-    for (; x + yuv::kChunkPairs <= blockEnd; x += yuv::kChunkPairs) chunk(std::true_type{}, yuv::kChunkPairs);
-    if (x < blockEnd) {
-        chunk(std::false_type{}, blockEnd - x);
-        x = blockEnd;
-    }
+#if VEK_VEC
+    v::forEachVector<v::U8>(0, blockEnd, [&](ptrdiff_t x0, ptrdiff_t n) {
+        v::U8 out[3];
+        blockBytes<blockQ12DoubleV>(v::loadN<v::U8>(s[0] + x0, n), v::loadN<v::U8>(s[1] + x0, n),
+                                    v::loadN<v::U8>(s[2] + x0, n), out);
+        v::storeInterleavedN<3>(d + 3 * x0, n, out);
+    });
+    x = blockEnd;
 #endif
     for (; x < blockEnd; ++x) put(d + 3 * x, pixel(blockQ12Double, s[0][x], s[1][x], s[2][x]));
     for (; x < w; ++x) put(d + 3 * x, pixel(scalarTruncated, s[0][x], s[1][x], s[2][x]));
@@ -292,16 +251,29 @@ void rowP3ToC3(const uint8_t* const s[3], uint8_t* d, ptrdiff_t w) {
 // P3 -> P3: every pixel takes the truncated form.
 void rowP3ToP3(const uint8_t* const s[3], uint8_t* const d[3], ptrdiff_t w) {
     ptrdiff_t x = 0;
-#if VEK_AVX512
-    for (ptrdiff_t n; x < w; x += n) {
-        n = std::min(yuv::kChunk32, w - x);
-        __m512i r, g, b;
-        scalarQ16V(yuv::loadPlane32(s[0] + x, n), yuv::loadPlane32(s[1] + x, n), yuv::loadPlane32(s[2] + x, n),
-                   kTruncated, r, g, b);
-        yuv::storePlane32(d[0] + x, n, r);
-        yuv::storePlane32(d[1] + x, n, g);
-        yuv::storePlane32(d[2] + x, n, b);
-    }
+#if VEK_VEC
+    // U8::lanes pixels a step, in four vectors of 32-bit lanes.
+    v::forEachVector<v::U8>(0, w, [&](ptrdiff_t x0, ptrdiff_t n) {
+        v::I32 in[3][4];
+        for (int c = 0; c < 3; ++c) {
+            const v::U8 b = v::loadN<v::U8>(s[c] + x0, n);
+            const v::U16 lo = v::widenLo(b), hi = v::widenHi(b);
+            in[c][0] = v::reinterpret<v::I32>(v::widenLo(lo));
+            in[c][1] = v::reinterpret<v::I32>(v::widenHi(lo));
+            in[c][2] = v::reinterpret<v::I32>(v::widenLo(hi));
+            in[c][3] = v::reinterpret<v::I32>(v::widenHi(hi));
+        }
+        Rgb32 o[4];
+        for (int k = 0; k < 4; ++k) o[k] = scalarQ16V(in[0][k], in[1][k], in[2][k], kTruncated);
+        const auto bytes = [&](v::I32 Rgb32::*ch) {
+            return v::narrowTrunc<v::U8>(v::narrowTrunc<v::U16>(o[0].*ch, o[1].*ch),
+                                         v::narrowTrunc<v::U16>(o[2].*ch, o[3].*ch));
+        };
+        v::storeN(d[0] + x0, bytes(&Rgb32::r), n);
+        v::storeN(d[1] + x0, bytes(&Rgb32::g), n);
+        v::storeN(d[2] + x0, bytes(&Rgb32::b), n);
+    });
+    x = w;
 #endif
     for (; x < w; ++x) {
         const Rgb p = pixel(scalarTruncated, s[0][x], s[1][x], s[2][x]);

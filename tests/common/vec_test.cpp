@@ -165,6 +165,17 @@ void checkIntegerOps() {
         checkUnary<V>("shr max", [](V a) { return v::shr<W - 1>(a); }, [](T a) { return T(a >> (W - 1)); });
         checkUnary<V>("shr 0", [](V a) { return v::shr<0>(a); }, [](T a) { return a; });
     }
+    if constexpr (sizeof(T) >= 2 && (sizeof(T) <= 4 || std::is_unsigned_v<T>)) {
+        constexpr int W = 8 * sizeof(T);
+        using U = std::make_unsigned_t<T>;
+        for (int n : {0, 1, 7, W - 1, W, W + 5}) {
+            checkUnary<V>("shlBy", [n](V a) { return v::shlBy(a, n); }, [n](T a) { return n >= W ? T(0) : T(U(a) << n); });
+            checkUnary<V>("shrBy", [n](V a) { return v::shrBy(a, n); }, [n](T a) {
+                if constexpr (std::is_signed_v<T>) return T(a >> (n >= W ? W - 1 : n));
+                else return n >= W ? T(0) : T(a >> n);
+            });
+        }
+    }
     if constexpr (sizeof(T) == 4) {
         using U = std::make_unsigned_t<T>;
         // Counts 0..39, past the width too.
@@ -271,6 +282,28 @@ TEST(Vec, NarrowingKeepsTheLaneOrder) {
     checkNarrow<v::I8, v::I16, false>();
     checkNarrow<v::U16, v::U32, false>();
     checkNarrow<v::I16, v::I32, false>();
+    checkNarrow<v::I32, v::I64, false>();
+    checkNarrow<v::U32, v::U64, false>();
+}
+
+TEST(Vec, PairWideningIsUndoneByPairNarrowing) {
+    std::mt19937 g(9);
+    for (int r = 0; r < kRounds; ++r) {
+        const auto a = sample<uint8_t>(g, v::U8::lanes);
+        v::U16 lo, hi, slo, shi;
+        v::widenPair(fromLanes<v::U8>(a), lo, hi);
+        v::widenPairShifted(fromLanes<v::U8>(a), slo, shi);
+        // Lane-wise arithmetic on the pair, then back: (x << 8 >> 8) * 2 - 3, saturated.
+        const auto f = [](v::U16 w, v::U16 s) {
+            return v::reinterpret<v::I16>(v::shl<1>(v::shr<8>(s)) - w + w - v::set1<v::U16>(3) + v::zero<v::U16>());
+        };
+        const auto o = lanesOf(v::narrowPairSat(f(lo, slo), f(hi, shi)));
+        const auto same = lanesOf(v::narrowPairSat(v::reinterpret<v::I16>(lo), v::reinterpret<v::I16>(hi)));
+        for (int i = 0; i < v::U8::lanes; ++i) {
+            ASSERT_EQ(same[i], a[i]) << i;
+            ASSERT_EQ(o[i], sat<uint8_t>(2 * a[i] - 3)) << i;
+        }
+    }
 }
 
 TEST(Vec, FloatOperationsAreExactlyRounded) {
@@ -407,7 +440,8 @@ void checkLayout() {
     constexpr int L = V::lanes;
     constexpr size_t E = sizeof(T);
     std::vector<T> stream(K * L);
-    for (int i = 0; i < K * L; ++i) stream[i] = static_cast<T>((i % K) * 0x40 + i / K + (E > 1 ? 0x1300 * (i % K) : 0));
+    for (int i = 0; i < K * L; ++i)
+        stream[i] = static_cast<T>((i % K) * 0x40 + i / K + (E > 1 ? 0x1300 * (i % K) : 0) + (E > 2 ? 0x170000 * (i % K) : 0));
     for (int n = 0; n <= L; ++n) {
         vektest::GuardPageBuffer in(n * K * E);
         std::memcpy(in.data(), stream.data(), n * K * E);
@@ -446,6 +480,39 @@ TEST(Vec, InterleavingKeepsThePixelOrder) {
     checkLayout<2, v::U16>();
     checkLayout<3, v::U16>();
     checkLayout<4, v::U16>();
+    checkLayout<2, v::U32>();
+    checkLayout<3, v::U32>();
+    checkLayout<4, v::U32>();
+    checkLayout<3, v::F32>();
+}
+
+// Channels 0..2 of 4-channel pixels at every pixel count: the fourth samples
+// and everything past the n pixels keep their bytes.
+template <class V>
+void checkThreeOfFour() {
+    using T = LaneOf<V>;
+    constexpr int L = V::lanes;
+    V c[3];
+    for (int k = 0; k < 3; ++k) {
+        std::vector<T> a(L);
+        for (int i = 0; i < L; ++i) a[i] = static_cast<T>(1 + k * 50 + i);
+        c[k] = fromLanes<V>(a);
+    }
+    for (int n = 0; n <= L; ++n) {
+        std::vector<T> dst(4 * L + 4, static_cast<T>(0xEE));
+        v::storeInterleaved3of4N(dst.data(), n, c);
+        for (int i = 0; i < 4 * L + 4; ++i) {
+            const int px = i / 4, ch = i % 4;
+            const T want = (px < n && ch < 3) ? static_cast<T>(1 + ch * 50 + px) : static_cast<T>(0xEE);
+            ASSERT_EQ(dst[i], want) << "n " << n << " sample " << i;
+        }
+    }
+}
+
+TEST(Vec, ThreeOfFourChannelStoresKeepTheFourth) {
+    checkThreeOfFour<v::U8>();
+    checkThreeOfFour<v::U16>();
+    checkThreeOfFour<v::F32>();
 }
 
 TEST(Vec, ByteShufflesStayWithinSixteenByteLanes) {
@@ -480,7 +547,10 @@ TEST(Vec, GatherReadsEachIndex) {
 }
 
 TEST(Vec, StreamingStoresLandAfterTheFence) {
-    alignas(64) uint8_t buf[3 * 64] = {};
+    // Static storage: its alignment holds on every platform (a 64-byte aligned
+    // stack is not guaranteed on Windows x64).
+    alignas(64) static uint8_t buf[3 * 64];
+    std::memset(buf, 0, sizeof buf);
     v::stream(buf + VEK_VEC_BYTES, v::iota<v::U8>());
     v::fence();
     for (int i = 0; i < 3 * 64; ++i)

@@ -459,6 +459,32 @@ TEST(VecPow, LengthsAroundOneBlockReadAndWriteOnlyTheArray) {
     }
 }
 
+// Float arrays may sit at any byte address: the blocks, the tail and the
+// evaluator's elements read and write them whole.
+TEST(VecPow, GeneralPathOnArraysAtOddAddresses) {
+    const int len = 77;  // two blocks of 32 and a tail
+    const std::vector<float> pool = mixedSources(len, 17);
+    for (float e : {kGammaInv, -1.0f, 0.5f, 2.0f}) {
+        const PowResult want = powArray(pool, e);
+        for (int srcOffset : {1, 2, 3})
+            for (int dstOffset : {1, 3}) {
+                std::vector<uint8_t> srcBytes(4 * len + 4), dstBytes(4 * len + 4, 0xEE);
+                std::memcpy(srcBytes.data() + srcOffset, pool.data(), 4 * len);
+                const auto* src = reinterpret_cast<const float*>(srcBytes.data() + srcOffset);
+                auto* dst = reinterpret_cast<float*>(dstBytes.data() + dstOffset);
+                EXPECT_EQ(vekVecPowScalar_32f(src, e, dst, len), want.status);
+                for (int i = 0; i < len; ++i) {
+                    uint32_t got;
+                    std::memcpy(&got, dstBytes.data() + dstOffset + 4 * i, 4);
+                    ASSERT_EQ(got, bits(want.out[i])) << "e " << e << " offsets " << srcOffset << "/" << dstOffset
+                                                      << " element " << i;
+                }
+                for (int b = 0; b < dstOffset; ++b) EXPECT_EQ(dstBytes[b], 0xEE);
+                for (int b = dstOffset + 4 * len; b < 4 * len + 4; ++b) EXPECT_EQ(dstBytes[b], 0xEE);
+            }
+    }
+}
+
 TEST(VecPow, InPlaceEqualsSeparateArrays) {
     for (float e : {kGammaFwd, kGammaInv, 1.0f, 2.0f, -0.5f}) {
         const std::vector<float> src = mixedSources(100, 23);

@@ -223,16 +223,19 @@ const ToPixels& inv(const std::string& name) {
 // between rows (steps are whole samples, so that rows of 16- and 32-bit
 // samples stay aligned to their type); rows may be walked with a negative
 // step.
-vektest::GuardedImage imageOf(int samplesPerRow, int h, SampleType t, int gap, uint32_t seed) {
+// `extra` bytes lengthen every step: an odd number puts the samples of every
+// other row of a 16- or 32-bit image at odd addresses.
+vektest::GuardedImage imageOf(int samplesPerRow, int h, SampleType t, int gap, uint32_t seed, int extra = 0) {
     const ptrdiff_t bytes = ptrdiff_t(samplesPerRow) * t.size;
-    return vektest::GuardedImage(bytes, h, bytes + ptrdiff_t(gap) * t.size, 64, seed);
+    return vektest::GuardedImage(bytes, h, bytes + ptrdiff_t(gap) * t.size + extra, 64, seed);
 }
 struct Images {
     vektest::GuardedImage pixels;
     std::array<vektest::GuardedImage, 3> planes;
-    Images(int w, int h, SampleType px, int ch, SampleType pl, uint32_t seed)
-        : pixels(imageOf(w * ch, h, px, 13, seed)),
-          planes{imageOf(w, h, pl, 7, seed + 1), imageOf(w, h, pl, 7, seed + 2), imageOf(w, h, pl, 7, seed + 3)} {}
+    Images(int w, int h, SampleType px, int ch, SampleType pl, uint32_t seed, int extra = 0)
+        : pixels(imageOf(w * ch, h, px, 13, seed, extra)),
+          planes{imageOf(w, h, pl, 7, seed + 1, extra), imageOf(w, h, pl, 7, seed + 2, extra),
+                 imageOf(w, h, pl, 7, seed + 3, extra)} {}
 };
 
 // The first row to pass and the step, for a walk upwards (negative) or
@@ -262,9 +265,9 @@ std::vector<uint8_t> regionOf(vektest::GuardedImage& im) {
 // Converts a random image forward and compares every sample with the
 // definition; the source and every byte outside the planes' region stay as
 // they were.
-void checkForward(const ToPlanes& f, int w, int h, Walk srcWalk, Walk dstWalk, uint32_t seed) {
+void checkForward(const ToPlanes& f, int w, int h, Walk srcWalk, Walk dstWalk, uint32_t seed, int extra = 0) {
     SCOPED_TRACE(f.name + " width " + std::to_string(w) + " height " + std::to_string(h));
-    Images im(w, h, f.src, f.channels, f.plane, seed);
+    Images im(w, h, f.src, f.channels, f.plane, seed, extra);
     fillRandom(im.pixels, f.src, seed * 7 + 1);
     const std::vector<uint8_t> before = regionOf(im.pixels);
     void* const dst[3] = {start(im.planes[0], dstWalk), start(im.planes[1], dstWalk), start(im.planes[2], dstWalk)};
@@ -293,9 +296,9 @@ void checkForward(const ToPlanes& f, int w, int h, Walk srcWalk, Walk dstWalk, u
     }
 }
 
-void checkInverse(const ToPixels& f, int w, int h, Walk srcWalk, Walk dstWalk, uint32_t seed) {
+void checkInverse(const ToPixels& f, int w, int h, Walk srcWalk, Walk dstWalk, uint32_t seed, int extra = 0) {
     SCOPED_TRACE(f.name + " width " + std::to_string(w) + " height " + std::to_string(h));
-    Images im(w, h, f.dst, f.channels, f.plane, seed);
+    Images im(w, h, f.dst, f.channels, f.plane, seed, extra);
     std::array<std::vector<uint8_t>, 3> before;
     for (int k = 0; k < 3; ++k) {
         fillRandom(im.planes[k], f.plane, seed * 5 + k);
@@ -545,6 +548,24 @@ TEST(YCoCgInverse, NegativeAndZeroSteps) {
         checkInverse(f, 21, 4, Walk::Repeat, Walk::Down, 6);
         checkInverse(f, 21, 4, Walk::Down, Walk::Repeat, 7);
     }
+}
+
+// Steps are bytes: with odd steps the 16- and 32-bit samples of every other
+// row sit at odd addresses, in both walking directions.
+TEST(YCoCgForward, OddSteps) {
+    for (const auto& f : forwardFunctions())
+        for (int w : {1, 17, 70}) {
+            checkForward(f, w, 3, Walk::Down, Walk::Down, 8, 1);
+            checkForward(f, w, 3, Walk::Up, Walk::Down, 9, 3);
+        }
+}
+
+TEST(YCoCgInverse, OddSteps) {
+    for (const auto& f : inverseFunctions())
+        for (int w : {1, 17, 70}) {
+            checkInverse(f, w, 3, Walk::Down, Walk::Down, 8, 1);
+            checkInverse(f, w, 3, Walk::Down, Walk::Up, 9, 3);
+        }
 }
 
 // Rows of 32-bit planes that start on 64-byte boundaries may be written with
