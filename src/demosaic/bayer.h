@@ -26,18 +26,6 @@ inline bool badPattern(int32_t pattern) { return pattern < 0 || pattern > 3; }
 // Colour of a site with local pattern lp: 0 blue, 1 red, 2 and 3 green.
 inline bool isGreenSite(int32_t lp) { return lp >= 2; }
 
-// Samples at any byte address.
-template <class T>
-inline T loadSample(const T* p) {
-    T v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-template <class T>
-inline void storeSample(T* p, T v) {
-    std::memcpy(p, &v, sizeof v);
-}
-
 // Pointer `bytes` bytes after p.
 template <class T>
 inline T* byteOffset(T* p, ptrdiff_t bytes) {

@@ -59,18 +59,6 @@ using Pair8u = PairTraits<PairId::p8u, uint8_t, uint8_t, 0, 0>;
 // X(types) for every type pair, in the order of the export names.
 #define VEK_REDUCEBITS_PAIRS(X) X(16s8u) X(16s) X(16u8u) X(16u) X(32f16s) X(32f16u) X(32f8u) X(8u)
 
-// --- samples at any byte address --------------------------------------------------
-template <class T>
-inline T loadSample(const T* p) {
-    T v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-template <class T>
-inline void storeSample(T* p, T v) {
-    std::memcpy(p, &v, sizeof v);
-}
-
 // A float source sample limited to [-1, 2] before it is quantised; NaN gives
 // -1.  Samples within the limits are unchanged, so are their results; the
 // limits keep every scaled value inside the integer range of the conversions.
