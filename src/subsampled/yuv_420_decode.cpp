@@ -42,11 +42,11 @@ template <class Form, class Store>
 inline ptrdiff_t vectorColumns(const uint8_t* y0, const uint8_t* y1, const uint8_t* u, const uint8_t* v, ptrdiff_t end,
                                Form&& form, Store&& store) {
     vec::forEachSpan(end, [&](ptrdiff_t x, ptrdiff_t n) {
-        for (int row = 0; row < 2; ++row)
-            vec::planarSpan((row ? y1 : y0) + x, u + x / 2, v + x / 2, n,
-                            [&](ptrdiff_t at, ptrdiff_t m, vec::U8 y, vec::U8 cu, vec::U8 cv) {
-                                store(row, x + at, m, vec::decode16(y, cu, cv, form));
-                            });
+        const uint8_t* const rows[2] = {y0 + x, y1 + x};
+        vec::planarSpanRows<2>(rows, u + x / 2, v + x / 2, n,
+                               [&](int row, ptrdiff_t at, ptrdiff_t m, vec::U8 y, vec::U8 cu, vec::U8 cv) {
+                                   store(row, x + at, m, vec::decode16(y, cu, cv, form));
+                               });
     });
     return end / 2;
 }

@@ -83,21 +83,46 @@ struct BlockResult {
     T y[4], u, v;
 };
 
+// The Q16 luma product 19595R + 38470G + 7471B.
+template <class T>
+inline T lumaProductQ16(T r, T g, T b) {
+    return mulc(r, 19595) + mulc(g, 38470) + mulc(b, 7471);
+}
+// The product of a value and a factor that both fit in a signed 16-bit half.
+template <class T>
+inline T mulc16(T a, int32_t k) {
+    return mulc(a, k);
+}
+#if VEK_VEC
+// In 32-bit lanes by multiply-add of the 16-bit halves: R and 2G share a lane
+// (19595R + 19235 * 2G), B takes the other multiply-add with a zero high half.
+inline v::I32 lumaProductQ16(v::I32 r, v::I32 g, v::I32 b) {
+    const v::I16 krg = v::reinterpret<v::I16>(v::set1<v::I32>((19235 << 16) | 19595));
+    const v::I16 kb = v::reinterpret<v::I16>(v::set1<v::I32>(7471));
+    return v::madd(v::reinterpret<v::I16>(r | v::shl<17>(g)), krg) + v::madd(v::reinterpret<v::I16>(b), kb);
+}
+// A lane within -32768..32767 is its own sign-extended low half.
+inline v::I32 mulc16(v::I32 a, int32_t k) {
+    return v::madd(v::reinterpret<v::I16>(a), v::reinterpret<v::I16>(v::set1<v::I32>(k & 0xFFFF)));
+}
+#endif
+
 // Q16: luma rounded down, chroma from the block sums with a bias just below 2.
 template <class T>
 inline BlockResult<T> blockQ16T(const BlockOf<T>& p) {
     BlockResult<T> o;
     T sp = lit<T>(0), sr = lit<T>(0), sb = lit<T>(0);
     for (int k = 0; k < 4; ++k) {
-        const T pk = mulc(p.r[k], 19595) + mulc(p.g[k], 38470) + mulc(p.b[k], 7471);
+        const T pk = lumaProductQ16(p.r[k], p.g[k], p.b[k]);
         o.y[k] = sra<16>(pk);
         sp = sp + pk;
         sr = sr + p.r[k];
         sb = sb + p.b[k];
     }
     const T bias = lit<T>(0x1FFFF);
+    // The differences lie within -1020..1022.
     const T dB = sra<16>(mulc(sb, 65536) - sp + bias), dR = sra<16>(mulc(sr, 65536) - sp + bias);
-    o.u = lit<T>(128) + sra<18>(mulc(dB, 32244));
+    o.u = lit<T>(128) + sra<18>(mulc16(dB, 32244));
     o.v = sat255(lit<T>(128) + sra<18>(mulc(dR, 57475)));
     return o;
 }
@@ -122,7 +147,8 @@ inline BlockResult<T> blockQ15TruncatedT(const BlockOf<T>& p) {
 }
 
 // Q14 rounded: each luma term rounded (halves up) to 64 times the luma.
-// (k * x + 128) >> 8 as the rounding high half of (128x) * k.
+// (k * x + 128) >> 8 as the rounding high half of (128x) * k.  The sum lies
+// within 0..16320, so the luma needs no clamp.
 template <class T>
 inline T lumaQ14Rounded(T r, T g, T b) {
     return roundedHiMul(mulc(r, 128), 4899) + roundedHiMul(mulc(g, 128), 9617) + roundedHiMul(mulc(b, 128), 1868);
@@ -139,7 +165,7 @@ inline BlockResult<T> blockQ14RoundedT(const BlockOf<T>& p) {
     T st = lit<T>(0), sr = lit<T>(0), sb = lit<T>(0);
     for (int k = 0; k < 4; ++k) {
         const T t = lumaQ14Rounded(p.r[k], p.g[k], p.b[k]);
-        o.y[k] = sat255(sra<6>(t));
+        o.y[k] = sra<6>(t);
         st = st + t;
         sr = sr + p.r[k];
         sb = sb + p.b[k];
@@ -214,8 +240,8 @@ template <class T>
 inline PairResult<T> pairQ14RoundedT(const PairOf<T>& p) {
     const T ta = lumaQ14Rounded(p.r[0], p.g[0], p.b[0]), tb = lumaQ14Rounded(p.r[1], p.g[1], p.b[1]);
     PairResult<T> o;
-    o.y[0] = sat255(sra<6>(ta));
-    o.y[1] = sat255(sra<6>(tb));
+    o.y[0] = sra<6>(ta);
+    o.y[1] = sra<6>(tb);
     o.u = chromaQ14Rounded(mulc(p.b[0] + p.b[1], 64) - (ta + tb), 8061);
     o.v = chromaQ14Rounded(mulc(p.r[0] + p.r[1], 64) - (ta + tb), 14369);
     return o;
@@ -275,12 +301,22 @@ struct RgbOf {
     T r, g, b;
 };
 
+// Every decoder result is saturated to 0..255.  Results in 16-bit lanes are
+// only ever narrowed to bytes with saturation, which does the same.
+template <class T>
+inline T satRgb(T a) {
+    return sat255(a);
+}
+#if VEK_VEC
+inline v::I16 satRgb(v::I16 a) { return a; }
+#endif
+
 // Pair form in Q16 with rounding term r (0, or 32768).
 template <class T>
 inline RgbOf<T> pairFormT(T y, T u, T v, int32_t r) {
     const T du = u - lit<T>(128), dv = v - lit<T>(128), ys = mulc(y, 65536) + lit<T>(r);
-    return {sat255(sra<16>(ys + mulc(dv, 74711))), sat255(sra<16>(ys - mulc(du, 25821) - mulc(dv, 38076))),
-            sat255(sra<16>(ys + mulc(du, 133169)))};
+    return {satRgb(sra<16>(ys + mulc(dv, 74711))), satRgb(sra<16>(ys - mulc(du, 25821) - mulc(dv, 38076))),
+            satRgb(sra<16>(ys + mulc(du, 133169)))};
 }
 
 #if VEK_VEC
@@ -295,7 +331,7 @@ inline RgbOf<v::I16> pairFormNoRounding(v::I16 y, v::I16 u, v::I16 v) {
     v::interleave2(du, dv + dv, lo, hi);
     const v::I16 k = v::reinterpret<v::I16>(v::set1<v::I32>(int32_t(uint32_t(uint16_t(-19038)) << 16 | uint16_t(-25821))));
     const v::I16 g = v::narrowSat<v::I16>(v::shr<16>(v::madd(lo, k)), v::shr<16>(v::madd(hi, k)));
-    return {sat255(y + dv + hiMul(dv, 9175)), sat255(y + g), sat255(y + du + du + hiMul(du, 2097))};
+    return {satRgb(y + dv + hiMul(dv, 9175)), satRgb(y + g), satRgb(y + du + du + hiMul(du, 2097))};
 }
 #endif
 
@@ -306,8 +342,8 @@ inline RgbOf<T> blockFormWithT(T y, T u, T v, int32_t kRv, int32_t kGu, int32_t 
     // 16 times a chroma difference and every coefficient fit in 16 bits, and
     // so does every sum (within -4200..8300).
     const T du = mulc(u - lit<T>(128), 16), dv = mulc(v - lit<T>(128), 16), y2 = y + y;
-    return {sat255(sra<1>(y2 + hiMul(dv, kRv))), sat255(sra<1>(y2 + hiMul(dv, kGv) + hiMul(du, kGu))),
-            sat255(sra<1>(y2 + hiMul(du, kBu)))};
+    return {satRgb(sra<1>(y2 + hiMul(dv, kRv))), satRgb(sra<1>(y2 + hiMul(dv, kGv) + hiMul(du, kGu))),
+            satRgb(sra<1>(y2 + hiMul(du, kBu)))};
 }
 template <class T>
 inline RgbOf<T> blockFormT(T y, T u, T v) { return blockFormWithT(y, u, v, 9338, -3227, -4759, 16645); }
@@ -319,16 +355,16 @@ inline RgbOf<T> blockFormBgrT(T y, T u, T v) { return blockFormWithT(y, u, v, 93
 template <class T>
 inline RgbOf<T> roundedBlockFormT(T y, T u, T v) {
     const T du = mulc(u - lit<T>(128), 128), dv = mulc(v - lit<T>(128), 128), y16 = mulc(y, 16) + lit<T>(8);
-    return {sat255(sra<4>(y16 + hiMul(dv, 9338))), sat255(sra<4>(y16 - hiMul(du, 3227) - hiMul(dv, 4759))),
-            sat255(sra<4>(y16 + hiMul(du, 16646)))};
+    return {satRgb(sra<4>(y16 + hiMul(dv, 9338))), satRgb(sra<4>(y16 - hiMul(du, 3227) - hiMul(dv, 4759))),
+            satRgb(sra<4>(y16 + hiMul(du, 16646)))};
 }
 
 // Single-sum form in Q13 (the last pixel of an odd planar row).
 template <class T>
 inline RgbOf<T> singleSumFormT(T y, T u, T v) {
     const T du = u - lit<T>(128), dv = v - lit<T>(128), ys = mulc(y, 8192);
-    return {sat255(sra<13>(ys + mulc(dv, 9338))), sat255(sra<13>(ys - mulc(du, 3227) - mulc(dv, 4759))),
-            sat255(sra<13>(ys + mulc(du, 16645)))};
+    return {satRgb(sra<13>(ys + mulc(dv, 9338))), satRgb(sra<13>(ys - mulc(du, 3227) - mulc(dv, 4759))),
+            satRgb(sra<13>(ys + mulc(du, 16645)))};
 }
 
 // ---- One pixel, pair or block in 32-bit scalars ---------------------------------------

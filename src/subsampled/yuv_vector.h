@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "subsampled/yuv_forms.h"
 #include "vec.h"
@@ -22,6 +23,16 @@ using v::U16;
 using v::U8;
 
 constexpr ptrdiff_t kChunk = U8::lanes;  // pixels per chunk
+
+// Calls body(n), with n as a compile-time constant when a span is whole, so
+// that its accesses are full vectors and its results stay in registers.
+template <class F>
+[[gnu::always_inline]] inline void withSpan(ptrdiff_t n, F&& body) {
+    if (n == 2 * kChunk)
+        body(std::integral_constant<ptrdiff_t, 2 * kChunk>{});
+    else
+        body(n);
+}
 
 // ---- Lanes -------------------------------------------------------------------------
 
@@ -88,7 +99,8 @@ inline void pairsOf16(const Rgb8& px, PairOf<v::I16>& p) {
 inline U8 joinPairs16(v::I16 first, v::I16 second) { return v::reinterpret<U8>(first | v::shl<8>(second)); }
 
 template <class Load, class Form>
-inline void pairsToPlanes16(Load&& load, ptrdiff_t n, uint8_t* y, uint8_t* u, uint8_t* vv, Form&& form) {
+inline void pairsToPlanes16(Load&& load, ptrdiff_t span, uint8_t* y, uint8_t* u, uint8_t* vv, Form&& form) {
+  withSpan(span, [&](auto n) {
     v::I16 cu[2] = {v::zero<v::I16>(), v::zero<v::I16>()}, cv[2] = {v::zero<v::I16>(), v::zero<v::I16>()};
     for (int c = 0; c < 2; ++c) {
         const ptrdiff_t at = c * kChunk, m = n - at < kChunk ? n - at : kChunk;
@@ -102,11 +114,13 @@ inline void pairsToPlanes16(Load&& load, ptrdiff_t n, uint8_t* y, uint8_t* u, ui
     }
     v::storeN(u, v::narrowSat<U8>(cu[0], cu[1]), n / 2);
     v::storeN(vv, v::narrowSat<U8>(cv[0], cv[1]), n / 2);
+  });
 }
 
-template <class Load, class Form>
-inline void blocksToPlanes16(Load&& load, ptrdiff_t n, uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* vv,
-                             Form&& form) {
+template <bool whole, class Load, class Form>
+[[gnu::always_inline]] inline void blocksToPlanes16Of(Load& load, ptrdiff_t n, uint8_t* y0, uint8_t* y1, uint8_t* u,
+                                                      uint8_t* vv, Form& form) {
+    if constexpr (whole) n = 2 * kChunk;
     v::I16 cu[2] = {v::zero<v::I16>(), v::zero<v::I16>()}, cv[2] = {v::zero<v::I16>(), v::zero<v::I16>()};
     for (int c = 0; c < 2; ++c) {
         const ptrdiff_t at = c * kChunk, m = n - at < kChunk ? n - at : kChunk;
@@ -124,6 +138,17 @@ inline void blocksToPlanes16(Load&& load, ptrdiff_t n, uint8_t* y0, uint8_t* y1,
     }
     v::storeN(u, v::narrowSat<U8>(cu[0], cu[1]), n / 2);
     v::storeN(vv, v::narrowSat<U8>(cv[0], cv[1]), n / 2);
+}
+
+// A whole span takes constant counts (full loads and stores, sums kept in
+// registers); a shorter one the partial accesses.
+template <class Load, class Form>
+inline void blocksToPlanes16(Load&& load, ptrdiff_t n, uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* vv,
+                             Form&& form) {
+    if (n == 2 * kChunk)
+        blocksToPlanes16Of<true>(load, n, y0, y1, u, vv, form);
+    else
+        blocksToPlanes16Of<false>(load, n, y0, y1, u, vv, form);
 }
 
 // A pair form over n pixels of a row (n even, at most kChunk) into packed
@@ -144,7 +169,9 @@ inline void pairsToPacked16(const Rgb8& px, ptrdiff_t n, uint8_t* d, Form&& form
 // A block form over a span of n columns (n even, at most 2 * kChunk) of a
 // row pair into planes Y, U, V: load(row, offset, count) gives the pixels.
 template <class Load, class Form>
-inline void blocksToPlanes(Load&& load, ptrdiff_t n, uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* vv, Form&& form) {
+inline void blocksToPlanes(Load&& load, ptrdiff_t span, uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* vv,
+                           Form&& form) {
+  withSpan(span, [&](auto n) {
     U16 cu[2] = {v::zero<U16>(), v::zero<U16>()}, cv[2] = {v::zero<U16>(), v::zero<U16>()};
     for (int c = 0; c < 2; ++c) {
         const ptrdiff_t at = c * kChunk, m = n - at < kChunk ? n - at : kChunk;
@@ -169,6 +196,7 @@ inline void blocksToPlanes(Load&& load, ptrdiff_t n, uint8_t* y0, uint8_t* y1, u
     }
     v::storeN(u, v::narrowSat<U8>(cu[0], cu[1]), n / 2);
     v::storeN(vv, v::narrowSat<U8>(cv[0], cv[1]), n / 2);
+  });
 }
 
 // ---- Decoder chunks ---------------------------------------------------------------------
@@ -188,20 +216,31 @@ inline Rgb8 decode16(U8 y, U8 u, U8 vv, Form&& form) {
     return {{v::narrowSat<U8>(r[0], r[1]), v::narrowSat<U8>(g[0], g[1]), v::narrowSat<U8>(b[0], b[1])}};
 }
 
-// A span of n pixels (n even, at most 2 * kChunk) of a row with planar
-// chroma: one vector of each chroma row serves both chunks of a whole span.
-// body(offset, count, y, u, v) gets each chunk with its repeated chroma.
+// A span of n pixels (n even, at most 2 * kChunk) of R rows with planar
+// chroma: one vector of each chroma row serves both chunks of every row.
+// body(row, offset, count, y, u, v) gets each chunk with its repeated chroma.
+template <int R, class Body>
+inline void planarSpanRows(const uint8_t* const y[R], const uint8_t* u, const uint8_t* vv, ptrdiff_t span,
+                           Body&& body) {
+    withSpan(span, [&](auto n) {
+        U8 u2[2], v2[2];
+        const U8 cu = v::loadN<U8>(u, n / 2), cv = v::loadN<U8>(vv, n / 2);
+        v::interleave2(cu, cu, u2[0], u2[1]);
+        v::interleave2(cv, cv, v2[0], v2[1]);
+        for (int row = 0; row < R; ++row)
+            for (int c = 0; c < 2; ++c) {
+                const ptrdiff_t at = c * kChunk, m = n - at < kChunk ? n - at : kChunk;
+                if (m <= 0) break;
+                body(row, at, m, v::loadN<U8>(y[row] + at, m), u2[c], v2[c]);
+            }
+    });
+}
 template <class Body>
 inline void planarSpan(const uint8_t* y, const uint8_t* u, const uint8_t* vv, ptrdiff_t n, Body&& body) {
-    U8 u2[2], v2[2];
-    const U8 cu = v::loadN<U8>(u, n / 2), cv = v::loadN<U8>(vv, n / 2);
-    v::interleave2(cu, cu, u2[0], u2[1]);
-    v::interleave2(cv, cv, v2[0], v2[1]);
-    for (int c = 0; c < 2; ++c) {
-        const ptrdiff_t at = c * kChunk, m = n - at < kChunk ? n - at : kChunk;
-        if (m <= 0) break;
-        body(at, m, v::loadN<U8>(y + at, m), u2[c], v2[c]);
-    }
+    const uint8_t* const rows[1] = {y};
+    planarSpanRows<1>(rows, u, vv, n, [&](int, ptrdiff_t at, ptrdiff_t m, U8 yy, U8 cu, U8 cv) {
+        body(at, m, yy, cu, cv);
+    });
 }
 // A packed Y0 U Y1 V row: n pixels as luma and repeated chroma.
 inline void loadPacked(const uint8_t* s, ptrdiff_t n, U8& y, U8& cu, U8& cv) {
