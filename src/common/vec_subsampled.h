@@ -17,7 +17,19 @@ inline void storeLowHalf(void* p, U8 a) {
 inline void storeHighHalf(void* p, U8 a) {
     _mm256_storeu_si256(static_cast<__m256i*>(p), _mm512_extracti64x4_epi64(a.raw, 1));
 }
+// The lanes of cur moved up by one: lane 0 takes the last lane of prev, lane
+// i the lane i-1 of cur.
+inline I16 shiftUpOne(I16 prev, I16 cur) {
+    alignas(64) static constexpr int16_t idx[32] = {31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41,
+                                                    42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52,
+                                                    53, 54, 55, 56, 57, 58, 59, 60, 61, 62};
+    return I16{_mm512_permutex2var_epi16(prev.raw, _mm512_load_si512(idx), cur.raw)};
+}
 #else
+inline I16 shiftUpOne(I16 prev, I16 cur) {
+    const __m256i t = _mm256_permute2x128_si256(prev.raw, cur.raw, 0x21);
+    return I16{_mm256_alignr_epi8(cur.raw, t, 14)};
+}
 inline void storeLowHalf(void* p, U8 a) { _mm_storeu_si128(static_cast<__m128i*>(p), _mm256_castsi256_si128(a.raw)); }
 inline void storeHighHalf(void* p, U8 a) {
     _mm_storeu_si128(static_cast<__m128i*>(p), _mm256_extracti128_si256(a.raw, 1));
