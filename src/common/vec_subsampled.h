@@ -36,5 +36,20 @@ inline void storeHighHalf(void* p, U8 a) {
 }
 #endif
 
+// Signed 16-bit lanes saturated to bytes and interleaved: byte 2i is ev[i],
+// byte 2i+1 is od[i].
+#if VEK_VEC_AVX512
+inline U8 narrowEvenOdd(I16 ev, I16 od) {
+    const __m512i order = _mm512_broadcast_i32x4(_mm_setr_epi8(0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15));
+    return U8{_mm512_shuffle_epi8(_mm512_packus_epi16(ev.raw, od.raw), order)};
+}
+#else
+inline U8 narrowEvenOdd(I16 ev, I16 od) {
+    const __m256i order = _mm256_setr_epi8(0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15, 0, 8, 1, 9, 2, 10, 3,
+                                           11, 4, 12, 5, 13, 6, 14, 7, 15);
+    return U8{_mm256_shuffle_epi8(_mm256_packus_epi16(ev.raw, od.raw), order)};
+}
+#endif
+
 }  // namespace vek::v
 #endif
