@@ -286,17 +286,23 @@ inline RgbBytes decodeHalves(v::I16 yLo, v::I16 yHi, v::I16 cbLo, v::I16 cbHi, v
 }
 
 // The pixels of a byte vector of luma y (pair i in 16-bit lane i) from the
-// terms of the chroma of their pairs, converted by F and saturated.
+// chroma terms of their even (te) and odd (to) pixels, converted by F and
+// saturated.
 template <RgbOut (*F)(int, int, int)>
-inline RgbBytes decodePairs(v::U8 y, const RgbV& t) {
+inline RgbBytes decodePairs(v::U8 y, const RgbV& te, const RgbV& to) {
     using S = SplitTwin<F>;
     const v::U16 w = v::reinterpret<v::U16>(y);
     const v::I16 le = S::luma(v::reinterpret<v::I16>(v::bitAnd(w, v::set1<v::U16>(0xFF)))),
                  lo = S::luma(v::reinterpret<v::I16>(v::shr<8>(w)));
-    auto channel = [&](v::I16 c) {
-        return v::narrowEvenOdd(v::shr<S::shift>(le + c), v::shr<S::shift>(lo + c));
+    auto channel = [&](v::I16 e, v::I16 o) {
+        return v::narrowEvenOdd(v::shr<S::shift>(le + e), v::shr<S::shift>(lo + o));
     };
-    return {channel(t.r), channel(t.g), channel(t.b)};
+    return {channel(te.r, to.r), channel(te.g, to.g), channel(te.b, to.b)};
+}
+// Both pixels of each pair from the same terms.
+template <RgbOut (*F)(int, int, int)>
+inline RgbBytes decodePairs(v::U8 y, const RgbV& t) {
+    return decodePairs<F>(y, t, t);
 }
 
 // Stores n pixels of three or four bytes, B first when Bgr.
