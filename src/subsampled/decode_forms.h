@@ -20,6 +20,7 @@
 #include <cstdint>
 
 #include "vec.h"
+#include "vec_subsampled.h"
 #include "vek_internal.h"
 
 namespace vek::sub {
@@ -212,6 +213,67 @@ struct VecTwin<foldedQ3> {
     static RgbV f(v::I16 y, v::I16 b, v::I16 r) { return foldedQ3V(y, b, r); }
 };
 
+// The same forms split as F = (luma(Y) + term) >> shift for each channel:
+// the terms depend on the chroma only, so that one computation serves every
+// pixel that shares a chroma pair (the sums wrap alike in any order and
+// never leave the signed 16-bit range).
+inline RgbV centredTerms(v::I16 Cb, v::I16 Cr, int16_t kr, int16_t kgb, int16_t kgr, int16_t kb, int16_t round) {
+    const v::I16 cb = x128(Cb, 128), cr = x128(Cr, 128), t = c16(round);
+    return {hq(cr, kr) + t, t - hq(cb, kgb) - hq(cr, kgr), hq(cb, kb) + t};
+}
+inline v::I16 centredLuma(v::I16 Y, int16_t ky) { return hq(x128(Y, 16), ky); }
+
+template <RgbOut (*F)(int, int, int)>
+struct SplitTwin;
+template <>
+struct SplitTwin<roundedQ3> {
+    static constexpr int shift = 3;
+    static v::I16 luma(v::I16 y) { return centredLuma(y, 4769); }
+    static RgbV terms(v::I16 b, v::I16 r) { return centredTerms(b, r, 6537, 1605, 3330, 8263, 4); }
+};
+template <>
+struct SplitTwin<truncatingQ3> {
+    static constexpr int shift = 3;
+    static v::I16 luma(v::I16 y) { return centredLuma(y, 4769); }
+    static RgbV terms(v::I16 b, v::I16 r) { return centredTerms(b, r, 6537, 1605, 3330, 8263, 0); }
+};
+template <>
+struct SplitTwin<roundedQ4> {
+    static constexpr int shift = 4;
+    static v::I16 luma(v::I16 y) { return centredLuma(y, 9535); }
+    static RgbV terms(v::I16 b, v::I16 r) { return centredTerms(b, r, 13074, 3211, 6660, 16523, 8); }
+};
+template <>
+struct SplitTwin<truncatingQ4> {
+    static constexpr int shift = 4;
+    static v::I16 luma(v::I16 y) { return centredLuma(y, 9536); }
+    static RgbV terms(v::I16 b, v::I16 r) {
+        const v::I16 cb = x128(b, 128), cr = x128(r, 128);
+        return {hq(cr, 13074), hq(cr, -6660) + hq(cb, -3203), hq(cb, 16523)};
+    }
+};
+template <>
+struct SplitTwin<csc709Q4> {
+    static constexpr int shift = 4;
+    static v::I16 luma(v::I16 y) { return centredLuma(y, 9535); }
+    static RgbV terms(v::I16 b, v::I16 r) { return centredTerms(b, r, 14688, 1745, 4375, 17326, 0); }
+};
+template <>
+struct SplitTwin<hdtv709Q4> {
+    static constexpr int shift = 4;
+    static v::I16 luma(v::I16 y) { return v::shl<4>(y); }
+    static RgbV terms(v::I16 b, v::I16 r) { return centredTerms(b, r, 12616, 1499, 3760, 14877, 8); }
+};
+template <>
+struct SplitTwin<foldedQ3> {
+    static constexpr int shift = 3;
+    static v::I16 luma(v::I16 y) { return hq(v::shl<7>(y), 4769); }
+    static RgbV terms(v::I16 b, v::I16 r) {
+        const v::I16 cb = v::shl<7>(b), cr = v::shl<7>(r);
+        return {hq(cr, 6537) - c16(1779), c16(1089) - hq(cb, 1605) - hq(cr, 3330), hq(cb, 8263) - c16(2211)};
+    }
+};
+
 // Pixels of two halves (lanes 0 .. L/2-1 and L/2 .. L-1 of a byte vector),
 // converted by F and saturated to bytes.
 struct RgbBytes {
@@ -221,6 +283,26 @@ template <RgbOut (*F)(int, int, int)>
 inline RgbBytes decodeHalves(v::I16 yLo, v::I16 yHi, v::I16 cbLo, v::I16 cbHi, v::I16 crLo, v::I16 crHi) {
     const RgbV lo = VecTwin<F>::f(yLo, cbLo, crLo), hi = VecTwin<F>::f(yHi, cbHi, crHi);
     return {v::narrowSat<v::U8>(lo.r, hi.r), v::narrowSat<v::U8>(lo.g, hi.g), v::narrowSat<v::U8>(lo.b, hi.b)};
+}
+
+// The pixels of a byte vector of luma y (pair i in 16-bit lane i) from the
+// chroma terms of their even (te) and odd (to) pixels, converted by F and
+// saturated.
+template <RgbOut (*F)(int, int, int)>
+inline RgbBytes decodePairs(v::U8 y, const RgbV& te, const RgbV& to) {
+    using S = SplitTwin<F>;
+    const v::U16 w = v::reinterpret<v::U16>(y);
+    const v::I16 le = S::luma(v::reinterpret<v::I16>(v::bitAnd(w, v::set1<v::U16>(0xFF)))),
+                 lo = S::luma(v::reinterpret<v::I16>(v::shr<8>(w)));
+    auto channel = [&](v::I16 e, v::I16 o) {
+        return v::narrowEvenOdd(v::shr<S::shift>(le + e), v::shr<S::shift>(lo + o));
+    };
+    return {channel(te.r, to.r), channel(te.g, to.g), channel(te.b, to.b)};
+}
+// Both pixels of each pair from the same terms.
+template <RgbOut (*F)(int, int, int)>
+inline RgbBytes decodePairs(v::U8 y, const RgbV& t) {
+    return decodePairs<F>(y, t, t);
 }
 
 // Stores n pixels of three or four bytes, B first when Bgr.

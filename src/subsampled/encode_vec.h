@@ -1,9 +1,9 @@
 // Vector twins of the encoders' block forms, on the vector layer.  A pass
 // takes the pixels of one byte vector (L = U8::lanes, or the first n, n
-// even): their R, G and B as bytes, the luma of each pixel in two 16-bit
-// halves (pixels 0 .. L/2-1 and L/2 .. L-1), and the chroma of each pair (or,
-// summed over two rows, of each 2x2 block) in one vector of L/2 16-bit
-// lanes.
+// even): their R, G and B as bytes, the luma of the even and of the odd
+// pixels in two vectors of L/2 16-bit lanes (one lane per pair), and the
+// chroma of each pair (or, summed over two rows, of each 2x2 block) in one
+// vector of L/2 16-bit lanes.
 //
 // The products are those of the scalar forms: floor(x*k/256) of a sample x is
 // the high half of the unsigned product (256*x) * k; floor(S*k/1024) of a
@@ -17,6 +17,7 @@
 
 #include "subsampled/encode_forms.h"
 #include "vec.h"
+#include "vec_subsampled.h"
 
 // A pass body that the compiler must inline, so that its vectors stay in
 // registers.
@@ -47,30 +48,39 @@ inline Rgb8 loadPlanes(const uint8_t* r, const uint8_t* g, const uint8_t* b, ptr
 }
 
 // Luma of the form floor-products-at-1/128: (sum of floor(x*k/256) + offset)
-// >> 7, limited to 1..254 when Limit.
+// >> 7, limited to 1..254 when Limit, of the even pixels (ev) and of the odd
+// pixels (od) of the vector, pair i in 16-bit lane i.  Seen as 16-bit lanes,
+// the bytes of pair i give 256*x of its even pixel by a left shift and of its
+// odd pixel by masking the low byte, so no widening shuffle is needed; every
+// value lies in 0..255.
 template <bool Limit = false>
-inline void lumaHalves(const Rgb8& p, Coef k, int offset, U16& lo, U16& hi) {
+inline void lumaPairs(const Rgb8& p, Coef k, int offset, U16& ev, U16& od) {
+    const U16 high = v::set1<U16>(0xFF00);
     auto one = [&](U16 r, U16 g, U16 b) {
-        const U16 s = v::mulhi(v::shl<8>(r), v::set1<U16>(uint16_t(k.r))) +
-                      v::mulhi(v::shl<8>(g), v::set1<U16>(uint16_t(k.g))) +
-                      v::mulhi(v::shl<8>(b), v::set1<U16>(uint16_t(k.b))) + v::set1<U16>(uint16_t(offset));
+        const U16 s = v::mulhi(r, v::set1<U16>(uint16_t(k.r))) + v::mulhi(g, v::set1<U16>(uint16_t(k.g))) +
+                      v::mulhi(b, v::set1<U16>(uint16_t(k.b))) + v::set1<U16>(uint16_t(offset));
         U16 y = v::shr<7>(s);
         if constexpr (Limit) y = v::min(v::max(y, v::set1<U16>(1)), v::set1<U16>(254));
         return y;
     };
-    lo = one(v::widenLo(p.r), v::widenLo(p.g), v::widenLo(p.b));
-    hi = one(v::widenHi(p.r), v::widenHi(p.g), v::widenHi(p.b));
+    const U16 r = v::reinterpret<U16>(p.r), g = v::reinterpret<U16>(p.g), b = v::reinterpret<U16>(p.b);
+    ev = one(v::shl<8>(r), v::shl<8>(g), v::shl<8>(b));
+    od = one(v::bitAnd(r, high), v::bitAnd(g, high), v::bitAnd(b, high));
 }
 
-// Form R luma: each product rounded on its own, (x*k + 128) >> 8, as the
-// rounding high product of (128*x) and k; offset 1026, >> 6.
-[[gnu::always_inline]] inline void lumaRHalves(const Rgb8& p, U16& lo, U16& hi) {
+// Form R luma of the even and odd pixels (as lumaPairs): each product
+// rounded on its own, (x*k + 128) >> 8, as the rounding high product of
+// (128*x) and k; offset 1026, >> 6.  128*x of the even pixel is the low byte
+// shifted left by 7, of the odd one the high byte shifted right by 1.
+[[gnu::always_inline]] inline void lumaRPairs(const Rgb8& p, U16& ev, U16& od) {
     auto one = [](U16 r, U16 g, U16 b) {
-        auto t = [](U16 x, int16_t k) { return v::mulhrs(v::reinterpret<I16>(v::shl<7>(x)), v::set1<I16>(k)); };
+        auto t = [](U16 x, int16_t k) { return v::mulhrs(v::reinterpret<I16>(x), v::set1<I16>(k)); };
         return v::reinterpret<U16>(v::shr<6>(t(r, 4211) + t(g, 8258) + t(b, 1606) + v::set1<I16>(1026)));
     };
-    lo = one(v::widenLo(p.r), v::widenLo(p.g), v::widenLo(p.b));
-    hi = one(v::widenHi(p.r), v::widenHi(p.g), v::widenHi(p.b));
+    const U16 low = v::set1<U16>(0x00FF), high = v::set1<U16>(0xFF00);
+    const U16 r = v::reinterpret<U16>(p.r), g = v::reinterpret<U16>(p.g), b = v::reinterpret<U16>(p.b);
+    ev = one(v::shl<7>(v::bitAnd(r, low)), v::shl<7>(v::bitAnd(g, low)), v::shl<7>(v::bitAnd(b, low)));
+    od = one(v::shr<1>(v::bitAnd(r, high)), v::shr<1>(v::bitAnd(g, high)), v::shr<1>(v::bitAnd(b, high)));
 }
 
 // The sums of the two pixels of each pair: L/2 lanes.
@@ -159,8 +169,37 @@ inline void storeWords(uint8_t* d, ptrdiff_t n, U16 yLo, U16 yHi, I16 c1, I16 c2
     if (n > H) v::storeN(d + 2 * H, word(yHi, cHi), n - H);
 }
 
-// Bytes of n pixels from two halves, and of n/2 pairs from one vector.
-inline void storeBytes(uint8_t* d, ptrdiff_t n, U16 lo, U16 hi) { v::storeN(d, v::narrowSat<U8>(lo, hi), n); }
+// The same words from the luma of the even and odd pixels (lumaPairs).
+template <bool LumaLow>
+inline void storeWordsPairs(uint8_t* d, ptrdiff_t n, U16 ev, U16 od, I16 c1, I16 c2) {
+    auto word = [](U16 y, I16 c) {
+        const U16 cu = v::reinterpret<U16>(c);
+        return LumaLow ? v::bitOr(y, v::shl<8>(cu)) : v::bitOr(cu, v::shl<8>(y));
+    };
+    U16 lo, hi;
+    v::interleave2(word(ev, c1), word(od, c2), lo, hi);
+    constexpr ptrdiff_t H = U16::lanes;
+    v::storeN(d, lo, n < H ? n : H);
+    if (n > H) v::storeN(d + 2 * H, hi, n - H);
+}
+// Bytes of n pixels from the luma of their even and odd pixels.
+inline void storePairsBytes(uint8_t* d, ptrdiff_t n, U16 ev, U16 od) {
+    v::storeN(d, v::reinterpret<U8>(v::bitOr(ev, v::shl<8>(od))), n);
+}
+// The chroma of `pairs` pairs to two planes; a whole vector of pairs goes
+// out as one narrowing and two half-vector stores.
+inline void storeTwoPlanes(uint8_t* cb, uint8_t* cr, ptrdiff_t pairs, I16 b, I16 r) {
+    if (pairs == I16::lanes) {
+        const U8 both = v::narrowSat<U8>(b, r);
+        v::storeLowHalf(cb, both);
+        v::storeHighHalf(cr, both);
+    } else {
+        v::storeN(cb, v::narrowSat<U8>(b, b), pairs);
+        v::storeN(cr, v::narrowSat<U8>(r, r), pairs);
+    }
+}
+
+// Bytes of n/2 pairs from one vector.
 inline void storeHalfBytes(uint8_t* d, ptrdiff_t pairs, I16 c) { v::storeN(d, v::narrowSat<U8>(c, c), pairs); }
 // Interleaved pairs c1[i], c2[i] (the Cb, Cr plane of 4:2:0).
 // Both lie in 0..255, so the pair is the 16-bit word c1 | c2 << 8.

@@ -33,19 +33,18 @@ inline void put(uint8_t* d, ptrdiff_t x, RgbOut v, uint8_t alpha) {
 }
 
 // Chroma of pair k: two planes, or one plane of pairs (CbFirst: Cb, Cr).
-// In the vector build, load() gives the per-pixel Cb and Cr of pixels x0 ..
-// x0 + n - 1 (n even), each sample repeated for the two pixels of its pair,
-// for the low and the high half of a byte vector of pixels.
+// In the vector build, load() gives the Cb and Cr of the pairs of pixels x0
+// .. x0 + n - 1 (n even), pair i in 16-bit lane i.
 struct ChromaPlanes {
     const uint8_t *cb, *cr;
     ptrdiff_t samples;  // of each chroma row
     int getCb(ptrdiff_t k) const { return cb[k]; }
     int getCr(ptrdiff_t k) const { return cr[k]; }
 #if VEK_VEC
-    void load(ptrdiff_t x0, ptrdiff_t n, v::I16 (&b)[2], v::I16 (&r)[2]) const {
+    void load(ptrdiff_t x0, ptrdiff_t n, v::I16& b, v::I16& r) const {
         const ptrdiff_t k = x0 / 2, avail = samples - k;
-        sub::replicate(v::widenLo(sub::loadRowBytes(cb + k, n / 2, avail)), b[0], b[1]);
-        sub::replicate(v::widenLo(sub::loadRowBytes(cr + k, n / 2, avail)), r[0], r[1]);
+        b = v::reinterpret<v::I16>(v::widenLo(sub::loadRowBytes(cb + k, n / 2, avail)));
+        r = v::reinterpret<v::I16>(v::widenLo(sub::loadRowBytes(cr + k, n / 2, avail)));
     }
 #endif
 };
@@ -56,11 +55,12 @@ struct ChromaPairs {
     int getCb(ptrdiff_t k) const { return p[2 * k + (CbFirst ? 0 : 1)]; }
     int getCr(ptrdiff_t k) const { return p[2 * k + (CbFirst ? 1 : 0)]; }
 #if VEK_VEC
-    void load(ptrdiff_t x0, ptrdiff_t n, v::I16 (&b)[2], v::I16 (&r)[2]) const {
+    void load(ptrdiff_t x0, ptrdiff_t n, v::I16& b, v::I16& r) const {
         const v::U16 w = v::reinterpret<v::U16>(sub::loadRowBytes(p + x0, n, 2 * pairs - x0));
-        const v::U16 first = v::bitAnd(w, v::set1<v::U16>(0xFF)), second = v::shr<8>(w);
-        sub::replicate(CbFirst ? first : second, b[0], b[1]);
-        sub::replicate(CbFirst ? second : first, r[0], r[1]);
+        const v::I16 first = v::reinterpret<v::I16>(v::bitAnd(w, v::set1<v::U16>(0xFF))),
+                     second = v::reinterpret<v::I16>(v::shr<8>(w));
+        b = CbFirst ? first : second;
+        r = CbFirst ? second : first;
     }
 #endif
 };
@@ -81,17 +81,16 @@ inline void pairOf(const RowPair& r, const C& c, ptrdiff_t k, uint8_t alpha) {
 
 #if VEK_VEC
 // Pixels from .. to - 1 of both rows by the vector twin of f (from and to
-// even).
+// even); the chroma terms of a pass serve its four pixels of each pair.
 template <Form f, int Bpp, bool Bgr, class C>
 void vecPixels(const RowPair& r, const C& c, ptrdiff_t from, ptrdiff_t to, uint8_t alpha) {
     v::forEachVector<v::U8>(from, to, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
-        v::I16 cb[2], cr[2];
+        v::I16 cb, cr;
         c.load(x0, n, cb, cr);
+        const sub::RgbV t = sub::SplitTwin<f>::terms(cb, cr);
         for (int row = 0; row < 2; ++row) {
             const v::U8 y = v::loadN<v::U8>((row ? r.y1 : r.y0) + x0, n);
-            const v::I16 lo = v::reinterpret<v::I16>(v::widenLo(y)), hi = v::reinterpret<v::I16>(v::widenHi(y));
-            sub::storePixels<Bpp, Bgr>((row ? r.d1 : r.d0) + Bpp * x0, n,
-                                       sub::decodeHalves<f>(lo, hi, cb[0], cb[1], cr[0], cr[1]), alpha);
+            sub::storePixels<Bpp, Bgr>((row ? r.d1 : r.d0) + Bpp * x0, n, sub::decodePairs<f>(y, t), alpha);
         }
     });
 }
@@ -176,17 +175,15 @@ void region411(const uint8_t* const pSrc[3], const int srcStep[3], uint8_t* pDst
         uint8_t* d = rowPtr(pDst, dstStep, y);
         ptrdiff_t x = 0;
 #if VEK_VEC
-        // Each chroma sample repeated for its four pixels.
+        // Each chroma sample repeated for its two pairs.
         v::forEachVector<v::U8>(0, blocks, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
-            v::I16 b[2], r[2], t0, t1;
-            sub::replicate(v::widenLo(sub::loadRowBytes(cb + x0 / 4, n / 4, q - x0 / 4)), t0, t1);
-            sub::replicate(v::reinterpret<v::U16>(t0), b[0], b[1]);
-            sub::replicate(v::widenLo(sub::loadRowBytes(cr + x0 / 4, n / 4, q - x0 / 4)), t0, t1);
-            sub::replicate(v::reinterpret<v::U16>(t0), r[0], r[1]);
+            v::I16 b, r, unused;
+            sub::replicate(v::widenLo(sub::loadRowBytes(cb + x0 / 4, n / 4, q - x0 / 4)), b, unused);
+            sub::replicate(v::widenLo(sub::loadRowBytes(cr + x0 / 4, n / 4, q - x0 / 4)), r, unused);
             const v::U8 y = v::loadN<v::U8>(l + x0, n);
-            const v::I16 lo = v::reinterpret<v::I16>(v::widenLo(y)), hi = v::reinterpret<v::I16>(v::widenHi(y));
             sub::storePixels<Bpp, true>(d + Bpp * x0, n,
-                                        sub::decodeHalves<sub::roundedQ3>(lo, hi, b[0], b[1], r[0], r[1]), alpha);
+                                        sub::decodePairs<sub::roundedQ3>(y, sub::SplitTwin<sub::roundedQ3>::terms(b, r)),
+                                        alpha);
         });
         x = blocks;
 #endif
@@ -251,23 +248,22 @@ void vekYCrCb420ToBGRFilter_8u_P3C4(const uint8_t* const pSrc[3], const int srcS
         // Even pixels take C[j], odd ones the rounded-up byte average of C[j]
         // and C[j+1]; a block of 8 samples reads the sample after it, which
         // exists below 8 * floor(m / 8) <= m.
-        auto perPixel = [n](const uint8_t* c, ptrdiff_t k, ptrdiff_t samples, v::I16& lo, v::I16& hi) {
+        auto pairSamples = [n](const uint8_t* c, ptrdiff_t k, ptrdiff_t samples, v::I16& even, v::I16& odd) {
             const v::U8 a = sub::loadRowBytes(c + k, samples, n - k);
             const v::U8 b = sub::loadRowBytes(c + k + 1, samples, n - k - 1);
-            v::U8 p0, p1;
-            v::interleave2(a, v::avg(a, b), p0, p1);
-            lo = v::reinterpret<v::I16>(v::widenLo(p0));
-            hi = v::reinterpret<v::I16>(v::widenHi(p0));
+            even = v::reinterpret<v::I16>(v::widenLo(a));
+            odd = v::reinterpret<v::I16>(v::widenLo(v::avg(a, b)));
         };
         v::forEachVector<v::U8>(0, 2 * blockPairs, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
             v::I16 cb0, cb1, cr0, cr1;
-            perPixel(cb, x0 / 2, n / 2, cb0, cb1);
-            perPixel(cr, x0 / 2, n / 2, cr0, cr1);
+            pairSamples(cb, x0 / 2, n / 2, cb0, cb1);
+            pairSamples(cr, x0 / 2, n / 2, cr0, cr1);
+            using S = sub::SplitTwin<sub::truncatingQ3>;
+            const sub::RgbV te = S::terms(cb0, cr0), to = S::terms(cb1, cr1);
             for (int row = 0; row < 2; ++row) {
                 const v::U8 y = v::loadN<v::U8>((row ? r.y1 : r.y0) + x0, n);
-                const v::I16 lo = v::reinterpret<v::I16>(v::widenLo(y)), hi = v::reinterpret<v::I16>(v::widenHi(y));
                 sub::storePixels<4, true>((row ? r.d1 : r.d0) + 4 * x0, n,
-                                          sub::decodeHalves<sub::truncatingQ3>(lo, hi, cb0, cb1, cr0, cr1), alphaValue);
+                                          sub::decodePairs<sub::truncatingQ3>(y, te, to), alphaValue);
             }
         });
         j = blockPairs;

@@ -30,12 +30,12 @@ inline uint8_t u8(int v) { return static_cast<uint8_t>(v); }
 
 // ---- the forms, each a luma of one pixel and a chroma of four-pixel sums ---------
 
-// The block forms carry vector twins (yV: luma of the pixels of a byte
-// vector in two halves; cbV, crV: chroma of its blocks from their sums).
+// The block forms carry vector twins (yV: luma of the even and odd pixels
+// of a byte vector; cbV, crV: chroma of its blocks from their sums).
 #if VEK_VEC
 namespace vx = sub::vx;
 #define VEK_LUMA_V(coef, offset, limit) \
-    static void yV(const vx::Rgb8& p, v::U16& lo, v::U16& hi) { vx::lumaHalves<limit>(p, coef, offset, lo, hi); }
+    static void yV(const vx::Rgb8& p, v::U16& ev, v::U16& od) { vx::lumaPairs<limit>(p, coef, offset, ev, od); }
 #else
 #define VEK_LUMA_V(coef, offset, limit)
 #endif
@@ -55,7 +55,7 @@ struct FormR {
     static int cb(Rgb s) { return sub::cbR(s); }
     static int cr(Rgb s) { return sub::crR(s); }
 #if VEK_VEC
-    static void yV(const vx::Rgb8& p, v::U16& lo, v::U16& hi) { vx::lumaRHalves(p, lo, hi); }
+    static void yV(const vx::Rgb8& p, v::U16& ev, v::U16& od) { vx::lumaRPairs(p, ev, od); }
     static v::I16 cbV(const vx::Sums& s) { return vx::cbR(s); }
     static v::I16 crV(const vx::Sums& s) { return vx::crR(s); }
 #endif
@@ -145,8 +145,7 @@ struct DstP3 {
     void chroma(ptrdiff_t j, int b, int r) const { cb[j] = u8(b), cr[j] = u8(r); }
 #if VEK_VEC
     void chromaV(ptrdiff_t j, ptrdiff_t n, v::I16 b, v::I16 r) const {
-        vx::storeHalfBytes(cb + j, n, b);
-        vx::storeHalfBytes(cr + j, n, r);
+        vx::storeTwoPlanes(cb + j, cr + j, n, b, r);
     }
 #endif
 };
@@ -182,11 +181,11 @@ void rowPair(Src s0, Src s1, const Dst& d, ptrdiff_t w, ptrdiff_t blockEnd) {
 #if VEK_VEC
     v::forEachVector<v::U8>(0, blockEnd, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         const vx::Rgb8 p0 = loadV(s0, x0, n), p1 = loadV(s1, x0, n);
-        v::U16 lo, hi;
-        Wide::yV(p0, lo, hi);
-        vx::storeBytes(d.y0 + x0, n, lo, hi);
-        Wide::yV(p1, lo, hi);
-        vx::storeBytes(d.y1 + x0, n, lo, hi);
+        v::U16 ev, od;
+        Wide::yV(p0, ev, od);
+        vx::storePairsBytes(d.y0 + x0, n, ev, od);
+        Wide::yV(p1, ev, od);
+        vx::storePairsBytes(d.y1 + x0, n, ev, od);
         const vx::Sums t = vx::pairSums(p0) + vx::pairSums(p1);
         d.chromaV(x0 / 2, n / 2, Wide::cbV(t), Wide::crV(t));
     });
@@ -248,9 +247,9 @@ void region411(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3], const i
         // and narrowed back (they stay below 1021).
         v::forEachVector<v::U8>(0, blockEnd, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
             const vx::Rgb8 p = loadV(s, x0, n);
-            v::U16 lo, hi;
-            FormT::yV(p, lo, hi);
-            vx::storeBytes(y + x0, n, lo, hi);
+            v::U16 ev, od;
+            FormT::yV(p, ev, od);
+            vx::storePairsBytes(y + x0, n, ev, od);
             const vx::Sums t = vx::pairSums(p);
             const v::I16 one = v::set1<v::I16>(1);
             auto quad = [&](v::I16 x) {

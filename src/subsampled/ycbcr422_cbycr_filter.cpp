@@ -57,10 +57,10 @@ void rowCbYCrFiltered(sub::SrcRGB s, uint8_t* d, ptrdiff_t w) {
 #if VEK_VEC
     // Even and odd pixels from the low and high bytes of 16-bit lanes; r(x, k)
     // = (x*k + 128) >> 8 is the rounding high product of (128*x) and k.  The
-    // quarter taps of the odd pixels, shifted up by one pair through a small
-    // buffer, are the left taps; the last one carries to the next pass.
-    int16_t bufCb[v::I16::lanes + 1], bufCr[v::I16::lanes + 1];
-    bufCb[0] = 0, bufCr[0] = 0;
+    // quarter taps of the odd pixels, shifted up by one pair, are the left
+    // taps; the previous pass's vector brings in the first one.
+    v::I16 prevCb = v::zero<v::I16>(), prevCr = v::zero<v::I16>();
+    ptrdiff_t lastPairs = 0;
     v::forEachVector<v::U8>(0, 2 * nb, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         using v::I16;
         using v::U16;
@@ -73,18 +73,19 @@ void rowCbYCrFiltered(sub::SrcRGB s, uint8_t* d, ptrdiff_t w) {
         const I16 yo = v::shr<6>(r(ro, 4211) + r(go, 8258) + r(bo, 1606) + v::set1<I16>(kYBlockOffset));
         const I16 hCb = r(be, 7193) - r(ge, 4768) - r(re, 2425), qCb = r(bo, 3596) - r(go, 2384) - r(ro, 1212);
         const I16 hCr = r(re, 7193) - r(ge, 6029) - r(be, 1163), qCr = r(ro, 3596) - r(go, 3015) - r(bo, 582);
-        v::store(bufCb + 1, qCb);
-        v::store(bufCr + 1, qCr);
-        const I16 lCb = v::load<I16>(bufCb), lCr = v::load<I16>(bufCr);
-        bufCb[0] = bufCb[n / 2], bufCr[0] = bufCr[n / 2];
+        const I16 lCb = v::shiftUpOne(prevCb, qCb), lCr = v::shiftUpOne(prevCr, qCr);
+        prevCb = qCb, prevCr = qCr, lastPairs = n / 2;
         const I16 cb = v::shr<7>(lCb + hCb + qCb + v::set1<I16>(kCBlockOffset));
         const I16 cr = v::shr<7>(lCr + hCr + qCr + v::set1<I16>(kCBlockOffset));
-        I16 yLo, yHi;
-        v::interleave2(ye, yo, yLo, yHi);
-        sub::vx::storeWords<false>(d + 2 * x0, n, v::reinterpret<U16>(yLo), v::reinterpret<U16>(yHi), cb, cr);
+        sub::vx::storeWordsPairs<false>(d + 2 * x0, n, v::reinterpret<U16>(ye), v::reinterpret<U16>(yo), cb, cr);
     });
     i = nb;
-    leftCb = bufCb[0], leftCr = bufCr[0];
+    if (lastPairs > 0) {
+        int16_t qCb[v::I16::lanes], qCr[v::I16::lanes];
+        v::store(qCb, prevCb);
+        v::store(qCr, prevCr);
+        leftCb = qCb[lastPairs - 1], leftCr = qCr[lastPairs - 1];
+    }
 #endif
     for (; i < nb; ++i) {
         const Rgb a = s.get(2 * i), b = s.get(2 * i + 1);

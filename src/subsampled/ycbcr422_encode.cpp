@@ -40,10 +40,10 @@ void rowLumaFirst(Src s, uint8_t* d, ptrdiff_t w, Coef c1, Coef c2, int round) {
 #if VEK_VEC
     v::forEachVector<v::U8>(0, 2 * pairs, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         const auto p = sub::vx::loadPacked<Src::bpp, Src::ri>(s.p + Src::bpp * x0, n);
-        v::U16 lo, hi;
-        sub::vx::lumaHalves(p, sub::kY601Q15, sub::kYOffsetT, lo, hi);
+        v::U16 ev, od;
+        sub::vx::lumaPairs(p, sub::kY601Q15, sub::kYOffsetT, ev, od);
         const auto t = sub::vx::pairSums(p);
-        sub::vx::storeWords<true>(d + 2 * x0, n, lo, hi, sub::vx::chromaT<1024>(t, c1), sub::vx::chromaT<1024>(t, c2));
+        sub::vx::storeWordsPairs<true>(d + 2 * x0, n, ev, od, sub::vx::chromaT<1024>(t, c1), sub::vx::chromaT<1024>(t, c2));
     });
     i = pairs;
 #endif
@@ -69,12 +69,12 @@ void rowPlanar(Src s, uint8_t* y, uint8_t* cb, uint8_t* cr, ptrdiff_t w, ptrdiff
 #if VEK_VEC
     v::forEachVector<v::U8>(0, blockEnd, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         const auto p = sub::vx::loadPacked<Src::bpp, Src::ri>(s.p + Src::bpp * x0, n);
-        v::U16 lo, hi;
-        sub::vx::lumaHalves(p, sub::kY601Q15, sub::kYOffsetT, lo, hi);
-        sub::vx::storeBytes(y + x0, n, lo, hi);
+        v::U16 ev, od;
+        sub::vx::lumaPairs(p, sub::kY601Q15, sub::kYOffsetT, ev, od);
+        sub::vx::storePairsBytes(y + x0, n, ev, od);
         const auto t = sub::vx::pairSums(p);
-        sub::vx::storeHalfBytes(cb + x0 / 2, n / 2, sub::vx::chromaT<1024>(t, sub::kCb601));
-        sub::vx::storeHalfBytes(cr + x0 / 2, n / 2, sub::vx::chromaT<1024>(t, sub::kCr601));
+        sub::vx::storeTwoPlanes(cb + x0 / 2, cr + x0 / 2, n / 2, sub::vx::chromaT<1024>(t, sub::kCb601),
+                                sub::vx::chromaT<1024>(t, sub::kCr601));
     });
     x = blockEnd;
 #endif
@@ -105,10 +105,10 @@ void rowFromPlanes(sub::SrcPlanes s, uint8_t* d, ptrdiff_t w, Coef c1, Coef c2) 
 #if VEK_VEC
     v::forEachVector<v::U8>(0, blockEnd, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         const auto p = sub::vx::loadPlanes(s.r + x0, s.g + x0, s.b + x0, n);
-        v::U16 lo, hi;
-        sub::vx::lumaHalves(p, sub::kY601Q15, sub::kYOffsetT, lo, hi);
+        v::U16 ev, od;
+        sub::vx::lumaPairs(p, sub::kY601Q15, sub::kYOffsetT, ev, od);
         const auto t = sub::vx::pairSums(p);
-        sub::vx::storeWords<true>(d + 2 * x0, n, lo, hi, sub::vx::chromaT<1024>(t, c1), sub::vx::chromaT<1024>(t, c2));
+        sub::vx::storeWordsPairs<true>(d + 2 * x0, n, ev, od, sub::vx::chromaT<1024>(t, c1), sub::vx::chromaT<1024>(t, c2));
     });
     x = blockEnd;
 #endif
@@ -142,10 +142,10 @@ void rowCbYCr709(Src s, uint8_t* d, ptrdiff_t w) {
 #if VEK_VEC
     v::forEachVector<v::U8>(0, 2 * pairs, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         const auto p = sub::vx::loadPacked<Src::bpp, Src::ri>(s.p + Src::bpp * x0, n);
-        v::U16 lo, hi;
-        sub::vx::lumaHalves<true>(p, sub::kY709Pair, sub::kYRound709Pair, lo, hi);
+        v::U16 ev, od;
+        sub::vx::lumaPairs<true>(p, sub::kY709Pair, sub::kYRound709Pair, ev, od);
         const auto t = sub::vx::pairSums(p);
-        sub::vx::storeWords<false>(d + 2 * x0, n, lo, hi, sub::vx::chroma709<1024>(t, sub::kCb709Pair),
+        sub::vx::storeWordsPairs<false>(d + 2 * x0, n, ev, od, sub::vx::chroma709<1024>(t, sub::kCb709Pair),
                                    sub::vx::chroma709<1024>(t, sub::kCr709Pair));
     });
     i = pairs;
@@ -173,10 +173,10 @@ void rowCbYCr601(Src s, uint8_t* d, ptrdiff_t w) {
 #if VEK_VEC
     v::forEachVector<v::U8>(0, 2 * pairs, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         const auto p = sub::vx::loadPacked<Src::bpp, Src::ri>(s.p + Src::bpp * x0, n);
-        v::U16 lo, hi;
-        sub::vx::lumaHalves(p, sub::kY601Q15, sub::kYOffsetT, lo, hi);
+        v::U16 ev, od;
+        sub::vx::lumaPairs(p, sub::kY601Q15, sub::kYOffsetT, ev, od);
         const auto t = sub::vx::pairSums(p);
-        sub::vx::storeWords<false>(d + 2 * x0, n, lo, hi, sub::vx::chromaT<1024>(t, sub::kCb601),
+        sub::vx::storeWordsPairs<false>(d + 2 * x0, n, ev, od, sub::vx::chromaT<1024>(t, sub::kCb601),
                                    sub::vx::chromaT<1024>(t, sub::kCr601));
     });
     i = pairs;
