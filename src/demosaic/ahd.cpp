@@ -153,14 +153,12 @@ void greenRow(const T* r0, const T* r1, const T* r2, const T* r3, const T* r4, p
     });
 }
 
-// Stage 2 for one candidate over entries 1..n-2.
+// Stage 2, own colour at the green sites among entries 1..n-2, in place.
 template <class T>
-void colourRows(const T* g0, const T* g1, const T* g2, T* o, T* xr, const T* c0, const T* c2, ptrdiff_t n,
-                int greenParity) {
+void ownColourRow(const T* g1, T* o, ptrdiff_t n, int greenParity) {
     using V = G<T>;
     const V zero = v::zero<V>(), top = v::set1<V>(typename V::Lane(kSampleMax<T>));
     auto clamp = [&](V x) { return clampRange(x, zero, top); };
-    // Own colour at the green sites, in place.
     v::forEachVector<N<T>>(1, n - 1, [&](ptrdiff_t p0, ptrdiff_t cnt) {
         V ol[2], orr[2], oc[2], gl[2], gr[2], gc[2];
         load2(o + p0 - 1, cnt, ol[0], ol[1]);
@@ -175,7 +173,15 @@ void colourRows(const T* g0, const T* g1, const T* g2, T* o, T* xr, const T* c0,
             out[k] = v::select(green, clamp(gc[k] + v::shr<1>((ol[k] - gl[k]) + (orr[k] - gr[k]))), oc[k]);
         store2(o + p0, cnt, out[0], out[1]);
     });
-    // Other colour everywhere.
+}
+
+// Stage 2, other colour at entries 1..n-2.
+template <class T>
+void otherColourRow(const T* g0, const T* g1, const T* g2, T* xr, const T* c0, const T* c2, ptrdiff_t n,
+                    int greenParity) {
+    using V = G<T>;
+    const V zero = v::zero<V>(), top = v::set1<V>(typename V::Lane(kSampleMax<T>));
+    auto clamp = [&](V x) { return clampRange(x, zero, top); };
     v::forEachVector<N<T>>(1, n - 1, [&](ptrdiff_t p0, ptrdiff_t cnt) {
         V a[2], b[2], ga[2], gb[2], al[2], ar[2], bl[2], br[2], gal[2], gar[2], gbl[2], gbr[2], gc[2];
         load2(c0 + p0, cnt, a[0], a[1]);
@@ -308,214 +314,301 @@ void selectRow(const Map* m0, const Map* m1, const Map* m2, const T* const (&can
 }  // namespace ahdv
 #endif
 
-// ---- the band pipeline -----------------------------------------------------
-// Runs the five stages over region (x, y, w, h) whose first pixel has layout
-// code `code`, with source rows y-5 .. y+h+4 and columns x-5 .. x+w+4 read
-// through src.  Destination rows are dstRow elements apart.  Writes entries
-// 0..w+5 of the green and colour rows, 0..w+1 of the homogeneity rows, and
-// exactly 3w samples of each of the h destination rows.
-template <class T, class Src>
-void ahdPipeline(const Src& src, vekiRoiRect region, int32_t code, T* pDst, ptrdiff_t dstRow,
-                 const Scratch<T>& tmp) {
+// ---- the row operations ----------------------------------------------------
+// One region's pass: region (x, y, w, h) whose first pixel has layout code
+// `code`, its scratch rings and its destination (rows dstRow elements
+// apart).  Rows r are image rows.
+template <class T>
+struct AhdPass {
     using S = Scratch<T>;
-    constexpr int32_t max = kSampleMax<T>;
-    const int64_t x = region.x, y = region.y, w = region.width, h = region.height, N = w + 6;
-    const char* cell = kCodeCells[code];
-    auto slot = [&](int64_t r) { return int(nonNegMod(r - y - 2, 5)); };
-    auto group = [&](int64_t r) { return int(nonNegMod(r - y - 2, 4)); };
-    auto green = [&](int64_t r, int k) { return tmp.row(2 * slot(r) + k); };
-    auto red = [&](int64_t r, int k) { return tmp.row(10 + 5 * group(r) + k); };
-    auto blue = [&](int64_t r, int k) { return tmp.row(12 + 5 * group(r) + k); };
-    auto mapRow = [&](int64_t t) { return tmp.row(14 + 5 * group(t + 1)); };
+    int64_t x, y, w, h, N;  // N = w + 6 entries per green and colour row
+    const char* cell;
+    Scratch<T> tmp;
+    T* pDst;
+    ptrdiff_t dstRow;
+    int slot(int64_t r) const { return int(nonNegMod(r - y - 2, 5)); }
+    int group(int64_t r) const { return int(nonNegMod(r - y - 2, 4)); }
+    T* green(int64_t r, int k) const { return tmp.row(2 * slot(r) + k); }
+    T* red(int64_t r, int k) const { return tmp.row(10 + 5 * group(r) + k); }
+    T* blue(int64_t r, int k) const { return tmp.row(12 + 5 * group(r) + k); }
+    T* mapRow(int64_t t) const { return tmp.row(14 + 5 * group(t + 1)); }
     // Entry p of a row of kind (r - y) & 1 is a green site when its parity
     // is greenParity; the row's own colour is red or blue.
     struct Kind {
         int greenParity;
         bool ownRed;
     };
-    auto kind = [&](int64_t r) {
+    Kind kind(int64_t r) const {
         const int py = int((r - y) & 1);
         const int gx = cell[2 * py] == 'G' ? 0 : 1;  // column offset parity of green
         const char own = cell[2 * py + (gx ^ 1)];
         return Kind{gx ^ 1, own == 'R'};
-    };
-    auto own = [&](int64_t r, int k) { return kind(r).ownRed ? red(r, k) : blue(r, k); };
-    auto other = [&](int64_t r, int k) { return kind(r).ownRed ? blue(r, k) : red(r, k); };
+    }
+    T* own(int64_t r, int k) const { return kind(r).ownRed ? red(r, k) : blue(r, k); }
+    T* other(int64_t r, int k) const { return kind(r).ownRed ? blue(r, k) : red(r, k); }
+};
 
-    // Stage 1: greens of both candidates and the copy of the mosaic row.
-    auto greenRow = [&](int64_t r) {
-        const Kind kd = kind(r);
-        T* gh = green(r, kH);
-        T* gv = green(r, kV);
-        T* ch = own(r, kH);
-        T* cv = own(r, kV);
-        const auto s0 = src.row(r - 2), s1 = src.row(r - 1), s2 = src.row(r), s3 = src.row(r + 1), s4 = src.row(r + 2);
-        // Entries pLo .. pHi - 1 read columns c - 2 .. c + 2 inside the image
-        // (rows are already reflected): the vector form takes them; the rest
-        // reflect their columns one by one.
-        int64_t pLo = 0, pHi = 0;
+// The source of a pass: read directly (fast region) or through reflection
+// (bands).
+template <class T>
+struct AhdSourceView {
+    const uint8_t* base;
+    ptrdiff_t step;
+    int64_t wMax, hMax;
+    bool mirrored;
+};
+
+// Stage 1 for source row r: the greens of both candidates and the copy of
+// the mosaic row into both own-colour rows, entries 0..N-1.
+template <class T, bool mirrored>
+void greenRowFrom(const AhdPass<T>& ps, const Source<T, mirrored>& src, int64_t r) {
+    using S = Scratch<T>;
+    const int64_t x = ps.x, N = ps.N;
+    const auto kd = ps.kind(r);
+    T* gh = ps.green(r, kH);
+    T* gv = ps.green(r, kV);
+    T* ch = ps.own(r, kH);
+    T* cv = ps.own(r, kV);
+    const auto s0 = src.row(r - 2), s1 = src.row(r - 1), s2 = src.row(r), s3 = src.row(r + 1), s4 = src.row(r + 2);
+    // Entries pLo .. pHi - 1 read columns c - 2 .. c + 2 inside the image
+    // (rows are already reflected): the vector form takes them; the rest
+    // reflect their columns one by one.
+    int64_t pLo = 0, pHi = 0;
 #if VEK_VEC
-        if constexpr (Src::kMirrored) {
-            pLo = std::clamp<int64_t>(5 - x, 0, N);
-            pHi = std::clamp<int64_t>(src.wMax - x + 2, pLo, N);
+    if constexpr (mirrored) {
+        pLo = std::clamp<int64_t>(5 - x, 0, N);
+        pHi = std::clamp<int64_t>(src.wMax - x + 2, pLo, N);
+    } else {
+        pHi = N;
+    }
+    if (pHi > pLo) {
+        auto at = [&](const auto& row) { return reinterpret_cast<const T*>(row.p) + (x - 3 + pLo); };
+        ahdv::greenRow<T>(at(s0), at(s1), at(s2), at(s3), at(s4), pHi - pLo, kd.greenParity ^ int(pLo & 1),
+                          gh + pLo, gv + pLo, ch + pLo, cv + pLo);
+    }
+#endif
+    for (int64_t p = 0; p < N; ++p) {
+        if (p == pLo && pHi > pLo) p = pHi;
+        if (p >= N) break;
+        const int64_t c = x - 3 + p;
+        const int32_t v = s2(c);
+        S::put(ch, p, v);
+        S::put(cv, p, v);
+        if ((p & 1) == kd.greenParity) {
+            S::put(gh, p, v);
+            S::put(gv, p, v);
         } else {
-            pHi = N;
+            S::put(gh, p, ahdGreen(v, s2(c - 2), s2(c + 2), s2(c - 1), s2(c + 1)));
+            S::put(gv, p, ahdGreen(v, s0(c), s4(c), s1(c), s3(c)));
         }
-        if (pHi > pLo) {
-            auto at = [&](const auto& row) { return reinterpret_cast<const T*>(row.p) + (x - 3 + pLo); };
-            ahdv::greenRow<T>(at(s0), at(s1), at(s2), at(s3), at(s4), pHi - pLo, kd.greenParity ^ int(pLo & 1),
-                              gh + pLo, gv + pLo, ch + pLo, cv + pLo);
-        }
-#endif
-        for (int64_t p = 0; p < N; ++p) {
-            if (p == pLo && pHi > pLo) p = pHi;
-            if (p >= N) break;
-            const int64_t c = x - 3 + p;
-            const int32_t v = s2(c);
-            S::put(ch, p, v);
-            S::put(cv, p, v);
-            if ((p & 1) == kd.greenParity) {
-                S::put(gh, p, v);
-                S::put(gv, p, v);
-            } else {
-                S::put(gh, p, ahdGreen(v, s2(c - 2), s2(c + 2), s2(c - 1), s2(c + 1)));
-                S::put(gv, p, ahdGreen(v, s0(c), s4(c), s1(c), s3(c)));
-            }
-        }
-    };
-    // Stage 2: own colour at green sites, other colour everywhere, entries
-    // 1..N-2, for one candidate.
-    auto colourRows = [&](int64_t q, int k) {
-        const Kind kd = kind(q);
-        const T* g0 = green(q - 1, k);
-        const T* g1 = green(q, k);
-        const T* g2 = green(q + 1, k);
-        T* o = own(q, k);
-        T* xr = other(q, k);
-        const T* c0 = own(q - 1, k);  // q's other colour at the own-colour sites of q - 1
-        const T* c2 = own(q + 1, k);
-#if VEK_VEC
-        // Stages 2 to 5 read only scratch rows: the vector forms serve the bands too.
-        ahdv::colourRows<T>(g0, g1, g2, o, xr, c0, c2, N, kd.greenParity);
-        return;
-#endif
-        for (int64_t p = 1; p < N - 1; ++p) {
-            if ((p & 1) != kd.greenParity) continue;
-            const int32_t s = (S::get(o, p - 1) - S::get(g1, p - 1)) + (S::get(o, p + 1) - S::get(g1, p + 1));
-            S::put(o, p, ahdColour(S::get(g1, p), s, 1, max));
-        }
-        for (int64_t p = 1; p < N - 1; ++p) {
-            int32_t v;
-            if ((p & 1) == kd.greenParity) {
-                const int32_t s = (S::get(c0, p) + S::get(c2, p)) - (S::get(g0, p) + S::get(g2, p));
-                v = ahdColour(S::get(g1, p), s, 1, max);
-            } else {
-                const int32_t s = (S::get(c0, p - 1) + S::get(c0, p + 1) + S::get(c2, p - 1) + S::get(c2, p + 1)) -
-                                  (S::get(g0, p - 1) + S::get(g0, p + 1) + S::get(g2, p - 1) + S::get(g2, p + 1));
-                v = ahdColour(S::get(g1, p), s, 2, max);
-            }
-            S::put(xr, p, v);
-        }
-    };
-    // Stages 3 and 4: the homogeneity row of t, entries 0..w+1.
-    using Dist = std::conditional_t<sizeof(T) == 1, int32_t, int64_t>;
-    auto homogeneityRow = [&](int64_t t) {
-        // Rows t - 1, t, t + 1 of both candidates: [row][candidate][R, G, B].
-        const T* in[3][2][3];
-        for (int i = 0; i < 3; ++i)
-            for (int k = 0; k < 2; ++k) {
-                in[i][k][0] = red(t - 1 + i, k);
-                in[i][k][1] = green(t - 1 + i, k);
-                in[i][k][2] = blue(t - 1 + i, k);
-            }
-        T* const out = mapRow(t);
-#if VEK_VEC
-        // Stages 2 to 5 read only scratch rows: the vector forms serve the bands too.
-        const T* const(&rows)[3][2][3] = in;
-        ahdv::homogeneityRow<T>(rows, w, reinterpret_cast<typename S::Map*>(out));
-        return;
-#endif
-        // A sliding window of three columns of luma-chroma triples.
-        AhdLumaChroma win[3][3][2];  // [column][row][candidate]
-        auto column = [&](AhdLumaChroma (&col)[3][2], int64_t p) {
-            for (int i = 0; i < 3; ++i)
-                for (int k = 0; k < 2; ++k)
-                    col[i][k] = vekAhdLumaChroma(S::get(in[i][k][0], p), S::get(in[i][k][1], p), S::get(in[i][k][2], p));
-        };
-        column(win[0], 1);
-        column(win[1], 2);
-        for (int64_t e = 0; e < w + 2; ++e) {
-            column(win[2], e + 3);
-            AhdLumaChroma hh[5], vv[5];
-            const int nb[5][2] = {{1, 1}, {0, 1}, {2, 1}, {1, 0}, {1, 2}};  // column, row
-            for (int n = 0; n < 5; ++n) {
-                hh[n] = win[nb[n][0]][nb[n][1]][kH];
-                vv[n] = win[nb[n][0]][nb[n][1]][kV];
-            }
-            S::putMap(out, e, ahdHomogeneity<Dist>(hh, vv));
-            std::memcpy(win[0], win[1], sizeof win[0]);
-            std::memcpy(win[1], win[2], sizeof win[1]);
-        }
-    };
-    // Stage 5: window sums, the running decision, the destination row.
-    auto selectRow = [&](int64_t r) {
-        const T* m0 = mapRow(r - 1);
-        const T* m1 = mapRow(r);
-        const T* m2 = mapRow(r + 1);
-        const T* cand[2][3] = {{red(r, kV), green(r, kV), blue(r, kV)}, {red(r, kH), green(r, kH), blue(r, kH)}};
-        T* d = pDst + (r - y) * dstRow;
-#if VEK_VEC
-        // Stages 2 to 5 read only scratch rows: the vector forms serve the bands too.
-        using Map = typename S::Map;
-        const T* const at3[2][3] = {{cand[0][0] + 3, cand[0][1] + 3, cand[0][2] + 3},
-                                    {cand[1][0] + 3, cand[1][1] + 3, cand[1][2] + 3}};
-        ahdv::selectRow<T>(reinterpret_cast<const Map*>(m0), reinterpret_cast<const Map*>(m1),
-                           reinterpret_cast<const Map*>(m2), at3, w, d);
-        return;
-#endif
-        int32_t running = 1;
-        for (int64_t j = 0; j < w; ++j) {
-            int32_t sum = 0;
-            for (int64_t e = j; e < j + 3; ++e) sum += S::getMap(m0, e) + S::getMap(m1, e) + S::getMap(m2, e);
-            const int k = ahdChoose(sum, running) ? kH : kV;
-            for (int ch = 0; ch < 3; ++ch) storeSample(d + 3 * j + ch, T(S::get(cand[k][ch], j + 3)));
-        }
-    };
+    }
+}
 
-    for (int64_t r = y - 3; r <= y + h + 2; ++r) {
-        greenRow(r);
-        if (r - 1 >= y - 2) {
-            colourRows(r - 1, kH);
-            colourRows(r - 1, kV);
+template <class T>
+void ahdGreenRow(const AhdPass<T>& ps, const AhdSourceView<T>& sv, int64_t r) {
+    if (sv.mirrored)
+        greenRowFrom<T, true>(ps, {sv.base, sv.step, sv.wMax, sv.hMax}, r);
+    else
+        greenRowFrom<T, false>(ps, {sv.base, sv.step, sv.wMax, sv.hMax}, r);
+}
+
+// Stage 2, candidate k of row q: own colour at the green sites among
+// entries 1..N-2, in place.
+template <class T>
+void ahdOwnColourRow(const AhdPass<T>& ps, int64_t q, int k) {
+    using S = Scratch<T>;
+    const auto kd = ps.kind(q);
+    const T* g1 = ps.green(q, k);
+    T* o = ps.own(q, k);
+#if VEK_VEC
+    // Stages 2 to 5 read only scratch rows: the vector forms serve the bands too.
+    ahdv::ownColourRow<T>(g1, o, ps.N, kd.greenParity);
+    return;
+#endif
+    for (int64_t p = 1; p < ps.N - 1; ++p) {
+        if ((p & 1) != kd.greenParity) continue;
+        const int32_t s = (S::get(o, p - 1) - S::get(g1, p - 1)) + (S::get(o, p + 1) - S::get(g1, p + 1));
+        S::put(o, p, ahdColour(S::get(g1, p), s, 1, kSampleMax<T>));
+    }
+}
+
+// Stage 2, candidate k of row q: other colour at entries 1..N-2, from the
+// own-colour sites of rows q - 1 and q + 1.
+template <class T>
+void ahdOtherColourRow(const AhdPass<T>& ps, int64_t q, int k) {
+    using S = Scratch<T>;
+    constexpr int32_t max = kSampleMax<T>;
+    const auto kd = ps.kind(q);
+    const T* g0 = ps.green(q - 1, k);
+    const T* g1 = ps.green(q, k);
+    const T* g2 = ps.green(q + 1, k);
+    T* xr = ps.other(q, k);
+    const T* c0 = ps.own(q - 1, k);  // q's other colour at the own-colour sites of q - 1
+    const T* c2 = ps.own(q + 1, k);
+#if VEK_VEC
+    ahdv::otherColourRow<T>(g0, g1, g2, xr, c0, c2, ps.N, kd.greenParity);
+    return;
+#endif
+    for (int64_t p = 1; p < ps.N - 1; ++p) {
+        int32_t v;
+        if ((p & 1) == kd.greenParity) {
+            const int32_t s = (S::get(c0, p) + S::get(c2, p)) - (S::get(g0, p) + S::get(g2, p));
+            v = ahdColour(S::get(g1, p), s, 1, max);
+        } else {
+            const int32_t s = (S::get(c0, p - 1) + S::get(c0, p + 1) + S::get(c2, p - 1) + S::get(c2, p + 1)) -
+                              (S::get(g0, p - 1) + S::get(g0, p + 1) + S::get(g2, p - 1) + S::get(g2, p + 1));
+            v = ahdColour(S::get(g1, p), s, 2, max);
         }
-        if (r - 2 >= y - 1) homogeneityRow(r - 2);
-        if (r - 3 >= y) selectRow(r - 3);
+        S::put(xr, p, v);
+    }
+}
+
+// Stages 3 and 4: the homogeneity row of t, entries 0..w+1.
+template <class T>
+void ahdHomogeneityRow(const AhdPass<T>& ps, int64_t t) {
+    using S = Scratch<T>;
+    using Dist = std::conditional_t<sizeof(T) == 1, int32_t, int64_t>;
+    // Rows t - 1, t, t + 1 of both candidates: [row][candidate][R, G, B].
+    const T* in[3][2][3];
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 2; ++k) {
+            in[i][k][0] = ps.red(t - 1 + i, k);
+            in[i][k][1] = ps.green(t - 1 + i, k);
+            in[i][k][2] = ps.blue(t - 1 + i, k);
+        }
+    T* const out = ps.mapRow(t);
+#if VEK_VEC
+    const T* const(&rows)[3][2][3] = in;
+    ahdv::homogeneityRow<T>(rows, ps.w, reinterpret_cast<typename S::Map*>(out));
+    return;
+#endif
+    // A sliding window of three columns of luma-chroma triples.
+    AhdLumaChroma win[3][3][2];  // [column][row][candidate]
+    auto column = [&](AhdLumaChroma (&col)[3][2], int64_t p) {
+        for (int i = 0; i < 3; ++i)
+            for (int k = 0; k < 2; ++k)
+                col[i][k] = vekAhdLumaChroma(S::get(in[i][k][0], p), S::get(in[i][k][1], p), S::get(in[i][k][2], p));
+    };
+    column(win[0], 1);
+    column(win[1], 2);
+    for (int64_t e = 0; e < ps.w + 2; ++e) {
+        column(win[2], e + 3);
+        AhdLumaChroma hh[5], vv[5];
+        const int nb[5][2] = {{1, 1}, {0, 1}, {2, 1}, {1, 0}, {1, 2}};  // column, row
+        for (int n = 0; n < 5; ++n) {
+            hh[n] = win[nb[n][0]][nb[n][1]][kH];
+            vv[n] = win[nb[n][0]][nb[n][1]][kV];
+        }
+        S::putMap(out, e, ahdHomogeneity<Dist>(hh, vv));
+        std::memcpy(win[0], win[1], sizeof win[0]);
+        std::memcpy(win[1], win[2], sizeof win[1]);
+    }
+}
+
+// Stage 5: window sums, the running decision, destination row r.
+template <class T>
+void ahdSelectRow(const AhdPass<T>& ps, int64_t r) {
+    using S = Scratch<T>;
+    const T* m0 = ps.mapRow(r - 1);
+    const T* m1 = ps.mapRow(r);
+    const T* m2 = ps.mapRow(r + 1);
+    const T* cand[2][3] = {{ps.red(r, kV), ps.green(r, kV), ps.blue(r, kV)},
+                           {ps.red(r, kH), ps.green(r, kH), ps.blue(r, kH)}};
+    T* d = ps.pDst + (r - ps.y) * ps.dstRow;
+#if VEK_VEC
+    using Map = typename S::Map;
+    const T* const at3[2][3] = {{cand[0][0] + 3, cand[0][1] + 3, cand[0][2] + 3},
+                                {cand[1][0] + 3, cand[1][1] + 3, cand[1][2] + 3}};
+    ahdv::selectRow<T>(reinterpret_cast<const Map*>(m0), reinterpret_cast<const Map*>(m1),
+                       reinterpret_cast<const Map*>(m2), at3, ps.w, d);
+    return;
+#endif
+    int32_t running = 1;
+    for (int64_t j = 0; j < ps.w; ++j) {
+        int32_t sum = 0;
+        for (int64_t e = j; e < j + 3; ++e) sum += S::getMap(m0, e) + S::getMap(m1, e) + S::getMap(m2, e);
+        const int k = ahdChoose(sum, running) ? kH : kV;
+        for (int ch = 0; ch < 3; ++ch) storeSample(d + 3 * j + ch, T(S::get(cand[k][ch], j + 3)));
+    }
+}
+
+// The named row operations of each depth.
+void vekAhdGreenRow_8u(const AhdPass<uint8_t>& ps, const AhdSourceView<uint8_t>& sv, int64_t r) {
+    ahdGreenRow(ps, sv, r);
+}
+void vekAhdOwnColorRow_8u(const AhdPass<uint8_t>& ps, int64_t r, int k) { ahdOwnColourRow(ps, r, k); }
+void vekAhdOtherColorRow_8u(const AhdPass<uint8_t>& ps, int64_t r, int k) { ahdOtherColourRow(ps, r, k); }
+void vekAhdHomogeneityRow_8u(const AhdPass<uint8_t>& ps, int64_t r) { ahdHomogeneityRow(ps, r); }
+void vekAhdSelectRow_8u(const AhdPass<uint8_t>& ps, int64_t r) { ahdSelectRow(ps, r); }
+void vekAhdGreenRow_16u(const AhdPass<uint16_t>& ps, const AhdSourceView<uint16_t>& sv, int64_t r) {
+    ahdGreenRow(ps, sv, r);
+}
+void vekAhdOwnColorRow_16u(const AhdPass<uint16_t>& ps, int64_t r, int k) { ahdOwnColourRow(ps, r, k); }
+void vekAhdOtherColorRow_16u(const AhdPass<uint16_t>& ps, int64_t r, int k) { ahdOtherColourRow(ps, r, k); }
+void vekAhdHomogeneityRow_16u(const AhdPass<uint16_t>& ps, int64_t r) { ahdHomogeneityRow(ps, r); }
+void vekAhdSelectRow_16u(const AhdPass<uint16_t>& ps, int64_t r) { ahdSelectRow(ps, r); }
+
+template <class T>
+struct AhdRowOps;
+template <>
+struct AhdRowOps<uint8_t> {
+    static constexpr auto green = vekAhdGreenRow_8u;
+    static constexpr auto ownColour = vekAhdOwnColorRow_8u;
+    static constexpr auto otherColour = vekAhdOtherColorRow_8u;
+    static constexpr auto homogeneity = vekAhdHomogeneityRow_8u;
+    static constexpr auto select = vekAhdSelectRow_8u;
+};
+template <>
+struct AhdRowOps<uint16_t> {
+    static constexpr auto green = vekAhdGreenRow_16u;
+    static constexpr auto ownColour = vekAhdOwnColorRow_16u;
+    static constexpr auto otherColour = vekAhdOtherColorRow_16u;
+    static constexpr auto homogeneity = vekAhdHomogeneityRow_16u;
+    static constexpr auto select = vekAhdSelectRow_16u;
+};
+
+// ---- the band pipeline -----------------------------------------------------
+// Runs the five stages over the region, with source rows y-5 .. y+h+4 and
+// columns x-5 .. x+w+4.  Writes entries 0..w+5 of the green and colour
+// rows, 0..w+1 of the homogeneity rows, and exactly 3w samples of each of
+// the h destination rows.
+template <class T>
+void ahdPipeline(const AhdSourceView<T>& src, vekiRoiRect region, int32_t code, T* pDst, ptrdiff_t dstRow,
+                 const Scratch<T>& tmp) {
+    using Ops = AhdRowOps<T>;
+    const int64_t y = region.y, h = region.height;
+    const AhdPass<T> ps{region.x, y, region.width, h, int64_t(region.width) + 6, kCodeCells[code], tmp, pDst, dstRow};
+    for (int64_t r = y - 3; r <= y + h + 2; ++r) {
+        Ops::green(ps, src, r);
+        if (r - 1 >= y - 2) {
+            Ops::ownColour(ps, r - 1, kH);
+            Ops::ownColour(ps, r - 1, kV);
+            Ops::otherColour(ps, r - 1, kH);
+            Ops::otherColour(ps, r - 1, kV);
+        }
+        if (r - 2 >= y - 1) Ops::homogeneity(ps, r - 2);
+        if (r - 3 >= y) Ops::select(ps, r - 3);
     }
 }
 
 template <class T, bool mirrored>
 void ahdRun(const T* pSrc, int32_t srcStep, vekiRoiRect region, int32_t code, T* pDst, ptrdiff_t dstRow,
             uint8_t* pTmp, ptrdiff_t tmpRow, int32_t wMax, int32_t hMax) {
-    const Source<T, mirrored> src{reinterpret_cast<const uint8_t*>(pSrc), srcStep, wMax, hMax};
+    const AhdSourceView<T> src{reinterpret_cast<const uint8_t*>(pSrc), srcStep, wMax, hMax, mirrored};
     ahdPipeline<T>(src, region, code, pDst, dstRow, Scratch<T>{pTmp, tmpRow});
 }
 
-// The band dispatch: the kernel of the band's layout code.
-template <class T>
-void ahdBand(const T* pSrc, int32_t srcStep, vekiRoiRect band, T* pDstBand, ptrdiff_t dstRow, uint8_t* pTmp,
-             ptrdiff_t tmpRow, vekAhdLayoutCode code, int32_t wMax, int32_t hMax) {
-    if (int32_t(code) < 0 || int32_t(code) > 3) return;
-    ahdRun<T, true>(pSrc, srcStep, band, int32_t(code), pDstBand, dstRow, pTmp, tmpRow, wMax, hMax);
-}
-
-// ---- entry -----------------------------------------------------------------
+// ---- driver ----------------------------------------------------------------
 // dstRow: destination row step in elements; tmpRow: scratch row spacing in
-// bytes.
+// bytes.  *srcRoi (the entry's copy) is overwritten with the clipped
+// rectangle.
 template <class T>
-vekStatus demosaicAhd(const T* pSrc, const vekiRoiRect* srcRoi, vekiRoiSize srcSize, int32_t srcStep, T* pDst,
-                      ptrdiff_t dstRow, int32_t grid, uint8_t* pTmp, ptrdiff_t tmpRow) {
+vekStatus ahdDriver(const T* pSrc, vekiRoiRect* srcRoi, vekiRoiSize srcSize, int32_t srcStep, T* pDst,
+                    ptrdiff_t dstRow, int32_t grid, uint8_t* pTmp, ptrdiff_t tmpRow) {
     AhdTiling t;
-    if (!ahdTile(*srcRoi, srcSize, grid, t)) return vekStatusOk;
+    const bool any = ahdTile(*srcRoi, srcSize, grid, t);
+    *srcRoi = t.clipped;
+    if (!any) return vekStatusOk;
     // The widest region of the call sets the scratch row it needs.
     int64_t widest = t.fw >= 1 && t.fh >= 1 ? t.fw : 0;
     for (const vekiRoiRect& b : t.bands)
@@ -526,12 +619,25 @@ vekStatus demosaicAhd(const T* pSrc, const vekiRoiRect* srcRoi, vekiRoiSize srcS
     const vekiRoiRect& c = t.clipped;
     auto dstAt = [&](int64_t bx, int64_t by) { return pDst + (by - c.y) * dstRow + 3 * (bx - c.x); };
     const int32_t wMax = srcSize.width - 1, hMax = srcSize.height - 1;
-    if (t.fw >= 1 && t.fh >= 1)
-        ahdRun<T, false>(pSrc, srcStep, {t.x0, t.y0, t.fw, t.fh}, 0, dstAt(t.x0, t.y0), dstRow, pTmp, tmpRow, wMax, hMax);
+    const vekiRoiRect fast{t.x0, t.y0, t.fw, t.fh};
+    if (t.fw >= 1 && t.fh >= 1) {
+        if constexpr (sizeof(T) == 1)
+            vekAhdInterior_8u(pSrc, srcStep, fast, dstAt(t.x0, t.y0), int32_t(dstRow), pTmp, int32_t(tmpRow));
+        else
+            vekDemosaicAHDInterior_16u(pSrc, srcStep, &fast, dstAt(t.x0, t.y0), dstRow,
+                                       reinterpret_cast<uint16_t*>(pTmp), tmpRow);
+    }
     const vekAhdLayoutCode c0 = ahdCodeFromPattern(grid);
-    for (const vekiRoiRect& b : t.bands)
-        if (b.width >= 1 && b.height >= 1)
-            ahdBand<T>(pSrc, srcStep, b, dstAt(b.x, b.y), dstRow, pTmp, tmpRow, ahdCodeAt(c0, b.x, b.y), wMax, hMax);
+    for (const vekiRoiRect& b : t.bands) {
+        if (b.width < 1 || b.height < 1) continue;
+        const vekAhdLayoutCode code = ahdCodeAt(c0, b.x, b.y);
+        if constexpr (sizeof(T) == 1)
+            vekAhdBandDispatch_8u(pSrc, srcStep, b, dstAt(b.x, b.y), int32_t(dstRow), pTmp, int32_t(tmpRow), code,
+                                  wMax, hMax);
+        else
+            vekDemosaicAHDBand_16u(pSrc, srcStep, &b, dstAt(b.x, b.y), dstRow, reinterpret_cast<uint16_t*>(pTmp),
+                                   tmpRow, code, wMax, hMax);
+    }
     return vekStatusOk;
 }
 
@@ -619,23 +725,57 @@ void vekDemosaicAHDInterior_16u(const uint16_t* pSrc, int32_t srcStep, const vek
     ahdRun<uint16_t, false>(pSrc, srcStep, *fast, 0, pDst, dstElems, reinterpret_cast<uint8_t*>(pTmp), tmpRow, 0, 0);
 }
 
+void vekAhdBandDispatch_8u(const uint8_t* pSrc, int32_t srcStep, vekiRoiRect band, uint8_t* pDstBand,
+                           int32_t dstStep, uint8_t* pTmp, int32_t tmpStep, vekAhdLayoutCode code, int32_t wMax,
+                           int32_t hMax) {
+    switch (code) {
+        case vekAhdLayoutCode::RGGB: return vekAhdBand_8u_RGGB(pSrc, srcStep, band, pDstBand, dstStep, pTmp, tmpStep, wMax, hMax);
+        case vekAhdLayoutCode::GBRG: return vekAhdBand_8u_GBRG(pSrc, srcStep, band, pDstBand, dstStep, pTmp, tmpStep, wMax, hMax);
+        case vekAhdLayoutCode::BGGR: return vekAhdBand_8u_BGGR(pSrc, srcStep, band, pDstBand, dstStep, pTmp, tmpStep, wMax, hMax);
+        case vekAhdLayoutCode::GRBG: return vekAhdBand_8u_GRBG(pSrc, srcStep, band, pDstBand, dstStep, pTmp, tmpStep, wMax, hMax);
+    }
+}
+
+void vekDemosaicAHDBand_16u(const uint16_t* pSrc, int32_t srcStep, const vekiRoiRect* band, uint16_t* pDstBand,
+                            ptrdiff_t dstElems, uint16_t* pTmp, ptrdiff_t tmpRow, vekAhdLayoutCode code,
+                            int32_t wMax, int32_t hMax) {
+    const vekiRoiRect b = *band;
+    switch (code) {
+        case vekAhdLayoutCode::RGGB: return vekDemosaicAHDBandRGGB_16u(pSrc, srcStep, &b, pDstBand, dstElems, pTmp, tmpRow, wMax, hMax);
+        case vekAhdLayoutCode::GBRG: return vekDemosaicAHDBandGBRG_16u(pSrc, srcStep, &b, pDstBand, dstElems, pTmp, tmpRow, wMax, hMax);
+        case vekAhdLayoutCode::BGGR: return vekDemosaicAHDBandBGGR_16u(pSrc, srcStep, &b, pDstBand, dstElems, pTmp, tmpRow, wMax, hMax);
+        case vekAhdLayoutCode::GRBG: return vekDemosaicAHDBandGRBG_16u(pSrc, srcStep, &b, pDstBand, dstElems, pTmp, tmpRow, wMax, hMax);
+    }
+}
+
+vekStatus vekAhdDriver_8u(const uint8_t* pSrc, vekiRoiRect* srcRoi, vekiRoiSize srcSize, int32_t srcStep,
+                          uint8_t* pDst, int32_t dstStep, vekiBayerPattern grid, uint8_t* pTmp, int32_t tmpStep) {
+    return ahdDriver(pSrc, srcRoi, srcSize, srcStep, pDst, dstStep, grid, pTmp, tmpStep);
+}
+
+vekStatus vekDemosaicAHDRegion_16u(const uint16_t* pSrc, vekiRoiRect* srcRoi, vekiRoiSize srcSize, int32_t srcStep,
+                                   uint16_t* pDst, int32_t dstStep, vekiBayerPattern grid, uint16_t* pTmp,
+                                   int32_t tmpStep) {
+    // Destination rows dstStep / 2 elements apart (toward zero); scratch rows
+    // 2 * (tmpStep >> 1) bytes apart.
+    return ahdDriver(pSrc, srcRoi, srcSize, srcStep, pDst, ptrdiff_t(dstStep / 2), grid,
+                     reinterpret_cast<uint8_t*>(pTmp), 2 * ptrdiff_t(tmpStep >> 1));
+}
+
 vekStatus vekiDemosaicAHD_8u_C1C3R(const uint8_t* pSrc, const vekiRoiRect* srcRoi, vekiRoiSize srcSize,
                                    int32_t srcStep, uint8_t* pDst, int32_t dstStep, vekiBayerPattern grid,
                                    uint8_t* pTmp, int32_t tmpStep) {
     if (vekStatus s = checkAhd(pSrc, srcRoi, srcSize, pDst, grid, pTmp); s != vekStatusOk) return s;
-    const vekiRoiRect roi = *srcRoi;
-    return demosaicAhd(pSrc, &roi, srcSize, srcStep, pDst, dstStep, grid, pTmp, tmpStep);
+    vekiRoiRect roi = *srcRoi;
+    return vekAhdDriver_8u(pSrc, &roi, srcSize, srcStep, pDst, dstStep, grid, pTmp, tmpStep);
 }
 
 vekStatus vekiDemosaicAHD_16u_C1C3R(const uint16_t* pSrc, const vekiRoiRect* srcRoi, vekiRoiSize srcSize,
                                     int32_t srcStep, uint16_t* pDst, int32_t dstStep, vekiBayerPattern grid,
                                     uint16_t* pTmp, int32_t tmpStep) {
     if (vekStatus s = checkAhd(pSrc, srcRoi, srcSize, pDst, grid, pTmp); s != vekStatusOk) return s;
-    const vekiRoiRect roi = *srcRoi;
-    // Destination rows dstStep / 2 elements apart (toward zero); scratch rows
-    // 2 * (tmpStep >> 1) bytes apart.
-    return demosaicAhd(pSrc, &roi, srcSize, srcStep, pDst, ptrdiff_t(dstStep / 2), grid,
-                       reinterpret_cast<uint8_t*>(pTmp), 2 * ptrdiff_t(tmpStep >> 1));
+    vekiRoiRect roi = *srcRoi;
+    return vekDemosaicAHDRegion_16u(pSrc, &roi, srcSize, srcStep, pDst, dstStep, grid, pTmp, tmpStep);
 }
 
 }  // namespace vek

@@ -127,4 +127,19 @@ void vekDemosaicAHDBandGRBG_16u(const uint16_t* pSrc, int32_t srcStep, const vek
 void vekDemosaicAHDInterior_16u(const uint16_t* pSrc, int32_t srcStep, const vekiRoiRect* fast,
                                 uint16_t* pDst, ptrdiff_t dstElems, uint16_t* pTmp, ptrdiff_t tmpRow);
 
+// The band dispatch: the band kernel of the band's layout code.
+void vekAhdBandDispatch_8u(const uint8_t* pSrc, int32_t srcStep, vekiRoiRect band, uint8_t* pDstBand,
+                           int32_t dstStep, uint8_t* pTmp, int32_t tmpStep, vekAhdLayoutCode code, int32_t wMax,
+                           int32_t hMax);
+void vekDemosaicAHDBand_16u(const uint16_t* pSrc, int32_t srcStep, const vekiRoiRect* band, uint16_t* pDstBand,
+                            ptrdiff_t dstElems, uint16_t* pTmp, ptrdiff_t tmpRow, vekAhdLayoutCode code,
+                            int32_t wMax, int32_t hMax);
+// The driver: clips *srcRoi (the entry's copy) in place, tiles, checks the
+// scratch step, runs the fast region and then the bands.
+vekStatus vekAhdDriver_8u(const uint8_t* pSrc, vekiRoiRect* srcRoi, vekiRoiSize srcSize, int32_t srcStep,
+                          uint8_t* pDst, int32_t dstStep, vekiBayerPattern grid, uint8_t* pTmp, int32_t tmpStep);
+vekStatus vekDemosaicAHDRegion_16u(const uint16_t* pSrc, vekiRoiRect* srcRoi, vekiRoiSize srcSize, int32_t srcStep,
+                                   uint16_t* pDst, int32_t dstStep, vekiBayerPattern grid, uint16_t* pTmp,
+                                   int32_t tmpStep);
+
 }  // namespace vek
