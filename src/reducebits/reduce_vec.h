@@ -15,6 +15,10 @@
 
 namespace vek::rbvec {
 
+// The chunk helpers are forced inline: as calls, their vectors pass through
+// memory and the calls cost more than the arithmetic.
+#define VEK_RB_INLINE inline __attribute__((always_inline))
+
 using v::F32;
 using v::I32;
 constexpr ptrdiff_t kF = F32::lanes;
@@ -45,7 +49,7 @@ struct SampleTables {
 
 // --- loads and stores of one chunk ---------------------------------------------------
 template <class S>
-inline void loadChunk(const S* p, ptrdiff_t n, F32 out[4]) {
+VEK_RB_INLINE void loadChunk(const S* p, ptrdiff_t n, F32 out[4]) {
     if constexpr (std::is_same_v<S, float>) {
         for (int j = 0; j < 4; ++j) {
             const ptrdiff_t m = std::clamp<ptrdiff_t>(n - j * kF, 0, kF);
@@ -76,7 +80,7 @@ inline void loadChunk(const S* p, ptrdiff_t n, F32 out[4]) {
 }
 
 // Lanes (i0 + lane) with (i0 + lane) % 4 != 3: the color samples of AC4 pixels.
-inline uint64_t colorLanes(ptrdiff_t i0) {
+VEK_RB_INLINE uint64_t colorLanes(ptrdiff_t i0) {
     const uint64_t p = 0x7777777777777777ull;
     const unsigned s = unsigned(i0 & 3);
     return s == 0 ? p : (p >> s) | (p << (64 - s));
@@ -85,7 +89,7 @@ inline uint64_t colorLanes(ptrdiff_t i0) {
 // Stores n codes of one chunk, saturated to the destination's range by the
 // packs; with colorsOnly, only the lanes colorLanes selects.
 template <class D>
-inline void storeChunk(D* p, ptrdiff_t n, const I32 c[4], bool colorsOnly, ptrdiff_t i0) {
+VEK_RB_INLINE void storeChunk(D* p, ptrdiff_t n, const I32 c[4], bool colorsOnly, ptrdiff_t i0) {
     if constexpr (sizeof(D) == 1) {
         const v::U8 b = v::narrowSat<v::U8>(v::narrowSat<v::U16>(c[0], c[1]), v::narrowSat<v::U16>(c[2], c[3]));
         if (colorsOnly) v::storeSelected(p, b, v::fromBits<v::U8>(colorLanes(i0)) & v::firstN<v::U8>(n));
@@ -108,7 +112,7 @@ inline void storeChunk(D* p, ptrdiff_t n, const I32 c[4], bool colorsOnly, ptrdi
 // Converts samples [begin, end) of a row: op(v, i) maps the float values of
 // the kF samples from i to their codes (0..top).
 template <class P, class Op>
-inline void convertSpan(const typename P::Src* src, typename P::Dst* dst, ptrdiff_t begin, ptrdiff_t end,
+VEK_RB_INLINE void convertSpan(const typename P::Src* src, typename P::Dst* dst, ptrdiff_t begin, ptrdiff_t end,
                         bool colorsOnly, Op&& op) {
     for (ptrdiff_t i0 = begin; i0 < end; i0 += kChunk) {
         const ptrdiff_t n = std::min<ptrdiff_t>(kChunk, end - i0);
@@ -129,16 +133,16 @@ inline void convertSpan(const typename P::Src* src, typename P::Dst* dst, ptrdif
 }
 
 // --- the forms in vectors ------------------------------------------------------------
-inline F32 limitFloat(F32 a) {
+VEK_RB_INLINE F32 limitFloat(F32 a) {
     return v::select(v::ge(a, v::set1<F32>(-1.0f)), v::min(a, v::set1<F32>(2.0f)), v::set1<F32>(-1.0f));
 }
-inline F32 truncFloat(F32 x) { return v::toFloat(v::truncToInt(x)); }  // |x| < 2^31 here
+VEK_RB_INLINE F32 truncFloat(F32 x) { return v::toFloat(v::truncToInt(x)); }  // |x| < 2^31 here
 
 // Ordered dithering: the level of v against threshold t.
 // NonNegative: integer sources, whose product is never negative, so floor is
 // the truncation.
 template <bool FusedResidual, bool FusedRaise, bool NonNegative = false>
-inline F32 orderedLevel(F32 a, F32 t, F32 step, F32 inverse) {
+VEK_RB_INLINE F32 orderedLevel(F32 a, F32 t, F32 step, F32 inverse) {
     const F32 q = NonNegative ? v::floor(a * inverse) : truncFloat(a * inverse);
     const F32 b = q * step;
     const F32 r = FusedResidual ? v::fma(v::zero<F32>() - q, step, a) : a - b;
@@ -148,7 +152,7 @@ inline F32 orderedLevel(F32 a, F32 t, F32 step, F32 inverse) {
 
 // The conversions of a level: Half adds 0.5 for 16s8u and the float pairs.
 template <class P, bool Half>
-inline I32 levelCode(F32 level) {
+VEK_RB_INLINE I32 levelCode(F32 level) {
     if constexpr (P::floatSrc) {
         const F32 s = v::set1<F32>(P::outScale);
         return v::truncToInt(Half ? v::fma(level, s, v::set1<F32>(0.5f)) : level * s);
@@ -162,7 +166,7 @@ inline I32 levelCode(F32 level) {
 }
 
 template <class P>
-inline F32 orderedValue(F32 a) {
+VEK_RB_INLINE F32 orderedValue(F32 a) {
     if constexpr (P::floatSrc) return limitFloat(a);
     else return a;
 }
@@ -172,7 +176,7 @@ inline F32 orderedValue(F32 a) {
 // pixel gathered by the noise index rule.
 struct PlainThresholds {
     const SampleTables* tab;  // pattern = threshold row
-    F32 operator()(ptrdiff_t i) const { return v::load<F32>(tab->pattern + i % kPeriod); }
+    VEK_RB_INLINE F32 operator()(ptrdiff_t i) const { return v::load<F32>(tab->pattern + i % kPeriod); }
 };
 struct NoisyThresholds {
     const SampleTables* tab;  // pattern = matrix row
@@ -180,7 +184,7 @@ struct NoisyThresholds {
     NoiseTables tables;
     int32_t rowTerm;
     float step;
-    F32 operator()(ptrdiff_t i) const {
+    VEK_RB_INLINE F32 operator()(ptrdiff_t i) const {
         const I32 m1023 = v::set1<I32>(1023);
         I32 x, off;
         if (pixelsPerPeriod == kPeriod && (i & 1023) + kF <= 1024) {
@@ -210,7 +214,7 @@ struct PixelThresholds {
         first = x0;
         for (ptrdiff_t k = 0; k < count; k += kF) v::store(t + k, pix(x0 + k));
     }
-    F32 operator()(ptrdiff_t i) const {
+    VEK_RB_INLINE F32 operator()(ptrdiff_t i) const {
         if (stride == 4 && i % 4 == 0) {
             // kF / 4 whole pixels per vector, one in each 16-byte lane: broadcast
             // their four thresholds and pick lane k's own in each lane.
@@ -230,10 +234,10 @@ struct PixelThresholds {
 };
 
 template <class P, bool FusedResidual, bool FusedRaise, bool Half, class Thresholds>
-inline void orderedSpan(const typename P::Src* src, typename P::Dst* dst, ptrdiff_t begin, ptrdiff_t end,
+VEK_RB_INLINE void orderedSpan(const typename P::Src* src, typename P::Dst* dst, ptrdiff_t begin, ptrdiff_t end,
                         bool colorsOnly, const Thresholds& th, float step, float inverse) {
     const F32 s = v::set1<F32>(step), inv = v::set1<F32>(inverse);
-    convertSpan<P>(src, dst, begin, end, colorsOnly, [&](F32 a, ptrdiff_t i) {
+    convertSpan<P>(src, dst, begin, end, colorsOnly, [&](F32 a, ptrdiff_t i) __attribute__((always_inline)) {
         return levelCode<P, Half>(
             orderedLevel<FusedResidual, FusedRaise, !P::floatSrc>(orderedValue<P>(a), th(i), s, inv));
     });
@@ -258,5 +262,7 @@ inline void noisySamplesSpan(const typename P::Src* src, typename P::Dst* dst, p
 }
 
 }  // namespace vek::rbvec
+
+#undef VEK_RB_INLINE
 
 #endif  // VEK_VEC
