@@ -109,11 +109,18 @@ VEK_RB_INLINE void storeChunk(D* p, ptrdiff_t n, const I32 c[4], bool colorsOnly
     }
 }
 
-// Converts samples [begin, end) of a row: op(v, i) maps the float values of
-// the kF samples from i to their codes (0..top).
+// The position of the first of kF samples: index i of the row, with
+// i = period * kPeriod + k and 0 <= k < kPeriod, kept without divisions.
+struct SamplePos {
+    ptrdiff_t i, period, k;
+};
+
+// Converts samples [begin, end) of a row: op(v, pos) maps the float values of
+// the kF samples from pos.i to their codes (0..top).
 template <class P, class Op>
 VEK_RB_INLINE void convertSpan(const typename P::Src* src, typename P::Dst* dst, ptrdiff_t begin, ptrdiff_t end,
-                        bool colorsOnly, Op&& op) {
+                               bool colorsOnly, Op&& op) {
+    SamplePos pos{begin, begin / kPeriod, begin % kPeriod};
     for (ptrdiff_t i0 = begin; i0 < end; i0 += kChunk) {
         const ptrdiff_t n = std::min<ptrdiff_t>(kChunk, end - i0);
         F32 val[4];
@@ -124,9 +131,15 @@ VEK_RB_INLINE void convertSpan(const typename P::Src* src, typename P::Dst* dst,
         // are never the conversions' integer-indefinite value, since float
         // samples are limited to [-1, 2] first.
         for (int j = 0; j < 4; ++j) {
-            I32 o = op(val[j], i0 + j * kF);
+            pos.i = i0 + j * kF;
+            I32 o = op(val[j], pos);
             if constexpr (P::signedDst) o = o - v::set1<I32>(32768);
             c[j] = o;
+            pos.k += kF;
+            if (pos.k >= kPeriod) {
+                pos.k -= kPeriod;
+                ++pos.period;
+            }
         }
         storeChunk(dst + i0, n, c, colorsOnly, i0);
     }
@@ -142,10 +155,12 @@ VEK_RB_INLINE F32 truncFloat(F32 x) { return v::toFloat(v::truncToInt(x)); }  //
 // NonNegative: integer sources, whose product is never negative, so floor is
 // the truncation.
 template <bool FusedResidual, bool FusedRaise, bool NonNegative = false>
-VEK_RB_INLINE F32 orderedLevel(F32 a, F32 t, F32 step, F32 inverse) {
+// negStep is -step: q * -step is exactly -(q * step), and the residual is
+// only compared, where -0 and +0 are equal.
+VEK_RB_INLINE F32 orderedLevel(F32 a, F32 t, F32 step, F32 negStep, F32 inverse) {
     const F32 q = NonNegative ? v::floor(a * inverse) : truncFloat(a * inverse);
     const F32 b = q * step;
-    const F32 r = FusedResidual ? v::fma(v::zero<F32>() - q, step, a) : a - b;
+    const F32 r = FusedResidual ? v::fma(q, negStep, a) : a - b;
     const F32 raised = FusedRaise ? v::fma(q, step, step) : b + step;
     return v::select(v::lt(t, r), raised, b);
 }
@@ -176,7 +191,7 @@ VEK_RB_INLINE F32 orderedValue(F32 a) {
 // pixel gathered by the noise index rule.
 struct PlainThresholds {
     const SampleTables* tab;  // pattern = threshold row
-    VEK_RB_INLINE F32 operator()(ptrdiff_t i) const { return v::load<F32>(tab->pattern + i % kPeriod); }
+    VEK_RB_INLINE F32 operator()(const SamplePos& p) const { return v::load<F32>(tab->pattern + p.k); }
 };
 struct NoisyThresholds {
     const SampleTables* tab;  // pattern = matrix row
@@ -184,7 +199,8 @@ struct NoisyThresholds {
     NoiseTables tables;
     int32_t rowTerm;
     float step;
-    VEK_RB_INLINE F32 operator()(ptrdiff_t i) const {
+    VEK_RB_INLINE F32 operator()(const SamplePos& p) const {
+        const ptrdiff_t i = p.i;
         const I32 m1023 = v::set1<I32>(1023);
         I32 x, off;
         if (pixelsPerPeriod == kPeriod && (i & 1023) + kF <= 1024) {
@@ -194,11 +210,11 @@ struct NoisyThresholds {
             x = v::set1<I32>(int32_t(i)) + v::iota<I32>();
             off = v::reinterpret<I32>(v::widenLo(v::load<v::U16>(tables.offsets + (i & 1023))));
         } else {
-            x = v::set1<I32>(int32_t(i / kPeriod) * pixelsPerPeriod) + v::load<I32>(tab->pixelOf + i % kPeriod);
+            x = v::set1<I32>(int32_t(p.period) * pixelsPerPeriod) + v::load<I32>(tab->pixelOf + p.k);
             off = v::gatherI32<2>(tables.offsets, x & m1023) & v::set1<I32>(0xFFFF);
         }
         const F32 n = v::gatherF32<4>(tables.noise, (x + v::set1<I32>(rowTerm) + off) & m1023);
-        return (v::load<F32>(tab->pattern + i % kPeriod) + n) * v::set1<F32>(step);
+        return (v::load<F32>(tab->pattern + p.k) + n) * v::set1<F32>(step);
     }
 };
 
@@ -212,9 +228,11 @@ struct PixelThresholds {
     const SampleTables* tab;  // pixelOf of the stride
     void fill(const NoisyThresholds& pix, ptrdiff_t x0, ptrdiff_t count) {
         first = x0;
-        for (ptrdiff_t k = 0; k < count; k += kF) v::store(t + k, pix(x0 + k));
+        for (ptrdiff_t k = 0; k < count; k += kF)
+            v::store(t + k, pix(SamplePos{x0 + k, (x0 + k) / kPeriod, (x0 + k) % kPeriod}));
     }
-    VEK_RB_INLINE F32 operator()(ptrdiff_t i) const {
+    VEK_RB_INLINE F32 operator()(const SamplePos& p) const {
+        const ptrdiff_t i = p.i;
         if (stride == 4 && i % 4 == 0) {
             // kF / 4 whole pixels per vector, one in each 16-byte lane: broadcast
             // their four thresholds and pick lane k's own in each lane.
@@ -227,8 +245,8 @@ struct PixelThresholds {
             const v::U8 w = v::broadcastLanes<v::U8>(t + (i / 4 - first));
             return v::reinterpret<F32>(v::shuffleBytes(w, v::load<v::U8>(idx.b)));
         }
-        const I32 x = v::set1<I32>(int32_t(i / kPeriod) * (kPeriod / stride) - int32_t(first)) +
-                      v::load<I32>(tab->pixelOf + i % kPeriod);
+        const I32 x = v::set1<I32>(int32_t(p.period) * (kPeriod / stride) - int32_t(first)) +
+                      v::load<I32>(tab->pixelOf + p.k);
         return v::gatherF32<4>(t, x);
     }
 };
@@ -236,10 +254,10 @@ struct PixelThresholds {
 template <class P, bool FusedResidual, bool FusedRaise, bool Half, class Thresholds>
 VEK_RB_INLINE void orderedSpan(const typename P::Src* src, typename P::Dst* dst, ptrdiff_t begin, ptrdiff_t end,
                         bool colorsOnly, const Thresholds& th, float step, float inverse) {
-    const F32 s = v::set1<F32>(step), inv = v::set1<F32>(inverse);
-    convertSpan<P>(src, dst, begin, end, colorsOnly, [&](F32 a, ptrdiff_t i) __attribute__((always_inline)) {
+    const F32 s = v::set1<F32>(step), ns = v::set1<F32>(-step), inv = v::set1<F32>(inverse);
+    convertSpan<P>(src, dst, begin, end, colorsOnly, [&](F32 a, const SamplePos& p) __attribute__((always_inline)) {
         return levelCode<P, Half>(
-            orderedLevel<FusedResidual, FusedRaise, !P::floatSrc>(orderedValue<P>(a), th(i), s, inv));
+            orderedLevel<FusedResidual, FusedRaise, !P::floatSrc>(orderedValue<P>(a), th(p), s, ns, inv));
     });
 }
 
