@@ -10,6 +10,7 @@
 
 #include "reducebits.h"
 #include "vec.h"
+#include "vec_reducebits.h"
 
 #if VEK_VEC
 
@@ -219,36 +220,31 @@ struct NoisyThresholds {
 };
 
 // The noisy thresholds of a block of pixels, formed once per pixel, then
-// spread to the samples of multi-channel rows.
+// spread to the samples of multi-channel rows by lane permutes: sample
+// thresholds t[(x - first) * stride + c].
 constexpr ptrdiff_t kBlockPixels = 256;
-struct PixelThresholds {
-    alignas(64) float t[kBlockPixels + 16];
-    ptrdiff_t first;  // the block's first pixel
+struct SampleThresholds {
+    // Whole vectors of pixels are spread, and a chunk may read kChunk
+    // thresholds past its last sample; those are zero.
+    alignas(64) float t[(kBlockPixels + kF) * 4 + kChunk];
+    ptrdiff_t firstSample;  // (the block's first pixel) * stride
     int stride;
-    const SampleTables* tab;  // pixelOf of the stride
     void fill(const NoisyThresholds& pix, ptrdiff_t x0, ptrdiff_t count) {
-        first = x0;
-        for (ptrdiff_t k = 0; k < count; k += kF)
-            v::store(t + k, pix(SamplePos{x0 + k, (x0 + k) / kPeriod, (x0 + k) % kPeriod}));
-    }
-    VEK_RB_INLINE F32 operator()(const SamplePos& p) const {
-        const ptrdiff_t i = p.i;
-        if (stride == 4 && i % 4 == 0) {
-            // kF / 4 whole pixels per vector, one in each 16-byte lane: broadcast
-            // their four thresholds and pick lane k's own in each lane.
-            static const struct Index {
-                alignas(64) uint8_t b[64];
-                Index() {
-                    for (int k = 0; k < 64; ++k) b[k] = uint8_t(4 * (k / 16) + k % 4);
-                }
-            } idx;
-            const v::U8 w = v::broadcastLanes<v::U8>(t + (i / 4 - first));
-            return v::reinterpret<F32>(v::shuffleBytes(w, v::load<v::U8>(idx.b)));
+        firstSample = x0 * stride;
+        I32 idx[4];
+        for (int m = 0; m < stride; ++m) {
+            alignas(64) int32_t lane[kF];
+            for (int j = 0; j < kF; ++j) lane[j] = (m * int32_t(kF) + j) / stride;
+            idx[m] = v::load<I32>(lane);
         }
-        const I32 x = v::set1<I32>(int32_t(p.period) * (kPeriod / stride) - int32_t(first)) +
-                      v::load<I32>(tab->pixelOf + p.k);
-        return v::gatherF32<4>(t, x);
+        ptrdiff_t k = 0;
+        for (; k < count; k += kF) {
+            const F32 p = pix(SamplePos{x0 + k, (x0 + k) / kPeriod, (x0 + k) % kPeriod});
+            for (int m = 0; m < stride; ++m) v::store(t + k * stride + m * kF, permuteLanes(p, idx[m]));
+        }
+        for (ptrdiff_t j = 0; j < kChunk; j += kF) v::store(t + k * stride + j, v::zero<F32>());
     }
+    VEK_RB_INLINE F32 operator()(const SamplePos& p) const { return v::load<F32>(t + (p.i - firstSample)); }
 };
 
 template <class P, bool FusedResidual, bool FusedRaise, bool Half, class Thresholds>
@@ -266,11 +262,9 @@ VEK_RB_INLINE void orderedSpan(const typename P::Src* src, typename P::Dst* dst,
 // (pixelsPerPeriod 48) of the row's noisy thresholds.
 template <class P, bool FusedResidual, bool FusedRaise, bool Half>
 inline void noisySamplesSpan(const typename P::Src* src, typename P::Dst* dst, ptrdiff_t begin, ptrdiff_t end,
-                             int stride, bool colorsOnly, const NoisyThresholds& pix, const SampleTables& strided,
-                             float step, float inverse) {
-    PixelThresholds block;
+                             int stride, bool colorsOnly, const NoisyThresholds& pix, float step, float inverse) {
+    SampleThresholds block;
     block.stride = stride;
-    block.tab = &strided;
     for (ptrdiff_t x0 = begin / stride; x0 * stride < end; x0 += kBlockPixels) {
         const ptrdiff_t s0 = std::max(begin, x0 * stride), s1 = std::min(end, (x0 + kBlockPixels) * stride);
         const ptrdiff_t count = (s1 + stride - 1) / stride - x0;
