@@ -211,7 +211,9 @@ void vekReduceBitsOrderedNoiseRow_C1(const typename P::Src* src, typename P::Dst
 #if VEK_VEC
     rbvec::SampleTables tab;
     tab.fill(1, t.m);
-    const rbvec::NoisyThresholds nt{&tab, rbvec::kPeriod, t.tables, int32_t(t.rowTerm), step};
+    const rbvec::NoisyThresholds pix{&tab, rbvec::kPeriod, t.tables, int32_t(t.rowTerm), step};
+    rbvec::RowThresholds nt;
+    nt.fill(pix, w);
 #endif
     if constexpr (P::floatSrc || P::id == PairId::p16s8u) {
         // Groups of 16 with a fused residual and a separately rounded level,

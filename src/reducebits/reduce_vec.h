@@ -219,6 +219,22 @@ struct NoisyThresholds {
     }
 };
 
+// The noisy thresholds of a one-channel row, which repeat every 1024
+// columns: formed once for the first min(width, 1024) columns (and the
+// columns a last chunk may read past the row), then loaded.
+struct RowThresholds {
+    static constexpr ptrdiff_t kColumns = 1024;
+    alignas(64) float t[kColumns + kF];
+    void fill(const NoisyThresholds& pix, ptrdiff_t width) {
+        const ptrdiff_t n = std::min<ptrdiff_t>(kColumns, (width + kF - 1) / kF * kF + kChunk);
+        for (ptrdiff_t k = 0; k < n; k += kF) v::store(t + k, pix(SamplePos{k, k / kPeriod, k % kPeriod}));
+        // A vector starting within the last kF columns of the period reads on
+        // into the next period.
+        if (n == kColumns) v::store(t + kColumns, v::load<F32>(t));
+    }
+    VEK_RB_INLINE F32 operator()(const SamplePos& p) const { return v::load<F32>(t + (p.i & (kColumns - 1))); }
+};
+
 // The noisy thresholds of a block of pixels, formed once per pixel, then
 // spread to the samples of multi-channel rows by lane permutes: sample
 // thresholds t[(x - first) * stride + c].
