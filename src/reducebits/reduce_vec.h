@@ -235,13 +235,15 @@ struct RowThresholds {
     VEK_RB_INLINE F32 operator()(const SamplePos& p) const { return v::load<F32>(t + (p.i & (kColumns - 1))); }
 };
 
-// The noisy thresholds of a block of pixels, formed once per pixel, then
-// spread to the samples of multi-channel rows by lane permutes: sample
-// thresholds t[(x - first) * stride + c].
-constexpr ptrdiff_t kBlockPixels = 256;
+// The noisy thresholds of a multi-channel row, which repeat every 1024
+// pixels: formed once per pixel for the first block of up to 1024 pixels,
+// then spread to the samples by lane permutes: sample thresholds
+// t[(x - first) * stride + c].  Later blocks of the row reuse them.
+constexpr ptrdiff_t kBlockPixels = 1024;
 struct SampleThresholds {
     // Whole vectors of pixels are spread, and a chunk may read kChunk
-    // thresholds past its last sample; those are zero.
+    // thresholds past its last sample: those are the next period's first
+    // (a full block) or zero.
     alignas(64) float t[(kBlockPixels + kF) * 4 + kChunk];
     ptrdiff_t firstSample;  // (the block's first pixel) * stride
     int stride;
@@ -258,7 +260,8 @@ struct SampleThresholds {
             const F32 p = pix(SamplePos{x0 + k, (x0 + k) / kPeriod, (x0 + k) % kPeriod});
             for (int m = 0; m < stride; ++m) v::store(t + k * stride + m * kF, permuteLanes(p, idx[m]));
         }
-        for (ptrdiff_t j = 0; j < kChunk; j += kF) v::store(t + k * stride + j, v::zero<F32>());
+        for (ptrdiff_t j = 0; j < kChunk; j += kF)
+            v::store(t + k * stride + j, count == kBlockPixels ? v::load<F32>(t + j) : v::zero<F32>());
     }
     VEK_RB_INLINE F32 operator()(const SamplePos& p) const { return v::load<F32>(t + (p.i - firstSample)); }
 };
@@ -274,7 +277,7 @@ VEK_RB_INLINE void orderedSpan(const typename P::Src* src, typename P::Dst* dst,
 }
 
 // Samples [begin, end) of a multi-channel noise row (stride 3 or 4): block by
-// block of pixels, the thresholds first.  pix must be the one-channel form
+// block of pixels, the thresholds of the first block first.  pix must be the one-channel form
 // (pixelsPerPeriod 48) of the row's noisy thresholds.
 template <class P, bool FusedResidual, bool FusedRaise, bool Half>
 inline void noisySamplesSpan(const typename P::Src* src, typename P::Dst* dst, ptrdiff_t begin, ptrdiff_t end,
@@ -284,7 +287,8 @@ inline void noisySamplesSpan(const typename P::Src* src, typename P::Dst* dst, p
     for (ptrdiff_t x0 = begin / stride; x0 * stride < end; x0 += kBlockPixels) {
         const ptrdiff_t s0 = std::max(begin, x0 * stride), s1 = std::min(end, (x0 + kBlockPixels) * stride);
         const ptrdiff_t count = (s1 + stride - 1) / stride - x0;
-        block.fill(pix, x0, count);
+        if (x0 == begin / stride) block.fill(pix, x0, count);
+        else block.firstSample = x0 * stride;  // the first block was whole
         orderedSpan<P, FusedResidual, FusedRaise, Half>(src, dst, s0, s1, colorsOnly, block, step, inverse);
     }
 }
