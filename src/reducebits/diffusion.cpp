@@ -11,6 +11,7 @@
 
 #include "reducebits.h"
 #include "vec.h"
+#include "vec_reducebits.h"
 
 namespace vek {
 namespace {
@@ -38,9 +39,14 @@ inline float levelOf(float v, float step, float inverse, float theta, float& e) 
     const float base = step * q;
     const float up = base + step;
     const float e0 = v - base, eUp = v - up;
+#if VEK_VEC
+    e = rbvec::selectGreater(e0, theta, eUp, e0);
+    return rbvec::selectGreater(e0, theta, up, base);
+#else
     const bool raise = e0 > theta;
     e = pick(raise, eUp, e0);
     return pick(raise, up, base);
+#endif
 }
 
 // --- output conversion of a level, one per method ---------------------------------
@@ -80,7 +86,11 @@ inline void quantiseDiffused(float v, float bottom, float step, float inverse, f
     const float level = levelOf(v, step, inverse, theta, err);
     const int32_t code = output(level);
     const bool top = v >= P::range, low = !(v >= bottom);
+#if VEK_VEC
+    *e = rbvec::keepWithin(v, bottom, P::range, err);
+#else
     *e = pick(top || low, 0.0f, err);
+#endif
     storeSample(d, P::code(pick(top, P::top, pick(low, 0, code))));
 }
 

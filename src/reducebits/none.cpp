@@ -80,7 +80,7 @@ void noneSpan(const typename P::Src* src, typename P::Dst* dst, ptrdiff_t begin,
     using v::F32;
     const F32 Lf = v::set1<F32>(k.Lf), R = v::set1<F32>(k.R), H = v::set1<F32>(k.H), c = v::set1<F32>(k.c),
               S = v::set1<F32>(k.S);
-    rbvec::convertSpan<P>(src, dst, begin, end, colorsOnly, [&](F32 a, ptrdiff_t) {
+    rbvec::convertSpan<P>(src, dst, begin, end, colorsOnly, [&](F32 a, const rbvec::SamplePos&) {
         F32 Q, b, r;
         if constexpr (P::floatSrc) {
             const F32 t = rbvec::limitFloat(a);

@@ -211,7 +211,9 @@ void vekReduceBitsOrderedNoiseRow_C1(const typename P::Src* src, typename P::Dst
 #if VEK_VEC
     rbvec::SampleTables tab;
     tab.fill(1, t.m);
-    const rbvec::NoisyThresholds nt{&tab, rbvec::kPeriod, t.tables, int32_t(t.rowTerm), step};
+    const rbvec::NoisyThresholds pix{&tab, rbvec::kPeriod, t.tables, int32_t(t.rowTerm), step};
+    rbvec::RowThresholds nt;
+    nt.fill(pix, w);
 #endif
     if constexpr (P::floatSrc || P::id == PairId::p16s8u) {
         // Groups of 16 with a fused residual and a separately rounded level,
@@ -245,11 +247,10 @@ void vekReduceBitsOrderedNoiseRow_C4(const typename P::Src* src, typename P::Dst
                                      float inverse) {
     const NoisyThresholdRow t(noiseTable, offsetTable, row, step);
 #if VEK_VEC
-    rbvec::SampleTables one, four;
+    rbvec::SampleTables one;
     one.fill(1, t.m);
-    four.fill(4, t.m);
     const rbvec::NoisyThresholds pix{&one, rbvec::kPeriod, t.tables, int32_t(t.rowTerm), step};
-    rbvec::noisySamplesSpan<P, true, true, false>(src, dst, 0, ptrdiff_t(width) * 4, 4, false, pix, four, step,
+    rbvec::noisySamplesSpan<P, true, true, false>(src, dst, 0, ptrdiff_t(width) * 4, 4, false, pix, step,
                                                   inverse);
     return;
 #endif
@@ -288,16 +289,15 @@ void vekReduceBitsOrderedNoiseRow_C3(const typename P::Src* src, typename P::Dst
     const int stride = code == 4 ? 4 : 3;
     const ptrdiff_t w = width;
 #if VEK_VEC
-    rbvec::SampleTables one, strided;
+    rbvec::SampleTables one;
     one.fill(1, t.m);
-    strided.fill(stride, t.m);
     const rbvec::NoisyThresholds pix{&one, rbvec::kPeriod, t.tables, int32_t(t.rowTerm), step};
 #endif
     if constexpr (P::id == PairId::p16s8u) {
         if (code == 4) {
             const SampleSpan g = ac4GroupedSamples(dst, w);
 #if VEK_VEC
-            rbvec::noisySamplesSpan<P, true, false, true>(src, dst, g.head, g.end, 4, true, pix, strided, step,
+            rbvec::noisySamplesSpan<P, true, false, true>(src, dst, g.head, g.end, 4, true, pix, step,
                                                           inverse);
             for (ptrdiff_t i = 0; i < 4 * w; ++i) {
                 if (i % 4 == 3 || g.grouped(i)) continue;
@@ -324,7 +324,7 @@ void vekReduceBitsOrderedNoiseRow_C3(const typename P::Src* src, typename P::Dst
     constexpr Arith raise = (P::floatSrc || P::id == PairId::p16s8u) ? Arith::Separate : Arith::Fused;
 #if VEK_VEC
     rbvec::noisySamplesSpan<P, true, raise == Arith::Fused, true>(src, dst, 0, w * stride, stride, code == 4, pix,
-                                                                  strided, step, inverse);
+                                                                  step, inverse);
     return;
 #endif
     for (ptrdiff_t x = 0; x < w; ++x) ditherPixel<P, Arith::Fused, raise, true>(src, dst, x, 3, stride, t, step, inverse);

@@ -10,10 +10,15 @@
 
 #include "reducebits.h"
 #include "vec.h"
+#include "vec_reducebits.h"
 
 #if VEK_VEC
 
 namespace vek::rbvec {
+
+// The chunk helpers are forced inline: as calls, their vectors pass through
+// memory and the calls cost more than the arithmetic.
+#define VEK_RB_INLINE inline __attribute__((always_inline))
 
 using v::F32;
 using v::I32;
@@ -45,7 +50,7 @@ struct SampleTables {
 
 // --- loads and stores of one chunk ---------------------------------------------------
 template <class S>
-inline void loadChunk(const S* p, ptrdiff_t n, F32 out[4]) {
+VEK_RB_INLINE void loadChunk(const S* p, ptrdiff_t n, F32 out[4]) {
     if constexpr (std::is_same_v<S, float>) {
         for (int j = 0; j < 4; ++j) {
             const ptrdiff_t m = std::clamp<ptrdiff_t>(n - j * kF, 0, kF);
@@ -76,7 +81,7 @@ inline void loadChunk(const S* p, ptrdiff_t n, F32 out[4]) {
 }
 
 // Lanes (i0 + lane) with (i0 + lane) % 4 != 3: the color samples of AC4 pixels.
-inline uint64_t colorLanes(ptrdiff_t i0) {
+VEK_RB_INLINE uint64_t colorLanes(ptrdiff_t i0) {
     const uint64_t p = 0x7777777777777777ull;
     const unsigned s = unsigned(i0 & 3);
     return s == 0 ? p : (p >> s) | (p << (64 - s));
@@ -85,7 +90,7 @@ inline uint64_t colorLanes(ptrdiff_t i0) {
 // Stores n codes of one chunk, saturated to the destination's range by the
 // packs; with colorsOnly, only the lanes colorLanes selects.
 template <class D>
-inline void storeChunk(D* p, ptrdiff_t n, const I32 c[4], bool colorsOnly, ptrdiff_t i0) {
+VEK_RB_INLINE void storeChunk(D* p, ptrdiff_t n, const I32 c[4], bool colorsOnly, ptrdiff_t i0) {
     if constexpr (sizeof(D) == 1) {
         const v::U8 b = v::narrowSat<v::U8>(v::narrowSat<v::U16>(c[0], c[1]), v::narrowSat<v::U16>(c[2], c[3]));
         if (colorsOnly) v::storeSelected(p, b, v::fromBits<v::U8>(colorLanes(i0)) & v::firstN<v::U8>(n));
@@ -105,11 +110,18 @@ inline void storeChunk(D* p, ptrdiff_t n, const I32 c[4], bool colorsOnly, ptrdi
     }
 }
 
-// Converts samples [begin, end) of a row: op(v, i) maps the float values of
-// the kF samples from i to their codes (0..top).
+// The position of the first of kF samples: index i of the row, with
+// i = period * kPeriod + k and 0 <= k < kPeriod, kept without divisions.
+struct SamplePos {
+    ptrdiff_t i, period, k;
+};
+
+// Converts samples [begin, end) of a row: op(v, pos) maps the float values of
+// the kF samples from pos.i to their codes (0..top).
 template <class P, class Op>
-inline void convertSpan(const typename P::Src* src, typename P::Dst* dst, ptrdiff_t begin, ptrdiff_t end,
-                        bool colorsOnly, Op&& op) {
+VEK_RB_INLINE void convertSpan(const typename P::Src* src, typename P::Dst* dst, ptrdiff_t begin, ptrdiff_t end,
+                               bool colorsOnly, Op&& op) {
+    SamplePos pos{begin, begin / kPeriod, begin % kPeriod};
     for (ptrdiff_t i0 = begin; i0 < end; i0 += kChunk) {
         const ptrdiff_t n = std::min<ptrdiff_t>(kChunk, end - i0);
         F32 val[4];
@@ -120,35 +132,43 @@ inline void convertSpan(const typename P::Src* src, typename P::Dst* dst, ptrdif
         // are never the conversions' integer-indefinite value, since float
         // samples are limited to [-1, 2] first.
         for (int j = 0; j < 4; ++j) {
-            I32 o = op(val[j], i0 + j * kF);
+            pos.i = i0 + j * kF;
+            I32 o = op(val[j], pos);
             if constexpr (P::signedDst) o = o - v::set1<I32>(32768);
             c[j] = o;
+            pos.k += kF;
+            if (pos.k >= kPeriod) {
+                pos.k -= kPeriod;
+                ++pos.period;
+            }
         }
         storeChunk(dst + i0, n, c, colorsOnly, i0);
     }
 }
 
 // --- the forms in vectors ------------------------------------------------------------
-inline F32 limitFloat(F32 a) {
+VEK_RB_INLINE F32 limitFloat(F32 a) {
     return v::select(v::ge(a, v::set1<F32>(-1.0f)), v::min(a, v::set1<F32>(2.0f)), v::set1<F32>(-1.0f));
 }
-inline F32 truncFloat(F32 x) { return v::toFloat(v::truncToInt(x)); }  // |x| < 2^31 here
+VEK_RB_INLINE F32 truncFloat(F32 x) { return v::toFloat(v::truncToInt(x)); }  // |x| < 2^31 here
 
 // Ordered dithering: the level of v against threshold t.
 // NonNegative: integer sources, whose product is never negative, so floor is
 // the truncation.
 template <bool FusedResidual, bool FusedRaise, bool NonNegative = false>
-inline F32 orderedLevel(F32 a, F32 t, F32 step, F32 inverse) {
+// negStep is -step: q * -step is exactly -(q * step), and the residual is
+// only compared, where -0 and +0 are equal.
+VEK_RB_INLINE F32 orderedLevel(F32 a, F32 t, F32 step, F32 negStep, F32 inverse) {
     const F32 q = NonNegative ? v::floor(a * inverse) : truncFloat(a * inverse);
     const F32 b = q * step;
-    const F32 r = FusedResidual ? v::fma(v::zero<F32>() - q, step, a) : a - b;
+    const F32 r = FusedResidual ? v::fma(q, negStep, a) : a - b;
     const F32 raised = FusedRaise ? v::fma(q, step, step) : b + step;
     return v::select(v::lt(t, r), raised, b);
 }
 
 // The conversions of a level: Half adds 0.5 for 16s8u and the float pairs.
 template <class P, bool Half>
-inline I32 levelCode(F32 level) {
+VEK_RB_INLINE I32 levelCode(F32 level) {
     if constexpr (P::floatSrc) {
         const F32 s = v::set1<F32>(P::outScale);
         return v::truncToInt(Half ? v::fma(level, s, v::set1<F32>(0.5f)) : level * s);
@@ -162,7 +182,7 @@ inline I32 levelCode(F32 level) {
 }
 
 template <class P>
-inline F32 orderedValue(F32 a) {
+VEK_RB_INLINE F32 orderedValue(F32 a) {
     if constexpr (P::floatSrc) return limitFloat(a);
     else return a;
 }
@@ -172,7 +192,7 @@ inline F32 orderedValue(F32 a) {
 // pixel gathered by the noise index rule.
 struct PlainThresholds {
     const SampleTables* tab;  // pattern = threshold row
-    F32 operator()(ptrdiff_t i) const { return v::load<F32>(tab->pattern + i % kPeriod); }
+    VEK_RB_INLINE F32 operator()(const SamplePos& p) const { return v::load<F32>(tab->pattern + p.k); }
 };
 struct NoisyThresholds {
     const SampleTables* tab;  // pattern = matrix row
@@ -180,7 +200,8 @@ struct NoisyThresholds {
     NoiseTables tables;
     int32_t rowTerm;
     float step;
-    F32 operator()(ptrdiff_t i) const {
+    VEK_RB_INLINE F32 operator()(const SamplePos& p) const {
+        const ptrdiff_t i = p.i;
         const I32 m1023 = v::set1<I32>(1023);
         I32 x, off;
         if (pixelsPerPeriod == kPeriod && (i & 1023) + kF <= 1024) {
@@ -190,73 +211,90 @@ struct NoisyThresholds {
             x = v::set1<I32>(int32_t(i)) + v::iota<I32>();
             off = v::reinterpret<I32>(v::widenLo(v::load<v::U16>(tables.offsets + (i & 1023))));
         } else {
-            x = v::set1<I32>(int32_t(i / kPeriod) * pixelsPerPeriod) + v::load<I32>(tab->pixelOf + i % kPeriod);
+            x = v::set1<I32>(int32_t(p.period) * pixelsPerPeriod) + v::load<I32>(tab->pixelOf + p.k);
             off = v::gatherI32<2>(tables.offsets, x & m1023) & v::set1<I32>(0xFFFF);
         }
         const F32 n = v::gatherF32<4>(tables.noise, (x + v::set1<I32>(rowTerm) + off) & m1023);
-        return (v::load<F32>(tab->pattern + i % kPeriod) + n) * v::set1<F32>(step);
+        return (v::load<F32>(tab->pattern + p.k) + n) * v::set1<F32>(step);
     }
 };
 
-// The noisy thresholds of a block of pixels, formed once per pixel, then
-// spread to the samples of multi-channel rows.
-constexpr ptrdiff_t kBlockPixels = 256;
-struct PixelThresholds {
-    alignas(64) float t[kBlockPixels + 16];
-    ptrdiff_t first;  // the block's first pixel
+// The noisy thresholds of a one-channel row, which repeat every 1024
+// columns: formed once for the first min(width, 1024) columns (and the
+// columns a last chunk may read past the row), then loaded.
+struct RowThresholds {
+    static constexpr ptrdiff_t kColumns = 1024;
+    alignas(64) float t[kColumns + kF];
+    void fill(const NoisyThresholds& pix, ptrdiff_t width) {
+        const ptrdiff_t n = std::min<ptrdiff_t>(kColumns, (width + kF - 1) / kF * kF + kChunk);
+        for (ptrdiff_t k = 0; k < n; k += kF) v::store(t + k, pix(SamplePos{k, k / kPeriod, k % kPeriod}));
+        // A vector starting within the last kF columns of the period reads on
+        // into the next period.
+        if (n == kColumns) v::store(t + kColumns, v::load<F32>(t));
+    }
+    VEK_RB_INLINE F32 operator()(const SamplePos& p) const { return v::load<F32>(t + (p.i & (kColumns - 1))); }
+};
+
+// The noisy thresholds of a multi-channel row, which repeat every 1024
+// pixels: formed once per pixel for the first block of up to 1024 pixels,
+// then spread to the samples by lane permutes: sample thresholds
+// t[(x - first) * stride + c].  Later blocks of the row reuse them.
+constexpr ptrdiff_t kBlockPixels = 1024;
+struct SampleThresholds {
+    // Whole vectors of pixels are spread, and a chunk may read kChunk
+    // thresholds past its last sample: those are the next period's first
+    // (a full block) or zero.
+    alignas(64) float t[(kBlockPixels + kF) * 4 + kChunk];
+    ptrdiff_t firstSample;  // (the block's first pixel) * stride
     int stride;
-    const SampleTables* tab;  // pixelOf of the stride
     void fill(const NoisyThresholds& pix, ptrdiff_t x0, ptrdiff_t count) {
-        first = x0;
-        for (ptrdiff_t k = 0; k < count; k += kF) v::store(t + k, pix(x0 + k));
-    }
-    F32 operator()(ptrdiff_t i) const {
-        if (stride == 4 && i % 4 == 0) {
-            // kF / 4 whole pixels per vector, one in each 16-byte lane: broadcast
-            // their four thresholds and pick lane k's own in each lane.
-            static const struct Index {
-                alignas(64) uint8_t b[64];
-                Index() {
-                    for (int k = 0; k < 64; ++k) b[k] = uint8_t(4 * (k / 16) + k % 4);
-                }
-            } idx;
-            const v::U8 w = v::broadcastLanes<v::U8>(t + (i / 4 - first));
-            return v::reinterpret<F32>(v::shuffleBytes(w, v::load<v::U8>(idx.b)));
+        firstSample = x0 * stride;
+        I32 idx[4];
+        for (int m = 0; m < stride; ++m) {
+            alignas(64) int32_t lane[kF];
+            for (int j = 0; j < kF; ++j) lane[j] = (m * int32_t(kF) + j) / stride;
+            idx[m] = v::load<I32>(lane);
         }
-        const I32 x = v::set1<I32>(int32_t(i / kPeriod) * (kPeriod / stride) - int32_t(first)) +
-                      v::load<I32>(tab->pixelOf + i % kPeriod);
-        return v::gatherF32<4>(t, x);
+        ptrdiff_t k = 0;
+        for (; k < count; k += kF) {
+            const F32 p = pix(SamplePos{x0 + k, (x0 + k) / kPeriod, (x0 + k) % kPeriod});
+            for (int m = 0; m < stride; ++m) v::store(t + k * stride + m * kF, permuteLanes(p, idx[m]));
+        }
+        for (ptrdiff_t j = 0; j < kChunk; j += kF)
+            v::store(t + k * stride + j, count == kBlockPixels ? v::load<F32>(t + j) : v::zero<F32>());
     }
+    VEK_RB_INLINE F32 operator()(const SamplePos& p) const { return v::load<F32>(t + (p.i - firstSample)); }
 };
 
 template <class P, bool FusedResidual, bool FusedRaise, bool Half, class Thresholds>
-inline void orderedSpan(const typename P::Src* src, typename P::Dst* dst, ptrdiff_t begin, ptrdiff_t end,
+VEK_RB_INLINE void orderedSpan(const typename P::Src* src, typename P::Dst* dst, ptrdiff_t begin, ptrdiff_t end,
                         bool colorsOnly, const Thresholds& th, float step, float inverse) {
-    const F32 s = v::set1<F32>(step), inv = v::set1<F32>(inverse);
-    convertSpan<P>(src, dst, begin, end, colorsOnly, [&](F32 a, ptrdiff_t i) {
+    const F32 s = v::set1<F32>(step), ns = v::set1<F32>(-step), inv = v::set1<F32>(inverse);
+    convertSpan<P>(src, dst, begin, end, colorsOnly, [&](F32 a, const SamplePos& p) __attribute__((always_inline)) {
         return levelCode<P, Half>(
-            orderedLevel<FusedResidual, FusedRaise, !P::floatSrc>(orderedValue<P>(a), th(i), s, inv));
+            orderedLevel<FusedResidual, FusedRaise, !P::floatSrc>(orderedValue<P>(a), th(p), s, ns, inv));
     });
 }
 
 // Samples [begin, end) of a multi-channel noise row (stride 3 or 4): block by
-// block of pixels, the thresholds first.  pix must be the one-channel form
+// block of pixels, the thresholds of the first block first.  pix must be the one-channel form
 // (pixelsPerPeriod 48) of the row's noisy thresholds.
 template <class P, bool FusedResidual, bool FusedRaise, bool Half>
 inline void noisySamplesSpan(const typename P::Src* src, typename P::Dst* dst, ptrdiff_t begin, ptrdiff_t end,
-                             int stride, bool colorsOnly, const NoisyThresholds& pix, const SampleTables& strided,
-                             float step, float inverse) {
-    PixelThresholds block;
+                             int stride, bool colorsOnly, const NoisyThresholds& pix, float step, float inverse) {
+    SampleThresholds block;
     block.stride = stride;
-    block.tab = &strided;
     for (ptrdiff_t x0 = begin / stride; x0 * stride < end; x0 += kBlockPixels) {
         const ptrdiff_t s0 = std::max(begin, x0 * stride), s1 = std::min(end, (x0 + kBlockPixels) * stride);
         const ptrdiff_t count = (s1 + stride - 1) / stride - x0;
-        block.fill(pix, x0, count);
+        if (x0 == begin / stride) block.fill(pix, x0, count);
+        else block.firstSample = x0 * stride;  // the first block was whole
         orderedSpan<P, FusedResidual, FusedRaise, Half>(src, dst, s0, s1, colorsOnly, block, step, inverse);
     }
 }
 
 }  // namespace vek::rbvec
+
+#undef VEK_RB_INLINE
 
 #endif  // VEK_VEC

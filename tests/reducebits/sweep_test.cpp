@@ -204,6 +204,24 @@ TEST(Sweep, AddressDependentRowsAtEveryOffset) {
     }
 }
 
+// Ordered noise rows longer than the noise period of 1024 columns, whose
+// later columns reuse the thresholds of the first, for every pair and
+// layout, with random data.
+TEST(Sweep, OrderedNoiseRowsBeyondOnePeriod) {
+    uint32_t seed = 501;
+    int index = 0;
+    forEachPair([&](const auto& pr) {
+        for (int layout : {C1, C3, AC4, C4})
+            for (int w : {1023, 1024, 1025, 1031, 2047, 2100}) {
+                ++seed;
+                checkOne(pr, index, layout, 4, 1 + int(seed % 100), 7, {w, 2, int(seed % 64), int(seed * 5 % 64), 0, 0},
+                         seed);
+                if (::testing::Test::HasFatalFailure()) return;
+            }
+        ++index;
+    });
+}
+
 // Destination rows that overlap: every sample written by two rows must end
 // with the later row's value, as when the rows are converted one after the
 // other.
