@@ -13,17 +13,12 @@
 
 namespace vek::perceptual {
 
-// Samples of 16- and 32-bit images may sit at any byte address.
+// Samples of 16- and 32-bit images may sit at any byte address: short names
+// for the shared sample accessors.
 template <class T>
-inline T ld(const T* p) {
-    T v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
+inline T ld(const T* p) { return loadSample(p); }
 template <class T>
-inline void st(T* p, T v) {
-    std::memcpy(p, &v, sizeof v);
-}
+inline void st(T* p, T v) { storeSample(p, v); }
 
 // How a function turns its byte steps into element steps: an arithmetic
 // right shift of each (0 for bytes, 1 for 16-bit samples, 2 for 32-bit).  The
