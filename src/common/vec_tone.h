@@ -6,6 +6,7 @@
 // channels of 32-bit floats, on the layer's F32 (both backends).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <emmintrin.h>
@@ -116,6 +117,97 @@ inline void interleave3F32(const v::F32 c[3], v::F32 out[3]) {
         }
         out[m] = v::F32{r};
     }
+}
+#endif
+#endif
+
+#if VEK_VEC
+// Bytes 0..2 of each of the first n (0..lanes) 32-bit lanes of px, stored at
+// dst + 4 * lane; byte 3 of every lane is never written, not even with its
+// own value.
+#if VEK_VEC_AVX512
+inline void storeLow3Bytes(uint8_t* dst, v::I32 px, ptrdiff_t n) {
+    const uint64_t lanes = n >= 16 ? ~0ull : (1ull << (4 * n)) - 1;
+    _mm512_mask_storeu_epi8(dst, __mmask64(lanes & 0x7777777777777777ull), px.raw);
+}
+#else
+// Each pixel takes one 2-byte and one 1-byte store from a general register.
+inline void storeLow3Bytes(uint8_t* dst, v::I32 px, ptrdiff_t n) {
+    const auto pixel = [dst](ptrdiff_t i, uint32_t w) {
+        const uint16_t lo = uint16_t(w);
+        std::memcpy(dst + 4 * i, &lo, 2);
+        dst[4 * i + 2] = uint8_t(w >> 16);
+    };
+    const __m128i half[2] = {_mm256_castsi256_si128(px.raw), _mm256_extracti128_si256(px.raw, 1)};
+    if (n >= 8) {
+        for (int h = 0; h < 2; ++h) {
+            const uint64_t a = uint64_t(_mm_cvtsi128_si64(half[h]));
+            const uint64_t b = uint64_t(_mm_extract_epi64(half[h], 1));
+            pixel(4 * h, uint32_t(a));
+            pixel(4 * h + 1, uint32_t(a >> 32));
+            pixel(4 * h + 2, uint32_t(b));
+            pixel(4 * h + 3, uint32_t(b >> 32));
+        }
+        return;
+    }
+    alignas(32) uint32_t w[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(w), px.raw);
+    for (ptrdiff_t i = 0; i < n; ++i) pixel(i, w[i]);
+}
+#endif
+#endif
+
+#if VEK_VEC
+// Three-byte pixels in 32-bit lanes: loadPixels3x8 reads lanes * 3 bytes
+// (pixel j at src + 3j) and puts pixel j in lane j as b0 | b1 << 8 | b2 << 16;
+// storePixels3x8 writes bytes 0..2 of every lane back in that layout, exactly
+// lanes * 3 bytes.  The N forms touch only the first n pixels.
+#if VEK_VEC_AVX512
+inline v::I32 loadPixels3x8N(const uint8_t* src, ptrdiff_t n) {
+    const __mmask64 bytes = n >= 16 ? __mmask64(0xFFFFFFFFFFFFull) : __mmask64((1ull << (3 * n)) - 1);
+    const __m512i raw = _mm512_maskz_loadu_epi8(bytes, src);
+    const __m512i spread = _mm512_permutexvar_epi32(_mm512_setr_epi32(0, 1, 2, 0, 3, 4, 5, 0, 6, 7, 8, 0, 9, 10, 11, 0), raw);
+    const __m512i pick = _mm512_broadcast_i32x4(_mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1));
+    return v::I32{_mm512_shuffle_epi8(spread, pick)};
+}
+inline v::I32 loadPixels3x8(const uint8_t* src) { return loadPixels3x8N(src, 16); }
+inline void storePixels3x8N(uint8_t* dst, v::I32 px, ptrdiff_t n) {
+    const __m512i pick = _mm512_broadcast_i32x4(_mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1));
+    const __m512i packed = _mm512_permutexvar_epi32(_mm512_setr_epi32(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 0, 0, 0, 0),
+                                                    _mm512_shuffle_epi8(px.raw, pick));
+    const __mmask64 bytes = n >= 16 ? __mmask64(0xFFFFFFFFFFFFull) : __mmask64((1ull << (3 * n)) - 1);
+    _mm512_mask_storeu_epi8(dst, bytes, packed);
+}
+inline void storePixels3x8(uint8_t* dst, v::I32 px) { storePixels3x8N(dst, px, 16); }
+#else
+// One 16-byte and one 8-byte access each way.
+inline v::I32 loadPixels3x8(const uint8_t* src) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + 16));
+    const __m256i raw = _mm256_inserti128_si256(_mm256_castsi128_si256(a), _mm_alignr_epi8(b, a, 12), 1);
+    const __m256i pick = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 0, 1, 2, -1, 3, 4, 5, -1,
+                                          6, 7, 8, -1, 9, 10, 11, -1);
+    return v::I32{_mm256_shuffle_epi8(raw, pick)};
+}
+inline void storePixels3x8(uint8_t* dst, v::I32 px) {
+    const __m256i pick = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2, 4, 5, 6, 8, 9,
+                                          10, 12, 13, 14, -1, -1, -1, -1);
+    const __m256i packed = _mm256_shuffle_epi8(px.raw, pick);
+    const __m128i lo = _mm256_castsi256_si128(packed), hi = _mm256_extracti128_si256(packed, 1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_or_si128(lo, _mm_slli_si128(hi, 12)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + 16), _mm_srli_si128(hi, 4));
+}
+inline v::I32 loadPixels3x8N(const uint8_t* src, ptrdiff_t n) {
+    if (n >= 8) return loadPixels3x8(src);
+    alignas(32) uint8_t b[32] = {};
+    if (n > 0) std::memcpy(b, src, size_t(n) * 3);
+    return loadPixels3x8(b);
+}
+inline void storePixels3x8N(uint8_t* dst, v::I32 px, ptrdiff_t n) {
+    if (n >= 8) return storePixels3x8(dst, px);
+    alignas(32) uint8_t b[32];
+    storePixels3x8(b, px);
+    if (n > 0) std::memcpy(dst, b, size_t(n) * 3);
 }
 #endif
 #endif

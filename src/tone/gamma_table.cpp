@@ -43,7 +43,10 @@ void vekGammaSamples(const T* src, T* dst, ptrdiff_t n, const T* table) {
             v::storeN(dst + x0, r, k);
         });
         return;
-    } else {
+    }
+#endif
+#if VEK_VEC_AVX512
+    if constexpr (sizeof(T) == 2) {
         // 32-bit gathers of entry and successor (the tables hold a padding
         // entry past 65535), the low half kept.
         const v::I32 low16 = v::set1<v::I32>(0xFFFF);
@@ -56,13 +59,16 @@ void vekGammaSamples(const T* src, T* dst, ptrdiff_t n, const T* table) {
         return;
     }
 #endif
-    if constexpr (sizeof(T) == 1) {
-        for (; i + 8 <= n; i += 8) {
-            uint64_t in, out = 0;
-            std::memcpy(&in, src + i, 8);
-            for (int b = 0; b < 8; ++b) out |= uint64_t(table[(in >> (8 * b)) & 0xFF]) << (8 * b);
-            std::memcpy(dst + i, &out, 8);
-        }
+    // Eight 8-bit or four 16-bit samples through one 8-byte load and store
+    // (AVX2 gathers are slower than these scalar lookups).
+    constexpr int per = 8 / int(sizeof(T));
+    constexpr int bits = 8 * int(sizeof(T));
+    constexpr uint64_t mask = (uint64_t(1) << bits) - 1;
+    for (; i + per <= n; i += per) {
+        uint64_t in, out = 0;
+        std::memcpy(&in, reinterpret_cast<const char*>(src) + i * ptrdiff_t(sizeof(T)), 8);
+        for (int b = 0; b < per; ++b) out |= uint64_t(table[(in >> (bits * b)) & mask]) << (bits * b);
+        std::memcpy(reinterpret_cast<char*>(dst) + i * ptrdiff_t(sizeof(T)), &out, 8);
     }
     for (; i < n; ++i) storeAt<T>(dst, i, table[loadAt<T>(src, i)]);
 }

@@ -232,6 +232,40 @@ void twistVectorAC4(const T* src, T* dst, ptrdiff_t pixels, const vekTwistColumn
     });
 }
 
+// 8-bit pixels held one per 32-bit lane (colour bytes 0..2): the channels
+// taken out by shifts and masks, the three results (already within 0..255)
+// put back in the same bytes; byte 3 of the result is zero.
+inline v::I32 twistPixels8u(const TwistLanes<uint8_t>& lanes, v::I32 px) {
+    const v::I32 low = v::set1<v::I32>(0xff);
+    const v::F32 c[3] = {v::toFloat(px & low), v::toFloat(v::shr<8>(px) & low), v::toFloat(v::shr<16>(px) & low)};
+    v::I32 r[3];
+    for (int i = 0; i < 3; ++i) {
+        const v::F32 s = (lanes.col[3][i] + c[0] * lanes.col[0][i]) + (c[2] * lanes.col[2][i] + c[1] * lanes.col[1][i]);
+        r[i] = v::roundToInt(v::max(v::min(s, lanes.hi), lanes.lo));
+    }
+    return r[0] | v::shl<8>(r[1]) | v::shl<16>(r[2]);
+}
+
+// AC4 of 8-bit samples: only the three colour bytes of each pixel are stored.
+template <>
+void twistVectorAC4<uint8_t>(const uint8_t* src, uint8_t* dst, ptrdiff_t pixels, const vekTwistColumns& t) {
+    const TwistLanes<uint8_t> lanes = twistLanes<uint8_t>(t);
+    v::forEachVector<v::I32>(0, pixels, [&](ptrdiff_t x0, ptrdiff_t n) {
+        tone::storeLow3Bytes(dst + x0 * 4, twistPixels8u(lanes, v::loadN<v::I32>(src + x0 * 4, n)), n);
+    });
+}
+
+// C3 of 8-bit samples: three-byte pixels spread to 32-bit lanes and back.
+template <>
+void twistVectorC3<uint8_t>(const uint8_t* src, uint8_t* dst, ptrdiff_t pixels, const vekTwistColumns& t) {
+    const TwistLanes<uint8_t> lanes = twistLanes<uint8_t>(t);
+    constexpr ptrdiff_t L = v::I32::lanes;
+    ptrdiff_t x = 0;
+    for (; x + L <= pixels; x += L) tone::storePixels3x8(dst + x * 3, twistPixels8u(lanes, tone::loadPixels3x8(src + x * 3)));
+    if (x < pixels)
+        tone::storePixels3x8N(dst + x * 3, twistPixels8u(lanes, tone::loadPixels3x8N(src + x * 3, pixels - x)), pixels - x);
+}
+
 template <class T>
 void twistVectorP3(const T* src, T* dst, const vekTwistPlaneOffsets& off, ptrdiff_t width,
                    const vekTwistColumns& t) {
