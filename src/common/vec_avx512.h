@@ -629,10 +629,10 @@ inline void applyChunkPlan(const __m512i* a, __m512i* t) {
     constexpr const ChunkPlan<K, Scatter>& plan = kChunkPlan<K, Scatter>;
     for (int j = 0; j < K; ++j) {
         const auto& first = plan.parts[j][0];
-        __m512i r = _mm512_permutexvar_epi64(_mm512_load_si512(first.idx), a[first.src]);
+        __m512i r = _mm512_permutexvar_epi64(_mm512_loadu_si512(first.idx), a[first.src]);
         for (int q = 1; q < plan.count[j]; ++q) {
             const auto& part = plan.parts[j][q];
-            r = _mm512_mask_permutexvar_epi64(r, static_cast<__mmask8>(part.mask), _mm512_load_si512(part.idx),
+            r = _mm512_mask_permutexvar_epi64(r, static_cast<__mmask8>(part.mask), _mm512_loadu_si512(part.idx),
                                               a[part.src]);
         }
         t[j] = r;
