@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "image.h"
+#include "perc_support.h"
 #include "vekdx.h"
 
 namespace perctest {
@@ -87,5 +88,30 @@ struct BgrFn {
     bool copiesAlpha;  // a four-channel source's alpha goes to the destination's
     bool sizeFirst;    // tests the size before the steps
 };
+
+// A BGR function run on an image given as rows of pixels (written into
+// samples 0..2 of each source pixel).
+struct BgrRun {
+    Operand src, dst;
+    vekStatus status;
+};
+inline BgrRun runBgr(const BgrFn& f, const std::vector<std::vector<Px<uint8_t>>>& rows, uint32_t seed = 3) {
+    const int h = int(rows.size()), w = int(rows[0].size());
+    BgrRun r{Operand(f.src, w, h, seed), Operand(f.dst, w, h, seed + 50), vekStatusOk};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c) r.src.at(c, y, x) = rows[y][x].v[c];
+    r.status = f.call(r.src, r.src.step(), r.dst, r.dst.step(), {w, h}, Nulls::None);
+    return r;
+}
+inline Px<uint8_t> pixelAt(BgrRun& r, int y, int x) {
+    return Px<uint8_t>{{r.dst.at(0, y, x), r.dst.at(1, y, x), r.dst.at(2, y, x)}};
+}
+// The first pixel of a row of n copies of p: n = 4 takes the block form,
+// n = 1 the per-pixel form.
+inline Px<uint8_t> firstOfRow(const BgrFn& f, Px<uint8_t> p, int n) {
+    BgrRun r = runBgr(f, {std::vector<Px<uint8_t>>(size_t(n), p)});
+    return pixelAt(r, 0, 0);
+}
 
 }  // namespace perctest

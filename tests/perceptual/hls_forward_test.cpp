@@ -132,29 +132,11 @@ TEST(HlsForward, RgbFrameChecksStepsAndFarRows) {
 
 // --- BGR functions -----------------------------------------------------------------
 
-// Converts a w x h BGR image (alpha a(x, y)) and returns the destination.
-struct BgrRun {
-    Operand src, dst;
-    vekStatus status;
-};
-BgrRun runBgr(const BgrFn& f, const std::vector<std::vector<P8>>& bgr, uint32_t seed = 3) {
-    const int h = int(bgr.size()), w = int(bgr[0].size());
-    BgrRun r{Operand(f.src, w, h, seed), Operand(f.dst, w, h, seed + 50), vekStatusOk};
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            for (int c = 0; c < 3; ++c) r.src.at(c, y, x) = bgr[y][x].v[c];
-    r.status = f.call(r.src, r.src.step(), r.dst, r.dst.step(), {w, h}, Nulls::None);
-    return r;
-}
-P8 hlsAt(BgrRun& r, int y, int x) { return P8{{r.dst.at(0, y, x), r.dst.at(1, y, x), r.dst.at(2, y, x)}}; }
-P8 bgrBlock(const BgrFn& f, P8 p) {
-    BgrRun r = runBgr(f, {std::vector<P8>(4, p)});
-    return hlsAt(r, 0, 0);
-}
-P8 bgrTail(const BgrFn& f, P8 p) {
-    BgrRun r = runBgr(f, {{p}});
-    return hlsAt(r, 0, 0);
-}
+using perctest::BgrRun;
+using perctest::runBgr;
+P8 hlsAt(BgrRun& r, int y, int x) { return perctest::pixelAt(r, y, x); }
+P8 bgrBlock(const BgrFn& f, P8 p) { return perctest::firstOfRow(f, p, 4); }
+P8 bgrTail(const BgrFn& f, P8 p) { return perctest::firstOfRow(f, p, 1); }
 
 TEST(HlsForward, BgrValues) {
     struct Case {

@@ -175,28 +175,11 @@ TEST(HlsInverse, RgbFrameChecksStepsAndFarRows) {
 
 // --- BGR functions ---------------------------------------------------------------------
 
-struct BgrRun {
-    Operand src, dst;
-    vekStatus status;
-};
-BgrRun runBgr(const BgrFn& f, const std::vector<std::vector<P8>>& hls, uint32_t seed = 3) {
-    const int h = int(hls.size()), w = int(hls[0].size());
-    BgrRun r{Operand(f.src, w, h, seed), Operand(f.dst, w, h, seed + 50), vekStatusOk};
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            for (int c = 0; c < 3; ++c) r.src.at(c, y, x) = hls[y][x].v[c];
-    r.status = f.call(r.src, r.src.step(), r.dst, r.dst.step(), {w, h}, Nulls::None);
-    return r;
-}
-P8 bgrAt(BgrRun& r, int y, int x) { return P8{{r.dst.at(0, y, x), r.dst.at(1, y, x), r.dst.at(2, y, x)}}; }
-P8 bgrBlock(const BgrFn& f, P8 p) {
-    BgrRun r = runBgr(f, {std::vector<P8>(4, p)});
-    return bgrAt(r, 0, 0);
-}
-P8 bgrRest(const BgrFn& f, P8 p) {
-    BgrRun r = runBgr(f, {{p}});
-    return bgrAt(r, 0, 0);
-}
+using perctest::BgrRun;
+using perctest::runBgr;
+P8 bgrAt(BgrRun& r, int y, int x) { return perctest::pixelAt(r, y, x); }
+P8 bgrBlock(const BgrFn& f, P8 p) { return perctest::firstOfRow(f, p, 4); }
+P8 bgrRest(const BgrFn& f, P8 p) { return perctest::firstOfRow(f, p, 1); }
 
 TEST(HlsInverse, BgrValues) {
     for (const BgrFn& f : kBgr) {
