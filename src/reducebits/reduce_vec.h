@@ -229,8 +229,8 @@ struct RowThresholds {
         const ptrdiff_t n = std::min<ptrdiff_t>(kColumns, (width + kF - 1) / kF * kF + kChunk);
         for (ptrdiff_t k = 0; k < n; k += kF) v::store(t + k, pix(SamplePos{k, k / kPeriod, k % kPeriod}));
         // A vector starting within the last kF columns of the period reads on
-        // into the next period.
-        if (n == kColumns) v::store(t + kColumns, v::load<F32>(t));
+        // into the next period, whose first columns repeat columns 0..kF-1.
+        if (n == kColumns) v::store(t + kColumns, pix(SamplePos{0, 0, 0}));
     }
     VEK_RB_INLINE F32 operator()(const SamplePos& p) const { return v::load<F32>(t + (p.i & (kColumns - 1))); }
 };
