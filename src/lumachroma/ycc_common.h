@@ -1,8 +1,6 @@
 // Pieces shared by the two YCC directions: the checks and row loop, the
-// rounding and truncating conversions of the scalar forms, and the AVX-512
-// loads and stores that separate interleaved pixels into one vector per
-// channel and put them back: 32-bit lanes of 16 pixels for 16-bit and float
-// samples, bytes of 64 pixels for 8-bit samples.
+// rounding and truncating conversions of the scalar forms, and the block loop
+// of the 8u vector forms.
 #pragma once
 
 
@@ -42,6 +40,32 @@ inline int32_t clampTo(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo :
 
 // Number of block-form pixels of a row of width w with block size n.
 inline ptrdiff_t blockPixels(ptrdiff_t w, ptrdiff_t n) { return w - w % n; }
+
+#if VEK_VEC
+// The 8u block form of the first nb pixels of a row, U8::lanes pixels a step:
+// the three channels in 16-bit lanes as v << 8, in pair order, go through
+// half(c0, c1, c2, out[3]) one half at a time; the results are narrowed with
+// saturation and stored as three samples per pixel (an AC4 destination's
+// fourth sample is never written).
+template <int NC, class Half>
+inline void blocks8u(const uint8_t* src, uint8_t* dst, ptrdiff_t nb, Half half) {
+    v::forEachVector<v::U8>(0, nb, [&](ptrdiff_t x0, ptrdiff_t n) {
+        v::U8 c[NC];
+        v::loadInterleavedN<NC>(src + NC * x0, n, c);
+        v::U16 w[3][2];
+        for (int k = 0; k < 3; ++k) v::widenPairShifted(c[k], w[k][0], w[k][1]);
+        v::I16 lo[3], hi[3];
+        half(w[0][0], w[1][0], w[2][0], lo);
+        half(w[0][1], w[1][1], w[2][1], hi);
+        const v::U8 o[3] = {v::narrowPairSat(lo[0], hi[0]), v::narrowPairSat(lo[1], hi[1]),
+                            v::narrowPairSat(lo[2], hi[2])};
+        if constexpr (NC == 3)
+            v::storeInterleavedN<3>(dst + 3 * x0, n, o);
+        else
+            v::storeInterleaved3of4N(dst + 4 * x0, n, o);
+    });
+}
+#endif
 
 
 }  // namespace vek::ycc

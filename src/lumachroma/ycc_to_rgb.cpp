@@ -145,22 +145,7 @@ void row8u(const uint8_t* src, uint8_t* dst, ptrdiff_t w) {
         o[1] = v::shr<3>(v::shr<1>(p) + v::mulhi(bt, k16(kBlockGFromB)) + v::mulhi(rt, k16(kBlockGFromR)));
         o[2] = v::shr<4>(p + bt);
     };
-    v::forEachVector<v::U8>(0, nb, [&](ptrdiff_t x0, ptrdiff_t n) {
-        v::U8 c[NC];
-        v::loadInterleavedN<NC>(src + NC * x0, n, c);
-        // The halves in pair order, the samples times 256.
-        v::U16 w[3][2];
-        for (int k = 0; k < 3; ++k) v::widenPairShifted(c[k], w[k][0], w[k][1]);
-        v::I16 lo[3], hi[3];
-        half(w[0][0], w[1][0], w[2][0], lo);
-        half(w[0][1], w[1][1], w[2][1], hi);
-        const v::U8 o[3] = {v::narrowPairSat(lo[0], hi[0]), v::narrowPairSat(lo[1], hi[1]),
-                            v::narrowPairSat(lo[2], hi[2])};
-        if constexpr (NC == 3)
-            v::storeInterleavedN<3>(dst + 3 * x0, n, o);
-        else
-            v::storeInterleaved3of4N(dst + 4 * x0, n, o);
-    });
+    blocks8u<NC>(src, dst, nb, half);
     x = nb;
 #endif
     for (; x < nb; ++x) putPixel<NC>(dst + NC * x, form8uBlock(src[NC * x], src[NC * x + 1], src[NC * x + 2]), 0);
