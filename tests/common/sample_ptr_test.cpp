@@ -26,7 +26,9 @@ TEST(SamplePtr, ReadsAndWritesSamplesAtAnyByteAddress) {
         EXPECT_EQ(back, -1.5f);
         // Bytes before and after the two samples keep their value.
         for (int i = 0; i < 32; ++i) {
-            if (i < 1 + offset + 8 || i >= 1 + offset + 16) EXPECT_EQ(buf[i], 0xAB) << i;
+            if (i < 1 + offset + 8 || i >= 1 + offset + 16) {
+                EXPECT_EQ(buf[i], 0xAB) << i;
+            }
         }
     }
 }
