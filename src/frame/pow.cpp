@@ -55,6 +55,7 @@ constexpr uint32_t kFlagsButPrecision = 0x1F;
 int32_t gHookContext = 0;
 
 static_assert(sizeof(vekPowLnRecord) == 3 * sizeof(float));
+static_assert(sizeof(vekPowLnPacked) == 8);
 
 // The exponent split into a 12-bit head and a tail, once per call.
 struct SplitExponent {
@@ -122,11 +123,13 @@ inline v::F32 powOrdinaryV(v::F32 x, v::F32 eHigh, v::F32 eLow, uint64_t& specia
     const F32 E = v::toFloat(v::reinterpret<I32>(v::shr<23>(xb) - u(127)));
     const F32 m = v::reinterpret<F32>((xb & u(kMantissa)) | u(kOneExponent));
     const U32 j = v::shr<17>((xb & u(kTopSeven)) + u(kIndexRound));
-    const I32 field = v::reinterpret<I32>(j + j + j);  // 3 floats per record
-    const float* table = &vekPowLnTable_32f[0].lnHead;
-    const F32 lnHead = v::gatherF32(table, field);
-    const F32 lnTail = v::gatherF32(table + 1, field);
-    const F32 recip = v::gatherF32(table + 2, field);
+    // Record j in one 8-byte read: lnTail, and lnHead and recip as integer
+    // multiples of 2^-14 and 2^-8, which convert and scale exactly.
+    F32 lnTail, packedBits;
+    v::gatherPairsF32(vekPowLnPacked_32f, v::reinterpret<I32>(j), lnTail, packedBits);
+    const U32 packed = v::reinterpret<U32>(packedBits);
+    const F32 lnHead = v::toFloat(v::reinterpret<I32>(packed & u(0x3FFF))) * f(0x1p-14f);
+    const F32 recip = v::toFloat(v::reinterpret<I32>(v::shr<14>(packed))) * f(0x1p-8f);
 
     const F32 mHigh = v::reinterpret<F32>(v::reinterpret<U32>(m) & u(kMantissaHead));
     const F32 mLow = m - mHigh;

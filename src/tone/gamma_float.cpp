@@ -86,9 +86,81 @@ inline float invBranch(const Range& g, float d, float p) {
 
 // ---- C3 and P3 rows ---------------------------------------------------------------
 
+// The single-precision row in one pass per block: each value's d = x - vMin
+// (x itself when vMin is 0, as the copy of the subtraction keeps it) is
+// formed again from the source where the definition reads it back from the
+// destination, which gives the same bits; the output is y' + vMin (y' when
+// vMin is 0).  Sources are read before their block's outputs are stored, so
+// in-place rows are safe.
+inline float gammaD(const Range& g, bool zeroMin, float x) { return zeroMin ? x : x - g.vMin; }
+inline float gammaOut(const Range& g, bool zeroMin, float y) { return zeroMin ? y : y + g.vMin; }
+
+#if VEK_VEC
+struct GammaLanes {
+    v::F32 vMin, inv, r;
+    explicit GammaLanes(const Range& g)
+        : vMin(v::set1<v::F32>(g.vMin)), inv(v::set1<v::F32>(g.inv)), r(v::set1<v::F32>(g.r)) {}
+    v::F32 d(bool zeroMin, v::F32 x) const { return zeroMin ? x : x - vMin; }
+    v::F32 out(bool zeroMin, v::F32 y) const { return zeroMin ? y : y + vMin; }
+};
+#endif
+
+void gammaRowNarrow(bool forward, const Range& g, SamplePtr<const float> src, SamplePtr<float> dst, int n,
+                    float* buf) {
+    const bool zeroMin = g.vMin == 0.0f;
+    for (int start = 0; start < n; start += kBlock) {
+        const int k = std::min(kBlock, n - start);
+        const SamplePtr<const float> s = src + start;
+        const SamplePtr<float> d = dst + start;
+        int i = 0;
+#if VEK_VEC
+        constexpr int L = v::F32::lanes;
+        const GammaLanes lanes(g);
+        const auto c = [](float x) { return v::set1<v::F32>(x); };
+        for (; i + L <= k; i += L) {
+            const v::F32 di = lanes.d(zeroMin, v::load<v::F32>(s + i));
+            v::store(buf + i, forward ? di * lanes.inv : c(kG.invK1099) * v::fma(di, lanes.inv, c(kG.k0099)));
+        }
+#endif
+        for (; i < k; ++i) {
+            const float di = gammaD(g, zeroMin, s[i]);
+            buf[i] = forward ? fwdInput(g, di) : invInput(g, di);
+        }
+        vekVecPowScalar_32f(buf, forward ? kG.fwdExponent : kG.invExponent, buf, k);
+        // The forward blocks go four values at a time with a fused q; the last
+        // k mod 4 values of a short block form a tail with two roundings.
+        const int fusedEnd = k == kBlock ? k : k / 4 * 4;
+        i = 0;
+#if VEK_VEC
+        for (; i + L <= k; i += L) {
+            const v::F32 di = lanes.d(zeroMin, v::load<v::F32>(s + i));
+            const v::F32 p = v::load<v::F32>(buf + i);
+            const v::F32 t = di * lanes.inv;
+            v::F32 y;
+            if (forward) {
+                const v::F32 fused = v::fma(c(kG.k1099), p, c(-kG.k0099));
+                const v::F32 q = i + L <= fusedEnd
+                                     ? fused
+                                     : v::select(v::firstN<v::F32>(fusedEnd - i), fused, c(kG.k1099) * p - c(kG.k0099));
+                y = v::select(v::lt(t, c(kG.fwdThreshold)), c(kG.k45) * di, lanes.r * q);
+            } else {
+                y = v::select(v::lt(t, c(kG.invThreshold)), di * c(kG.invK45), lanes.r * p);
+            }
+            v::store(d + i, lanes.out(zeroMin, y));
+        }
+#endif
+        for (; i < k; ++i) {
+            const float di = gammaD(g, zeroMin, s[i]);
+            const float y = forward ? fwdBranch(g, di, buf[i], i < fusedEnd) : invBranch(g, di, buf[i]);
+            d.store(i, gammaOut(g, zeroMin, y));
+        }
+    }
+}
+
 // One row of n values: d = x - vMin into the destination, the branch values in
 // place of d block by block, then + vMin.
 void gammaRow(bool forward, const Range& g, const float* src, float* dst, int n, float* buf) {
+    if (!g.wide) return gammaRowNarrow(forward, g, samples(src), samples(dst), n, buf);
     vekVecSubConst_32f(src, g.vMin, dst, n);
     for (int start = 0; start < n; start += kBlock) {
         const int k = std::min(kBlock, n - start);
