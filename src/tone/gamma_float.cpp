@@ -105,9 +105,8 @@ struct GammaLanes {
 };
 #endif
 
-void gammaRowNarrow(bool forward, const Range& g, SamplePtr<const float> src, SamplePtr<float> dst, int n,
-                    float* buf) {
-    const bool zeroMin = g.vMin == 0.0f;
+template <bool forward, bool zeroMin>
+void gammaRowNarrow(const Range& g, SamplePtr<const float> src, SamplePtr<float> dst, int n, float* buf) {
     for (int start = 0; start < n; start += kBlock) {
         const int k = std::min(kBlock, n - start);
         const SamplePtr<const float> s = src + start;
@@ -137,7 +136,7 @@ void gammaRowNarrow(bool forward, const Range& g, SamplePtr<const float> src, Sa
             const v::F32 p = v::load<v::F32>(buf + i);
             const v::F32 t = di * lanes.inv;
             v::F32 y;
-            if (forward) {
+            if constexpr (forward) {
                 const v::F32 fused = v::fma(c(kG.k1099), p, c(-kG.k0099));
                 const v::F32 q = i + L <= fusedEnd
                                      ? fused
@@ -160,7 +159,12 @@ void gammaRowNarrow(bool forward, const Range& g, SamplePtr<const float> src, Sa
 // One row of n values: d = x - vMin into the destination, the branch values in
 // place of d block by block, then + vMin.
 void gammaRow(bool forward, const Range& g, const float* src, float* dst, int n, float* buf) {
-    if (!g.wide) return gammaRowNarrow(forward, g, samples(src), samples(dst), n, buf);
+    if (!g.wide) {
+        const bool zeroMin = g.vMin == 0.0f;
+        const auto row = forward ? (zeroMin ? gammaRowNarrow<true, true> : gammaRowNarrow<true, false>)
+                                 : (zeroMin ? gammaRowNarrow<false, true> : gammaRowNarrow<false, false>);
+        return row(g, samples(src), samples(dst), n, buf);
+    }
     vekVecSubConst_32f(src, g.vMin, dst, n);
     for (int start = 0; start < n; start += kBlock) {
         const int k = std::min(kBlock, n - start);
