@@ -178,15 +178,16 @@ inline v::F32 powOrdinaryV(v::F32 x, v::F32 eHigh, v::F32 eLow, uint64_t& specia
 // the code.  `x` holds the source elements from before any store.
 inline void settleSpecials(uint32_t special, const float* x, float e, float* result, ptrdiff_t first,
                            const float* pSrc, float* pDst, vekPowHookFn hook, vekStatus& status) {
+    const SamplePtr<float> dst = samples(pDst);
     for (; special != 0; special &= special - 1) {
         const int lane = std::countr_zero(special);
         const float xCopy = x[lane], eCopy = e;
         const int code = vekPowSpecialCase_32f(&xCopy, &eCopy, &result[lane]);
         if (code != 0) {
             const ptrdiff_t i = first + lane;
-            storeSample(pDst + i, result[lane]);
+            storeSample(dst + i, result[lane]);
             hook(code, static_cast<int>(i), pSrc, pSrc, pDst, pDst, &gHookContext);
-            result[lane] = loadSample(pDst + i);
+            result[lane] = loadSample(dst + i);
             status = static_cast<vekStatus>(code);
         }
     }
@@ -195,6 +196,8 @@ inline void settleSpecials(uint32_t special, const float* x, float e, float* res
 // The general path: blocks of 32, then the last len mod 32 elements one at a
 // time with the same arithmetic.
 vekStatus powGeneralPath(const float* pSrc, float e, float* pDst, ptrdiff_t len, vekPowHookFn hook) {
+    const SamplePtr<const float> src = samples(pSrc);
+    const SamplePtr<float> dst = samples(pDst);
     const SplitExponent ex = splitExponent(e);
     const uint32_t allSpecial = ex.special ? 0xFFFFFFFFu : 0;
     vekStatus status = vekStatusOk;
@@ -205,7 +208,7 @@ vekStatus powGeneralPath(const float* pSrc, float e, float* pDst, ptrdiff_t len,
 #if VEK_VEC
         using G = v::Group<v::F32, 32>;
         const v::F32 eHigh = v::set1<v::F32>(ex.high), eLow = v::set1<v::F32>(ex.low);
-        const G xs = G::load(pSrc + i);
+        const G xs = G::load(src + i);
         G rs;
         for (int k = 0; k < G::count; ++k) {
             uint64_t s;
@@ -213,30 +216,30 @@ vekStatus powGeneralPath(const float* pSrc, float e, float* pDst, ptrdiff_t len,
             special |= static_cast<uint32_t>(s << (k * v::F32::lanes));
         }
         if (special == 0) {
-            rs.store(pDst + i);
+            rs.store(dst + i);
             continue;
         }
         xs.store(x);
         rs.store(result);
         settleSpecials(special, x, e, result, i, pSrc, pDst, hook, status);
-        G::load(result).store(pDst + i);
+        G::load(result).store(dst + i);
 #else
-        for (int lane = 0; lane < 32; ++lane) x[lane] = loadSample(pSrc + i + lane);
+        for (int lane = 0; lane < 32; ++lane) x[lane] = loadSample(src + i + lane);
         for (int lane = 0; lane < 32; ++lane) {
             bool s;
             result[lane] = powOrdinary(x[lane], ex, s);
             special |= static_cast<uint32_t>(s) << lane;
         }
         settleSpecials(special, x, e, result, i, pSrc, pDst, hook, status);
-        for (int lane = 0; lane < 32; ++lane) storeSample(pDst + i + lane, result[lane]);
+        for (int lane = 0; lane < 32; ++lane) storeSample(dst + i + lane, result[lane]);
 #endif
     }
     for (; i < len; ++i) {
-        const float x = loadSample(pSrc + i);
+        const float x = loadSample(src + i);
         bool s;
         float result = powOrdinary(x, ex, s);
         if (s) settleSpecials(1, &x, e, &result, i, pSrc, pDst, hook, status);
-        storeSample(pDst + i, result);
+        storeSample(dst + i, result);
     }
     return status;
 }
@@ -262,9 +265,9 @@ inline v::F32 powSmallV(v::F32 x) {
 
 // Elements first .. first+count-1, the last vector partial.
 template <int Power>
-inline void powSmallPartial(const float* pSrc, float* pDst, ptrdiff_t first, ptrdiff_t count) {
+inline void powSmallPartial(SamplePtr<const float> src, SamplePtr<float> dst, ptrdiff_t first, ptrdiff_t count) {
     v::forEachVector<v::F32>(first, first + count, [&](ptrdiff_t i, ptrdiff_t n) {
-        v::storeN(pDst + i, powSmallV<Power>(v::loadN<v::F32>(pSrc + i, n)), n);
+        v::storeN(dst + i, powSmallV<Power>(v::loadN<v::F32>(src + i, n)), n);
     });
 }
 #endif
@@ -273,6 +276,8 @@ inline void powSmallPartial(const float* pSrc, float* pDst, ptrdiff_t first, ptr
 // multiply, rounding each product to float.
 template <int Power>
 void powShortcut(const float* pSrc, float* pDst, ptrdiff_t len) {
+    const SamplePtr<const float> src = samples(pSrc);
+    const SamplePtr<float> dst = samples(pDst);
 #if VEK_VEC
     // Align the main loop on the destination for the copy, on the source
     // otherwise (arrays at addresses that are not a multiple of 4 run unaligned).
@@ -281,27 +286,27 @@ void powShortcut(const float* pSrc, float* pDst, ptrdiff_t len) {
     ptrdiff_t peeled = 0;
     if (address % 4 == 0 && address % VEK_VEC_BYTES != 0) {
         peeled = std::min<ptrdiff_t>(ptrdiff_t(VEK_VEC_BYTES - address % VEK_VEC_BYTES) / 4, len);
-        powSmallPartial<Power>(pSrc, pDst, 0, peeled);
+        powSmallPartial<Power>(src, dst, 0, peeled);
     }
     const ptrdiff_t end = len - (len - peeled) % (2 * L);
     for (ptrdiff_t i = peeled; i < end; i += 2 * L) {
-        const v::F32 x0 = v::load<v::F32>(pSrc + i), x1 = v::load<v::F32>(pSrc + i + L);
-        v::store(pDst + i, powSmallV<Power>(x0));
-        v::store(pDst + i + L, powSmallV<Power>(x1));
+        const v::F32 x0 = v::load<v::F32>(src + i), x1 = v::load<v::F32>(src + i + L);
+        v::store(dst + i, powSmallV<Power>(x0));
+        v::store(dst + i + L, powSmallV<Power>(x1));
     }
-    powSmallPartial<Power>(pSrc, pDst, end, len - end);
+    powSmallPartial<Power>(src, dst, end, len - end);
 #else
     // Element copies through memcpy: the arrays need not be 4-byte aligned.
     for (ptrdiff_t i = 0; i < len; ++i) {
         if constexpr (Power == 1) {
             uint32_t v;
-            std::memcpy(&v, pSrc + i, sizeof v);
-            std::memcpy(pDst + i, &v, sizeof v);
+            std::memcpy(&v, src + i, sizeof v);
+            std::memcpy(dst + i, &v, sizeof v);
         } else {
             float x;
-            std::memcpy(&x, pSrc + i, sizeof x);
+            std::memcpy(&x, src + i, sizeof x);
             const float r = powSmall<Power>(x);
-            std::memcpy(pDst + i, &r, sizeof r);
+            std::memcpy(dst + i, &r, sizeof r);
         }
     }
 #endif

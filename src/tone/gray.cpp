@@ -285,9 +285,18 @@ void vekGrayToRGBRow(const void* src, void* dst, ptrdiff_t width, T alpha) {
 
 // ---- Whole regions ---------------------------------------------------------------
 
+// Row y of an image: a byte row, or a SamplePtr row of wider samples.
+template <class T>
+inline auto rowAt(T* base, ptrdiff_t step, ptrdiff_t y) {
+    if constexpr (sizeof(T) == 1)
+        return rowPtr(base, step, y);
+    else
+        return rowPtr(samples(base), step, y);
+}
+
 template <class Row, class S, class D, class W>
 void grayRows(const S* pSrc, ptrdiff_t srcStep, D* pDst, ptrdiff_t dstStep, vekiRoiSize roi, const W& w, Row row) {
-    forEachRow(roi.height, [&](ptrdiff_t y) { row(rowPtr(pSrc, srcStep, y), rowPtr(pDst, dstStep, y), roi.width, w); });
+    forEachRow(roi.height, [&](ptrdiff_t y) { row(rowAt(pSrc, srcStep, y), rowAt(pDst, dstStep, y), roi.width, w); });
 }
 
 struct Weights32f {
@@ -327,7 +336,7 @@ void vekColorToGrayRows_16s(const int16_t* pSrc, int srcStepElems, int16_t* pDst
                             int height, const float* coeffs, int ch) {
     const Weights32f w = weights32f(coeffs);
     forEachRow(height, [&](ptrdiff_t y) {
-        vekColorToGrayRow_16s(rowPtr(pSrc, ptrdiff_t(srcStepElems) * 2, y), rowPtr(pDst, ptrdiff_t(dstStepElems) * 2, y),
+        vekColorToGrayRow_16s(rowAt(pSrc, ptrdiff_t(srcStepElems) * 2, y), rowAt(pDst, ptrdiff_t(dstStepElems) * 2, y),
                               width, w.w, ch);
     });
 }
@@ -344,8 +353,8 @@ void vekColorToGrayRows_64f(const double* pSrc, int srcStep, double* pDst, int d
     const double* c = coeffs ? coeffs : kDefault64f;
     const double w[3] = {c[0], c[1], c[2]};
     forEachRow(height, [&](ptrdiff_t y) {
-        const double* s = rowPtr(pSrc, srcStep, y);
-        double* d = rowPtr(pDst, dstStep, y);
+        const SamplePtr<const double> s = rowAt(pSrc, srcStep, y);
+        const SamplePtr<double> d = rowAt(pDst, dstStep, y);
         if constexpr (ch == 3)
             vekColorToGrayRow_64f_C3(s, d, width, w);
         else
@@ -356,7 +365,7 @@ void vekColorToGrayRows_64f(const double* pSrc, int srcStep, double* pDst, int d
 template <class T, int ch>
 void vekGrayToRGBRows(const T* pSrc, int srcStep, T* pDst, int dstStep, vekiRoiSize roi, T alpha) {
     forEachRow(roi.height, [&](ptrdiff_t y) {
-        vekGrayToRGBRow<T, ch>(rowPtr(pSrc, srcStep, y), rowPtr(pDst, dstStep, y), roi.width, alpha);
+        vekGrayToRGBRow<T, ch>(rowAt(pSrc, srcStep, y), rowAt(pDst, dstStep, y), roi.width, alpha);
     });
 }
 
