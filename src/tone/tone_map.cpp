@@ -169,7 +169,20 @@ void vekToneMapRow(SamplePtr<const float> src, uint8_t* dst, ptrdiff_t width, fl
         const v::F32 p = v::loadN<v::F32>(src + x0, std::clamp<ptrdiff_t>(n, 0, F)) * scale;
         return v::truncToInt(v::min(v::select(v::ge(p, zero), p, zero), top));
     };
-    v::forEachVector<v::U8>(0, width, [&](ptrdiff_t x0, ptrdiff_t n) {
+    // Whole blocks of 32 take plain loads and stores; the last partial block
+    // the counted ones.
+    const auto whole = [&](ptrdiff_t x0) {
+        const v::F32 p = v::load<v::F32>(src + x0) * scale;
+        return v::truncToInt(v::min(v::select(v::ge(p, zero), p, zero), top));
+    };
+    constexpr ptrdiff_t B = v::U8::lanes;
+    const ptrdiff_t blocks = width / B * B;
+    for (ptrdiff_t x0 = 0; x0 < blocks; x0 += B) {
+        const v::I16 a = v::narrowSat<v::I16>(whole(x0), whole(x0 + F));
+        const v::I16 b = v::narrowSat<v::I16>(whole(x0 + 2 * F), whole(x0 + 3 * F));
+        v::store(dst + x0, v::narrowSat<v::U8>(a, b));
+    }
+    v::forEachVector<v::U8>(blocks, width, [&](ptrdiff_t x0, ptrdiff_t n) {
         const v::I16 a = v::narrowSat<v::I16>(convert(x0, n), convert(x0 + F, n - F));
         const v::I16 b = v::narrowSat<v::I16>(convert(x0 + 2 * F, n - 2 * F), convert(x0 + 3 * F, n - 3 * F));
         v::storeN(dst + x0, v::narrowSat<v::U8>(a, b), n);
@@ -206,19 +219,23 @@ vekStatus vekiImageMax_32f_C1R(const float* pSrc, int32_t srcStep, vekiRoiSize r
     constexpr int F = v::F32::lanes, parts = kMaxLanes / F;
     v::F32 acc[parts];
     for (auto& a : acc) a = v::set1<v::F32>(first);
-    forEachRow(roiSize.height, [&](ptrdiff_t y) {
+    const ptrdiff_t width = roiSize.width, whole = width / kMaxLanes * kMaxLanes;
+    for (ptrdiff_t y = 0; y < roiSize.height; ++y) {
         const SamplePtr<const float> row = rowPtr(samples(pSrc), srcStep, y);
-        for (ptrdiff_t x0 = 0; x0 < roiSize.width; x0 += kMaxLanes)
-            for (int p = 0; p < parts; ++p) {
-                const ptrdiff_t start = x0 + p * F, n = std::clamp<ptrdiff_t>(roiSize.width - start, 0, F);
-                if (n == F) {
-                    acc[p] = v::max(acc[p], v::load<v::F32>(row + start));  // acc > x ? acc : x
-                } else if (n > 0) {
-                    const v::F32 x = v::loadN<v::F32>(row + start, n);
-                    acc[p] = v::select(v::firstN<v::F32>(n), v::max(acc[p], x), acc[p]);
-                }
+        // The lanes stay in registers over the row's whole groups of 16.
+        v::F32 a[parts];
+        for (int p = 0; p < parts; ++p) a[p] = acc[p];
+        for (ptrdiff_t x0 = 0; x0 < whole; x0 += kMaxLanes)
+            for (int p = 0; p < parts; ++p) a[p] = v::max(a[p], v::load<v::F32>(row + x0 + p * F));  // a > x ? a : x
+        for (int p = 0; p < parts; ++p) {
+            const ptrdiff_t start = whole + p * F, n = std::clamp<ptrdiff_t>(width - start, 0, F);
+            if (n > 0) {
+                const v::F32 x = v::loadN<v::F32>(row + start, n);
+                a[p] = v::select(v::firstN<v::F32>(n), v::max(a[p], x), a[p]);
             }
-    });
+            acc[p] = a[p];
+        }
+    }
     for (int p = 0; p < parts; ++p) v::store(lane + p * F, acc[p]);
 #else
     forEachRow(roiSize.height, [&](ptrdiff_t y) {
