@@ -212,4 +212,20 @@ inline void storePixels3x8N(uint8_t* dst, v::I32 px, ptrdiff_t n) {
 #endif
 #endif
 
+#if VEK_VEC
+// Bytes as 16-bit lanes shifted left by 8, within each 16-byte lane: the low
+// (or high) eight bytes of every 16-byte lane of a, each as the high byte of
+// a 16-bit lane.  packLanesU8 narrows two such halves back, with unsigned
+// saturation, in the original byte order.
+#if VEK_VEC_AVX512
+inline v::U16 bytesHighLo(v::U8 a) { return v::U16{_mm512_unpacklo_epi8(_mm512_setzero_si512(), a.raw)}; }
+inline v::U16 bytesHighHi(v::U8 a) { return v::U16{_mm512_unpackhi_epi8(_mm512_setzero_si512(), a.raw)}; }
+inline v::U8 packLanesU8(v::U16 lo, v::U16 hi) { return v::U8{_mm512_packus_epi16(lo.raw, hi.raw)}; }
+#else
+inline v::U16 bytesHighLo(v::U8 a) { return v::U16{_mm256_unpacklo_epi8(_mm256_setzero_si256(), a.raw)}; }
+inline v::U16 bytesHighHi(v::U8 a) { return v::U16{_mm256_unpackhi_epi8(_mm256_setzero_si256(), a.raw)}; }
+inline v::U8 packLanesU8(v::U16 lo, v::U16 hi) { return v::U8{_mm256_packus_epi16(lo.raw, hi.raw)}; }
+#endif
+#endif
+
 }  // namespace vek::tone

@@ -105,17 +105,19 @@ void vekColorToGrayRow_8u(const uint8_t* src, uint8_t* dst, ptrdiff_t width, con
     // saturating sums; the narrowing to bytes saturates at 255.
     const v::U16 q0 = v::set1<v::U16>(uint16_t(q[0])), q1 = v::set1<v::U16>(uint16_t(q[1])),
                  q2 = v::set1<v::U16>(uint16_t(q[2])), round = v::set1<v::U16>(64);
+    // The samples enter as c << 8 straight from the bytes, and the two halves
+    // narrow back within each 16-byte lane (the result is below 512, so the
+    // unsigned saturation is the limit to 255).
     const auto gray = [&](v::U16 c0, v::U16 c1, v::U16 c2) {
-        const v::U16 s = v::addSat(v::addSat(v::mulhi(v::shl<8>(c0), q0), v::mulhi(v::shl<8>(c1), q1)),
-                                   v::mulhi(v::shl<8>(c2), q2));
+        const v::U16 s = v::addSat(v::addSat(v::mulhi(c0, q0), v::mulhi(c1, q1)), v::mulhi(c2, q2));
         return v::shr<7>(v::addSat(s, round));
     };
     v::forEachVector<v::U8>(0, blocked, [&](ptrdiff_t x0, ptrdiff_t n) {
         v::U8 c[ch];
         v::loadInterleavedN<ch>(src + x0 * ch, n, c);
-        const v::U16 lo = gray(v::widenLo(c[0]), v::widenLo(c[1]), v::widenLo(c[2]));
-        const v::U16 hi = gray(v::widenHi(c[0]), v::widenHi(c[1]), v::widenHi(c[2]));
-        v::storeN(dst + x0, v::narrowSat<v::U8>(lo, hi), n);
+        const v::U16 lo = gray(tone::bytesHighLo(c[0]), tone::bytesHighLo(c[1]), tone::bytesHighLo(c[2]));
+        const v::U16 hi = gray(tone::bytesHighHi(c[0]), tone::bytesHighHi(c[1]), tone::bytesHighHi(c[2]));
+        v::storeN(dst + x0, tone::packLanesU8(lo, hi), n);
     });
     x = blocked;
 #endif
