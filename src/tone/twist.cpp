@@ -106,7 +106,8 @@ using Dst = SamplePtr<T>;
 // One lane per pixel: the channels are deinterleaved (or read from the
 // planes), widened to 32 bits and converted exactly to float; each output
 // channel is the per-pixel sum of the scalar form, operation by operation;
-// min with the upper bound (a NaN gives the bound), max with the lower one,
+// min with the upper bound (a NaN gives the bound), the lower one by the
+// saturating narrowing (a value below it rounds to an integer at or below it),
 // rounding conversion in the forced mode, narrowing.
 
 // The sample vector of T and its number of float vectors.
@@ -166,7 +167,7 @@ struct TwistLanes {
             v::I32 r[P];
             for (int q = 0; q < P; ++q) {
                 const v::F32 s = (col[3][i] + c[0][q] * col[0][i]) + (c[2][q] * col[2][i] + c[1][q] * col[1][i]);
-                r[q] = v::roundToInt(v::max(v::min(s, hi), lo));
+                r[q] = v::roundToInt(v::min(s, hi));  // the saturating narrowing is the lower bound
             }
             out[i] = TwistVec<T>::narrow(r);
         }
@@ -232,26 +233,30 @@ void twistVectorAC4(Src<T> src, Dst<T> dst, ptrdiff_t pixels, const vekTwistColu
     });
 }
 
-// 8-bit pixels held one per 32-bit lane (colour bytes 0..2): the channels
-// taken out by shifts and masks, the three results (already within 0..255)
-// put back in the same bytes; byte 3 of the result is zero.
-inline v::I32 twistPixels8u(const TwistLanes<uint8_t>& lanes, v::I32 px) {
-    const v::I32 low = v::set1<v::I32>(0xff);
-    const v::F32 c[3] = {v::toFloat(px & low), v::toFloat(v::shr<8>(px) & low), v::toFloat(v::shr<16>(px) & low)};
+// 8-bit pixels held one per 32-bit lane: the three channels, each
+// zero-extended in its own lanes, give the three results, put back in the
+// bytes by saturating packs (the lower bound 0, since the results are
+// already at most 255 and a value that rounds below 0 packs to 0); byte 3 of
+// the result is zero.
+inline v::I32 twistPixels8u(const TwistLanes<uint8_t>& lanes, const v::I32 channels[3]) {
+    const v::F32 c[3] = {v::toFloat(channels[0]), v::toFloat(channels[1]), v::toFloat(channels[2])};
     v::I32 r[3];
     for (int i = 0; i < 3; ++i) {
         const v::F32 s = (lanes.col[3][i] + c[0] * lanes.col[0][i]) + (c[2] * lanes.col[2][i] + c[1] * lanes.col[1][i]);
-        r[i] = v::roundToInt(v::max(v::min(s, lanes.hi), lanes.lo));
+        r[i] = v::roundToInt(v::min(s, lanes.hi));
     }
-    return r[0] | v::shl<8>(r[1]) | v::shl<16>(r[2]);
+    return tone::packPixelBytes(r[0], r[1], r[2]);
 }
 
 // AC4 of 8-bit samples: only the three colour bytes of each pixel are stored.
 template <>
 void twistVectorAC4<uint8_t>(Src<uint8_t> src, Dst<uint8_t> dst, ptrdiff_t pixels, const vekTwistColumns& t) {
     const TwistLanes<uint8_t> lanes = twistLanes<uint8_t>(t);
+    const v::I32 low = v::set1<v::I32>(0xff);
     v::forEachVector<v::I32>(0, pixels, [&](ptrdiff_t x0, ptrdiff_t n) {
-        tone::storeLow3Bytes((dst + x0 * 4).bytes(), twistPixels8u(lanes, v::loadN<v::I32>(src + x0 * 4, n)), n);
+        const v::I32 px = v::loadN<v::I32>(src + x0 * 4, n);
+        const v::I32 c[3] = {px & low, v::shr<8>(px) & low, v::shr<16>(px) & low};
+        tone::storeLow3Bytes((dst + x0 * 4).bytes(), twistPixels8u(lanes, c), n);
     });
 }
 
@@ -261,11 +266,15 @@ void twistVectorC3<uint8_t>(Src<uint8_t> src, Dst<uint8_t> dst, ptrdiff_t pixels
     const TwistLanes<uint8_t> lanes = twistLanes<uint8_t>(t);
     constexpr ptrdiff_t L = v::I32::lanes;
     ptrdiff_t x = 0;
-    for (; x + L <= pixels; x += L)
-        tone::storePixels3x8((dst + x * 3).bytes(), twistPixels8u(lanes, tone::loadPixels3x8((src + x * 3).bytes())));
-    if (x < pixels)
-        tone::storePixels3x8N((dst + x * 3).bytes(),
-                              twistPixels8u(lanes, tone::loadPixels3x8N((src + x * 3).bytes(), pixels - x)), pixels - x);
+    v::I32 c[3];
+    for (; x + L <= pixels; x += L) {
+        tone::loadChannels3x8((src + x * 3).bytes(), c);
+        tone::storePixels3x8((dst + x * 3).bytes(), twistPixels8u(lanes, c));
+    }
+    if (x < pixels) {
+        tone::loadChannels3x8N((src + x * 3).bytes(), pixels - x, c);
+        tone::storePixels3x8N((dst + x * 3).bytes(), twistPixels8u(lanes, c), pixels - x);
+    }
 }
 
 template <class T>
