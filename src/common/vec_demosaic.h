@@ -1,0 +1,34 @@
+// Operations of the demosaicing kernels that the vector layer does not hold,
+// written on its backend types (AVX2 and AVX-512).  Included after vec.h.
+#pragma once
+
+#include "vec.h"
+
+#if VEK_VEC
+namespace vek::v {
+
+// 16-bit lanes in pair order: lo and hi take the lanes of a and b
+// alternately (a0 b0 a1 b1 ...), the first and the second half of each
+// 16-byte lane, so that madd of a pair vector gives 32-bit lanes in pair
+// order and only narrowPair32 below restores the natural order (no lane
+// crossing either way).
+#if VEK_VEC_AVX512
+inline void zipPair16(I16 a, I16 b, I16& lo, I16& hi) {
+    lo = I16{_mm512_unpacklo_epi16(a.raw, b.raw)};
+    hi = I16{_mm512_unpackhi_epi16(a.raw, b.raw)};
+}
+// The inverse of the pair order: 32-bit lanes saturated to signed (narrowPair32)
+// or unsigned (narrowPair32U) 16 bits, in natural order.
+inline I16 narrowPair32(I32 lo, I32 hi) { return I16{_mm512_packs_epi32(lo.raw, hi.raw)}; }
+inline U16 narrowPair32U(I32 lo, I32 hi) { return U16{_mm512_packus_epi32(lo.raw, hi.raw)}; }
+#else
+inline void zipPair16(I16 a, I16 b, I16& lo, I16& hi) {
+    lo = I16{_mm256_unpacklo_epi16(a.raw, b.raw)};
+    hi = I16{_mm256_unpackhi_epi16(a.raw, b.raw)};
+}
+inline I16 narrowPair32(I32 lo, I32 hi) { return I16{_mm256_packs_epi32(lo.raw, hi.raw)}; }
+inline U16 narrowPair32U(I32 lo, I32 hi) { return U16{_mm256_packus_epi32(lo.raw, hi.raw)}; }
+#endif
+
+}  // namespace vek::v
+#endif
