@@ -21,6 +21,12 @@ inline void zipPair16(I16 a, I16 b, I16& lo, I16& hi) {
 // or unsigned (narrowPair32U) 16 bits, in natural order.
 inline I16 narrowPair32(I32 lo, I32 hi) { return I16{_mm512_packs_epi32(lo.raw, hi.raw)}; }
 inline U16 narrowPair32U(I32 lo, I32 hi) { return U16{_mm512_packus_epi32(lo.raw, hi.raw)}; }
+// 16-bit lanes zero-extended to 32 bits in pair order (lo: the first half of
+// each 16-byte lane, hi: the second); narrowPair32U restores the order.
+inline void widenPair16(U16 a, I32& lo, I32& hi) {
+    lo = I32{_mm512_unpacklo_epi16(a.raw, _mm512_setzero_si512())};
+    hi = I32{_mm512_unpackhi_epi16(a.raw, _mm512_setzero_si512())};
+}
 #else
 inline void zipPair16(I16 a, I16 b, I16& lo, I16& hi) {
     lo = I16{_mm256_unpacklo_epi16(a.raw, b.raw)};
@@ -28,6 +34,10 @@ inline void zipPair16(I16 a, I16 b, I16& lo, I16& hi) {
 }
 inline I16 narrowPair32(I32 lo, I32 hi) { return I16{_mm256_packs_epi32(lo.raw, hi.raw)}; }
 inline U16 narrowPair32U(I32 lo, I32 hi) { return U16{_mm256_packus_epi32(lo.raw, hi.raw)}; }
+inline void widenPair16(U16 a, I32& lo, I32& hi) {
+    lo = I32{_mm256_unpacklo_epi16(a.raw, _mm256_setzero_si256())};
+    hi = I32{_mm256_unpackhi_epi16(a.raw, _mm256_setzero_si256())};
+}
 #endif
 
 }  // namespace vek::v

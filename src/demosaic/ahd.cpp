@@ -97,17 +97,28 @@ using N = typename dv::Lanes<T>::Narrow;
 template <class T>
 using G = dv::Signed<T>;
 
-// cnt entries at p as two signed halves.
+// cnt entries at p as two signed vectors of twice the sample width, in the
+// layer's pair order (lanes of the two keep their entries' parity); every
+// value stored back lies in 0..max, so the saturating pair narrowing
+// restores the entries exactly.
 template <class P, class T = typename P::value_type>
 inline void load2(P p, ptrdiff_t cnt, G<T>& lo, G<T>& hi) {
     const N<T> a = v::loadN<N<T>>(p, cnt);
-    lo = v::reinterpret<G<T>>(v::widenLo(a));
-    hi = v::reinterpret<G<T>>(v::widenHi(a));
+    if constexpr (sizeof(T) == 1) {
+        v::U16 l, h;
+        v::widenPair(a, l, h);
+        lo = v::reinterpret<G<T>>(l);
+        hi = v::reinterpret<G<T>>(h);
+    } else {
+        v::widenPair16(a, lo, hi);
+    }
 }
 template <class T>
 inline void store2(SamplePtr<T> p, ptrdiff_t cnt, G<T> lo, G<T> hi) {
-    using W = dv::Wide<T>;
-    v::storeN(p, v::narrowTrunc<N<T>>(v::reinterpret<W>(lo), v::reinterpret<W>(hi)), cnt);
+    if constexpr (sizeof(T) == 1)
+        v::storeN(p, v::narrowPairSat(lo, hi), cnt);
+    else
+        v::storeN(p, v::narrowPair32U(lo, hi), cnt);
 }
 // Lanes whose entry parity (entry p0 + lane) equals `parity`.
 template <class V>
