@@ -14,6 +14,8 @@
 #include "demosaic_vec.h"
 #include "implementations.h"
 
+#define VEK_DEMOSAIC_INLINE __attribute__((always_inline))
+
 namespace vek {
 namespace {
 
@@ -60,44 +62,62 @@ inline void cfaPixel(S s, int32_t lp, SamplePtr<T> d) {
 
 // ---- interior kernels ------------------------------------------------------
 #if VEK_VEC
-// One row of the interior, a vector of samples at a time, one pixel per lane:
-// both site rules for every lane, chosen by column parity (even columns local
-// pattern lpEven).  Two-sample means are the rounding average, differences
-// two saturating subtractions joined by OR; four-sample means add in lanes of
-// twice the width.
+// One row of the interior, a vector of samples at a time, one pixel per lane,
+// in lanes of the sample width: both site rules for every lane, chosen by
+// column parity (even columns local pattern lpEven).  Two-sample means are the
+// rounding average; a four-sample mean (a + b + c + d + 2) >> 2 is built from
+// the two halves' floors h1 = (a + b) >> 1, h2 = (c + d) >> 1 as the rounding
+// average of h1 and h2, plus one where both halves were odd and h1 + h2 is
+// even.  Whole vectors load and store directly; the last partial one reads
+// and writes exactly its pixels.
 template <class T>
 void cfaInteriorRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_t lpEven, SamplePtr<T> drow) {
     using N = typename dv::Lanes<T>::Narrow;
-    using W = dv::Wide<T>;
+    constexpr ptrdiff_t L = N::lanes;
     const v::Mask<N> even = dv::evenLanes<N>();
-    const W two = v::set1<W>(2);
-    auto mean4 = [&](N a, N b, N c, N d) {
-        const W lo = v::widenLo(a) + v::widenLo(b) + v::widenLo(c) + v::widenLo(d) + two;
-        const W hi = v::widenHi(a) + v::widenHi(b) + v::widenHi(c) + v::widenHi(d) + two;
-        return v::narrowTrunc<N>(v::shr<2>(lo), v::shr<2>(hi));
+    const N one = v::set1<N>(1);
+    auto mean4 = [&](N a, N b, N c, N d, N ab, N cd) VEK_DEMOSAIC_INLINE {  // ab, cd: avg(a, b), avg(c, d)
+        const N xa = a ^ b, xc = c ^ d;
+        const N h1 = ab - (xa & one), h2 = cd - (xc & one);
+        return v::avg(h1, h2) + v::andNot(xa & xc & one, h1 ^ h2);
     };
-    auto absDiff = [](N a, N b) { return v::subSat(a, b) | v::subSat(b, a); };
-    v::forEachVector<N>(0, width, [&](ptrdiff_t x0, ptrdiff_t n) {
-        auto ld = [&](int dx, int dy) { return v::loadN<N>(srow + dy * ss + x0 + dx, n); };
-        const N c = ld(0, 0), l = ld(-1, 0), r = ld(1, 0), u = ld(0, -1), d = ld(0, 1);
+    // Output channel k of the even (e) and odd (o) lanes: 0 the centre, 1 the
+    // site's green, 2 the opposite colour, 3 the row mean, 4 the column mean.
+    auto roles = [](int32_t lp, int r[3]) {
+        switch (lp) {
+            case vekBayerPatternBGGR: r[0] = 2, r[1] = 1, r[2] = 0; break;
+            case vekBayerPatternRGGB: r[0] = 0, r[1] = 1, r[2] = 2; break;
+            case vekBayerPatternGBRG: r[0] = 4, r[1] = 0, r[2] = 3; break;
+            default: r[0] = 3, r[1] = 0, r[2] = 4; break;
+        }
+    };
+    int re[3], ro[3];
+    roles(lpEven, re);
+    roles(lpEven ^ 2, ro);
+    auto block = [&](ptrdiff_t x0, ptrdiff_t n, auto ld) VEK_DEMOSAIC_INLINE {
+        const SamplePtr<const T> p = srow + x0;
+        const N c = ld(p, n), l = ld(p - 1, n), r = ld(p + 1, n), u = ld(p - ss, n), d = ld(p + ss, n);
         const N horiz = v::avg(l, r), vert = v::avg(u, d);
-        const N opposite = mean4(ld(-1, -1), ld(1, -1), ld(-1, 1), ld(1, 1));
-        const N dH = absDiff(ld(-2, 0), ld(2, 0)), dV = absDiff(ld(0, -2), ld(0, 2));
-        const N g = v::select(v::lt(dH, dV), horiz, v::select(v::lt(dV, dH), vert, mean4(l, r, u, d)));
-        auto rgb = [&](int32_t lp, N o[3]) {
-            switch (lp) {
-                case vekBayerPatternBGGR: o[0] = opposite, o[1] = g, o[2] = c; break;
-                case vekBayerPatternRGGB: o[0] = c, o[1] = g, o[2] = opposite; break;
-                case vekBayerPatternGBRG: o[0] = vert, o[1] = c, o[2] = horiz; break;
-                default: o[0] = horiz, o[1] = c, o[2] = vert; break;
-            }
-        };
-        N e[3], o[3], out[3];
-        rgb(lpEven, e);
-        rgb(lpEven ^ 2, o);
-        for (int k = 0; k < 3; ++k) out[k] = v::select(even, e[k], o[k]);
-        v::storeInterleavedN<3>(drow + 3 * x0, n, out);
-    });
+        const N ul = ld(p - ss - 1, n), ur = ld(p - ss + 1, n), dl = ld(p + ss - 1, n), dr = ld(p + ss + 1, n);
+        const N opposite = mean4(ul, ur, dl, dr, v::avg(ul, ur), v::avg(dl, dr));
+        const N l2 = ld(p - 2, n), r2 = ld(p + 2, n), u2 = ld(p - 2 * ss, n), d2 = ld(p + 2 * ss, n);
+        const N dH = v::subSat(l2, r2) | v::subSat(r2, l2), dV = v::subSat(u2, d2) | v::subSat(d2, u2);
+        const N mx = v::max(dH, dV);
+        // dH < dV: the row mean; dV < dH: the column mean; a tie: the mean of four.
+        const N g = v::select(v::eq(mx, dH), v::select(v::eq(mx, dV), mean4(l, r, u, d, horiz, vert), vert), horiz);
+        const N val[5] = {c, g, opposite, horiz, vert};
+        N out[3];
+        for (int k = 0; k < 3; ++k) out[k] = v::select(even, val[re[k]], val[ro[k]]);
+        if (n == L)
+            v::storeInterleaved<3>(drow + 3 * x0, out);
+        else
+            v::storeInterleavedN<3>(drow + 3 * x0, n, out);
+    };
+    ptrdiff_t x0 = 0;
+    for (; x0 + L <= width; x0 += L)
+        block(x0, L, [](SamplePtr<const T> q, ptrdiff_t) VEK_DEMOSAIC_INLINE { return v::load<N>(q); });
+    if (x0 < width)
+        block(x0, width - x0, [](SamplePtr<const T> q, ptrdiff_t n) VEK_DEMOSAIC_INLINE { return v::loadN<N>(q, n); });
 }
 #endif
 
