@@ -69,9 +69,12 @@ inline void cfaPixel(S s, int32_t lp, SamplePtr<T> d) {
 // the two halves' floors h1 = (a + b) >> 1, h2 = (c + d) >> 1 as the rounding
 // average of h1 and h2, plus one where both halves were odd and h1 + h2 is
 // even.  Whole vectors load and store directly; the last partial one reads
-// and writes exactly its pixels.
-template <class T>
-void cfaInteriorRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_t lpEven, SamplePtr<T> drow) {
+// and writes exactly its pixels.  rows[dy + 2]: the source row dy rows away
+// at the row's first pixel; without `edge` (the border rows) the green of red
+// and blue sites is the mean of four, and only rows and columns -1..1 are
+// read.
+template <bool edge, class T>
+void cfaRowVector(const SamplePtr<const T> (&rows)[5], ptrdiff_t width, int32_t lpEven, SamplePtr<T> drow) {
     using N = typename dv::Lanes<T>::Narrow;
     constexpr ptrdiff_t L = N::lanes;
     const v::Mask<N> even = dv::evenLanes<N>();
@@ -95,16 +98,21 @@ void cfaInteriorRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width
     roles(lpEven, re);
     roles(lpEven ^ 2, ro);
     auto block = [&](ptrdiff_t x0, ptrdiff_t n, auto ld) VEK_DEMOSAIC_INLINE {
-        const SamplePtr<const T> p = srow + x0;
-        const N c = ld(p, n), l = ld(p - 1, n), r = ld(p + 1, n), u = ld(p - ss, n), d = ld(p + ss, n);
+        const SamplePtr<const T> pu = rows[1] + x0, p = rows[2] + x0, pd = rows[3] + x0;
+        const N c = ld(p, n), l = ld(p - 1, n), r = ld(p + 1, n), u = ld(pu, n), d = ld(pd, n);
         const N horiz = v::avg(l, r), vert = v::avg(u, d);
-        const N ul = ld(p - ss - 1, n), ur = ld(p - ss + 1, n), dl = ld(p + ss - 1, n), dr = ld(p + ss + 1, n);
+        const N ul = ld(pu - 1, n), ur = ld(pu + 1, n), dl = ld(pd - 1, n), dr = ld(pd + 1, n);
         const N opposite = mean4(ul, ur, dl, dr, v::avg(ul, ur), v::avg(dl, dr));
-        const N l2 = ld(p - 2, n), r2 = ld(p + 2, n), u2 = ld(p - 2 * ss, n), d2 = ld(p + 2 * ss, n);
-        const N dH = v::subSat(l2, r2) | v::subSat(r2, l2), dV = v::subSat(u2, d2) | v::subSat(d2, u2);
-        const N mx = v::max(dH, dV);
-        // dH < dV: the row mean; dV < dH: the column mean; a tie: the mean of four.
-        const N g = v::select(v::eq(mx, dH), v::select(v::eq(mx, dV), mean4(l, r, u, d, horiz, vert), vert), horiz);
+        N g;
+        if constexpr (edge) {
+            const N l2 = ld(p - 2, n), r2 = ld(p + 2, n), u2 = ld(rows[0] + x0, n), d2 = ld(rows[4] + x0, n);
+            const N dH = v::subSat(l2, r2) | v::subSat(r2, l2), dV = v::subSat(u2, d2) | v::subSat(d2, u2);
+            const N mx = v::max(dH, dV);
+            // dH < dV: the row mean; dV < dH: the column mean; a tie: the mean of four.
+            g = v::select(v::eq(mx, dH), v::select(v::eq(mx, dV), mean4(l, r, u, d, horiz, vert), vert), horiz);
+        } else {
+            g = mean4(l, r, u, d, horiz, vert);
+        }
         const N val[5] = {c, g, opposite, horiz, vert};
         N out[3];
         for (int k = 0; k < 3; ++k) out[k] = v::select(even, val[re[k]], val[ro[k]]);
@@ -131,7 +139,8 @@ void cfaInterior(SamplePtr<const T> pSrc, int32_t srcStep, int32_t width, int32_
         const SamplePtr<const T> srow = pSrc + r * ss;
         const SamplePtr<T> drow = pDst + r * ds;
 #if VEK_VEC
-        cfaInteriorRowVector(srow, ss, width, localPattern(layout, 0, r), drow);
+        const SamplePtr<const T> rows[5] = {srow - 2 * ss, srow - ss, srow, srow + ss, srow + 2 * ss};
+        cfaRowVector<true>(rows, width, localPattern(layout, 0, r), drow);
 #else
         for (ptrdiff_t c = 0; c < width; ++c) {
             const SamplePtr<const T> p = srow + c;
@@ -161,7 +170,26 @@ void cfaBorder(SamplePtr<const T> pSrc, int32_t W, int32_t H, int32_t srcStep, v
         cfaPixel<false>(s, localPattern(pattern, c, r), pDst + ptrdiff_t(r - y) * ds + 3 * ptrdiff_t(c - x));
     };
     auto row = [&](int32_t r) {
-        for (int32_t c = x; c < xe; ++c) pixel(c, r);
+        int32_t c = x;
+#if VEK_VEC
+        // Columns 1 .. W-2 read no column outside the image: the vector form
+        // over the rows reflected about the edge.
+        const int32_t v0 = std::max(x, 1), v1 = std::min(xe, W - 1);
+        if (v1 > v0) {
+            for (; c < v0; ++c) pixel(c, r);
+            auto at = [&](int dy) {
+                int32_t rr = r + dy;
+                if (rr < 0) rr = -rr;
+                if (rr >= H) rr = 2 * (H - 1) - rr;
+                return pSrc + (ptrdiff_t(rr) * ss + v0);
+            };
+            const SamplePtr<const T> rows[5] = {at(-1), at(-1), at(0), at(1), at(1)};
+            cfaRowVector<false>(rows, v1 - v0, localPattern(pattern, v0, r),
+                                pDst + (ptrdiff_t(r - y) * ds + 3 * ptrdiff_t(v0 - x)));
+            c = v1;
+        }
+#endif
+        for (; c < xe; ++c) pixel(c, r);
     };
     const int32_t r0 = std::max(y, 2), r1 = std::min(ye - 1, H - 3);
     auto column = [&](int32_t c) {
