@@ -193,7 +193,15 @@ void cfaBorder(SamplePtr<const T> pSrc, int32_t W, int32_t H, int32_t srcStep, v
     };
     const int32_t r0 = std::max(y, 2), r1 = std::min(ye - 1, H - 3);
     auto column = [&](int32_t c) {
-        for (int32_t r = r0; r <= r1; ++r) pixel(c, r);
+        // Rows 2 .. H-3 need no reflection: only the neighbouring columns do.
+        int32_t cm = c - 1, cp = c + 1;
+        if (cm < 0) cm = -cm;
+        if (cp >= W) cp = 2 * (W - 1) - cp;
+        for (int32_t r = r0; r <= r1; ++r) {
+            const SamplePtr<const T> p = pSrc + ptrdiff_t(r) * ss;
+            auto s = [&](int dx, int dy) { return uint32_t(p[dy * ss + (dx < 0 ? cm : dx > 0 ? cp : c)]); };
+            cfaPixel<false>(s, localPattern(pattern, c, r), pDst + (ptrdiff_t(r - y) * ds + 3 * ptrdiff_t(c - x)));
+        }
     };
     if (y == 0) row(0);
     if (H >= 3 && (y == 1 || (y == 0 && roi.height >= 2))) row(1);
