@@ -27,7 +27,19 @@ inline void widenPair16(U16 a, I32& lo, I32& hi) {
     lo = I32{_mm512_unpacklo_epi16(a.raw, _mm512_setzero_si512())};
     hi = I32{_mm512_unpackhi_epi16(a.raw, _mm512_setzero_si512())};
 }
+// The lanes of a where m is set, zero elsewhere (16- and 32-bit lanes).
+template <class V>
+inline V keepOrZero(Mask<V> m, V a) {
+    if constexpr (sizeof(typename V::Lane) == 2)
+        return V{_mm512_maskz_mov_epi16(m.raw, a.raw)};
+    else
+        return V{_mm512_maskz_mov_epi32(m.raw, a.raw)};
+}
 #else
+template <class V>
+inline V keepOrZero(Mask<V> m, V a) {
+    return V{_mm256_and_si256(m.raw, a.raw)};
+}
 inline void zipPair16(I16 a, I16 b, I16& lo, I16& hi) {
     lo = I16{_mm256_unpacklo_epi16(a.raw, b.raw)};
     hi = I16{_mm256_unpackhi_epi16(a.raw, b.raw)};

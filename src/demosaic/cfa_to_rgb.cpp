@@ -7,7 +7,9 @@
 // four-sample mean on a tie).  Pixels in the two outermost rows and columns
 // take bilinear means over neighbours reflected about the edge pixel.
 #include <algorithm>
+#include <climits>
 #include <cstddef>
+#include <type_traits>
 
 #include "bayer.h"
 #include "cfa_edge.h"
@@ -152,9 +154,11 @@ void cfaInterior(SamplePtr<const T> pSrc, int32_t srcStep, int32_t width, int32_
 }
 
 // ---- border pass -----------------------------------------------------------
+// The rows pass when `rows`; the columns pass for the rows rFrom .. rTo of
+// the interior rows.
 template <class T>
-void cfaBorder(SamplePtr<const T> pSrc, int32_t W, int32_t H, int32_t srcStep, vekiRoiRect roi, SamplePtr<T> pDst,
-               int32_t dstStep, int32_t pattern) {
+void cfaBorderPart(SamplePtr<const T> pSrc, int32_t W, int32_t H, int32_t srcStep, vekiRoiRect roi, SamplePtr<T> pDst,
+                   int32_t dstStep, int32_t pattern, bool rows, int32_t rFrom, int32_t rTo) {
     const ptrdiff_t ss = srcStep, ds = dstStep;
     const int32_t x = roi.x, y = roi.y, xe = roi.x + roi.width, ye = roi.y + roi.height;
     auto pixel = [&](int32_t c, int32_t r) {
@@ -191,7 +195,7 @@ void cfaBorder(SamplePtr<const T> pSrc, int32_t W, int32_t H, int32_t srcStep, v
 #endif
         for (; c < xe; ++c) pixel(c, r);
     };
-    const int32_t r0 = std::max(y, 2), r1 = std::min(ye - 1, H - 3);
+    const int32_t r0 = std::max({y, 2, rFrom}), r1 = std::min({ye - 1, H - 3, rTo});
     auto column = [&](int32_t c) {
         // Rows 2 .. H-3 need no reflection: only the neighbouring columns do.
         int32_t cm = c - 1, cp = c + 1;
@@ -203,17 +207,29 @@ void cfaBorder(SamplePtr<const T> pSrc, int32_t W, int32_t H, int32_t srcStep, v
             cfaPixel<false>(s, localPattern(pattern, c, r), pDst + (ptrdiff_t(r - y) * ds + 3 * ptrdiff_t(c - x)));
         }
     };
-    if (y == 0) row(0);
-    if (H >= 3 && (y == 1 || (y == 0 && roi.height >= 2))) row(1);
+    if (rows) {
+        if (y == 0) row(0);
+        if (H >= 3 && (y == 1 || (y == 0 && roi.height >= 2))) row(1);
+        if (H >= 3 && y <= H - 2 && ye >= H - 1) row(H - 2);
+        if (ye == H) row(H - 1);
+    }
     if (x == 0) column(0);
     if (W >= 3 && (x == 1 || (x == 0 && roi.width >= 2))) column(1);
     if (W >= 3 && x <= W - 2 && xe >= W - 1) column(W - 2);
     if (xe == W) column(W - 1);
-    if (H >= 3 && y <= H - 2 && ye >= H - 1) row(H - 2);
-    if (ye == H) row(H - 1);
+}
+
+// Every pixel of the clipped rectangle in the two outermost rows and columns.
+template <class T>
+void cfaBorder(SamplePtr<const T> pSrc, int32_t W, int32_t H, int32_t srcStep, vekiRoiRect roi, SamplePtr<T> pDst,
+               int32_t dstStep, int32_t pattern) {
+    cfaBorderPart(pSrc, W, H, srcStep, roi, pDst, dstStep, pattern, true, INT32_MIN, INT32_MAX);
 }
 
 // ---- entry -----------------------------------------------------------------
+template <class T>
+using CfaInteriorKernel = std::conditional_t<sizeof(T) == 1, CfaInteriorFn8u, CfaInteriorFn16u>;
+
 template <class T, class Kernels>
 vekStatus cfaToRgb(const T* pSrc, const vekiRoiRect* srcRoi, vekiRoiSize srcSize, int32_t srcStep,
                    T* pDst, int32_t dstStep, int32_t pattern, const Kernels& kernels) {
@@ -233,19 +249,30 @@ vekStatus cfaToRgb(const T* pSrc, const vekiRoiRect* srcRoi, vekiRoiSize srcSize
 
     const SamplePtr<const T> src = samples(pSrc);
     const SamplePtr<T> dst = samples(pDst);
-    cfaBorder(src, W, H, srcStep, roi, dst, dstStep, pattern);
-
     const int32_t x0 = std::max(roi.x, 2), y0 = std::max(roi.y, 2);
     const int32_t x1 = std::min(roi.x + roi.width - 1, W - 3);
     const int32_t y1 = std::min(roi.y + roi.height - 1, H - 3);
     const int32_t iw = x1 - x0 + 1, ih = y1 - y0 + 1;
-    if (iw < 1 || ih < 1) return vekStatusOk;
-    const SamplePtr<const T> s0 = src + (ptrdiff_t(y0) * srcStep + x0);
-    const SamplePtr<T> d0 = dst + (ptrdiff_t(y0 - roi.y) * dstStep + 3 * ptrdiff_t(x0 - roi.x));
-    if constexpr (sizeof(T) == 1)
-        kernels[localPattern(pattern, x0, y0)](s0.bytes(), srcStep, iw, ih, d0.bytes(), dstStep);
-    else
-        kernels[localPattern(pattern, x0, y0)](s0, srcStep, iw, ih, d0, dstStep);
+    if (iw < 1 || ih < 1) {
+        cfaBorder(src, W, H, srcStep, roi, dst, dstStep, pattern);
+        return vekStatusOk;
+    }
+    cfaBorderPart(src, W, H, srcStep, roi, dst, dstStep, pattern, true, 1, 0);
+    // The interior in bands of an even number of rows (each band's first
+    // pixel has the layout of the first), each followed by the border
+    // columns of its rows while those rows are still in the cache.
+    constexpr int32_t kBand = 16;
+    const CfaInteriorKernel<T> kernel = kernels[localPattern(pattern, x0, y0)];
+    for (int32_t b = 0; b < ih; b += kBand) {
+        const int32_t bh = std::min(kBand, ih - b);
+        const SamplePtr<const T> s0 = src + (ptrdiff_t(y0 + b) * srcStep + x0);
+        const SamplePtr<T> d0 = dst + (ptrdiff_t(y0 + b - roi.y) * dstStep + 3 * ptrdiff_t(x0 - roi.x));
+        if constexpr (sizeof(T) == 1)
+            kernel(s0.bytes(), srcStep, iw, bh, d0.bytes(), dstStep);
+        else
+            kernel(s0, srcStep, iw, bh, d0, dstStep);
+        cfaBorderPart(src, W, H, srcStep, roi, dst, dstStep, pattern, false, y0 + b, y0 + b + bh - 1);
+    }
     return vekStatusOk;
 }
 
