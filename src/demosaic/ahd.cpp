@@ -171,6 +171,12 @@ void ownColourRow(SamplePtr<const T> g1, SamplePtr<T> o, ptrdiff_t n, int greenP
     using V = G<T>;
     const V zero = v::zero<V>(), top = v::set1<V>(typename V::Lane(kSampleMax<T>));
     auto clamp = [&](V x) { return clampRange(x, zero, top); };
+    // In place: each vector is stored only after the next one's entries are
+    // loaded, so that no load waits for the store of the entries it overlaps
+    // (its neighbours are never rewritten: they are not green sites).
+    bool pending = false;
+    ptrdiff_t pendingAt = 0, pendingCnt = 0;
+    V pendingOut[2];
     v::forEachVector<N<T>>(1, n - 1, [&](ptrdiff_t p0, ptrdiff_t cnt) {
         V ol[2], orr[2], oc[2], gl[2], gr[2], gc[2];
         load2(o + p0 - 1, cnt, ol[0], ol[1]);
@@ -179,12 +185,15 @@ void ownColourRow(SamplePtr<const T> g1, SamplePtr<T> o, ptrdiff_t n, int greenP
         load2(g1 + p0 - 1, cnt, gl[0], gl[1]);
         load2(g1 + p0 + 1, cnt, gr[0], gr[1]);
         load2(g1 + p0, cnt, gc[0], gc[1]);
+        if (pending) store2(o + pendingAt, pendingCnt, pendingOut[0], pendingOut[1]);
         const v::Mask<V> green = parityLanes<V>(p0, greenParity);
-        V out[2];
         for (int k = 0; k < 2; ++k)
-            out[k] = v::select(green, clamp(gc[k] + v::shr<1>((ol[k] - gl[k]) + (orr[k] - gr[k]))), oc[k]);
-        store2(o + p0, cnt, out[0], out[1]);
+            pendingOut[k] = v::select(green, clamp(gc[k] + v::shr<1>((ol[k] - gl[k]) + (orr[k] - gr[k]))), oc[k]);
+        pending = true;
+        pendingAt = p0;
+        pendingCnt = cnt;
     });
+    if (pending) store2(o + pendingAt, pendingCnt, pendingOut[0], pendingOut[1]);
 }
 
 // Stage 2, other colour at entries 1..n-2.
@@ -412,8 +421,10 @@ void selectRow(SamplePtr<const Map> m0, SamplePtr<const Map> m1, SamplePtr<const
                     sum[0] = sum[0] + v::widenLo(a);
                     sum[1] = sum[1] + v::widenHi(a);
                 } else {
-                    const v::I16 a = v::loadN<v::I16>(m + (j0 + off), cnt);
-                    sum[0] = sum[0] + v::shr<8>(v::shl<8>(a));  // the low 8 bits, signed
+                    // The entries were written by the homogeneity stage of
+                    // this pass, as -4..4: the low 8 bits read as a signed
+                    // byte are the entry itself.
+                    sum[0] = sum[0] + v::loadN<v::I16>(m + (j0 + off), cnt);
                 }
             }
         uint64_t s = 0, z = 0;
