@@ -293,7 +293,8 @@ inline void lumaChroma(SamplePtr<const uint16_t> r, SamplePtr<const uint16_t> g,
 // then the distances of each pixel to its four neighbours.  At 8u distances
 // fit 16 bits (luma at most 220, chroma distances at most 57248, unsigned);
 // at 16u luma distances fit unsigned 16 bits and chroma distances unsigned
-// 32 bits (at most 3,751,804,928).
+// 32 bits (at most 3,751,804,928), squared from 16-bit absolute differences
+// in the layer's pair order.
 template <class T, class Map>
 void homogeneityRow(const SamplePtr<const T> (&in)[3][2][3], ptrdiff_t w, SamplePtr<Map> out) {
     using I = v::I16;
@@ -302,9 +303,11 @@ void homogeneityRow(const SamplePtr<const T> (&in)[3][2][3], ptrdiff_t w, Sample
     constexpr ptrdiff_t unit = N<T>::lanes;  // entries per luma-chroma pass
     constexpr int parts = int(unit / L);
     constexpr ptrdiff_t C = 16 * L;  // entries per chunk
-    // [row][candidate][y, cb, cr], entry e0 + 1 + j at j; the lanes past a
-    // chunk's last entries give results that are never stored.
-    alignas(64) int16_t lc[3][2][3][C + 2 * unit + 4] = {};
+    // [row][candidate][y, cb, cr], entry e0 + 1 + j at j.  The distances of
+    // a chunk's last vector read up to L - 1 entries past the centre row's
+    // last pass: one zero vector there keeps them defined (the lanes they
+    // give are never stored).
+    alignas(64) int16_t lc[3][2][3][C + 2 * unit + 4];
     const ptrdiff_t n = w + 2;
     const I zeroI = v::zero<I>();
     for (ptrdiff_t e0 = 0; e0 < n; e0 += C) {
@@ -323,6 +326,9 @@ void homogeneityRow(const SamplePtr<const T> (&in)[3][2][3], ptrdiff_t w, Sample
                     }
                 }
         }
+        const ptrdiff_t centreEnd = (cnt + 2 + unit - 1) / unit * unit;
+        for (int k = 0; k < 2; ++k)
+            for (int c = 0; c < 3; ++c) v::store(&lc[1][k][c][centreEnd], zeroI);
         for (ptrdiff_t j0 = 0; j0 < cnt; j0 += L) {
             // q: centre, left, right, up, down.
             auto at = [&](int k, int c, int q) {
@@ -356,20 +362,26 @@ void homogeneityRow(const SamplePtr<const T> (&in)[3][2][3], ptrdiff_t w, Sample
                 using I32 = v::I32;
                 using U32 = v::U32;
                 U dy[2][5];
-                U32 dc[2][5][2];
+                U32 dc[2][5][2];  // in the layer's pair order
+                // |a - b| of chroma values (at most 57344) in unsigned 16 bits,
+                // its square as the low and high halves of the 16-bit product.
+                auto square = [](I a, I b, U32 sq[2]) {
+                    const U d = v::reinterpret<U>(v::max(a, b) - v::min(a, b));
+                    I lo, hi;
+                    v::zipPair16(v::reinterpret<I>(v::mullo(d, d)), v::reinterpret<I>(v::mulhi(d, d)), lo, hi);
+                    sq[0] = v::reinterpret<U32>(lo);
+                    sq[1] = v::reinterpret<U32>(hi);
+                };
                 for (int k = 0; k < 2; ++k) {
                     const U y0 = v::reinterpret<U>(at(k, 0, 0));
                     const I b0 = at(k, 1, 0), r0 = at(k, 2, 0);
-                    const I32 b0w[2] = {v::widenLo(b0), v::widenHi(b0)}, r0w[2] = {v::widenLo(r0), v::widenHi(r0)};
                     for (int q = 1; q < 5; ++q) {
                         const U yq = v::reinterpret<U>(at(k, 0, q));
                         dy[k][q] = v::subSat(yq, y0) | v::subSat(y0, yq);
-                        const I bq = at(k, 1, q), rq = at(k, 2, q);
-                        for (int h = 0; h < 2; ++h) {
-                            const I32 db = (h ? v::widenHi(bq) : v::widenLo(bq)) - b0w[h];
-                            const I32 dr = (h ? v::widenHi(rq) : v::widenLo(rq)) - r0w[h];
-                            dc[k][q][h] = v::reinterpret<U32>(v::mullo(db, db)) + v::reinterpret<U32>(v::mullo(dr, dr));
-                        }
+                        U32 sb[2], sr[2];
+                        square(at(k, 1, q), b0, sb);
+                        square(at(k, 2, q), r0, sr);
+                        for (int h = 0; h < 2; ++h) dc[k][q][h] = sb[h] + sr[h];
                     }
                 }
                 const U epsY = v::min(v::max(dy[1][1], dy[1][2]), v::max(dy[0][3], dy[0][4]));
@@ -382,7 +394,7 @@ void homogeneityRow(const SamplePtr<const T> (&in)[3][2][3], ptrdiff_t w, Sample
                 for (int k = 0; k < 2; ++k)
                     for (int q = 1; q < 5; ++q) {
                         const I okY = v::reinterpret<I>(v::select(v::le(dy[k][q], epsY), oneU, v::zero<U>()));
-                        const I okC = v::narrowSat<I>(ok32(dc[k][q][0], epsC[0]), ok32(dc[k][q][1], epsC[1]));
+                        const I okC = v::narrowPair32(ok32(dc[k][q][0], epsC[0]), ok32(dc[k][q][1], epsC[1]));
                         count[k] = count[k] + (okY & okC);
                     }
             }
