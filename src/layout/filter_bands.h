@@ -99,29 +99,69 @@ inline U8 mean(U8 p, U8 q, ptrdiff_t k) {
 }  // namespace fv
 #endif
 
+// The row kernels below convert whole vectors (and on AVX-512 a last masked
+// vector) in a function of their own that a row narrower than a vector
+// never enters, then the rest pixel by pixel; every pixel takes the same
+// value in each of them.
+
+#if VEK_VEC
+// Luma of pixels 0 .. W-1 (W >= one vector); returns the pixels converted.
+template <Kind K>
+[[gnu::noinline]] ptrdiff_t lumaBlocks(const uint8_t* u, const uint8_t* c, const uint8_t* d, uint8_t* out,
+                                       ptrdiff_t W, ptrdiff_t split) {
+    using v::U8;
+    ptrdiff_t x = 0;
+    for (; x + fv::L <= W; x += fv::L)
+        v::store(out + x, fv::luma<K>(v::load<U8>(u + x), v::load<U8>(c + x), v::load<U8>(d + x), split - x));
+#if VEK_VEC_AVX512
+    if (x < W) {
+        const ptrdiff_t n = W - x;
+        v::storeN(out + x, fv::luma<K>(v::loadN<U8>(u + x, n), v::loadN<U8>(c + x, n), v::loadN<U8>(d + x, n), split - x),
+                  n);
+        x = W;
+    }
+#endif
+    return x;
+}
+#endif
+
 // One luma row of W pixels: pixels below `split` rounded, the others
-// truncated.  Whole vectors first, then (AVX-512) one masked vector, then
-// pixel by pixel; every pixel takes the same value in each of them.
+// truncated.
 template <Kind K>
 inline void lumaRow(const uint8_t* u, const uint8_t* c, const uint8_t* d, uint8_t* out, ptrdiff_t W,
                     ptrdiff_t split) {
     ptrdiff_t x = 0;
 #if VEK_VEC
-    for (; x + fv::L <= W; x += fv::L)
-        v::store(out + x, fv::luma<K>(v::load<v::U8>(u + x), v::load<v::U8>(c + x), v::load<v::U8>(d + x), split - x));
-#if VEK_VEC_AVX512
-    if (x < W) {
-        const ptrdiff_t n = W - x;
-        v::storeN(out + x,
-                  fv::luma<K>(v::loadN<v::U8>(u + x, n), v::loadN<v::U8>(c + x, n), v::loadN<v::U8>(d + x, n),
-                              split - x),
-                  n);
-        x = W;
-    }
-#endif
+    if (W >= fv::L) x = lumaBlocks<K>(u, c, d, out, W, split);
 #endif
     for (; x < W; ++x) out[x] = x < split ? lumaRounded<K>(u[x], c[x], d[x]) : lumaTruncated<K>(u[x], c[x], d[x]);
 }
+
+#if VEK_VEC
+template <Kind K, bool Mean>
+inline void packedBlock(const uint8_t* u, const uint8_t* c, const uint8_t* d, const uint8_t* p, const uint8_t* q,
+                        uint8_t* out, ptrdiff_t x, ptrdiff_t n, ptrdiff_t split) {
+    using v::U8;
+    const ptrdiff_t k = split - x;
+    const U8 y = fv::luma<K>(v::loadN<U8>(u + x, n), v::loadN<U8>(c + x, n), v::loadN<U8>(d + x, n), k);
+    const U8 cp = v::loadN<U8>(p + x, n);
+    const U8 ch = Mean ? fv::mean(cp, v::loadN<U8>(q + x, n), k) : cp;
+    U8 o0, o1;
+    v::interleave2(y, ch, o0, o1);
+    v::storeN(out + 2 * x, o0, 2 * n < fv::L ? 2 * n : fv::L);
+    if (2 * n > fv::L) v::storeN(out + 2 * x + fv::L, o1, 2 * n - fv::L);
+}
+template <Kind K, bool Mean>
+[[gnu::noinline]] ptrdiff_t packedBlocks(const uint8_t* u, const uint8_t* c, const uint8_t* d, const uint8_t* p,
+                                         const uint8_t* q, uint8_t* out, ptrdiff_t W, ptrdiff_t split) {
+    ptrdiff_t x = 0;
+    for (; x + fv::L <= W; x += fv::L) packedBlock<K, Mean>(u, c, d, p, q, out, x, fv::L, split);
+#if VEK_VEC_AVX512
+    if (x < W) packedBlock<K, Mean>(u, c, d, p, q, out, x, W - x, split), x = W;
+#endif
+    return x;
+}
+#endif
 
 // One packed 4:2:2 row of W pixels: luma as lumaRow, chroma byte x the mean
 // of byte x of chroma rows p and q (Mean) or byte x of p, rounded below
@@ -131,21 +171,7 @@ inline void packedRow(const uint8_t* u, const uint8_t* c, const uint8_t* d, cons
                       uint8_t* out, ptrdiff_t W, ptrdiff_t split) {
     ptrdiff_t x = 0;
 #if VEK_VEC
-    auto block = [&](ptrdiff_t n) {
-        using v::U8;
-        const ptrdiff_t k = split - x;
-        const U8 y = fv::luma<K>(v::loadN<U8>(u + x, n), v::loadN<U8>(c + x, n), v::loadN<U8>(d + x, n), k);
-        const U8 cp = v::loadN<U8>(p + x, n);
-        const U8 ch = Mean ? fv::mean(cp, v::loadN<U8>(q + x, n), k) : cp;
-        U8 o0, o1;
-        v::interleave2(y, ch, o0, o1);
-        v::storeN(out + 2 * x, o0, 2 * n < fv::L ? 2 * n : fv::L);
-        if (2 * n > fv::L) v::storeN(out + 2 * x + fv::L, o1, 2 * n - fv::L);
-    };
-    for (; x + fv::L <= W; x += fv::L) block(fv::L);
-#if VEK_VEC_AVX512
-    if (x < W) block(W - x), x = W;
-#endif
+    if (W >= fv::L) x = packedBlocks<K, Mean>(u, c, d, p, q, out, W, split);
 #endif
     for (; x < W; ++x) {
         const bool r = x < split;
@@ -153,6 +179,35 @@ inline void packedRow(const uint8_t* u, const uint8_t* c, const uint8_t* d, cons
         out[2 * x + 1] = !Mean ? p[x] : r ? meanRounded(p[x], q[x]) : meanTruncated(p[x], q[x]);
     }
 }
+
+#if VEK_VEC
+template <bool Mean>
+inline void splitPairBlock(const uint8_t* p, const uint8_t* q, uint8_t* odd, uint8_t* even, ptrdiff_t k, ptrdiff_t m,
+                           ptrdiff_t split) {
+    using v::U8;
+    const ptrdiff_t b = 2 * m, r = 2 * (split - k);
+    const ptrdiff_t b0 = b < fv::L ? b : fv::L, b1 = b > fv::L ? b - fv::L : 0;
+    U8 a0 = v::loadN<U8>(p + 2 * k, b0), a1 = v::loadN<U8>(p + 2 * k + fv::L, b1);
+    if constexpr (Mean) {
+        a0 = fv::mean(a0, v::loadN<U8>(q + 2 * k, b0), r);
+        a1 = fv::mean(a1, v::loadN<U8>(q + 2 * k + fv::L, b1), r - fv::L);
+    }
+    U8 e, o;
+    v::deinterleave2(a0, a1, e, o);
+    v::storeN(odd + k, o, m);
+    v::storeN(even + k, e, m);
+}
+template <bool Mean>
+[[gnu::noinline]] ptrdiff_t splitPairBlocks(const uint8_t* p, const uint8_t* q, uint8_t* odd, uint8_t* even,
+                                            ptrdiff_t n, ptrdiff_t split) {
+    ptrdiff_t k = 0;
+    for (; k + fv::L <= n; k += fv::L) splitPairBlock<Mean>(p, q, odd, even, k, fv::L, split);
+#if VEK_VEC_AVX512
+    if (k < n) splitPairBlock<Mean>(p, q, odd, even, k, n - k, split), k = n;
+#endif
+    return k;
+}
+#endif
 
 // One row of chroma pairs split into two planes: sample k of `odd` is the
 // mean of byte 2k+1 of rows p and q (Mean) or that byte of p, sample k of
@@ -162,24 +217,7 @@ inline void splitPairRow(const uint8_t* p, const uint8_t* q, uint8_t* odd, uint8
                          ptrdiff_t split) {
     ptrdiff_t k = 0;
 #if VEK_VEC
-    auto block = [&](ptrdiff_t m) {
-        using v::U8;
-        const ptrdiff_t b = 2 * m, r = 2 * (split - k);
-        const ptrdiff_t b0 = b < fv::L ? b : fv::L, b1 = b > fv::L ? b - fv::L : 0;
-        U8 a0 = v::loadN<U8>(p + 2 * k, b0), a1 = v::loadN<U8>(p + 2 * k + fv::L, b1);
-        if constexpr (Mean) {
-            a0 = fv::mean(a0, v::loadN<U8>(q + 2 * k, b0), r);
-            a1 = fv::mean(a1, v::loadN<U8>(q + 2 * k + fv::L, b1), r - fv::L);
-        }
-        U8 e, o;
-        v::deinterleave2(a0, a1, e, o);
-        v::storeN(odd + k, o, m);
-        v::storeN(even + k, e, m);
-    };
-    for (; k + fv::L <= n; k += fv::L) block(fv::L);
-#if VEK_VEC_AVX512
-    if (k < n) block(n - k), k = n;
-#endif
+    if (n >= fv::L) k = splitPairBlocks<Mean>(p, q, odd, even, n, split);
 #endif
     for (; k < n; ++k) {
         const bool r = k < split;
