@@ -30,7 +30,12 @@ inline int32_t cvt(float x) { return _mm_cvtss_si32(_mm_set_ss(x)); }
 // Double toward zero (cvttsd2si), and a double fused multiply-add with one
 // rounding (the library's builds have the instruction or a correct fma).
 inline int32_t cvttd(double x) { return _mm_cvttsd_si32(_mm_set_sd(x)); }
-inline double fmad(double a, double b, double c) { return std::fma(a, b, c); }
+inline double fmad(double a, double b, double c) {
+    __asm__("" : "+x"(a), "+x"(b), "+x"(c));
+    double r = std::fma(a, b, c);
+    __asm__("" : "+x"(r));
+    return r;
+}
 
 // minps/maxps: when either operand is NaN (or both are zeros) the second
 // operand is the result.
@@ -41,8 +46,22 @@ inline float vmax(float a, float b) { return a > b ? a : b; }
 // so every build gives the same bits.
 inline float rcp(float x) { return 1.0f / x; }
 
-// a*b + c with one rounding, in every build.
-inline float fma(float a, float b, float c) { return fusedMulAdd(a, b, c); }
+// x as computed: a later negation of it is not merged into the operation
+// that produced it (which, in the directed modes, would round the other way).
+inline float keep(float x) {
+    __asm__("" : "+x"(x));
+    return x;
+}
+
+// a*b + c with one rounding, in every build.  The operands are fixed before
+// the step, so that a negated operand stays the negation of its rounded value:
+// the compiler may not fold it into a negating form of the instruction, which
+// rounds the other way in the directed modes and keeps a NaN operand's sign;
+// nor may a negation of the result be merged into the step.
+inline float fma(float a, float b, float c) {
+    __asm__("" : "+x"(a), "+x"(b), "+x"(c));
+    return keep(fusedMulAdd(a, b, c));
+}
 
 // One pixel's lanes.
 struct Scalar {

@@ -64,7 +64,7 @@ inline Px3<T> luvPixel16(Px3<T> p) {
     const auto& m = vekXYZToRGBMatrix.m;
     const float R = fma(m[0][2], Z65, fma(m[0][0], X65, fma(m[0][1], Y65, 0.5f)));
     const float G = fma(m[1][2], Z65, fma(m[1][0], X65, fma(m[1][1], Y65, 0.5f)));
-    const float b = -m[2][1] * Y65;
+    const float b = keep(-m[2][1] * Y65);
     const float pb = fma(m[2][0], X65, -b);
     const double B = fmad(double(Z65), kBzDouble, double(pb) + 0.5);
     return {{sampleOf<T>(cvtt(R)), sampleOf<T>(cvtt(G)), sampleOf<T>(cvttd(B))}};

@@ -41,9 +41,9 @@ inline Px3<float> luvPixel(Px3<float> p) {
     const float X = (2.25f * up) * q;
     const float Z = fma(3.0f, q, -fma(5.0f, Y, X / 3.0f));
     const auto& m = vekXYZToRGBMatrix.m;
-    const float R = fma(m[0][2], Z, fma(m[0][0], X, -(-m[0][1] * Y)));
+    const float R = fma(m[0][2], Z, fma(m[0][0], X, -keep(-m[0][1] * Y)));
     const float G = fma(m[1][2], Z, fma(m[1][1], Y, m[1][0] * X));
-    const float B = fma(m[2][2], Z, fma(m[2][0], X, -(-m[2][1] * Y)));
+    const float B = fma(m[2][2], Z, fma(m[2][0], X, -keep(-m[2][1] * Y)));
     return {{unitClamp(R), unitClamp(G), unitClamp(B)}};
 }
 
