@@ -32,12 +32,12 @@ inline T codeOut(int32_t c) {
 }
 
 template <int Nch, class T, class Form>
-inline void blocksByScalar(const T* src, T* dst, ptrdiff_t from, ptrdiff_t end, const Form& form) {
+inline void blocksByScalar(In<T> src, Out<T> dst, ptrdiff_t from, ptrdiff_t end, const Form& form) {
     for (ptrdiff_t x = from; x < end; ++x) {
-        const T* s = src + x * Nch;
+        const In<T> s = src + x * Nch;
         const std::array<int32_t, 3> o =
             form.template operator()<Scalar>(codeIn(ld(s)), codeIn(ld(s + 1)), codeIn(ld(s + 2)));
-        T* d = dst + x * Nch;
+        const Out<T> d = dst + x * Nch;
         st(d, codeOut<T>(o[0]));
         st(d + 1, codeOut<T>(o[1]));
         st(d + 2, codeOut<T>(o[2]));
@@ -49,7 +49,7 @@ inline void blocksByScalar(const T* src, T* dst, ptrdiff_t from, ptrdiff_t end, 
 // one partial vector, reading and writing exactly the pixels of the part;
 // in AC4 rows the fourth sample is never written.
 template <int Nch, class T, class Form>
-inline void blocksByVector(const T* src, T* dst, ptrdiff_t end, const Form& form) {
+inline void blocksByVector(In<T> src, Out<T> dst, ptrdiff_t end, const Form& form) {
     using V = std::conditional_t<sizeof(T) == 1, v::U8, v::U16>;
     using W = std::conditional_t<sizeof(T) == 1, v::U16, v::U32>;
     constexpr int kParts = sizeof(T) == 1 ? 4 : 2;  // I32 vectors per V
@@ -103,19 +103,20 @@ inline void blocksByVector(const T* src, T* dst, ptrdiff_t end, const Form& form
 #endif
 
 // A row: blocks of k by `block`, the rest by `tail` (a Px3 form).
-template <int Nch, class T, class Block, class Tail>
-inline void rowOfForms(const T* src, T* dst, ptrdiff_t w, ptrdiff_t k, const Block& block, Tail tail) {
+template <int Nch, class SP, class DP, class Block, class Tail>
+inline void rowOfForms(SP src, DP dst, ptrdiff_t w, ptrdiff_t k, const Block& block, Tail tail) {
+    using T = SampleOf<DP>;
     const ptrdiff_t nb = blockPixels(w, k);
     ptrdiff_t x = 0;
 #if VEK_VEC
-    blocksByVector<Nch>(src, dst, nb, block);
+    blocksByVector<Nch, T>(src, dst, nb, block);
     x = nb;
 #endif
-    blocksByScalar<Nch>(src, dst, x, nb, block);
+    blocksByScalar<Nch, T>(src, dst, x, nb, block);
     pixelsByForm<Nch>(src + nb * Nch, dst + nb * Nch, w - nb, w - nb + 1, tail, tail);
 }
-template <class T, class Block, class Tail>
-inline void rowOfForms(const T* src, T* dst, ptrdiff_t w, int nch, ptrdiff_t k, const Block& block, Tail tail) {
+template <class SP, class DP, class Block, class Tail>
+inline void rowOfForms(SP src, DP dst, ptrdiff_t w, int nch, ptrdiff_t k, const Block& block, Tail tail) {
     if (nch == 4)
         rowOfForms<4>(src, dst, w, k, block, tail);
     else
@@ -133,11 +134,11 @@ namespace vek::perceptual {
 // buffer; the pixels of a last partial vector take the same form one at a
 // time.
 template <int Nch, class Form>
-inline void floatBlocksByScalar(const float* src, float* dst, ptrdiff_t from, ptrdiff_t end, const Form& form) {
+inline void floatBlocksByScalar(In<float> src, Out<float> dst, ptrdiff_t from, ptrdiff_t end, const Form& form) {
     for (ptrdiff_t x = from; x < end; ++x) {
-        const float* s = src + x * Nch;
+        const In<float> s = src + x * Nch;
         const std::array<float, 3> o = form.template operator()<Scalar>(ld(s), ld(s + 1), ld(s + 2));
-        float* d = dst + x * Nch;
+        const Out<float> d = dst + x * Nch;
         st(d, o[0]);
         st(d + 1, o[1]);
         st(d + 2, o[2]);
@@ -146,18 +147,18 @@ inline void floatBlocksByScalar(const float* src, float* dst, ptrdiff_t from, pt
 
 #if VEK_VEC
 template <int Nch, class Form>
-inline ptrdiff_t floatBlocksByVector(const float* src, float* dst, ptrdiff_t end, const Form& form) {
+inline ptrdiff_t floatBlocksByVector(In<float> src, Out<float> dst, ptrdiff_t end, const Form& form) {
     constexpr ptrdiff_t L = v::F32::lanes;
     const v::I32 stride = v::mullo(v::iota<v::I32>(), v::set1<v::I32>(Nch));
     ptrdiff_t x = 0;
     for (; x + L <= end; x += L) {
-        const float* s = src + x * Nch;
+        const In<float> s = src + x * Nch;
         const v::F32 a = v::gatherF32<4>(s, stride), b = v::gatherF32<4>(s + 1, stride),
                      c = v::gatherF32<4>(s + 2, stride);
         const std::array<v::F32, 3> o = form.template operator()<Vector>(a, b, c);
         float out[3][L];
         for (int k = 0; k < 3; ++k) v::store(out[k], o[size_t(k)]);
-        float* d = dst + x * Nch;
+        const Out<float> d = dst + x * Nch;
         for (ptrdiff_t i = 0; i < L; ++i)
             for (int k = 0; k < 3; ++k) st(d + i * Nch + k, out[k][i]);
     }
@@ -166,7 +167,7 @@ inline ptrdiff_t floatBlocksByVector(const float* src, float* dst, ptrdiff_t end
 #endif
 
 template <int Nch, class Block, class Tail>
-inline void floatRowOfForms(const float* src, float* dst, ptrdiff_t w, ptrdiff_t k, const Block& block, Tail tail) {
+inline void floatRowOfForms(In<float> src, Out<float> dst, ptrdiff_t w, ptrdiff_t k, const Block& block, Tail tail) {
     const ptrdiff_t nb = blockPixels(w, k);
     ptrdiff_t x = 0;
 #if VEK_VEC

@@ -185,30 +185,30 @@ void vekRGBToHLSRow_8u(const uint8_t* src, uint8_t* dst, ptrdiff_t w, int nch) {
 }
 
 template <class T>
-void rgbToHls16(const T* src, T* dst, ptrdiff_t w, int nch) {
+void rgbToHls16(In<T> src, Out<T> dst, ptrdiff_t w, int nch) {
     rowOfForms(
         src, dst, w, nch, kBlock4, RgbBlock<true>{},
         [](Px3<T> p) {
             return rgbForm<T, false>(p, [](float r, float g, float b) { return formT<Conv::Trunc>(r, g, b, kScale16); });
         });
 }
-void vekRGBToHLSRow_16u(const uint16_t* src, uint16_t* dst, ptrdiff_t w, int nch) { rgbToHls16(src, dst, w, nch); }
-void vekRGBToHLSRow_16s(const int16_t* src, int16_t* dst, ptrdiff_t w, int nch) { rgbToHls16(src, dst, w, nch); }
+void vekRGBToHLSRow_16u(In<uint16_t> src, Out<uint16_t> dst, ptrdiff_t w, int nch) { rgbToHls16<uint16_t>(src, dst, w, nch); }
+void vekRGBToHLSRow_16s(In<int16_t> src, Out<int16_t> dst, ptrdiff_t w, int nch) { rgbToHls16<int16_t>(src, dst, w, nch); }
 
-void vekRGBToHLSRow_32f(const float* src, float* dst, ptrdiff_t w, int nch) {
+void vekRGBToHLSRow_32f(In<float> src, Out<float> dst, ptrdiff_t w, int nch) {
     pixelsByForm(src, dst, w, nch, w, hlsOf32f, hlsOf32f);
 }
 
 void vekRGBToHLSRows_8u(const uint8_t* s, ptrdiff_t ss, uint8_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekRGBToHLSRow_8u);
 }
-void vekRGBToHLSRows_16u(const uint16_t* s, ptrdiff_t ss, uint16_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+void vekRGBToHLSRows_16u(In<uint16_t> s, ptrdiff_t ss, Out<uint16_t> d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekRGBToHLSRow_16u);
 }
-void vekRGBToHLSRows_16s(const int16_t* s, ptrdiff_t ss, int16_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+void vekRGBToHLSRows_16s(In<int16_t> s, ptrdiff_t ss, Out<int16_t> d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekRGBToHLSRow_16s);
 }
-void vekRGBToHLSRows_32f(const float* s, ptrdiff_t ss, float* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+void vekRGBToHLSRows_32f(In<float> s, ptrdiff_t ss, Out<float> d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekRGBToHLSRow_32f);
 }
 

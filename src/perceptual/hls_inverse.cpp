@@ -170,15 +170,15 @@ void vekHLSToRGBRow_8u(const uint8_t* src, uint8_t* dst, ptrdiff_t w, int nch) {
 }
 
 template <class T>
-void hlsToRgb16(const T* src, T* dst, ptrdiff_t w, int nch) {
+void hlsToRgb16(In<T> src, Out<T> dst, ptrdiff_t w, int nch) {
     rowOfForms(
         src, dst, w, nch, kBlock4, PathA<true>{},
         [](Px3<T> p) {
             return integerForm<T, Store::Round>(p, [](float h, float l, float s) { return pathB(h, l, s, kH16, k16, false); });
         });
 }
-void vekHLSToRGBRow_16u(const uint16_t* src, uint16_t* dst, ptrdiff_t w, int nch) { hlsToRgb16(src, dst, w, nch); }
-void vekHLSToRGBRow_16s(const int16_t* src, int16_t* dst, ptrdiff_t w, int nch) { hlsToRgb16(src, dst, w, nch); }
+void vekHLSToRGBRow_16u(In<uint16_t> src, Out<uint16_t> dst, ptrdiff_t w, int nch) { hlsToRgb16<uint16_t>(src, dst, w, nch); }
+void vekHLSToRGBRow_16s(In<int16_t> src, Out<int16_t> dst, ptrdiff_t w, int nch) { hlsToRgb16<int16_t>(src, dst, w, nch); }
 
 template <bool Prime>
 inline Px3<float> floatForm(Px3<float> p) {
@@ -189,10 +189,10 @@ inline Px3<float> floatRest(Px3<float> p) {
     const Rebuilt v = pathD(360.0f * p.c[0], p.c[1], p.c[2]);
     return {{v.r, v.g, v.b}};
 }
-void vekHLSToRGBRow_32f_AC4(const float* src, float* dst, ptrdiff_t w) {
+void vekHLSToRGBRow_32f_AC4(In<float> src, Out<float> dst, ptrdiff_t w) {
     pixelsByForm<4>(src, dst, w, kBlock4, floatForm<true>, floatRest);
 }
-void vekHLSToRGBRow_32f(const float* src, float* dst, ptrdiff_t w, int nch) {
+void vekHLSToRGBRow_32f(In<float> src, Out<float> dst, ptrdiff_t w, int nch) {
     if (nch == 4)
         vekHLSToRGBRow_32f_AC4(src, dst, w);
     else
@@ -202,13 +202,13 @@ void vekHLSToRGBRow_32f(const float* src, float* dst, ptrdiff_t w, int nch) {
 void vekHLSToRGBRows_8u(const uint8_t* s, ptrdiff_t ss, uint8_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekHLSToRGBRow_8u);
 }
-void vekHLSToRGBRows_16u(const uint16_t* s, ptrdiff_t ss, uint16_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+void vekHLSToRGBRows_16u(In<uint16_t> s, ptrdiff_t ss, Out<uint16_t> d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekHLSToRGBRow_16u);
 }
-void vekHLSToRGBRows_16s(const int16_t* s, ptrdiff_t ss, int16_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+void vekHLSToRGBRows_16s(In<int16_t> s, ptrdiff_t ss, Out<int16_t> d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekHLSToRGBRow_16s);
 }
-void vekHLSToRGBRows_32f(const float* s, ptrdiff_t ss, float* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+void vekHLSToRGBRows_32f(In<float> s, ptrdiff_t ss, Out<float> d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekHLSToRGBRow_32f);
 }
 

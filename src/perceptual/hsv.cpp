@@ -175,13 +175,13 @@ struct HsvToRgbBlock {
 void vekRGBToHSVRow_8u(const uint8_t* src, uint8_t* dst, ptrdiff_t w, int nch) {
     rowOfForms(src, dst, w, nch, kBlock, HsvBlock8u{}, hsvOf8uPixel);
 }
-void vekRGBToHSVRow_16u(const uint16_t* src, uint16_t* dst, ptrdiff_t w, int nch) {
+void vekRGBToHSVRow_16u(In<uint16_t> src, Out<uint16_t> dst, ptrdiff_t w, int nch) {
     pixelsByForm(src, dst, w, nch, w, hsvOf16u, hsvOf16u);
 }
 void vekHSVToRGBRow_8u(const uint8_t* src, uint8_t* dst, ptrdiff_t w, int nch) {
     rowOfForms(src, dst, w, nch, kBlock, HsvToRgbBlock<uint8_t>{}, rgbOfHsvPixel<uint8_t>);
 }
-void vekHSVToRGBRow_16u(const uint16_t* src, uint16_t* dst, ptrdiff_t w, int nch) {
+void vekHSVToRGBRow_16u(In<uint16_t> src, Out<uint16_t> dst, ptrdiff_t w, int nch) {
     rowOfForms(src, dst, w, nch, kBlock, HsvToRgbBlock<uint16_t>{}, rgbOfHsvPixel<uint16_t>);
 }
 
@@ -190,13 +190,13 @@ void vekHSVToRGBRow_16u(const uint16_t* src, uint16_t* dst, ptrdiff_t w, int nch
 void vekRGBToHSVRows_8u(const uint8_t* s, ptrdiff_t ss, uint8_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekRGBToHSVRow_8u);
 }
-void vekRGBToHSVRows_16u(const uint16_t* s, ptrdiff_t ss, uint16_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+void vekRGBToHSVRows_16u(In<uint16_t> s, ptrdiff_t ss, Out<uint16_t> d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekRGBToHSVRow_16u);
 }
 void vekHSVToRGBRows_8u(const uint8_t* s, ptrdiff_t ss, uint8_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekHSVToRGBRow_8u);
 }
-void vekHSVToRGBRows_16u(const uint16_t* s, ptrdiff_t ss, uint16_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+void vekHSVToRGBRows_16u(In<uint16_t> s, ptrdiff_t ss, Out<uint16_t> d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekHSVToRGBRow_16u);
 }
 

@@ -251,10 +251,10 @@ inline auto toBgr(F form) {
 
 // --- row kernels -------------------------------------------------------------------------
 
-void vekRGBToLabRow_32f(const float* s, float* d, ptrdiff_t w) {
+void vekRGBToLabRow_32f(In<float> s, Out<float> d, ptrdiff_t w) {
     floatRowOfForms<3>(s, d, w, kBlock8, LabBlock32f<false>{}, labOf32f<false>);
 }
-void vekBGRToLabRow_32f(const float* s, float* d, ptrdiff_t w) {
+void vekBGRToLabRow_32f(In<float> s, Out<float> d, ptrdiff_t w) {
     floatRowOfForms<3>(s, d, w, kBlock8, LabBlock32f<true>{}, fromBgr(labOf32f<false>));
 }
 void vekRGBToLabRow_8u(const uint8_t* s, uint8_t* d, ptrdiff_t w, bool bgrOrder) {
@@ -263,11 +263,11 @@ void vekRGBToLabRow_8u(const uint8_t* s, uint8_t* d, ptrdiff_t w, bool bgrOrder)
     else
         rowOfForms<3>(s, d, w, kBlock8, LabBlock8u<false>{}, labOf8u<false>);
 }
-void vekBGRToLabRow_8u16u(const uint8_t* s, uint16_t* d, ptrdiff_t w) {
+void vekBGRToLabRow_8u16u(const uint8_t* s, Out<uint16_t> d, ptrdiff_t w) {
     pixelsByForm<3>(s, d, w, kBlock4, fromBgr(labOf8u16u<true>), fromBgr(labOf8u16u<false>));
 }
-void vekLabToRGBRow_32f(const float* s, float* d, ptrdiff_t w) { pixelsByForm<3>(s, d, w, kBlock8, rgbOfLab32f, rgbOfLab32f); }
-void vekLabToBGRRow_32f(const float* s, float* d, ptrdiff_t w) {
+void vekLabToRGBRow_32f(In<float> s, Out<float> d, ptrdiff_t w) { pixelsByForm<3>(s, d, w, kBlock8, rgbOfLab32f, rgbOfLab32f); }
+void vekLabToBGRRow_32f(In<float> s, Out<float> d, ptrdiff_t w) {
     pixelsByForm<3>(s, d, w, kBlock8, toBgr(rgbOfLab32f), toBgr(rgbOfLab32f));
 }
 void vekLabToRGBRow_8u(const uint8_t* s, uint8_t* d, ptrdiff_t w, bool bgrOrder) {
@@ -276,7 +276,7 @@ void vekLabToRGBRow_8u(const uint8_t* s, uint8_t* d, ptrdiff_t w, bool bgrOrder)
     else
         rowOfForms<3>(s, d, w, kBlock8, RgbBlockOfLab8u<false>{}, rgbOfLab8u<false>);
 }
-void vekLabToBGRRow_16u8u(const uint16_t* s, uint8_t* d, ptrdiff_t w) {
+void vekLabToBGRRow_16u8u(In<uint16_t> s, uint8_t* d, ptrdiff_t w) {
     pixelsByForm<3>(s, d, w, kBlock4, toBgr(rgbOfLab16u<true>), toBgr(rgbOfLab16u<false>));
 }
 
@@ -285,7 +285,7 @@ void vekLabToBGRRow_16u8u(const uint16_t* s, uint8_t* d, ptrdiff_t w) {
 template <class S, class D, class Row>
 inline vekStatus labRows(const S* pSrc, int32_t srcStep, D* pDst, int32_t dstStep, vekiRoiSize roi, Row row) {
     if (const vekStatus st = frameChecks(pSrc, pDst, roi); st != vekStatusOk) return st;
-    forEachRow(roi.height, [&](ptrdiff_t y) { row(rowPtr(pSrc, srcStep, y), rowPtr(pDst, dstStep, y), ptrdiff_t(roi.width)); });
+    forEachRow(roi.height, [&](ptrdiff_t y) { row(rowPtr(inRows(pSrc), srcStep, y), rowPtr(outRows(pDst), dstStep, y), ptrdiff_t(roi.width)); });
     return vekStatusOk;
 }
 

@@ -269,13 +269,13 @@ inline Px3<T> luvOf16(Px3<T> p) {
 
 // --- row kernels ------------------------------------------------------------------------
 
-void vekRGBToLUVRow_32f(const float* s, float* d, ptrdiff_t w) {
+void vekRGBToLUVRow_32f(In<float> s, Out<float> d, ptrdiff_t w) {
     floatRowOfForms<3>(s, d, w, 8, LuvBlock32f<false, false>{}, luvOf32f<Kernel::FloatC3, false>);
 }
-void vekBGRToLUVRow_32f(const float* s, float* d, ptrdiff_t w) {
+void vekBGRToLUVRow_32f(In<float> s, Out<float> d, ptrdiff_t w) {
     floatRowOfForms<3>(s, d, w, 8, LuvBlock32f<false, true>{}, luvOf32f<Kernel::FloatC3, false, true>);
 }
-void vekRGBToLUVRow_32f_AC4(const float* s, float* d, ptrdiff_t w) {
+void vekRGBToLUVRow_32f_AC4(In<float> s, Out<float> d, ptrdiff_t w) {
     floatRowOfForms<4>(s, d, w, 4, LuvBlock32f<true, false>{}, luvOf32f<Kernel::FloatAC4, false>);
 }
 
@@ -283,11 +283,11 @@ void vekRGBToLUVRow_32f_AC4(const float* s, float* d, ptrdiff_t w) {
 void vekRGBToLUVRows_32f(const float* src, int32_t srcStep, float* dst, int32_t dstStep, vekiRoiSize roi, int nch,
                          int bgrOrder) {
     auto row = nch == 4 ? vekRGBToLUVRow_32f_AC4 : bgrOrder != 0 ? vekBGRToLUVRow_32f : vekRGBToLUVRow_32f;
-    forEachRow(roi.height, [&](ptrdiff_t y) { row(rowPtr(src, srcStep, y), rowPtr(dst, dstStep, y), roi.width); });
+    forEachRow(roi.height, [&](ptrdiff_t y) { row(rowPtr(inRows(src), srcStep, y), rowPtr(outRows(dst), dstStep, y), roi.width); });
 }
 
 template <class T>
-void rgbToLuv16(const T* src, T* dst, ptrdiff_t w, int nch, bool trunc16uAC4) {
+void rgbToLuv16(In<T> src, Out<T> dst, ptrdiff_t w, int nch, bool trunc16uAC4) {
     if (trunc16uAC4)
         pixelsByForm<4>(src, dst, w, 4, luvOf16<T, Kernel::Bits16uAC4, true>, luvOf16<T, Kernel::Bits16uAC4, false>);
     else if (nch == 4)
@@ -296,20 +296,20 @@ void rgbToLuv16(const T* src, T* dst, ptrdiff_t w, int nch, bool trunc16uAC4) {
         pixelsByForm<3>(src, dst, w, 4, luvOf16<T, Kernel::Bits16, true>, luvOf16<T, Kernel::Bits16, false>);
 }
 // One row routine serves both layouts; the 16u AC4 per-pixel part truncates.
-void vekRGBToLUVRow_16u(const uint16_t* s, uint16_t* d, ptrdiff_t w, int nch) { rgbToLuv16(s, d, w, nch, nch == 4); }
-void vekRGBToLUVRow_16s(const int16_t* s, int16_t* d, ptrdiff_t w, int nch) { rgbToLuv16(s, d, w, nch, false); }
+void vekRGBToLUVRow_16u(In<uint16_t> s, Out<uint16_t> d, ptrdiff_t w, int nch) { rgbToLuv16<uint16_t>(s, d, w, nch, nch == 4); }
+void vekRGBToLUVRow_16s(In<int16_t> s, Out<int16_t> d, ptrdiff_t w, int nch) { rgbToLuv16<int16_t>(s, d, w, nch, false); }
 
-void vekRGBToLUVRows_16u(const uint16_t* s, ptrdiff_t ss, uint16_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+void vekRGBToLUVRows_16u(In<uint16_t> s, ptrdiff_t ss, Out<uint16_t> d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekRGBToLUVRow_16u);
 }
-void vekRGBToLUVRows_16s(const int16_t* s, ptrdiff_t ss, int16_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+void vekRGBToLUVRows_16s(In<int16_t> s, ptrdiff_t ss, Out<int16_t> d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekRGBToLUVRow_16s);
 }
 
 // The 8u functions loop over their rows themselves; AC4 has no block part.
 template <class Row>
 void rows8u(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep, vekiRoiSize roi, Row row) {
-    forEachRow(roi.height, [&](ptrdiff_t y) { row(rowPtr(src, srcStep, y), rowPtr(dst, dstStep, y), ptrdiff_t(roi.width)); });
+    forEachRow(roi.height, [&](ptrdiff_t y) { row(rowPtr(inRows(src), srcStep, y), rowPtr(outRows(dst), dstStep, y), ptrdiff_t(roi.width)); });
 }
 void rgbToLuv8uC3(const uint8_t* s, uint8_t* d, ptrdiff_t w) { rowOfForms<3>(s, d, w, 8, LuvBlock8u<false>{}, luvOf8u<false>); }
 void bgrToLuv8uC3(const uint8_t* s, uint8_t* d, ptrdiff_t w) {

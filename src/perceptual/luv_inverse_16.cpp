@@ -107,21 +107,21 @@ inline Px3<T> luvBlock16(Px3<T> p) {
 }
 
 template <class T, bool FormA>
-void luvToRgb16(const T* s, T* d, ptrdiff_t w, int nch) {
+void luvToRgb16(In<T> s, Out<T> d, ptrdiff_t w, int nch) {
     pixelsByForm(s, d, w, nch, 4, luvBlock16<T, FormA>, luvPixel16<T>);
 }
 // Form A only in 16s C3.
-void vekLUVToRGBRow_16u(const uint16_t* s, uint16_t* d, ptrdiff_t w, int nch) { luvToRgb16<uint16_t, false>(s, d, w, nch); }
-void vekLUVToRGBRow_16s(const int16_t* s, int16_t* d, ptrdiff_t w, int nch) {
+void vekLUVToRGBRow_16u(In<uint16_t> s, Out<uint16_t> d, ptrdiff_t w, int nch) { luvToRgb16<uint16_t, false>(s, d, w, nch); }
+void vekLUVToRGBRow_16s(In<int16_t> s, Out<int16_t> d, ptrdiff_t w, int nch) {
     if (nch == 4)
         luvToRgb16<int16_t, false>(s, d, w, nch);
     else
         luvToRgb16<int16_t, true>(s, d, w, nch);
 }
-void vekLUVToRGBRows_16u(const uint16_t* s, ptrdiff_t ss, uint16_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+void vekLUVToRGBRows_16u(In<uint16_t> s, ptrdiff_t ss, Out<uint16_t> d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekLUVToRGBRow_16u);
 }
-void vekLUVToRGBRows_16s(const int16_t* s, ptrdiff_t ss, int16_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+void vekLUVToRGBRows_16s(In<int16_t> s, ptrdiff_t ss, Out<int16_t> d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekLUVToRGBRow_16s);
 }
 

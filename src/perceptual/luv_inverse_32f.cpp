@@ -83,11 +83,11 @@ inline auto bgr(F form) {
     };
 }
 
-void rowRgbC3(const float* s, float* d, ptrdiff_t w) { pixelsByForm<3>(s, d, w, 8, luvBlock, luvPixel); }
-void rowBgrC3(const float* s, float* d, ptrdiff_t w) { pixelsByForm<3>(s, d, w, 8, bgr(luvBlock), bgr(luvPixel)); }
+void rowRgbC3(In<float> s, Out<float> d, ptrdiff_t w) { pixelsByForm<3>(s, d, w, 8, luvBlock, luvPixel); }
+void rowBgrC3(In<float> s, Out<float> d, ptrdiff_t w) { pixelsByForm<3>(s, d, w, 8, bgr(luvBlock), bgr(luvPixel)); }
 
 // Every pixel per pixel; R at float 2 and B at float 0 when bgrOrder.
-void vekLUVToRGBRow_32f(const float* s, float* d, ptrdiff_t w, int nch, int bgrOrder) {
+void vekLUVToRGBRow_32f(In<float> s, Out<float> d, ptrdiff_t w, int nch, int bgrOrder) {
     auto run = [&](auto form) {
         if (nch == 4)
             pixelsByForm<4>(s, d, w, w + 1, form, form);
@@ -99,14 +99,14 @@ void vekLUVToRGBRow_32f(const float* s, float* d, ptrdiff_t w, int nch, int bgrO
     else
         run(luvPixel);
 }
-void vekLUVToRGBRows_32f(const float* s, ptrdiff_t ss, float* d, ptrdiff_t ds, vekiRoiSize roi, int nch, int bgrOrder) {
+void vekLUVToRGBRows_32f(In<float> s, ptrdiff_t ss, Out<float> d, ptrdiff_t ds, vekiRoiSize roi, int nch, int bgrOrder) {
     forEachRow(roi.height, [&](ptrdiff_t y) { vekLUVToRGBRow_32f(s + y * ss, d + y * ds, roi.width, nch, bgrOrder); });
 }
 
 // The C3 functions: byte steps added exactly, 64-bit offsets.
 template <class Row>
 inline void rowsC3(const float* s, int32_t ss, float* d, int32_t ds, vekiRoiSize roi, Row row) {
-    forEachRow(roi.height, [&](ptrdiff_t y) { row(rowPtr(s, ss, y), rowPtr(d, ds, y), ptrdiff_t(roi.width)); });
+    forEachRow(roi.height, [&](ptrdiff_t y) { row(rowPtr(inRows(s), ss, y), rowPtr(outRows(d), ds, y), ptrdiff_t(roi.width)); });
 }
 
 }  // namespace
@@ -127,7 +127,8 @@ vekStatus vekiLUVToBGR_32f_C3R(const float* pSrc, int32_t srcStep, float* pDst, 
 vekStatus vekiLUVToRGB_32f_AC4R(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep,
                                 vekiRoiSize roiSize) {
     if (const vekStatus st = frameChecks(pSrc, pDst, roiSize)) return st;
-    perceptual::vekLUVToRGBRows_32f(pSrc, perceptual::elementStep(srcStep, 2), pDst, perceptual::elementStep(dstStep, 2),
+    perceptual::vekLUVToRGBRows_32f(perceptual::inRows(pSrc), perceptual::elementStep(srcStep, 2), perceptual::outRows(pDst),
+                                    perceptual::elementStep(dstStep, 2),
                                     roiSize, 4, 0);
     return vekStatusOk;
 }

@@ -117,14 +117,14 @@ void vekRGBToXYZRow_8u(const uint8_t* src, uint8_t* dst, ptrdiff_t w, int nch) {
 }
 
 template <class T>
-void vekRGBToXYZRow_16(const T* src, T* dst, ptrdiff_t w, int nch) {
+void vekRGBToXYZRow_16(In<T> src, Out<T> dst, ptrdiff_t w, int nch) {
     rowOfForms(src, dst, w, nch, kBlock4, FusedBlock16{&vekRGBToXYZMatrix},
                [](Px3<T> p) { return product16<T, false>(vekRGBToXYZMatrix, p); });
 }
-void vekRGBToXYZRow_16u(const uint16_t* src, uint16_t* dst, ptrdiff_t w, int nch) { vekRGBToXYZRow_16(src, dst, w, nch); }
-void vekRGBToXYZRow_16s(const int16_t* src, int16_t* dst, ptrdiff_t w, int nch) { vekRGBToXYZRow_16(src, dst, w, nch); }
+void vekRGBToXYZRow_16u(In<uint16_t> src, Out<uint16_t> dst, ptrdiff_t w, int nch) { vekRGBToXYZRow_16<uint16_t>(src, dst, w, nch); }
+void vekRGBToXYZRow_16s(In<int16_t> src, Out<int16_t> dst, ptrdiff_t w, int nch) { vekRGBToXYZRow_16<int16_t>(src, dst, w, nch); }
 
-void vekRGBToXYZRow_32f(const float* src, float* dst, ptrdiff_t w, int nch) {
+void vekRGBToXYZRow_32f(In<float> src, Out<float> dst, ptrdiff_t w, int nch) {
     pixelsByForm(src, dst, w, nch, kBlock4, xyzOf32f<true>, xyzOf32f<false>);
 }
 
@@ -134,15 +134,15 @@ void vekXYZToRGBRow_8u(const uint8_t* src, uint8_t* dst, ptrdiff_t w, int nch) {
 }
 
 template <class T>
-void vekXYZToRGBRow_16(const T* src, T* dst, ptrdiff_t w, int nch) {
+void vekXYZToRGBRow_16(In<T> src, Out<T> dst, ptrdiff_t w, int nch) {
     rowOfForms(src, dst, w, nch, kBlock4, FusedBlock16{&vekXYZToRGBMatrix},
                [](Px3<T> p) { return product16<T, false>(vekXYZToRGBMatrix, p); });
 }
-void vekXYZToRGBRow_16u(const uint16_t* src, uint16_t* dst, ptrdiff_t w, int nch) { vekXYZToRGBRow_16(src, dst, w, nch); }
-void vekXYZToRGBRow_16s(const int16_t* src, int16_t* dst, ptrdiff_t w, int nch) { vekXYZToRGBRow_16(src, dst, w, nch); }
+void vekXYZToRGBRow_16u(In<uint16_t> src, Out<uint16_t> dst, ptrdiff_t w, int nch) { vekXYZToRGBRow_16<uint16_t>(src, dst, w, nch); }
+void vekXYZToRGBRow_16s(In<int16_t> src, Out<int16_t> dst, ptrdiff_t w, int nch) { vekXYZToRGBRow_16<int16_t>(src, dst, w, nch); }
 
 // No block: every pixel in the fused order.
-void vekXYZToRGBRow_32f(const float* src, float* dst, ptrdiff_t w, int nch) {
+void vekXYZToRGBRow_32f(In<float> src, Out<float> dst, ptrdiff_t w, int nch) {
     pixelsByForm(src, dst, w, nch, w, rgbOf32f, rgbOf32f);
 }
 
@@ -152,25 +152,25 @@ void vekXYZToRGBRow_32f(const float* src, float* dst, ptrdiff_t w, int nch) {
 void vekRGBToXYZRows_8u(const uint8_t* s, ptrdiff_t ss, uint8_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekRGBToXYZRow_8u);
 }
-void vekRGBToXYZRows_16u(const uint16_t* s, ptrdiff_t ss, uint16_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+void vekRGBToXYZRows_16u(In<uint16_t> s, ptrdiff_t ss, Out<uint16_t> d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekRGBToXYZRow_16u);
 }
-void vekRGBToXYZRows_16s(const int16_t* s, ptrdiff_t ss, int16_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+void vekRGBToXYZRows_16s(In<int16_t> s, ptrdiff_t ss, Out<int16_t> d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekRGBToXYZRow_16s);
 }
-void vekRGBToXYZRows_32f(const float* s, ptrdiff_t ss, float* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+void vekRGBToXYZRows_32f(In<float> s, ptrdiff_t ss, Out<float> d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekRGBToXYZRow_32f);
 }
 void vekXYZToRGBRows_8u(const uint8_t* s, ptrdiff_t ss, uint8_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekXYZToRGBRow_8u);
 }
-void vekXYZToRGBRows_16u(const uint16_t* s, ptrdiff_t ss, uint16_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+void vekXYZToRGBRows_16u(In<uint16_t> s, ptrdiff_t ss, Out<uint16_t> d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekXYZToRGBRow_16u);
 }
-void vekXYZToRGBRows_16s(const int16_t* s, ptrdiff_t ss, int16_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+void vekXYZToRGBRows_16s(In<int16_t> s, ptrdiff_t ss, Out<int16_t> d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekXYZToRGBRow_16s);
 }
-void vekXYZToRGBRows_32f(const float* s, ptrdiff_t ss, float* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+void vekXYZToRGBRows_32f(In<float> s, ptrdiff_t ss, Out<float> d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekXYZToRGBRow_32f);
 }
 }  // namespace
