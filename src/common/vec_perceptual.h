@@ -74,7 +74,8 @@ struct Scalar {
     static I cvt(F x) { return perceptual::cvt(x); }
     static I cvtt(F x) { return perceptual::cvtt(x); }
     static F fma(F a, F b, F c) { return perceptual::fma(a, b, c); }
-    static F neg(F a) { return -a; }
+    static F neg(F a) { return -keep(a); }
+    static F abs(F a) { return std::fabs(a); }
     static F rcp(F a) { return perceptual::rcp(a); }
     static F min(F a, F b) { return vmin(a, b); }
     static F max(F a, F b) { return vmax(a, b); }
@@ -89,6 +90,7 @@ struct Scalar {
     static M lt(F a, F b) { return a < b; }
     static M le(F a, F b) { return a <= b; }
     static M gt(F a, F b) { return a > b; }
+    static M ge(F a, F b) { return a >= b; }
     static M eqi(I a, I b) { return a == b; }
     static M andM(M a, M b) { return a && b; }
     static M orM(M a, M b) { return a || b; }
@@ -115,6 +117,7 @@ struct Vector {
     static I cvtt(F x) { return v::truncToInt(x); }
     static F fma(F a, F b, F c) { return v::fma(a, b, c); }
     static F neg(F a) { return v::bitXor(a, v::reinterpret<F>(v::set1<I>(int32_t(0x80000000u)))); }
+    static F abs(F a) { return v::bitAnd(a, v::reinterpret<F>(v::set1<I>(0x7FFFFFFF))); }
     static F rcp(F a) { return f(1.0f) / a; }
     static F min(F a, F b) { return v::min(a, b); }
     static F max(F a, F b) { return v::max(a, b); }
@@ -129,6 +132,7 @@ struct Vector {
     static M lt(F a, F b) { return v::lt(a, b); }
     static M le(F a, F b) { return v::le(a, b); }
     static M gt(F a, F b) { return v::gt(a, b); }
+    static M ge(F a, F b) { return v::ge(a, b); }
     static M eqi(I a, I b) { return M{v::eq(a, b).raw}; }
     static M andM(M a, M b) { return a & b; }
     static M orM(M a, M b) { return a | b; }

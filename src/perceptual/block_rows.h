@@ -129,9 +129,8 @@ namespace vek::perceptual {
 
 // Float rows: a block form with
 //   template <class L> std::array<typename L::F, 3> operator()(F a, F b, F c) const
-// on the three samples of a pixel.  The vector path gathers whole vectors of
-// pixels from the interleaved row and writes them back through a stack
-// buffer; the pixels of a last partial vector take the same form one at a
+// on the three samples of a pixel.  The vector path converts whole vectors
+// of pixels; the pixels of a last partial vector take the same form one at a
 // time.
 template <int Nch, class Form>
 inline void floatBlocksByScalar(In<float> src, Out<float> dst, ptrdiff_t from, ptrdiff_t end, const Form& form) {
@@ -146,21 +145,21 @@ inline void floatBlocksByScalar(In<float> src, Out<float> dst, ptrdiff_t from, p
 }
 
 #if VEK_VEC
+// Whole vectors of pixels, deinterleaved into channel vectors and written
+// back interleaved; in AC4 rows the fourth sample is never written.
 template <int Nch, class Form>
 inline ptrdiff_t floatBlocksByVector(In<float> src, Out<float> dst, ptrdiff_t end, const Form& form) {
     constexpr ptrdiff_t L = v::F32::lanes;
-    const v::I32 stride = v::mullo(v::iota<v::I32>(), v::set1<v::I32>(Nch));
     ptrdiff_t x = 0;
     for (; x + L <= end; x += L) {
-        const In<float> s = src + x * Nch;
-        const v::F32 a = v::gatherF32<4>(s, stride), b = v::gatherF32<4>(s + 1, stride),
-                     c = v::gatherF32<4>(s + 2, stride);
-        const std::array<v::F32, 3> o = form.template operator()<Vector>(a, b, c);
-        float out[3][L];
-        for (int k = 0; k < 3; ++k) v::store(out[k], o[size_t(k)]);
-        const Out<float> d = dst + x * Nch;
-        for (ptrdiff_t i = 0; i < L; ++i)
-            for (int k = 0; k < 3; ++k) st(d + i * Nch + k, out[k][i]);
+        v::F32 c[Nch];
+        v::loadInterleaved<Nch>(src + x * Nch, c);
+        const std::array<v::F32, 3> o = form.template operator()<Vector>(c[0], c[1], c[2]);
+        const v::F32 out[3] = {o[0], o[1], o[2]};
+        if constexpr (Nch == 3)
+            v::storeInterleaved<3>(dst + x * 3, out);
+        else
+            v::storeInterleaved3of4N(dst + x * 4, L, out);
     }
     return x;
 }

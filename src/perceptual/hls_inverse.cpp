@@ -93,17 +93,32 @@ inline Rebuilt pathB(float h, float l, float s, float kH, float k, bool gOrder) 
         [&](float t) { return (t * kR60) * d + m1; });
 }
 
-// Paths C and C' (32f blocks): fused; C' (AC4) forms m2 above 0.5 as
-// fma(-L, S - 1, S).
+// Paths C and C' (32f blocks), for any lanes: fused; C' (AC4) forms m2
+// above 0.5 as fma(-L, S - 1, S); S = 0 gives L in all three.
 template <bool Prime>
-inline Rebuilt pathC(float h, float L, float S) {
-    if (S == 0.0f) return {L, L, L, false};
-    const float m2 = L <= 0.5f ? fma(S, L, L) : Prime ? fma(-L, S - 1.0f, S) : fma(-S, L - 1.0f, L);
-    const float m1 = fma(L, 2.0f, -m2), d = m2 - m1;
-    return rebuild(
-        fma(360.0f, h, 120.0f), 360.0f * h, fma(-360.0f, h, 240.0f), fma(360.0f, h, -120.0f), m1, m2,
-        [&](float x) { return fma(d, x * kR60, m1); }, [&](float t) { return fma(d, kR60 * t, m1); });
-}
+struct PathC {
+    template <class L>
+    std::array<typename L::F, 3> operator()(typename L::F h, typename L::F Lv, typename L::F S) const {
+        using F = typename L::F;
+        const F one = L::f(1.0f);
+        const F above = Prime ? L::fma(L::neg(Lv), S - one, S) : L::fma(L::neg(S), Lv - one, Lv);
+        const F m2 = L::sel(L::le(Lv, L::f(0.5f)), L::fma(S, Lv, Lv), above);
+        const F m1 = L::fma(Lv, L::f(2.0f), L::neg(m2)), d = m2 - m1;
+        F hR = L::fma(L::f(360.0f), h, L::f(120.0f));
+        hR = L::sel(L::gt(hR, L::f(360.0f)), hR - L::f(360.0f), hR);
+        const F hG = L::f(360.0f) * h, tG = L::fma(L::f(-360.0f), h, L::f(240.0f));
+        F hB = L::fma(L::f(360.0f), h, L::f(-120.0f));
+        hB = L::sel(L::lt(hB, L::f(0.0f)), hB + L::f(360.0f), hB);
+        auto value = [&](F x, F t) {
+            const F rise = L::fma(d, x * L::f(kR60), m1), fall = L::fma(d, L::f(kR60) * t, m1);
+            return L::sel(L::lt(x, L::f(60.0f)), rise,
+                          L::sel(L::lt(x, L::f(180.0f)), m2, L::sel(L::lt(x, L::f(240.0f)), fall, m1)));
+        };
+        const typename L::M gray = L::eq(S, L::f(0.0f));
+        return {L::sel(gray, Lv, value(hR, L::f(240.0f) - hR)), L::sel(gray, Lv, value(hG, tG)),
+                L::sel(gray, Lv, value(hB, L::f(240.0f) - hB))};
+    }
+};
 
 // Paths D (32f rest) and E (8u RGB rest, from H = 360 h / 255, L = l / 255,
 // S = s / 255): the slopes divide by 60.
@@ -180,23 +195,15 @@ void hlsToRgb16(In<T> src, Out<T> dst, ptrdiff_t w, int nch) {
 void vekHLSToRGBRow_16u(In<uint16_t> src, Out<uint16_t> dst, ptrdiff_t w, int nch) { hlsToRgb16<uint16_t>(src, dst, w, nch); }
 void vekHLSToRGBRow_16s(In<int16_t> src, Out<int16_t> dst, ptrdiff_t w, int nch) { hlsToRgb16<int16_t>(src, dst, w, nch); }
 
-template <bool Prime>
-inline Px3<float> floatForm(Px3<float> p) {
-    const Rebuilt v = pathC<Prime>(p.c[0], p.c[1], p.c[2]);
-    return {{v.r, v.g, v.b}};
-}
 inline Px3<float> floatRest(Px3<float> p) {
     const Rebuilt v = pathD(360.0f * p.c[0], p.c[1], p.c[2]);
     return {{v.r, v.g, v.b}};
 }
-void vekHLSToRGBRow_32f_AC4(In<float> src, Out<float> dst, ptrdiff_t w) {
-    pixelsByForm<4>(src, dst, w, kBlock4, floatForm<true>, floatRest);
-}
 void vekHLSToRGBRow_32f(In<float> src, Out<float> dst, ptrdiff_t w, int nch) {
     if (nch == 4)
-        vekHLSToRGBRow_32f_AC4(src, dst, w);
+        floatRowOfForms<4>(src, dst, w, kBlock4, PathC<true>{}, floatRest);
     else
-        pixelsByForm<3>(src, dst, w, kBlock4, floatForm<false>, floatRest);
+        floatRowOfForms<3>(src, dst, w, kBlock4, PathC<false>{}, floatRest);
 }
 
 void vekHLSToRGBRows_8u(const uint8_t* s, ptrdiff_t ss, uint8_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
