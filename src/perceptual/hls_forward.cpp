@@ -138,16 +138,30 @@ struct RgbBlock {
     }
 };
 
-// The float form: exact divisions, gray when d <= 2^-23, nothing clamped.
+// The float form, for any lanes: exact divisions, gray when d <= 2^-23,
+// nothing clamped.  Channel maxima and minima take the vector instructions'
+// NaN rule; the hue offset is added only off the R branch.
+struct Hls32f {
+    template <class L>
+    std::array<typename L::F, 3> operator()(typename L::F r, typename L::F g, typename L::F b) const {
+        using F = typename L::F;
+        const F mx = L::max(L::max(r, g), b), mn = L::min(L::min(r, g), b);
+        const F d = mx - mn, s = mx + mn, lf = s * L::f(0.5f);
+        const F sat = L::sel(L::le(lf, L::f(0.5f)), d / s, d / (L::f(2.0f) - s));
+        const typename L::M isR = L::eq(mx, r), isG = L::andM(L::notM(isR), L::eq(mx, g));
+        const F num = L::sel(isR, g - b, L::sel(isG, b - r, r - g));
+        const F offset = L::sel(isG, L::f(120.0f), L::f(240.0f));
+        F hue = (L::f(60.0f) * num) / d;
+        hue = L::sel(isR, hue, hue + offset);
+        hue = L::sel(L::lt(hue, L::f(0.0f)), hue + L::f(360.0f), hue);
+        const typename L::M gray = L::le(d, L::f(kGrayGuard32f));
+        const F zero = L::f(0.0f);
+        return {L::sel(gray, zero, hue / L::f(360.0f)), lf, L::sel(gray, zero, sat)};
+    }
+};
 inline Px3<float> hlsOf32f(Px3<float> p) {
-    constexpr Scale k32{1.0f, 0.5f, 2.0f, 1.0f};
-    const Common c = commonOf(p.c[0], p.c[1], p.c[2], k32);
-    if (c.d <= kGrayGuard32f) return {{0.0f, c.lf, 0.0f}};
-    const float s = c.lf <= 0.5f ? c.d / c.s : c.d / (2.0f - c.s);
-    float hue = (60.0f * c.num) / c.d;
-    if (c.branch != 0) hue = hue + c.offset;
-    if (hue < 0.0f) hue = hue + 360.0f;
-    return {{hue / 360.0f, c.lf, s}};
+    const std::array<float, 3> o = Hls32f{}.operator()<Scalar>(p.c[0], p.c[1], p.c[2]);
+    return {{o[0], o[1], o[2]}};
 }
 
 // --- sample types ----------------------------------------------------------------
@@ -196,7 +210,10 @@ void vekRGBToHLSRow_16u(In<uint16_t> src, Out<uint16_t> dst, ptrdiff_t w, int nc
 void vekRGBToHLSRow_16s(In<int16_t> src, Out<int16_t> dst, ptrdiff_t w, int nch) { rgbToHls16<int16_t>(src, dst, w, nch); }
 
 void vekRGBToHLSRow_32f(In<float> src, Out<float> dst, ptrdiff_t w, int nch) {
-    pixelsByForm(src, dst, w, nch, w, hlsOf32f, hlsOf32f);
+    if (nch == 4)
+        floatRowOfForms<4>(src, dst, w, 1, Hls32f{}, hlsOf32f);
+    else
+        floatRowOfForms<3>(src, dst, w, 1, Hls32f{}, hlsOf32f);
 }
 
 void vekRGBToHLSRows_8u(const uint8_t* s, ptrdiff_t ss, uint8_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {

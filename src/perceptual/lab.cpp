@@ -165,12 +165,30 @@ inline Px3<uint16_t> labOf8u16u(Px3<uint8_t> rgb) {
 
 inline float cube(float f) { return f * (f * f); }
 
-// 32f: the same in blocks and tails; nothing clamped.
+// 32f, for any lanes: the same in blocks and tails; nothing clamped.
+template <bool Bgr>
+struct RgbOfLab32f {
+    template <class L>
+    std::array<typename L::F, 3> operator()(typename L::F l, typename L::F a, typename L::F b) const {
+        using F = typename L::F;
+        const F fy = (l + L::f(16.0f)) * L::f(kInv116);
+        const F fx = L::fma(a, L::f(kInv500), fy);
+        const F fz = L::fma(L::neg(b), L::f(kInv200), fy);
+        auto cube = [](F f) { return f * (f * f); };
+        const F xyz[3] = {L::f(kXn) * cube(fx), cube(fy), L::f(kZn) * cube(fz)};
+        F out[3];
+        for (int k = 0; k < 3; ++k) {
+            const float* m = vekXYZToRGBMatrix.m[k];
+            out[k] = L::fma(L::f(m[2]), xyz[2], L::fma(L::f(m[0]), xyz[0], L::f(m[1]) * xyz[1]));
+        }
+        if constexpr (Bgr) return {out[2], out[1], out[0]};
+        return {out[0], out[1], out[2]};
+    }
+};
+template <bool Bgr>
 inline Px3<float> rgbOfLab32f(Px3<float> lab) {
-    const float fy = (lab.c[0] + 16.0f) * kInv116;
-    const float fx = fma(lab.c[1], kInv500, fy);
-    const float fz = fma(-lab.c[2], kInv200, fy);
-    return product<true>(vekXYZToRGBMatrix, {{kXn * cube(fx), cube(fy), kZn * cube(fz)}});
+    const std::array<float, 3> o = RgbOfLab32f<Bgr>{}.template operator()<Scalar>(lab.c[0], lab.c[1], lab.c[2]);
+    return {{o[0], o[1], o[2]}};
 }
 
 // The 8-bit inverses from the f values: XYZ on the 0..255 scale, the matrix
@@ -266,9 +284,12 @@ void vekRGBToLabRow_8u(const uint8_t* s, uint8_t* d, ptrdiff_t w, bool bgrOrder)
 void vekBGRToLabRow_8u16u(const uint8_t* s, Out<uint16_t> d, ptrdiff_t w) {
     pixelsByForm<3>(s, d, w, kBlock4, fromBgr(labOf8u16u<true>), fromBgr(labOf8u16u<false>));
 }
-void vekLabToRGBRow_32f(In<float> s, Out<float> d, ptrdiff_t w) { pixelsByForm<3>(s, d, w, kBlock8, rgbOfLab32f, rgbOfLab32f); }
+// One form for every pixel of the row.
+void vekLabToRGBRow_32f(In<float> s, Out<float> d, ptrdiff_t w) {
+    floatRowOfForms<3>(s, d, w, 1, RgbOfLab32f<false>{}, rgbOfLab32f<false>);
+}
 void vekLabToBGRRow_32f(In<float> s, Out<float> d, ptrdiff_t w) {
-    pixelsByForm<3>(s, d, w, kBlock8, toBgr(rgbOfLab32f), toBgr(rgbOfLab32f));
+    floatRowOfForms<3>(s, d, w, 1, RgbOfLab32f<true>{}, rgbOfLab32f<true>);
 }
 void vekLabToRGBRow_8u(const uint8_t* s, uint8_t* d, ptrdiff_t w, bool bgrOrder) {
     if (bgrOrder)

@@ -29,11 +29,33 @@ inline Px3<float> xyzOf32f(Px3<float> rgb) {
     return r;
 }
 
+// The float products in the fused order, for any lanes: the forward with Z
+// clamped to [0, 1] (NaN giving 0), the inverse with every channel clamped
+// to [0, 1] (NaN passing).
+template <bool Inverse>
+struct FusedBlock32f {
+    template <class L>
+    std::array<typename L::F, 3> operator()(typename L::F a, typename L::F b, typename L::F c) const {
+        using F = typename L::F;
+        const Matrix3f& mat = Inverse ? vekXYZToRGBMatrix : vekRGBToXYZMatrix;
+        std::array<F, 3> r;
+        for (int i = 0; i < 3; ++i) {
+            const float* m = mat.m[i];
+            r[size_t(i)] = L::fma(L::f(m[2]), c, L::fma(L::f(m[0]), a, L::f(m[1]) * b));
+        }
+        if constexpr (Inverse) {
+            for (F& v : r) v = L::min(L::f(1.0f), L::max(L::f(0.0f), v));
+        } else {
+            r[2] = L::min(L::max(r[2], L::f(0.0f)), L::f(1.0f));
+        }
+        return r;
+    }
+};
+
 // 32f inverse: every channel clamped to [0, 1], NaN passing through.
 inline Px3<float> rgbOf32f(Px3<float> xyz) {
-    Px3<float> r = product<true>(vekXYZToRGBMatrix, xyz);
-    for (float& v : r.c) v = vmin(1.0f, vmax(0.0f, v));
-    return r;
+    const std::array<float, 3> o = FusedBlock32f<true>{}.operator()<Scalar>(xyz.c[0], xyz.c[1], xyz.c[2]);
+    return {{o[0], o[1], o[2]}};
 }
 
 // 16-bit: the samples (16s plus 32768) exactly as floats; each result
@@ -125,7 +147,10 @@ void vekRGBToXYZRow_16u(In<uint16_t> src, Out<uint16_t> dst, ptrdiff_t w, int nc
 void vekRGBToXYZRow_16s(In<int16_t> src, Out<int16_t> dst, ptrdiff_t w, int nch) { vekRGBToXYZRow_16<int16_t>(src, dst, w, nch); }
 
 void vekRGBToXYZRow_32f(In<float> src, Out<float> dst, ptrdiff_t w, int nch) {
-    pixelsByForm(src, dst, w, nch, kBlock4, xyzOf32f<true>, xyzOf32f<false>);
+    if (nch == 4)
+        floatRowOfForms<4>(src, dst, w, kBlock4, FusedBlock32f<false>{}, xyzOf32f<false>);
+    else
+        floatRowOfForms<3>(src, dst, w, kBlock4, FusedBlock32f<false>{}, xyzOf32f<false>);
 }
 
 void vekXYZToRGBRow_8u(const uint8_t* src, uint8_t* dst, ptrdiff_t w, int nch) {
@@ -143,7 +168,10 @@ void vekXYZToRGBRow_16s(In<int16_t> src, Out<int16_t> dst, ptrdiff_t w, int nch)
 
 // No block: every pixel in the fused order.
 void vekXYZToRGBRow_32f(In<float> src, Out<float> dst, ptrdiff_t w, int nch) {
-    pixelsByForm(src, dst, w, nch, w, rgbOf32f, rgbOf32f);
+    if (nch == 4)
+        floatRowOfForms<4>(src, dst, w, 1, FusedBlock32f<true>{}, rgbOf32f);
+    else
+        floatRowOfForms<3>(src, dst, w, 1, FusedBlock32f<true>{}, rgbOf32f);
 }
 
 // --- row loops ---------------------------------------------------------------------
