@@ -247,6 +247,44 @@ struct LuvBlock8u {
     }
 };
 
+// The 16-bit block form for any lanes (the steps of luvOf16<T, K, true>,
+// the same for every 16-bit kernel): Y on the 0..65535 scale, the index
+// trunc(Y16) >> 9 into the 129-pair table, the six-term series, den =
+// fma(Z, 3, fma(Y, 15, X)) with the guard den = 0.
+struct LuvBlock16 {
+    template <class L>
+    std::array<typename L::I, 3> operator()(typename L::I a, typename L::I b, typename L::I c) const {
+        using F = typename L::F;
+        const F rgb[3] = {L::toF(a), L::toF(b), L::toF(c)};
+        F xyz[3];
+        for (int k = 0; k < 3; ++k) {
+            const float* m = vekRGBToXYZMatrix.m[k];
+            xyz[k] = L::fma(L::f(m[2]), rgb[2], L::fma(L::f(m[0]), rgb[0], L::f(m[1]) * rgb[1]));
+        }
+        const F X = xyz[0], Y = xyz[1], Z = xyz[2];
+        const F y = Y * L::f(kInv65535);
+        const typename L::I i = L::template sra<9>(L::cvtt(L::min(L::max(Y, L::f(0.0f)), L::f(128.0f * 512.0f))));
+        const F sc = L::template gather<8>(&vekCubeRootSeeds129.pair[0].c, i);
+        const F sr = L::template gather<8>(&vekCubeRootSeeds129.pair[0].r, i);
+        const F d = L::fma(L::neg(sc * sc), sc, y);
+        const F w = sr * d;
+        const F w2 = w * w, w3 = w * w2, w4 = w * w3, w5 = w * w4, w6 = w * w5;
+        const F P = L::fma(w, L::f(kK1), L::fma(w3, L::f(lab::kK3), w5 * L::f(kK5)));
+        const F Q = L::fma(w2, L::f(kK2), L::fma(w4, L::f(kK4), L::fma(w6, L::f(kK6), L::f(-1.0f))));
+        const F cbrt = sc * (P - Q);
+        const F Lv = L::sel(L::le(Y, L::f(kBreak16)), L::f(kLinearL) * y, L::fma(cbrt, L::f(116.0f), L::f(-16.0f)));
+        const F L13 = L::f(13.0f) * Lv;
+        F den = L::fma(Z, L::f(3.0f), L::fma(Y, L::f(15.0f), X));
+        den = L::sel(L::eq(den, L::f(0.0f)), den + L::f(3.0f), den);
+        const F r = L::rcp(den);
+        const F r1 = L::fma(L::neg(r), L::fma(r, den, L::f(-1.0f)), r);
+        const F ca = L::fma(L::f(4.0f) * X, r1, L::f(-kUn)), cb = L::fma(L::f(9.0f) * Y, r1, L::f(-kVn));
+        const F up = L::fma(L13, ca, L::f(134.0f)), vp = L::fma(L13, cb, L::f(140.0f));
+        return {L::clamp(L::cvtt(Lv * L::f(kL16)), 0, 65535), L::clamp(L::cvt(up * L::f(kU16)), 0, 65535),
+                L::clamp(L::cvt(L::fma(vp, L::f(kV16), L::f(0.5f))), 0, 65535)};
+    }
+};
+
 template <class T, Kernel K, bool Block>
 inline Px3<T> luvOf16(Px3<T> p) {
     auto in = [](T s) {
@@ -289,11 +327,11 @@ void vekRGBToLUVRows_32f(const float* src, int32_t srcStep, float* dst, int32_t 
 template <class T>
 void rgbToLuv16(In<T> src, Out<T> dst, ptrdiff_t w, int nch, bool trunc16uAC4) {
     if (trunc16uAC4)
-        pixelsByForm<4>(src, dst, w, 4, luvOf16<T, Kernel::Bits16uAC4, true>, luvOf16<T, Kernel::Bits16uAC4, false>);
+        rowOfForms<4>(src, dst, w, 4, LuvBlock16{}, luvOf16<T, Kernel::Bits16uAC4, false>);
     else if (nch == 4)
-        pixelsByForm<4>(src, dst, w, 4, luvOf16<T, Kernel::Bits16, true>, luvOf16<T, Kernel::Bits16, false>);
+        rowOfForms<4>(src, dst, w, 4, LuvBlock16{}, luvOf16<T, Kernel::Bits16, false>);
     else
-        pixelsByForm<3>(src, dst, w, 4, luvOf16<T, Kernel::Bits16, true>, luvOf16<T, Kernel::Bits16, false>);
+        rowOfForms<3>(src, dst, w, 4, LuvBlock16{}, luvOf16<T, Kernel::Bits16, false>);
 }
 // One row routine serves both layouts; the 16u AC4 per-pixel part truncates.
 void vekRGBToLUVRow_16u(In<uint16_t> s, Out<uint16_t> d, ptrdiff_t w, int nch) { rgbToLuv16<uint16_t>(s, d, w, nch, nch == 4); }
