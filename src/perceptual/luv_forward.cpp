@@ -285,6 +285,46 @@ struct LuvBlock16 {
     }
 };
 
+// The 8u per-pixel form for any lanes (the steps of luvOf8u<false>): the
+// separate order, the four-term series left to right, den = (3Z + 15Y) + X,
+// u' = v' = 0 where Z = 0, an unfused Newton step.
+struct LuvPixel8u {
+    template <class L>
+    std::array<typename L::I, 3> operator()(typename L::I a, typename L::I b, typename L::I c) const {
+        using F = typename L::F;
+        const F rgb[3] = {L::toF(a) * L::f(kInv255), L::toF(b) * L::f(kInv255), L::toF(c) * L::f(kInv255)};
+        F xyz[3];
+        for (int k = 0; k < 3; ++k) {
+            const float* m = vekRGBToXYZMatrix.m[k];
+            xyz[k] = (rgb[0] * L::f(m[0]) + rgb[1] * L::f(m[1])) + rgb[2] * L::f(m[2]);
+        }
+        const F X = xyz[0], Y = xyz[1], Z = xyz[2];
+        const typename L::I i = L::cvtt(L::min(L::max(Y * L::f(kSeedScale), L::f(0.0f)), L::f(127.0f)));
+        const F sc = L::template gather<8>(&vekCubeRootSeeds[0].c, i), sr = L::template gather<8>(&vekCubeRootSeeds[0].r, i);
+        const F d = Y - (sc * sc) * sc;
+        const F w = d * sr;
+        F S = L::f(1.0f), p = w;
+        S = S + p * L::f(kK1);
+        p = p * w;
+        S = S - p * L::f(kK2);
+        p = p * w;
+        S = S + p * L::f(lab::kK3);
+        p = p * w;
+        S = S - p * L::f(kK4);
+        const F cbrt = S * sc;
+        const F Lv = L::sel(L::le(Y, L::f(kBreak)), L::f(kLinearL) * Y, (cbrt * L::f(116.0f)) - L::f(16.0f));
+        const F L13 = L::f(13.0f) * Lv;
+        const F den = (L::f(3.0f) * Z + L::f(15.0f) * Y) + X;
+        const F r = L::rcp(den);
+        const F r1 = (r + r) - (den * r) * r;
+        const typename L::M flat = L::eq(Z, L::f(0.0f));
+        const F up = L::sel(flat, L::f(0.0f), (L::f(4.0f) * X) * r1), vp = L::sel(flat, L::f(0.0f), (L::f(9.0f) * Y) * r1);
+        const F u = (up - L::f(kUn)) * L13 + L::f(134.0f), v = (vp - L::f(kVn)) * L13 + L::f(140.0f);
+        return {L::clamp(L::cvt(Lv * L::f(kL8)), 0, 255), L::clamp(L::cvt(u * L::f(kU8)), 0, 255),
+                L::clamp(L::cvt(v * L::f(kV8)), 0, 255)};
+    }
+};
+
 template <class T, Kernel K, bool Block>
 inline Px3<T> luvOf16(Px3<T> p) {
     auto in = [](T s) {
@@ -353,7 +393,8 @@ void rgbToLuv8uC3(const uint8_t* s, uint8_t* d, ptrdiff_t w) { rowOfForms<3>(s, 
 void bgrToLuv8uC3(const uint8_t* s, uint8_t* d, ptrdiff_t w) {
     rowOfForms<3>(s, d, w, 8, LuvBlock8u<true>{}, luvOf8u<false, true>);
 }
-void rgbToLuv8uAC4(const uint8_t* s, uint8_t* d, ptrdiff_t w) { pixelsByForm<4>(s, d, w, w + 1, luvOf8u<false>, luvOf8u<false>); }
+// AC4: one form for every pixel.
+void rgbToLuv8uAC4(const uint8_t* s, uint8_t* d, ptrdiff_t w) { rowOfForms<4>(s, d, w, 1, LuvPixel8u{}, luvOf8u<false>); }
 
 }  // namespace
 }  // namespace perceptual
