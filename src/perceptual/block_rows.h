@@ -10,6 +10,7 @@
 // needs; the store keeps the low 8 or 16 bits (16s: minus 32768).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <type_traits>
 
@@ -126,6 +127,85 @@ inline void rowOfForms(SP src, DP dst, ptrdiff_t w, int nch, ptrdiff_t k, const 
 }  // namespace vek::perceptual
 
 namespace vek::perceptual {
+
+// C3 rows of bytes to rows of 16-bit samples, or back (unsigned codes): the
+// same kind of block form; the store keeps the low 8 or 16 bits.
+template <class S, class D, class Form>
+inline void mixedBlocksByScalar(In<S> src, Out<D> dst, ptrdiff_t from, ptrdiff_t end, const Form& form) {
+    for (ptrdiff_t x = from; x < end; ++x) {
+        const In<S> s = src + x * 3;
+        const std::array<int32_t, 3> o = form.template operator()<Scalar>(int32_t(ld(s)), int32_t(ld(s + 1)), int32_t(ld(s + 2)));
+        const Out<D> d = dst + x * 3;
+        for (int k = 0; k < 3; ++k) st(d + k, D(o[size_t(k)]));
+    }
+}
+
+#if VEK_VEC
+// A vector of bytes' worth of pixels per pass; the 16-bit side in two halves.
+template <class S, class D, class Form>
+inline void mixedBlocksByVector(In<S> src, Out<D> dst, ptrdiff_t end, const Form& form) {
+    constexpr ptrdiff_t H = v::U16::lanes;
+    v::forEachVector<v::U8>(0, end, [&](ptrdiff_t x0, ptrdiff_t n) {
+        v::I32 in[3][4];
+        if constexpr (sizeof(S) == 1) {
+            v::U8 c[3];
+            v::loadInterleavedN<3>(src + x0 * 3, n, c);
+            for (int k = 0; k < 3; ++k) {
+                const v::U16 lo = v::widenLo(c[k]), hi = v::widenHi(c[k]);
+                in[k][0] = v::reinterpret<v::I32>(v::widenLo(lo));
+                in[k][1] = v::reinterpret<v::I32>(v::widenHi(lo));
+                in[k][2] = v::reinterpret<v::I32>(v::widenLo(hi));
+                in[k][3] = v::reinterpret<v::I32>(v::widenHi(hi));
+            }
+        } else {
+            for (int h = 0; h < 2; ++h) {
+                const ptrdiff_t nh = std::min(std::max(n - h * H, ptrdiff_t(0)), H);
+                v::U16 c[3] = {v::zero<v::U16>(), v::zero<v::U16>(), v::zero<v::U16>()};
+                if (nh > 0) v::loadInterleavedN<3>(src + (x0 + h * H) * 3, nh, c);
+                for (int k = 0; k < 3; ++k) {
+                    in[k][2 * h] = v::reinterpret<v::I32>(v::widenLo(c[k]));
+                    in[k][2 * h + 1] = v::reinterpret<v::I32>(v::widenHi(c[k]));
+                }
+            }
+        }
+        v::I32 res[3][4];
+        for (int q = 0; q < 4; ++q) {
+            const std::array<v::I32, 3> o = form.template operator()<Vector>(in[0][q], in[1][q], in[2][q]);
+            for (int k = 0; k < 3; ++k) res[k][q] = o[size_t(k)];
+        }
+        if constexpr (sizeof(D) == 1) {
+            v::U8 out[3];
+            for (int k = 0; k < 3; ++k)
+                out[k] = v::narrowTrunc<v::U8>(v::narrowTrunc<v::U16>(res[k][0], res[k][1]),
+                                               v::narrowTrunc<v::U16>(res[k][2], res[k][3]));
+            v::storeInterleavedN<3>(dst + x0 * 3, n, out);
+        } else {
+            for (int h = 0; h < 2; ++h) {
+                const ptrdiff_t nh = std::min(std::max(n - h * H, ptrdiff_t(0)), H);
+                if (nh == 0) break;
+                v::U16 out[3];
+                for (int k = 0; k < 3; ++k) out[k] = v::narrowTrunc<v::U16>(res[k][2 * h], res[k][2 * h + 1]);
+                v::storeInterleavedN<3>(dst + (x0 + h * H) * 3, nh, out);
+            }
+        }
+    });
+}
+#endif
+
+// A C3 row of mixed sample types: blocks of k by `block`, the rest by `tail`.
+template <class SP, class DP, class Block, class Tail>
+inline void mixedRowOfForms(SP src, DP dst, ptrdiff_t w, ptrdiff_t k, const Block& block, Tail tail) {
+    using S = SampleOf<SP>;
+    using D = SampleOf<DP>;
+    const ptrdiff_t nb = blockPixels(w, k);
+    ptrdiff_t x = 0;
+#if VEK_VEC
+    mixedBlocksByVector<S, D>(src, dst, nb, block);
+    x = nb;
+#endif
+    mixedBlocksByScalar<S, D>(src, dst, x, nb, block);
+    pixelsByForm<3>(src + nb * 3, dst + nb * 3, w - nb, w - nb + 1, tail, tail);
+}
 
 // Float rows: a block form with
 //   template <class L> std::array<typename L::F, 3> operator()(F a, F b, F c) const
