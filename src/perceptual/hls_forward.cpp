@@ -98,6 +98,31 @@ inline Codes bgrBlock(float r, float g, float b) {
     return {cvtt(hue * kHueFactor8), l, s};
 }
 
+// The BGR block form for any lanes, from the codes of B, G, R to the codes
+// of H, L, S (truncated, saturated).
+struct BgrBlock {
+    template <class L>
+    std::array<typename L::I, 3> operator()(typename L::I bi, typename L::I gi, typename L::I ri) const {
+        using F = typename L::F;
+        using I = typename L::I;
+        const F r = L::toF(ri), g = L::toF(gi), b = L::toF(bi);
+        const F mx = L::max(L::max(r, g), b), mn = L::min(L::min(r, g), b);
+        const F d = mx - mn, s = mx + mn, lf = s * L::f(0.5f);
+        const F den = L::sel(L::le(lf, L::f(kScale8.half)), s, L::f(kScale8.twofull) - s);
+        const typename L::M isR = L::eq(mx, r), isG = L::andM(L::notM(isR), L::eq(mx, g));
+        const F num = L::sel(isR, g - b, L::sel(isG, b - r, r - g));
+        const F offset = L::sel(isR, L::f(0.0f), L::sel(isG, L::f(120.0f), L::f(240.0f)));
+        const I l = L::cvtt(lf);
+        const I sat = L::cvtt((L::rcp(den) * d) * L::f(255.0f));
+        F hue = L::fma(num * L::f(60.0f), L::rcp(d), offset);
+        hue = L::sel(L::lt(hue, L::f(0.0f)), hue + L::f(360.0f), hue);
+        const typename L::M gray = L::eq(d, L::f(0.0f));
+        const I zero = L::i(0);
+        return {L::seli(gray, zero, L::clamp(L::cvtt(hue * L::f(kHueFactor8)), 0, 255)), L::clamp(l, 0, 255),
+                L::seli(gray, zero, L::clamp(sat, 0, 255))};
+    }
+};
+
 // The RGB block forms, for any lanes: 8u with unrefined reciprocals, 16-bit
 // with reciprocals refined by a fused Newton step; both round every result
 // and saturate it to 0..full.
@@ -236,7 +261,12 @@ void vekRGBToHLSRows_32f(In<float> s, ptrdiff_t ss, Out<float> d, ptrdiff_t ds, 
 // where both sides have it.
 void vekBGRToHLSRow_8u(const RowOf& src, const DstRowOf& dst, ptrdiff_t w, bool blocks) {
     const ptrdiff_t nb = blocks ? blockPixels(w, kBlock4) : 0;
-    for (ptrdiff_t x = 0; x < w; ++x) {
+    ptrdiff_t x = 0;
+#if VEK_VEC
+    bgrBlocksByVector(src, dst, nb, BgrBlock{});
+    x = nb;
+#endif
+    for (; x < w; ++x) {
         const ptrdiff_t i = x * src.stride, o = x * dst.stride;
         const float b = src.ch[0][i], g = src.ch[1][i], r = src.ch[2][i];
         const Codes k = x < nb ? bgrBlock(r, g, b) : formT<Conv::Trunc>(r, g, b, kScale8);

@@ -145,6 +145,33 @@ inline Rebuilt pathF(float h, float l, float s) {
 }
 inline Rebuilt pathG(float h, float l, float s) { return pathB(h, l, s, kH8, k8, true); }
 
+// Path F for any lanes, from the codes of H, L, S to the codes of B, G, R
+// (truncated, saturated).
+struct PathF {
+    template <class Ln>
+    std::array<typename Ln::I, 3> operator()(typename Ln::I hi, typename Ln::I li, typename Ln::I si) const {
+        using F = typename Ln::F;
+        const F h = Ln::toF(hi), l = Ln::toF(li), s = Ln::toF(si);
+        const F L = l * Ln::f(k8), S = s * Ln::f(k8), P = L * S;
+        const F m2 = Ln::sel(Ln::le(L, Ln::f(0.5f)), Ln::fma(l, Ln::f(k8), P), Ln::fma(l + s, Ln::f(k8), Ln::neg(P)));
+        const F m1 = Ln::fma(L, Ln::f(2.0f), Ln::neg(m2)), d = m2 - m1;
+        F hR = Ln::fma(Ln::f(kH8), h, Ln::f(120.0f));
+        hR = Ln::sel(Ln::gt(hR, Ln::f(360.0f)), hR - Ln::f(360.0f), hR);
+        const F hG = Ln::f(kH8) * h, tG = Ln::fma(Ln::f(-kH8), h, Ln::f(240.0f));
+        F hB = Ln::fma(Ln::f(kH8), h, Ln::f(-120.0f));
+        hB = Ln::sel(Ln::lt(hB, Ln::f(0.0f)), hB + Ln::f(360.0f), hB);
+        auto value = [&](F x, F t) {
+            const F rise = Ln::fma(d, x * Ln::f(kR60), m1), fall = Ln::fma(d, Ln::f(kR60) * t, m1);
+            return Ln::sel(Ln::lt(x, Ln::f(60.0f)), rise,
+                           Ln::sel(Ln::lt(x, Ln::f(180.0f)), m2, Ln::sel(Ln::lt(x, Ln::f(240.0f)), fall, m1)));
+        };
+        const typename Ln::M gray = Ln::eq(S, Ln::f(0.0f));
+        auto code = [&](F v) { return Ln::clamp(Ln::cvtt(v * Ln::f(255.0f)), 0, 255); };
+        return {code(Ln::sel(gray, L, value(hB, Ln::f(240.0f) - hB))), code(Ln::sel(gray, L, value(hG, tG))),
+                code(Ln::sel(gray, L, value(hR, Ln::f(240.0f) - hR)))};
+    }
+};
+
 // --- conversion to samples -----------------------------------------------------------
 
 enum class Store { RoundSat, Round, TruncSat };
@@ -226,7 +253,12 @@ void vekHLSToRGBRows_32f(In<float> s, ptrdiff_t ss, Out<float> d, ptrdiff_t ds, 
 // where both operands have it.
 void hlsToBgrRow(const RowOf& src, const DstRowOf& dst, ptrdiff_t w) {
     const ptrdiff_t nb = blockPixels(w, kBlock4);
-    for (ptrdiff_t x = 0; x < w; ++x) {
+    ptrdiff_t x = 0;
+#if VEK_VEC
+    bgrBlocksByVector(src, dst, nb, PathF{});
+    x = nb;
+#endif
+    for (; x < w; ++x) {
         const ptrdiff_t i = x * src.stride, o = x * dst.stride;
         const Px3<uint8_t> hls{{src.ch[0][i], src.ch[1][i], src.ch[2][i]}};
         const uint8_t a = src.ch[3] != nullptr ? src.ch[3][i] : 0;
