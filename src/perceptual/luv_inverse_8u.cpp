@@ -62,24 +62,6 @@ inline Px3<uint8_t> luvPixel8(Px3<uint8_t> p) {
     return {{byteOf(cvtt(R)), byteOf(cvtt(G)), byteOf(cvttd(B))}};
 }
 
-// The chromaticity and luminance of the blocks from L (substituted).
-struct BlockLuv {
-    float up, vp, Y, r2;
-};
-inline BlockLuv blockLuv(float L, float f, float u, float v) {
-    const float r = rcp(13.0f * L);
-    const float up = fma(u, r, kUn);
-    float vp = fma(v, r, kVn);
-    const float Y = L <= kBreakL ? L * kInvLinear : f * (f * f);
-    if (std::fabs(vp) <= kGuardBlock) vp = vp + kBlack;
-    return {up, vp, Y, rcp(vp)};
-}
-inline Px3<float> matrixOf(float X, float Y, float Z) {
-    const auto& m = vekXYZToRGBMatrix.m;
-    return {{fma(Z, m[0][2], fma(X, m[0][0], Y * m[0][1])), fma(Z, m[1][2], fma(X, m[1][0], Y * m[1][1])),
-             fma(Z, m[2][2], fma(X, m[2][0], Y * m[2][1]))}};
-}
-
 // The C3 block form for any lanes: the lightness substitute before scaling,
 // unrefined reciprocals, x 255 after the matrix, rne.
 template <bool Bgr>
