@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <type_traits>
 
 #include "frame.h"
@@ -95,9 +96,18 @@ inline void blocksByVector(In<T> src, Out<T> dst, ptrdiff_t end, const Form& for
             v::interleave4(out, inter);
             constexpr ptrdiff_t L = V::lanes;
             const ptrdiff_t total = n * 4;
+#if VEK_VEC_AVX2
+            // Without byte-masked stores, each pixel's three samples are
+            // copied from a bounce buffer.
+            alignas(32) T buf[4 * L];
+            for (int i = 0; i < 4; ++i) v::store(buf + i * L, inter[i]);
+            for (ptrdiff_t p = 0; p < n; ++p) std::memcpy(dst + (x0 + p) * 4, buf + 4 * p, 3 * sizeof(T));
+            (void)total;
+#else
             const auto colour = v::fromBits<V>(0x7777777777777777ull);  // not every fourth sample
             for (int i = 0; i < 4 && total > i * L; ++i)
                 v::storeSelected(dst + x0 * 4 + i * L, inter[i], colour & v::firstN<V>(total - i * L));
+#endif
         }
     });
 }
@@ -236,10 +246,22 @@ inline ptrdiff_t floatBlocksByVector(In<float> src, Out<float> dst, ptrdiff_t en
         v::loadInterleaved<Nch>(src + x * Nch, c);
         const std::array<v::F32, 3> o = form.template operator()<Vector>(c[0], c[1], c[2]);
         const v::F32 out[3] = {o[0], o[1], o[2]};
-        if constexpr (Nch == 3)
+        if constexpr (Nch == 3) {
             v::storeInterleaved<3>(dst + x * 3, out);
-        else
+        } else {
+#if VEK_VEC_AVX2
+            // Without fast masked stores, each pixel's three samples are
+            // copied from a bounce buffer.
+            const v::F32 in4[4] = {out[0], out[1], out[2], v::zero<v::F32>()};
+            v::F32 inter[4];
+            v::interleave4(in4, inter);
+            alignas(32) float buf[4 * L];
+            for (int i = 0; i < 4; ++i) v::store(buf + i * L, inter[i]);
+            for (ptrdiff_t p = 0; p < L; ++p) std::memcpy(dst + (x + p) * 4, buf + 4 * p, 3 * sizeof(float));
+#else
             v::storeInterleaved3of4N(dst + x * 4, L, out);
+#endif
+        }
     }
     return x;
 }
