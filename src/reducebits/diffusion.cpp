@@ -80,7 +80,7 @@ inline int32_t errDiff3Output(float level) {
 // output conversion gives the code (computed for clamped values too, and
 // discarded).
 template <class P, class Output>
-inline void quantiseDiffused(float v, float bottom, float step, float inverse, float theta, typename P::Dst* d,
+inline void quantiseDiffused(float v, float bottom, float step, float inverse, float theta, typename P::DstRow d,
                              float* e, Output output) {
     float err;
     const float level = levelOf(v, step, inverse, theta, err);
@@ -131,7 +131,7 @@ struct NoisyThreshold {
 };
 
 template <class P, class Theta>
-inline void fsPixel(const typename P::Src* src, typename P::Dst* dst, const float* above, float* current, ptrdiff_t x,
+inline void fsPixel(typename P::SrcRow src, typename P::DstRow dst, const float* above, float* current, ptrdiff_t x,
                     float step, float inverse, ptrdiff_t stride, const Theta& theta) {
     const float p = P::value(loadSample(src + x * stride));
     const float v = fsDiffused<P>(p, above, current, x);
@@ -140,7 +140,7 @@ inline void fsPixel(const typename P::Src* src, typename P::Dst* dst, const floa
 }
 
 template <class P, class Theta>
-void fsRow(const typename P::Src* src, typename P::Dst* dst, const float* above, float* current, ptrdiff_t width,
+void fsRow(typename P::SrcRow src, typename P::DstRow dst, const float* above, float* current, ptrdiff_t width,
            float step, float inverse, ptrdiff_t stride, const Theta& theta) {
     for (ptrdiff_t x = 0; x < width; ++x) fsPixel<P>(src, dst, above, current, x, step, inverse, stride, theta);
 }
@@ -179,12 +179,12 @@ inline bool wavefrontSafe(ptrdiff_t dstStep, ptrdiff_t width, ptrdiff_t stride, 
 }
 
 template <class P>
-void vekReduceBitsFSRow(const typename P::Src* src, typename P::Dst* dst, const float* aboveRow, float* currentRow,
+void vekReduceBitsFSRow(typename P::SrcRow src, typename P::DstRow dst, const float* aboveRow, float* currentRow,
                         int32_t width, float step, float inverseStep, int32_t pixelStride) {
     fsRow<P>(src, dst, aboveRow, currentRow, width, step, inverseStep, pixelStride, HalfStep{step * 0.5f});
 }
 template <class P>
-void vekReduceBitsFSNoiseRow(const typename P::Src* src, typename P::Dst* dst, const float* aboveRow,
+void vekReduceBitsFSNoiseRow(typename P::SrcRow src, typename P::DstRow dst, const float* aboveRow,
                              float* currentRow, const float* thresholds, const uint16_t* offsets, int32_t width,
                              float step, float inverseStep, int32_t rowTerm, int32_t pixelStride) {
     fsRow<P>(src, dst, aboveRow, currentRow, width, step, inverseStep, pixelStride,
@@ -192,7 +192,7 @@ void vekReduceBitsFSNoiseRow(const typename P::Src* src, typename P::Dst* dst, c
 }
 
 template <class P>
-vekStatus reduceBitsFS(const typename P::Src* pSrc, int32_t srcStep, typename P::Dst* pDst, int32_t dstStep,
+vekStatus reduceBitsFS(typename P::SrcRow pSrc, int32_t srcStep, typename P::DstRow pDst, int32_t dstStep,
                        vekiRoiSize roi, int32_t L, int32_t noise, int32_t code, uint8_t* pBuffer) {
     if (pBuffer == nullptr) return vekStatusNullPointer;
     uint8_t* A = alignedBuffer(pBuffer);
@@ -207,15 +207,15 @@ vekStatus reduceBitsFS(const typename P::Src* pSrc, int32_t srcStep, typename P:
     const bool pairs = wavefrontSafe(dstStep, w, walk.stride, 2);
     for (ptrdiff_t k = 0; k < walk.channels; ++k) {
         for (ptrdiff_t r = 0; r < roi.height; ++r) {
-            const typename P::Src* s = pSrc + k + r * ptrdiff_t(srcStep);
-            typename P::Dst* d = pDst + k + r * ptrdiff_t(dstStep);
+            typename P::SrcRow s = pSrc + k + r * ptrdiff_t(srcStep);
+            typename P::DstRow d = pDst + k + r * ptrdiff_t(dstStep);
             const int n = pairs ? int(std::min<ptrdiff_t>(kWavefrontRows, roi.height - r)) : 1;
             if (n > 1) {
                 // Row j of the group: even rows read R[cur ^ 1] and write R[cur], odd rows the other way.
                 withRowCount(n, [&](auto count) {
                     constexpr int N = decltype(count)::value;
-                    const typename P::Src* sr[N];
-                    typename P::Dst* dr[N];
+                    typename P::SrcRow sr[N];
+                    typename P::DstRow dr[N];
                     float* er[2] = {R[cur ^ 1], R[cur]};
                     NoisyThreshold noisy[N];
                     for (int j = 0; j < N; ++j) {
@@ -268,7 +268,7 @@ inline float errDiff3Diffused(float p, const float* u, const float* a, const flo
 }
 
 template <class P, class Theta>
-inline void errDiff3Pixel(const typename P::Src* src, typename P::Dst* dst, const float* twoAbove,
+inline void errDiff3Pixel(typename P::SrcRow src, typename P::DstRow dst, const float* twoAbove,
                           const float* above, float* current, ptrdiff_t x, float step, float inverse, ptrdiff_t stride,
                           const WeightSet& w, const Theta& theta) {
     const float p = P::value(loadSample(src + x * stride));
@@ -282,7 +282,7 @@ inline const WeightSet& weightsOf(int32_t ditherKind) {
 }
 
 template <class P, class Theta>
-void errDiff3Row(const typename P::Src* src, typename P::Dst* dst, const float* twoAbove, const float* above,
+void errDiff3Row(typename P::SrcRow src, typename P::DstRow dst, const float* twoAbove, const float* above,
                  float* current, ptrdiff_t width, float step, float inverse, ptrdiff_t stride, int32_t ditherKind,
                  const Theta& theta) {
     const WeightSet& w = weightsOf(ditherKind);
@@ -291,14 +291,14 @@ void errDiff3Row(const typename P::Src* src, typename P::Dst* dst, const float* 
 }
 
 template <class P>
-void vekReduceBitsErrDiff3Row(const typename P::Src* src, typename P::Dst* dst, const float* twoAboveRow,
+void vekReduceBitsErrDiff3Row(typename P::SrcRow src, typename P::DstRow dst, const float* twoAboveRow,
                               const float* aboveRow, float* currentRow, int32_t width, float step, float inverseStep,
                               int32_t pixelStride, int32_t ditherKind) {
     errDiff3Row<P>(src, dst, twoAboveRow, aboveRow, currentRow, width, step, inverseStep, pixelStride, ditherKind,
                    HalfStep{step * 0.5f});
 }
 template <class P>
-void vekReduceBitsErrDiff3NoiseRow(const typename P::Src* src, typename P::Dst* dst, const float* twoAboveRow,
+void vekReduceBitsErrDiff3NoiseRow(typename P::SrcRow src, typename P::DstRow dst, const float* twoAboveRow,
                                    const float* aboveRow, float* currentRow, const float* thresholds,
                                    const uint16_t* offsets, int32_t width, float step, float inverseStep,
                                    int32_t rowTerm, int32_t pixelStride, int32_t ditherKind) {
@@ -307,7 +307,7 @@ void vekReduceBitsErrDiff3NoiseRow(const typename P::Src* src, typename P::Dst* 
 }
 
 template <class P>
-vekStatus reduceBitsErrDiff3(const typename P::Src* pSrc, int32_t srcStep, typename P::Dst* pDst, int32_t dstStep,
+vekStatus reduceBitsErrDiff3(typename P::SrcRow pSrc, int32_t srcStep, typename P::DstRow pDst, int32_t dstStep,
                              vekiRoiSize roi, int32_t L, int32_t noise, int32_t code, int32_t ditherKind,
                              uint8_t* pBuffer) {
     if (pBuffer == nullptr) return vekStatusNullPointer;
@@ -325,8 +325,8 @@ vekStatus reduceBitsErrDiff3(const typename P::Src* pSrc, int32_t srcStep, typen
     const WeightSet& weights = weightsOf(ditherKind);
     for (ptrdiff_t k = 0; k < walk.channels; ++k) {
         for (ptrdiff_t r = 0; r < roi.height; ++r) {
-            const typename P::Src* s = pSrc + k + r * ptrdiff_t(srcStep);
-            typename P::Dst* d = pDst + k + r * ptrdiff_t(dstStep);
+            typename P::SrcRow s = pSrc + k + r * ptrdiff_t(srcStep);
+            typename P::DstRow d = pDst + k + r * ptrdiff_t(dstStep);
             const int n = pairs ? int(std::min<ptrdiff_t>(kWavefrontRows, roi.height - r)) : 1;
             if (n > 1) {
                 // Row j of the group takes the roles rotated j times: (two-above,
@@ -334,8 +334,8 @@ vekStatus reduceBitsErrDiff3(const typename P::Src* pSrc, int32_t srcStep, typen
                 withRowCount(n, [&](auto count) {
                     constexpr int N = decltype(count)::value;
                     const int T[3] = {twoAbove, above, cur};
-                    const typename P::Src* sr[N];
-                    typename P::Dst* dr[N];
+                    typename P::SrcRow sr[N];
+                    typename P::DstRow dr[N];
                     float *ur[N], *ar[N], *cr[N];
                     NoisyThreshold noisy[N];
                     for (int j = 0; j < N; ++j) {
@@ -381,23 +381,23 @@ vekStatus reduceBitsErrDiff3(const typename P::Src* pSrc, int32_t srcStep, typen
 }  // namespace
 
 #define VEK_DEFINE_DIFFUSION(t)                                                                                 \
-    vekStatus vekReduceBitsFS_##t(const Pair##t::Src* pSrc, int32_t srcStep, Pair##t::Dst* pDst,               \
+    vekStatus vekReduceBitsFS_##t(Pair##t::SrcRow pSrc, int32_t srcStep, Pair##t::DstRow pDst,               \
                                   int32_t dstStep, vekiRoiSize roiSize, int32_t L, int32_t code,                \
                                   uint8_t* pBuffer) {                                                           \
         return reduceBitsFS<Pair##t>(pSrc, srcStep, pDst, dstStep, roiSize, L, 0, code, pBuffer);               \
     }                                                                                                           \
-    vekStatus vekReduceBitsFSNoise_##t(const Pair##t::Src* pSrc, int32_t srcStep, Pair##t::Dst* pDst,          \
+    vekStatus vekReduceBitsFSNoise_##t(Pair##t::SrcRow pSrc, int32_t srcStep, Pair##t::DstRow pDst,          \
                                        int32_t dstStep, vekiRoiSize roiSize, int32_t L, int32_t noise,          \
                                        int32_t code, uint8_t* pBuffer) {                                        \
         return reduceBitsFS<Pair##t>(pSrc, srcStep, pDst, dstStep, roiSize, L, noise, code, pBuffer);           \
     }                                                                                                           \
-    vekStatus vekReduceBitsErrDiff3_##t(const Pair##t::Src* pSrc, int32_t srcStep, Pair##t::Dst* pDst,         \
+    vekStatus vekReduceBitsErrDiff3_##t(Pair##t::SrcRow pSrc, int32_t srcStep, Pair##t::DstRow pDst,         \
                                         int32_t dstStep, vekiRoiSize roiSize, int32_t L, int32_t code,          \
                                         int32_t ditherKind, uint8_t* pBuffer) {                                 \
         return reduceBitsErrDiff3<Pair##t>(pSrc, srcStep, pDst, dstStep, roiSize, L, 0, code, ditherKind,       \
                                            pBuffer);                                                            \
     }                                                                                                           \
-    vekStatus vekReduceBitsErrDiff3Noise_##t(const Pair##t::Src* pSrc, int32_t srcStep, Pair##t::Dst* pDst,    \
+    vekStatus vekReduceBitsErrDiff3Noise_##t(Pair##t::SrcRow pSrc, int32_t srcStep, Pair##t::DstRow pDst,    \
                                              int32_t dstStep, vekiRoiSize roiSize, int32_t L, int32_t noise,    \
                                              int32_t code, int32_t ditherKind, uint8_t* pBuffer) {              \
         return reduceBitsErrDiff3<Pair##t>(pSrc, srcStep, pDst, dstStep, roiSize, L, noise, code, ditherKind,   \

@@ -50,7 +50,7 @@ struct SampleTables {
 
 // --- loads and stores of one chunk ---------------------------------------------------
 template <class S>
-VEK_RB_INLINE void loadChunk(const S* p, ptrdiff_t n, F32 out[4]) {
+VEK_RB_INLINE void loadChunk(SamplePtr<const S> p, ptrdiff_t n, F32 out[4]) {
     if constexpr (std::is_same_v<S, float>) {
         for (int j = 0; j < 4; ++j) {
             const ptrdiff_t m = std::clamp<ptrdiff_t>(n - j * kF, 0, kF);
@@ -90,7 +90,7 @@ VEK_RB_INLINE uint64_t colorLanes(ptrdiff_t i0) {
 // Stores n codes of one chunk, saturated to the destination's range by the
 // packs; with colorsOnly, only the lanes colorLanes selects.
 template <class D>
-VEK_RB_INLINE void storeChunk(D* p, ptrdiff_t n, const I32 c[4], bool colorsOnly, ptrdiff_t i0) {
+VEK_RB_INLINE void storeChunk(SamplePtr<D> p, ptrdiff_t n, const I32 c[4], bool colorsOnly, ptrdiff_t i0) {
     if constexpr (sizeof(D) == 1) {
         const v::U8 b = v::narrowSat<v::U8>(v::narrowSat<v::U16>(c[0], c[1]), v::narrowSat<v::U16>(c[2], c[3]));
         if (colorsOnly) v::storeSelected(p, b, v::fromBits<v::U8>(colorLanes(i0)) & v::firstN<v::U8>(n));
@@ -102,7 +102,7 @@ VEK_RB_INLINE void storeChunk(D* p, ptrdiff_t n, const I32 c[4], bool colorsOnly
             const V16 w = v::narrowSat<V16>(c[2 * j], c[2 * j + 1]);
             const ptrdiff_t m = std::clamp<ptrdiff_t>(n - j * 2 * kF, 0, 2 * kF);
             if (m == 0) break;
-            D* q = p + j * 2 * kF;
+            const SamplePtr<D> q = p + j * 2 * kF;
             if (colorsOnly) v::storeSelected(q, w, v::fromBits<V16>(colorLanes(i0 + j * 2 * kF)) & v::firstN<V16>(m));
             else if (m == 2 * kF) v::store(q, w);
             else v::storeN(q, w, m);
@@ -119,7 +119,7 @@ struct SamplePos {
 // Converts samples [begin, end) of a row: op(v, pos) maps the float values of
 // the kF samples from pos.i to their codes (0..top).
 template <class P, class Op>
-VEK_RB_INLINE void convertSpan(const typename P::Src* src, typename P::Dst* dst, ptrdiff_t begin, ptrdiff_t end,
+VEK_RB_INLINE void convertSpan(typename P::SrcRow src, typename P::DstRow dst, ptrdiff_t begin, ptrdiff_t end,
                                bool colorsOnly, Op&& op) {
     SamplePos pos{begin, begin / kPeriod, begin % kPeriod};
     for (ptrdiff_t i0 = begin; i0 < end; i0 += kChunk) {
@@ -267,7 +267,7 @@ struct SampleThresholds {
 };
 
 template <class P, bool FusedResidual, bool FusedRaise, bool Half, class Thresholds>
-VEK_RB_INLINE void orderedSpan(const typename P::Src* src, typename P::Dst* dst, ptrdiff_t begin, ptrdiff_t end,
+VEK_RB_INLINE void orderedSpan(typename P::SrcRow src, typename P::DstRow dst, ptrdiff_t begin, ptrdiff_t end,
                         bool colorsOnly, const Thresholds& th, float step, float inverse) {
     const F32 s = v::set1<F32>(step), ns = v::set1<F32>(-step), inv = v::set1<F32>(inverse);
     convertSpan<P>(src, dst, begin, end, colorsOnly, [&](F32 a, const SamplePos& p) __attribute__((always_inline)) {
@@ -280,7 +280,7 @@ VEK_RB_INLINE void orderedSpan(const typename P::Src* src, typename P::Dst* dst,
 // block of pixels, the thresholds of the first block first.  pix must be the one-channel form
 // (pixelsPerPeriod 48) of the row's noisy thresholds.
 template <class P, bool FusedResidual, bool FusedRaise, bool Half>
-inline void noisySamplesSpan(const typename P::Src* src, typename P::Dst* dst, ptrdiff_t begin, ptrdiff_t end,
+inline void noisySamplesSpan(typename P::SrcRow src, typename P::DstRow dst, ptrdiff_t begin, ptrdiff_t end,
                              int stride, bool colorsOnly, const NoisyThresholds& pix, float step, float inverse) {
     SampleThresholds block;
     block.stride = stride;
