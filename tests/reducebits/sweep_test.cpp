@@ -228,6 +228,34 @@ TEST(Sweep, ExtremeFloatSamplesMatchTheOracle) {
     });
 }
 
+// Error diffusion over regions tall and wide enough for many rows to run
+// side by side (groups of 4 and of 8 rows, whole and partial blocks, groups
+// cut short by the height), every pair, with and without noise, steps of
+// every kind, random and extreme data.
+TEST(Sweep, DiffusionOfTallRegionsMatchesTheOracle) {
+    uint32_t seed = 7001;
+    int index = 0;
+    const bool full = vektest::fullSweeps();
+    forEachPair([&](const auto& pr) {
+        using S = typename std::decay_t<decltype(pr)>::Src;
+        for (int layout : {C1, C3})
+            for (const Method& m : {Method{1, 0}, Method{1, 60}, Method{2, 0}, Method{2, 25}, Method{3, 0},
+                                    Method{3, 100}})
+                for (int w : {119, 120, 127, 136, 263, 1031})
+                    for (int h : {7, 8, 9, 17}) {
+                        if (!full && layout == C3 && w > 200) continue;
+                        ++seed;
+                        const int levels[] = {2, 3, 12, 42, pr.maxLevels};
+                        const bool extremes = std::is_same_v<S, float> && seed % 3 == 0;
+                        checkOne(pr, index, layout, m.kind, m.noise, levels[seed % std::size(levels)],
+                                 {w, h, int(seed % 64), int(seed * 7 % 64), int(seed % 4), int(seed / 4 % 4)}, seed,
+                                 nullptr, extremes);
+                        if (::testing::Test::HasFatalFailure()) return;
+                    }
+        ++index;
+    });
+}
+
 // The offsets 0 to 63 of both images for the address-dependent rows: 16s and
 // 16u8u one-channel noise rows (source address), 32f16s one-channel rows
 // (source address), 16s8u AC4 noise rows of 2400 samples and more
