@@ -110,7 +110,9 @@ void vekReduceBitsOrderedRow_C1(typename P::SrcRow src, typename P::DstRow dst, 
 #if VEK_VEC
     rbvec::SampleTables tab;
     tab.fill(1, t.t, false);
-    rbvec::orderedSpan<P, true, true, false>(src, dst, 0, fused, false, rbvec::PlainThresholds{&tab}, step, inverse);
+    // The four thresholds repeat in every vector of the row.
+    rbvec::orderedSpan<P, true, true, false>(src, dst, 0, fused, false, rbvec::ConstThresholds{v::load<v::F32>(tab.pattern)},
+                                             step, inverse);
     x = fused;
 #endif
     for (; x < fused; ++x) ditherPixel<P, Arith::Fused, Arith::Fused, false>(src, dst, x, 1, 1, t, step, inverse);
@@ -202,18 +204,13 @@ GroupedSpan groupedSpan(const void* src, ptrdiff_t w) {
     return g;
 }
 
+// The one-channel noise row; the vector forms take the row's noisy
+// thresholds from nt, formed before.
 template <class P>
-void vekReduceBitsOrderedNoiseRow_C1(typename P::SrcRow src, typename P::DstRow dst, int32_t width,
-                                     const float* noiseTable, const uint16_t* offsetTable, int32_t row, float step,
-                                     float inverse) {
-    const NoisyThresholdRow t(noiseTable, offsetTable, row, step);
-    const ptrdiff_t w = width;
+void noiseRowC1(typename P::SrcRow src, typename P::DstRow dst, ptrdiff_t w, const NoisyThresholdRow& t,
+                [[maybe_unused]] const void* thresholds, float step, float inverse) {
 #if VEK_VEC
-    rbvec::SampleTables tab;
-    tab.fill(1, t.m);
-    const rbvec::NoisyThresholds pix{&tab, rbvec::kPeriod, t.tables, int32_t(t.rowTerm), step};
-    rbvec::RowThresholds nt;
-    nt.fill(pix, w);
+    const rbvec::RowThresholds& nt = *static_cast<const rbvec::RowThresholds*>(thresholds);
 #endif
     if constexpr (P::floatSrc || P::id == PairId::p16s8u) {
         // Groups of 16 with a fused residual and a separately rounded level,
@@ -239,6 +236,23 @@ void vekReduceBitsOrderedNoiseRow_C1(typename P::SrcRow src, typename P::DstRow 
             else ditherPixel<P, Arith::Separate, Arith::Separate, true>(src, dst, x, 1, 1, t, step, inverse);
         }
     }
+}
+
+template <class P>
+void vekReduceBitsOrderedNoiseRow_C1(typename P::SrcRow src, typename P::DstRow dst, int32_t width,
+                                     const float* noiseTable, const uint16_t* offsetTable, int32_t row, float step,
+                                     float inverse) {
+    const NoisyThresholdRow t(noiseTable, offsetTable, row, step);
+#if VEK_VEC
+    rbvec::SampleTables tab;
+    tab.fill(1, t.m);
+    const rbvec::NoisyThresholds pix{&tab, rbvec::kPeriod, t.tables, int32_t(t.rowTerm), step};
+    rbvec::RowThresholds nt;
+    nt.fill(pix, width);
+    noiseRowC1<P>(src, dst, width, t, &nt, step, inverse);
+#else
+    noiseRowC1<P>(src, dst, width, t, nullptr, step, inverse);
+#endif
 }
 
 template <class P>
@@ -357,7 +371,26 @@ vekStatus reduceBitsOrderedNoise(typename P::SrcRow pSrc, int32_t srcStep, typen
     const NoiseSteps<P> st(L);
     NoiseTables tables{};
     fillNoiseTables(alignedBuffer(pBuffer), NoiseBounds::Ordered, noise, st.step, &tables);
+    ptrdiff_t first = 0;
+#if VEK_VEC
+    if (!fourChannels && code == 1) {
+        // Eight rows at a time: their thresholds are formed together.
+        const rbvec::NoiseHalves halves(tables.noise);
+        rbvec::RowThresholds nt[8];
+        for (; first + 8 <= roi.height; first += 8) {
+            const int32_t r0 = static_cast<int32_t>(first);
+            rbvec::RowThresholds::fillEight(nt, halves, tables.offsets, r0, vekBayerDitherMatrix, st.step, roi.width);
+            for (int i = 0; i < 8; ++i) {
+                const ptrdiff_t y = first + i;
+                const NoisyThresholdRow t(tables.noise, tables.offsets, r0 + i, st.step);
+                noiseRowC1<P>(pSrc + y * ptrdiff_t(srcStep), pDst + y * ptrdiff_t(dstStep), roi.width, t, &nt[i],
+                              st.step, st.inverse);
+            }
+        }
+    }
+#endif
     forEachRow(roi.height, [&](ptrdiff_t y) {
+        if (y < first) return;
         const int32_t r = static_cast<int32_t>(y);
         if (fourChannels) {
             vekReduceBitsOrderedNoiseRow_C4<P>(rowPtr(pSrc, srcStep, y), rowPtr(pDst, dstStep, y), roi.width,

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstring>
 
 #include "reducebits.h"
 #include "vec.h"
@@ -194,6 +195,12 @@ struct PlainThresholds {
     const SampleTables* tab;  // pattern = threshold row
     VEK_RB_INLINE F32 operator()(const SamplePos& p) const { return v::load<F32>(tab->pattern + p.k); }
 };
+// The same thresholds for every vector (one-channel rows, whose four
+// thresholds repeat within a vector).
+struct ConstThresholds {
+    F32 t;
+    VEK_RB_INLINE F32 operator()(const SamplePos&) const { return t; }
+};
 struct NoisyThresholds {
     const SampleTables* tab;  // pattern = matrix row
     int32_t pixelsPerPeriod;
@@ -233,7 +240,51 @@ struct RowThresholds {
         if (n == kColumns) v::store(t + kColumns, pix(SamplePos{0, 0, 0}));
     }
     VEK_RB_INLINE F32 operator()(const SamplePos& p) const { return v::load<F32>(t + (p.i & (kColumns - 1))); }
+    static void fillEight(RowThresholds* rows, const struct NoiseHalves& halves, const uint16_t* offsets, int32_t r0,
+                          const float (*matrix)[4], float step, ptrdiff_t width);
 };
+
+// The noise table split into its even and its odd entries, each followed by
+// its first eight again.  Column x of row r takes the entry
+// (x + offset[x] + 2 r) mod 1024, that is entry ((x + offset[x]) / 2 + r)
+// mod 512 of the half of (x + offset[x])'s parity: for consecutive rows,
+// consecutive entries of one half.
+struct NoiseHalves {
+    alignas(32) float h[2][512 + 8];
+    explicit NoiseHalves(const float* noise) {
+        for (int i = 0; i < 512 + 8; ++i) {
+            h[0][i] = noise[(2 * i) & 1023];
+            h[1][i] = noise[(2 * i + 1) & 1023];
+        }
+    }
+};
+
+// The noisy thresholds of the eight one-channel rows r0 .. r0 + 7, as
+// RowThresholds::fill forms them row by row: eight columns of eight rows at
+// a time, each column's noise entries one contiguous load, turned into rows.
+inline void RowThresholds::fillEight(RowThresholds* rows, const NoiseHalves& halves, const uint16_t* offsets,
+                                     int32_t r0, const float (*matrix)[4], float step, ptrdiff_t width) {
+    const ptrdiff_t n = std::min<ptrdiff_t>(kColumns, (width + kF - 1) / kF * kF + kChunk);
+    L8 m[8];
+    for (int i = 0; i < 8; ++i) {
+        alignas(32) float row[8];
+        for (int k = 0; k < 8; ++k) row[k] = matrix[(uint32_t(r0) + uint32_t(i)) & 3][k & 3];
+        m[i] = fromScalars8(row);
+    }
+    const L8 s = splat8(step);
+    for (ptrdiff_t x0 = 0; x0 < n; x0 += 8) {
+        const float* col[8];
+        for (int k = 0; k < 8; ++k) {
+            const uint32_t i0 = uint32_t(x0 + k) + offsets[x0 + k];
+            col[k] = halves.h[i0 & 1] + (((i0 >> 1) + uint32_t(r0)) & 511u);
+        }
+        L8 nz[8];
+        loadColumns8(col, nz);
+        for (int i = 0; i < 8; ++i) toScalars8(rows[i].t + x0, (m[i] + nz[i]) * s);
+    }
+    if (n == kColumns)
+        for (int i = 0; i < 8; ++i) std::memcpy(rows[i].t + kColumns, rows[i].t, sizeof(float) * kF);
+}
 
 // The noisy thresholds of a multi-channel row, which repeat every 1024
 // pixels: formed once per pixel for the first block of up to 1024 pixels,

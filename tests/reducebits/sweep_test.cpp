@@ -228,11 +228,12 @@ TEST(Sweep, ExtremeFloatSamplesMatchTheOracle) {
     });
 }
 
-// Error diffusion over regions tall and wide enough for many rows to run
-// side by side (groups of 4 and of 8 rows, whole and partial blocks, groups
-// cut short by the height), every pair, with and without noise, steps of
-// every kind, random and extreme data.
-TEST(Sweep, DiffusionOfTallRegionsMatchesTheOracle) {
+// Error diffusion and ordered dithering with noise over regions tall and
+// wide enough for many rows to go together (groups of 4 and of 8 rows, whole
+// and partial blocks, groups cut short by the height, rows beyond one noise
+// period), every pair, with and without noise, steps of every kind, random
+// and extreme data.
+TEST(Sweep, TallRegionsMatchTheOracle) {
     uint32_t seed = 7001;
     int index = 0;
     const bool full = vektest::fullSweeps();
@@ -240,7 +241,7 @@ TEST(Sweep, DiffusionOfTallRegionsMatchesTheOracle) {
         using S = typename std::decay_t<decltype(pr)>::Src;
         for (int layout : {C1, C3})
             for (const Method& m : {Method{1, 0}, Method{1, 60}, Method{2, 0}, Method{2, 25}, Method{3, 0},
-                                    Method{3, 100}})
+                                    Method{3, 100}, Method{4, 30}, Method{4, 100}})
                 for (int w : {119, 120, 127, 136, 263, 1031})
                     for (int h : {7, 8, 9, 17}) {
                         if (!full && layout == C3 && w > 200) continue;
