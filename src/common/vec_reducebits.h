@@ -19,6 +19,27 @@ inline v::F32 permuteLanes(v::F32 a, v::I32 idx) { return v::F32{_mm512_permutex
 inline v::F32 permuteLanes(v::F32 a, v::I32 idx) { return v::F32{_mm256_permutevar8x32_ps(a.raw, idx.raw)}; }
 #endif
 
+// F32::lanes bytes from p, each widened to a 32-bit lane; and four vectors of
+// 32-bit codes narrowed to bytes in lane order, each limited to 0..255.
+#if VEK_VEC_AVX512
+inline v::I32 loadBytesAsI32(const void* p) {
+    return v::I32{_mm512_cvtepu8_epi32(_mm_loadu_si128(static_cast<const __m128i*>(p)))};
+}
+inline v::U8 narrowCodesToBytes(v::I32 c0, v::I32 c1, v::I32 c2, v::I32 c3) {
+    const __m512i b = _mm512_packus_epi16(_mm512_packs_epi32(c0.raw, c1.raw), _mm512_packs_epi32(c2.raw, c3.raw));
+    const __m512i order = _mm512_setr_epi32(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+    return v::U8{_mm512_permutexvar_epi32(order, b)};
+}
+#else
+inline v::I32 loadBytesAsI32(const void* p) {
+    return v::I32{_mm256_cvtepu8_epi32(_mm_loadl_epi64(static_cast<const __m128i*>(p)))};
+}
+inline v::U8 narrowCodesToBytes(v::I32 c0, v::I32 c1, v::I32 c2, v::I32 c3) {
+    const __m256i b = _mm256_packus_epi16(_mm256_packs_epi32(c0.raw, c1.raw), _mm256_packs_epi32(c2.raw, c3.raw));
+    return v::U8{_mm256_permutevar8x32_epi32(b, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7))};
+}
+#endif
+
 // The level rule and the clamp rule of error diffusion on one diffused value
 // v, each choice a select on one comparison (no branch), in the 128-bit
 // instructions both backends share.  Returns the level, 2 range for a value
@@ -108,6 +129,20 @@ inline void loadSampleColumns8(const void* const rows[8], L8 out[8]) {
     for (int k = 0; k < 8; ++k) r[k] = sampleValues8<S>(rows[k]);
     transpose8(r, t);
     for (int j = 0; j < 8; ++j) out[j].raw = t[j];
+}
+
+// For the eight columns x0 .. x0 + 7 with i = x + offsets[x]: where the
+// noise entries of rows r0, r0 + 1, ... of column x start in a table of two
+// halves of `half` entries each (the even entries, then the odd ones):
+// (i mod 2) half + ((i / 2 + r0) mod 512).
+inline void noiseColumnStarts8(const uint16_t* offsets, ptrdiff_t x0, uint32_t r0, int32_t half, int32_t out[8]) {
+    const __m256i i = _mm256_add_epi32(
+        _mm256_add_epi32(_mm256_set1_epi32(int32_t(x0)), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)),
+        _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(offsets + x0))));
+    const __m256i within = _mm256_and_si256(_mm256_add_epi32(_mm256_srli_epi32(i, 1), _mm256_set1_epi32(int32_t(r0))),
+                                            _mm256_set1_epi32(511));
+    const __m256i parity = _mm256_mullo_epi32(_mm256_and_si256(i, _mm256_set1_epi32(1)), _mm256_set1_epi32(half));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_add_epi32(within, parity));
 }
 
 // The level rule and the clamp rule of diffusedLevel, lane by lane.

@@ -58,7 +58,11 @@ VEK_RB_INLINE void loadChunk(SamplePtr<const S> p, ptrdiff_t n, F32 out[4]) {
             out[j] = m == kF ? v::load<F32>(p + j * kF) : v::loadN<F32>(p + j * kF, m);
         }
     } else if constexpr (sizeof(S) == 1) {
-        const v::U8 b = n >= kChunk ? v::load<v::U8>(p) : v::loadN<v::U8>(p, n);
+        if (n >= kChunk) {
+            for (int j = 0; j < 4; ++j) out[j] = v::toFloat(loadBytesAsI32(p + j * kF));
+            return;
+        }
+        const v::U8 b = v::loadN<v::U8>(p, n);
         const v::U16 lo = v::widenLo(b), hi = v::widenHi(b);
         const v::U16 h[2] = {lo, hi};
         for (int j = 0; j < 2; ++j) {
@@ -93,7 +97,7 @@ VEK_RB_INLINE uint64_t colorLanes(ptrdiff_t i0) {
 template <class D>
 VEK_RB_INLINE void storeChunk(SamplePtr<D> p, ptrdiff_t n, const I32 c[4], bool colorsOnly, ptrdiff_t i0) {
     if constexpr (sizeof(D) == 1) {
-        const v::U8 b = v::narrowSat<v::U8>(v::narrowSat<v::U16>(c[0], c[1]), v::narrowSat<v::U16>(c[2], c[3]));
+        const v::U8 b = narrowCodesToBytes(c[0], c[1], c[2], c[3]);
         if (colorsOnly) v::storeSelected(p, b, v::fromBits<v::U8>(colorLanes(i0)) & v::firstN<v::U8>(n));
         else if (n >= kChunk) v::store(p, b);
         else v::storeN(p, b, n);
@@ -250,11 +254,12 @@ struct RowThresholds {
 // mod 512 of the half of (x + offset[x])'s parity: for consecutive rows,
 // consecutive entries of one half.
 struct NoiseHalves {
-    alignas(32) float h[2][512 + 8];
+    static constexpr int32_t kHalf = 512 + 8;
+    alignas(32) float h[2 * kHalf];
     explicit NoiseHalves(const float* noise) {
-        for (int i = 0; i < 512 + 8; ++i) {
-            h[0][i] = noise[(2 * i) & 1023];
-            h[1][i] = noise[(2 * i + 1) & 1023];
+        for (int i = 0; i < kHalf; ++i) {
+            h[i] = noise[(2 * i) & 1023];
+            h[kHalf + i] = noise[(2 * i + 1) & 1023];
         }
     }
 };
@@ -273,11 +278,10 @@ inline void RowThresholds::fillEight(RowThresholds* rows, const NoiseHalves& hal
     }
     const L8 s = splat8(step);
     for (ptrdiff_t x0 = 0; x0 < n; x0 += 8) {
+        alignas(32) int32_t start[8];
+        noiseColumnStarts8(offsets, x0, uint32_t(r0), NoiseHalves::kHalf, start);
         const float* col[8];
-        for (int k = 0; k < 8; ++k) {
-            const uint32_t i0 = uint32_t(x0 + k) + offsets[x0 + k];
-            col[k] = halves.h[i0 & 1] + (((i0 >> 1) + uint32_t(r0)) & 511u);
-        }
+        for (int k = 0; k < 8; ++k) col[k] = halves.h + start[k];
         L8 nz[8];
         loadColumns8(col, nz);
         for (int i = 0; i < 8; ++i) toScalars8(rows[i].t + x0, (m[i] + nz[i]) * s);
