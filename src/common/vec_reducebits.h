@@ -36,7 +36,8 @@ inline v::I32 loadBytesAsI32(const void* p) {
 }
 inline v::U8 narrowCodesToBytes(v::I32 c0, v::I32 c1, v::I32 c2, v::I32 c3) {
     const __m256i b = _mm256_packus_epi16(_mm256_packs_epi32(c0.raw, c1.raw), _mm256_packs_epi32(c2.raw, c3.raw));
-    return v::U8{_mm256_permutevar8x32_epi32(b, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7))};
+    alignas(32) static constexpr int32_t order[8] = {0, 4, 1, 5, 2, 6, 3, 7};
+    return v::U8{_mm256_permutevar8x32_epi32(b, _mm256_load_si256(reinterpret_cast<const __m256i*>(order)))};
 }
 #endif
 
@@ -80,10 +81,15 @@ inline void transpose8(const __m256 r[8], __m256 t[8]) {
     const __m256 a2 = _mm256_unpacklo_ps(r[2], r[3]), a3 = _mm256_unpackhi_ps(r[2], r[3]);
     const __m256 a4 = _mm256_unpacklo_ps(r[4], r[5]), a5 = _mm256_unpackhi_ps(r[4], r[5]);
     const __m256 a6 = _mm256_unpacklo_ps(r[6], r[7]), a7 = _mm256_unpackhi_ps(r[6], r[7]);
-    const __m256 b0 = _mm256_shuffle_ps(a0, a2, 0x44), b1 = _mm256_shuffle_ps(a0, a2, 0xEE);
-    const __m256 b2 = _mm256_shuffle_ps(a1, a3, 0x44), b3 = _mm256_shuffle_ps(a1, a3, 0xEE);
-    const __m256 b4 = _mm256_shuffle_ps(a4, a6, 0x44), b5 = _mm256_shuffle_ps(a4, a6, 0xEE);
-    const __m256 b6 = _mm256_shuffle_ps(a5, a7, 0x44), b7 = _mm256_shuffle_ps(a5, a7, 0xEE);
+    // The 64-bit halves: (x0 x1 y0 y1) and (x2 x3 y2 y3) of each 128-bit lane.
+    auto lo = [](__m256 x, __m256 y) {
+        return _mm256_castpd_ps(_mm256_unpacklo_pd(_mm256_castps_pd(x), _mm256_castps_pd(y)));
+    };
+    auto hi = [](__m256 x, __m256 y) {
+        return _mm256_castpd_ps(_mm256_unpackhi_pd(_mm256_castps_pd(x), _mm256_castps_pd(y)));
+    };
+    const __m256 b0 = lo(a0, a2), b1 = hi(a0, a2), b2 = lo(a1, a3), b3 = hi(a1, a3);
+    const __m256 b4 = lo(a4, a6), b5 = hi(a4, a6), b6 = lo(a5, a7), b7 = hi(a5, a7);
     t[0] = _mm256_permute2f128_ps(b0, b4, 0x20);
     t[1] = _mm256_permute2f128_ps(b1, b5, 0x20);
     t[2] = _mm256_permute2f128_ps(b2, b6, 0x20);
@@ -136,8 +142,9 @@ inline void loadSampleColumns8(const void* const rows[8], L8 out[8]) {
 // halves of `half` entries each (the even entries, then the odd ones):
 // (i mod 2) half + ((i / 2 + r0) mod 512).
 inline void noiseColumnStarts8(const uint16_t* offsets, ptrdiff_t x0, uint32_t r0, int32_t half, int32_t out[8]) {
+    alignas(32) static constexpr int32_t iota[8] = {0, 1, 2, 3, 4, 5, 6, 7};
     const __m256i i = _mm256_add_epi32(
-        _mm256_add_epi32(_mm256_set1_epi32(int32_t(x0)), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)),
+        _mm256_add_epi32(_mm256_set1_epi32(int32_t(x0)), _mm256_load_si256(reinterpret_cast<const __m256i*>(iota))),
         _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(offsets + x0))));
     const __m256i within = _mm256_and_si256(_mm256_add_epi32(_mm256_srli_epi32(i, 1), _mm256_set1_epi32(int32_t(r0))),
                                             _mm256_set1_epi32(511));
