@@ -1,0 +1,31 @@
+// The cross-build comparison: a fixed list of seeded random calls over every
+// export, with images at the same addresses in every build.  Prints per call
+// the export, the status and a digest of every destination byte (every NaN
+// one value); calls whose destination rows overlap one another are left out,
+// since which row's values they end with is not defined.
+// Usage: vek_compare [calls] [seed]  (scripts/cross_build_compare.sh compares
+// the output of the builds).
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+
+#include "harness.h"
+
+int main(int argc, char** argv) {
+  const long calls = argc > 1 ? std::atol(argv[1]) : 43000;
+  const uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
+  fuzz::ArenaAllocator arena;
+  fuzz::Options opt;
+  opt.allowLarge = false;
+  for (long i = 0; i < calls; ++i) {
+    const int index = static_cast<int>(i % fuzz::kEntryCount);
+    fuzz::Source src(seed * 1000003u + static_cast<uint64_t>(i));
+    fuzz::Call c;
+    arena.reset();
+    fuzz::prepare(c, index, src, arena, opt);
+    fuzz::run(c);
+    if (fuzz::destinationRowsOverlap(c)) continue;
+    std::printf("%ld %s %d %016" PRIx64 "\n", i, c.e->name, c.status, fuzz::digest(c));
+  }
+  return 0;
+}
