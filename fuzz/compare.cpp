@@ -12,7 +12,7 @@
 #include "harness.h"
 
 int main(int argc, char** argv) {
-  const long calls = argc > 1 ? std::atol(argv[1]) : 43000;
+  const long calls = argc > 1 ? std::atol(argv[1]) : 50000;
   const uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
   fuzz::ArenaAllocator arena;
   fuzz::Options opt;

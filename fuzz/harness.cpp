@@ -104,7 +104,8 @@ static float ordinary(uint64_t& s, int range) {
     case 1: return static_cast<float>(-1 + 3 * u);
     case 2: return static_cast<float>(255 * u);
     case 3: return static_cast<float>(-200 + 400 * u);
-    default: return static_cast<float>(100 * u);
+    case 4: return static_cast<float>(100 * u);
+    default: return static_cast<float>(static_cast<int>(9 * u) - 4);
   }
 }
 
@@ -119,7 +120,7 @@ static float drawFloat(uint64_t& s, const FloatMix& m) {
 static FloatMix chooseMix(Source& src) {
   static const int raw[] = {0, 0, 1, 2, 4, 8, 16, 0};
   uint8_t b = src.byte();
-  return FloatMix{b % 5, raw[(b >> 3) & 7], (b >> 6) & 3};
+  return FloatMix{b % 6, raw[(b >> 3) & 7], (b >> 6) & 3};
 }
 
 static int chooseSide(Source& src, const Options& opt) {
@@ -208,6 +209,16 @@ static void chooseParams(Call& c, Source& src, const Options& opt) {
   a.nullCoeffs = (src.byte() & 7) == 0;
   for (auto& row : a.tw)
     for (int j = 0; j < 4; ++j) row[j] = j == 3 ? paramFloat(src, floatSamples, 3) : paramFloat(src, floatSamples, 1);
+  if (floatSamples && src.byte() < 96) {
+    // Entries of one magnitude and either sign, so that sums cancel and
+    // their order shows.
+    const float v = paramFloat(src, true, 3);
+    for (auto& row : a.tw)
+      for (float& t : row) {
+        const uint8_t b = src.byte();
+        if (b < 160) t = b & 1 ? -v : v;
+      }
+  }
   a.noise = bad ? pick(src, 101, {-1, 101, 1000, -100000}) : pick(src, 101, {});
   if (src.byte() < 128) a.noise = 0;
   a.dither = bad ? pick(src, 5, {-1, 5, 6, 0x7fffffff}) : pick(src, 5, {});
