@@ -267,7 +267,7 @@ void prepare(Call& c, int index, Source& src, Allocator& alloc, const Options& o
   Args& a = c.a;
   int32_t w = chooseSide(src, opt), h = chooseSide(src, opt);
   // Keep the work of one call bounded.
-  if (static_cast<int64_t>(w) * h > 160000) h = 160000 / (w > 0 ? w : 1);
+  if (static_cast<int64_t>(w) * h > 24000) h = 24000 / (w > 0 ? w : 1);
   a.roi = {w, h};
   chooseParams(c, src, opt);
 

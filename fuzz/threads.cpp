@@ -40,6 +40,7 @@ int main() {
   fuzz::Options opt;
   opt.allowLarge = false;
   opt.maxSide = 40;
+  opt.allowOddSteps = false;  // misaligned samples are the fuzz target's concern
   const int n = fuzz::kEntryCount;
   std::vector<fuzz::Call> calls(static_cast<size_t>(n) * kThreads);
   std::vector<uint64_t> want(calls.size());
