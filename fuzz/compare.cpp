@@ -25,7 +25,10 @@ int main(int argc, char** argv) {
     fuzz::prepare(c, index, src, arena, opt);
     fuzz::run(c);
     if (fuzz::destinationRowsOverlap(c)) continue;
-    std::printf("%ld %s %d %016" PRIx64 "\n", i, c.e->name, c.status, fuzz::digest(c));
+    // A call that wrote outside its rows is marked, so that builds that do
+    // so differently differ here too.
+    std::printf("%ld %s %d %016" PRIx64 "%s\n", i, c.e->name, c.status, fuzz::digest(c),
+                fuzz::check(c).empty() ? "" : "-outside");
   }
   return 0;
 }
