@@ -3,11 +3,13 @@
 // the export, the status and a digest of every destination byte (every NaN
 // one value); calls whose destination rows overlap one another are left out,
 // since which row's values they end with is not defined.
-// Usage: vek_compare [calls] [seed]  (scripts/cross_build_compare.sh compares
+// Usage: vek_compare [calls] [seed]; VEK_COMPARE_ONLY=<export> calls only
+// that export  (scripts/cross_build_compare.sh compares
 // the output of the builds).
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "harness.h"
 
@@ -17,8 +19,13 @@ int main(int argc, char** argv) {
   fuzz::ArenaAllocator arena;
   fuzz::Options opt;
   opt.allowLarge = false;
+  // VEK_COMPARE_ONLY=<export> makes every call one of that export.
+  int only = -1;
+  if (const char* name = std::getenv("VEK_COMPARE_ONLY"))
+    for (int k = 0; k < fuzz::kEntryCount; ++k)
+      if (!std::strcmp(fuzz::kEntries[k].name, name)) only = k;
   for (long i = 0; i < calls; ++i) {
-    const int index = static_cast<int>(i % fuzz::kEntryCount);
+    const int index = only >= 0 ? only : static_cast<int>(i % fuzz::kEntryCount);
     fuzz::Source src(seed * 1000003u + static_cast<uint64_t>(i));
     fuzz::Call c;
     arena.reset();
