@@ -460,6 +460,8 @@ int32_t run(Call& c) {
 std::string check(const Call& c) {
   char msg[256];
   if (c.mxcsrChanged) return "the call changed the rounding control";
+  if (c.e->geometry == Geometry::bufferSize && c.status < 0 && c.a.bufferSizeOut != -1)
+    return "a failing size query stored a size";
   for (int k = 0; k < c.e->nplanes; ++k) {
     const Buffer& b = c.buf[k];
     const Role role = c.e->plane[k].role;
