@@ -253,8 +253,13 @@ static int32_t divUp(int32_t v, int d) { return v <= 0 ? 0 : static_cast<int32_t
 // Row length and rows of plane k for a region of w x h.
 static void planeSize(const Call& c, int k, int32_t w, int32_t h, int32_t& rowBytes, int32_t& rows) {
   const PlaneGeom& g = c.e->plane[k];
-  rowBytes = g.unit * divUp(w, g.wdiv);
-  rows = divUp(h, g.hdiv);
+  if (g.down) {
+    rowBytes = w > 0 ? g.unit * (w / g.wdiv) : 0;
+    rows = h > 0 ? h / g.hdiv : 0;
+  } else {
+    rowBytes = g.unit * divUp(w, g.wdiv);
+    rows = divUp(h, g.hdiv);
+  }
 }
 
 static bool isRed(const char* name, const char* part) { return std::strstr(name, part) != nullptr; }

@@ -27,6 +27,7 @@ struct PlaneGeom {
   uint8_t wdiv;   // width subsampling, rounded up
   uint8_t hdiv;   // height subsampling, rounded up
   int8_t group;   // plane whose step this plane reads; -1: tight rows of a whole image
+  uint8_t down;   // subsampled sizes rounded down (else up)
 };
 
 struct Args;

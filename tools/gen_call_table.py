@@ -8,9 +8,10 @@ Usage: python3 tools/gen_call_table.py > fuzz/call_table.inc
 Each entry holds a function that calls the export with the arguments of a
 fuzz::Args record, and the geometry of every image it takes: per plane the
 role (source, destination, both, scratch), the sample size, the bytes per
-unit of width, the subsampling of width and height (rounded up, so that a
-plane is never smaller than the rows the header documents), and which step
-it reads.  The geometry follows from the name (model, subsampling, sample
+unit of width, the subsampling of width and height (rounded up for sources,
+so that a plane is never smaller than the rows the header documents, and
+down for the destinations that hold only complete blocks), and which step it
+reads.  The geometry follows from the name (model, subsampling, sample
 types, layout codes) and the parameter list; the few exports whose images
 are not described by their name (Bayer sources, bit rows, the buffer-size
 query) name a special geometry that fuzz/harness.cpp sizes by hand.
@@ -213,7 +214,12 @@ def entry(name, section, params):
         g = groups[k] if has_step else -1
         if p[0] == SCRATCH:
             g = k
-        rows.append(p + (g,))
+        # Subsampled destination planes hold the complete blocks only (sizes
+        # rounded down), except the analog 4:2:2 planes, whose last odd pixel
+        # has chroma of its own.
+        down = int(p[0] == DST and (p[4] > 1 or p[5] > 1) and
+                   not (section == 'subsampled_yuv' and dst_s == '422'))
+        rows.append(p + (g, down))
     return special, rows, [f'return {name}(' + ', '.join(args) + ');']
 
 
@@ -238,7 +244,7 @@ def main():
         bodies.append((n, section, special, planes, k))
     out.write('\nconst Entry kEntries[] = {\n')
     for n, section, special, planes, k in bodies:
-        ps = ', '.join('{%s, %d, %d, %d, %d, %d, %d}' % p for p in planes)
+        ps = ', '.join('{%s, %d, %d, %d, %d, %d, %d, %d}' % p for p in planes)
         out.write(f'    {{"{n}", "{section}", call_{k}, {special}, {len(planes)}, {{{ps}}}}},\n')
     out.write('};\n')
 
