@@ -29,12 +29,18 @@ for dir in "$@"; do
     while read -r count export; do
       [ -z "$export" ] && continue
       if grep -qx "$export" <<< "$known"; then
-        echo "cross-build comparison: $export differs between $ref and $name in $count calls (known)"
+        echo "cross-build comparison: $export differs between $ref and $name in $count calls (known)" |
+          tee -a "$out/report.txt"
       else
         echo "cross-build comparison: $export differs between $ref and $name in $count calls" >&2
         fail=1
       fi
     done <<< "$differing"
   fi
+done
+# Known entries that no longer differ can leave the list.
+for export in $known; do
+  grep -q "cross-build comparison: $export differs" "$out/report.txt" 2>/dev/null ||
+    echo "cross-build comparison: $export (in the known findings) agrees in every build now"
 done
 exit $fail
