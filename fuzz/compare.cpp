@@ -4,7 +4,7 @@
 // one value); calls whose destination rows overlap one another are left out,
 // since which row's values they end with is not defined.
 // Usage: vek_compare [calls] [seed]; VEK_COMPARE_ONLY=<export> calls only
-// that export  (scripts/cross_build_compare.sh compares
+// that export, VEK_COMPARE_MAXSIDE=<n> draws sides up to n  (scripts/cross_build_compare.sh compares
 // the output of the builds).
 #include <cinttypes>
 #include <cstdio>
@@ -19,6 +19,8 @@ int main(int argc, char** argv) {
   fuzz::ArenaAllocator arena;
   fuzz::Options opt;
   opt.allowLarge = false;
+  // VEK_COMPARE_MAXSIDE=<n> draws sides up to n instead of 70.
+  if (const char* m = std::getenv("VEK_COMPARE_MAXSIDE")) opt.maxSide = std::atoi(m);
   // VEK_COMPARE_ONLY=<export> makes every call one of that export.
   int only = -1;
   if (const char* name = std::getenv("VEK_COMPARE_ONLY"))
