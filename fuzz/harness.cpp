@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <set>
 #include <string>
 #include <utility>
@@ -262,7 +261,7 @@ static void planeSize(const Call& c, int k, int32_t w, int32_t h, int32_t& rowBy
   }
 }
 
-static bool isRed(const char* name, const char* part) { return std::strstr(name, part) != nullptr; }
+static bool nameHas(const char* name, const char* part) { return std::strstr(name, part) != nullptr; }
 
 void prepare(Call& c, int index, Source& src, Allocator& alloc, const Options& opt) {
   c = Call{};
@@ -432,7 +431,7 @@ void prepare(Call& c, int index, Source& src, Allocator& alloc, const Options& o
 
   // The work buffer of the bit-depth reductions, of the size the library
   // reports (sometimes none).
-  if (isRed(e.name, "vekiReduceBits_") && e.geometry != Geometry::bufferSize) {
+  if (nameHas(e.name, "vekiReduceBits_") && e.geometry != Geometry::bufferSize) {
     int32_t size = 0;
     const bool bits = e.geometry == Geometry::bits;
     if (vekiReduceBitsGetBufferSize(1, vekiRoiSize{w, h}, bits ? 0 : a.noise, bits ? 3 : a.dither, &size) !=
