@@ -41,7 +41,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int index = (src.byte() | src.byte() << 8) % fuzz::kEntryCount;
   fuzz::Call c;
   fuzz::prepare(c, index, src, heap, fuzz::Options{});
+  // A quarter of the calls run in another rounding mode, some with
+  // flush-to-zero and denormals-are-zero.
+  unsigned entry;
+  __asm__ volatile("stmxcsr %0" : "=m"(entry));
+  const uint8_t mode = src.byte();
+  if (mode < 64) {
+    const unsigned csr = 0x1f80u | (mode & 3u) << 13 | (mode & 4 ? 0x8040u : 0u);
+    __asm__ volatile("ldmxcsr %0" : : "m"(csr));
+  }
   fuzz::run(c);
+  __asm__ volatile("ldmxcsr %0" : : "m"(entry));
   ++perExport[index];
   const std::string err = fuzz::check(c);
   if (!err.empty() && !fuzz::known("untouched", c.e->name)) {
