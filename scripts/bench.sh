@@ -130,10 +130,14 @@ for f in sorted(os.listdir(sys.argv[1])):
         cache = rows.get((n, "cache"), (None, None))[0]
         print(f"{'peer ' + n:44} {fmt(mem and mem / 1e6, 10, 1)} {fmt(mem and memcpy_ratio(n, 'mem'), 8)} "
               f"{fmt(cache and cache / 1e6, 12, 1)} {fmt(cache and memcpy_ratio(n, 'cache'), 8)}")
-    # Rows outside the frame scheme (the power function): million elements
-    # per second, and the ratio to the peer row of the same case.
+    # Rows outside the frame scheme (the power function, the copies): million
+    # elements per second (GB/s where a row counts bytes only), and the ratio
+    # to the peer row of the same case.
     for n in sorted(k for k in other if not COPY_ROW.search(k) and not PEER_ROW.search(k)):
-        items = other[n][0]
+        items, byts = other[n]
+        if items <= 0 and byts > 0:
+            print(f"{n + ' (GB/s)':44} {fmt(byts / 1e9, 10, 2)}")
+            continue
         case = n.split("/", 1)[1] if "/" in n else ""
         peer = next((v[0] for k, v in other.items() if PEER_ROW.search(k) and case and k.endswith("/" + case)), None)
         print(f"{n + ' (Melem/s)':44} {fmt(items / 1e6, 10, 1)} {'':8} {'':12} {'':8} "
