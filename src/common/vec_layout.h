@@ -275,11 +275,21 @@ inline void storeInterleaved3of4N(void* p, ptrdiff_t n, const V c[3]) {
     const V in[4] = {c[0], c[1], c[2], zero<V>()};
     V out[4];
     interleave4(in, out);
-    uint64_t pattern = 0;
-    for (int i = 0; i < L; ++i)
-        if (i % 4 != 3) pattern |= uint64_t(1) << i;
+    // Every lane but the fourth of each pixel, fixed when compiled.
+    constexpr uint64_t pattern = [] {
+        uint64_t bits = 0;
+        for (int i = 0; i < L; ++i)
+            if (i % 4 != 3) bits |= uint64_t(1) << i;
+        return bits;
+    }();
     const Mask<V> keep = fromBits<V>(pattern);
     auto* d = static_cast<uint8_t*>(p);
+    if constexpr (sizeof(T) == 1) {
+        if (n == L) {
+            for (int i = 0; i < 4; ++i) storeThreeOfFour(d + i * L, out[i]);
+            return;
+        }
+    }
     for (int i = 0; i < 4; ++i) {
         const ptrdiff_t m = 4 * n - i * L;
         if (m <= 0) break;
