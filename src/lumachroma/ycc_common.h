@@ -11,6 +11,12 @@
 #include "vec.h"
 #include "vek_internal.h"
 
+// A vector pass body that the compiler must inline, so that its constants
+// and vectors stay in registers.
+#ifndef VEK_INLINE_LAMBDA
+#define VEK_INLINE_LAMBDA __attribute__((always_inline))
+#endif
+
 namespace vek::ycc {
 
 // A step in bytes acts as the next lower multiple of the sample size
@@ -58,7 +64,7 @@ inline ptrdiff_t blockPixels(ptrdiff_t w, ptrdiff_t n) { return w - w % n; }
 // fourth sample is never written).
 template <int NC, class Half>
 inline void blocks8u(const uint8_t* src, uint8_t* dst, ptrdiff_t nb, Half half) {
-    v::forEachVector<v::U8>(0, nb, [&](ptrdiff_t x0, ptrdiff_t n) {
+    v::forEachVector<v::U8>(0, nb, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         v::U8 c[NC];
         v::loadInterleavedN<NC>(src + NC * x0, n, c);
         v::U16 w[3][2];
