@@ -47,7 +47,7 @@ struct Source {
         int64_t wMax;
         int32_t operator()(int64_t c) const {
             if constexpr (mirrored) c = reflect(c, wMax);
-            return loadSample(reinterpret_cast<const T*>(p + c * ptrdiff_t(sizeof(T))));
+            return SamplePtr<const T>::fromBytes(p)[c];
         }
     };
     Row row(int64_t r) const {
@@ -65,17 +65,17 @@ struct Scratch {
     using Map = std::conditional_t<sizeof(T) == 1, int8_t, int16_t>;
     uint8_t* base;
     ptrdiff_t step;  // bytes between rows
-    T* row(int k) const { return reinterpret_cast<T*>(base + ptrdiff_t(k) * step); }
-    static int32_t get(const T* row, ptrdiff_t p) { return loadSample(row + p); }
-    static void put(T* row, ptrdiff_t p, int32_t v) { storeSample(row + p, T(v)); }
-    static int32_t getMap(const T* row, ptrdiff_t e) {
+    SamplePtr<T> row(int k) const { return SamplePtr<T>::fromBytes(base + ptrdiff_t(k) * step); }
+    static int32_t get(SamplePtr<const T> row, ptrdiff_t p) { return row[p]; }
+    static void put(SamplePtr<T> row, ptrdiff_t p, int32_t v) { row.store(p, T(v)); }
+    static int32_t getMap(SamplePtr<const T> row, ptrdiff_t e) {
         Map m;
-        std::memcpy(&m, reinterpret_cast<const uint8_t*>(row) + e * ptrdiff_t(sizeof(Map)), sizeof m);
+        std::memcpy(&m, row.bytes() + e * ptrdiff_t(sizeof(Map)), sizeof m);
         return int8_t(uint8_t(m & 0xff));  // the low 8 bits as a signed byte
     }
-    static void putMap(T* row, ptrdiff_t e, int32_t v) {
+    static void putMap(SamplePtr<T> row, ptrdiff_t e, int32_t v) {
         const Map m = Map(v);
-        std::memcpy(reinterpret_cast<uint8_t*>(row) + e * ptrdiff_t(sizeof(Map)), &m, sizeof m);
+        std::memcpy(row.bytes() + e * ptrdiff_t(sizeof(Map)), &m, sizeof m);
     }
 };
 
@@ -97,14 +97,14 @@ template <class T>
 using G = dv::Signed<T>;
 
 // cnt entries at p as two signed halves.
-template <class T>
-inline void load2(const T* p, ptrdiff_t cnt, G<T>& lo, G<T>& hi) {
+template <class P, class T = typename P::value_type>
+inline void load2(P p, ptrdiff_t cnt, G<T>& lo, G<T>& hi) {
     const N<T> a = v::loadN<N<T>>(p, cnt);
     lo = v::reinterpret<G<T>>(v::widenLo(a));
     hi = v::reinterpret<G<T>>(v::widenHi(a));
 }
 template <class T>
-inline void store2(T* p, ptrdiff_t cnt, G<T> lo, G<T> hi) {
+inline void store2(SamplePtr<T> p, ptrdiff_t cnt, G<T> lo, G<T> hi) {
     using W = dv::Wide<T>;
     v::storeN(p, v::narrowTrunc<N<T>>(v::reinterpret<W>(lo), v::reinterpret<W>(hi)), cnt);
 }
@@ -122,8 +122,8 @@ inline V clampRange(V x, V lo, V hi) {
 // Stage 1 over entries 0..n-1; r0..r4 point at entry 0 of source rows r-2 to
 // r+2 (column x - 3).
 template <class T>
-void greenRow(const T* r0, const T* r1, const T* r2, const T* r3, const T* r4, ptrdiff_t n, int greenParity,
-              T* gh, T* gv, T* ch, T* cv) {
+void greenRow(SamplePtr<const T> r0, SamplePtr<const T> r1, SamplePtr<const T> r2, SamplePtr<const T> r3, SamplePtr<const T> r4, ptrdiff_t n, int greenParity,
+              SamplePtr<T> gh, SamplePtr<T> gv, SamplePtr<T> ch, SamplePtr<T> cv) {
     using V = G<T>;
     v::forEachVector<N<T>>(0, n, [&](ptrdiff_t p0, ptrdiff_t cnt) {
         V x[2], xa[2], xb[2], ga[2], gb[2], ua[2], ub[2], va[2], vb[2];
@@ -155,7 +155,7 @@ void greenRow(const T* r0, const T* r1, const T* r2, const T* r3, const T* r4, p
 
 // Stage 2, own colour at the green sites among entries 1..n-2, in place.
 template <class T>
-void ownColourRow(const T* g1, T* o, ptrdiff_t n, int greenParity) {
+void ownColourRow(SamplePtr<const T> g1, SamplePtr<T> o, ptrdiff_t n, int greenParity) {
     using V = G<T>;
     const V zero = v::zero<V>(), top = v::set1<V>(typename V::Lane(kSampleMax<T>));
     auto clamp = [&](V x) { return clampRange(x, zero, top); };
@@ -177,7 +177,7 @@ void ownColourRow(const T* g1, T* o, ptrdiff_t n, int greenParity) {
 
 // Stage 2, other colour at entries 1..n-2.
 template <class T>
-void otherColourRow(const T* g0, const T* g1, const T* g2, T* xr, const T* c0, const T* c2, ptrdiff_t n,
+void otherColourRow(SamplePtr<const T> g0, SamplePtr<const T> g1, SamplePtr<const T> g2, SamplePtr<T> xr, SamplePtr<const T> c0, SamplePtr<const T> c2, ptrdiff_t n,
                     int greenParity) {
     using V = G<T>;
     const V zero = v::zero<V>(), top = v::set1<V>(typename V::Lane(kSampleMax<T>));
@@ -215,7 +215,7 @@ void otherColourRow(const T* g0, const T* g1, const T* g2, T* xr, const T* c0, c
 // 16 bits; at 16u the same in 32 bits (distances at most 3,751,804,928,
 // unsigned).
 template <class T, class Map>
-void homogeneityRow(const T* const (&in)[3][2][3], ptrdiff_t w, Map* out) {
+void homogeneityRow(SamplePtr<const T> const (&in)[3][2][3], ptrdiff_t w, SamplePtr<Map> out) {
     using I = G<T>;
     using U = dv::Wide<T>;
     using L = typename I::Lane;
@@ -272,13 +272,13 @@ void homogeneityRow(const T* const (&in)[3][2][3], ptrdiff_t w, Map* out) {
 // chosen candidate's samples by vector.  m0..m2: homogeneity rows of r-1, r,
 // r+1 at entry 0; cand[k][c]: candidate k (V, H), channel c, at entry 3.
 template <class T, class Map>
-void selectRow(const Map* m0, const Map* m1, const Map* m2, const T* const (&cand)[2][3], ptrdiff_t w, T* d) {
+void selectRow(SamplePtr<const Map> m0, SamplePtr<const Map> m1, SamplePtr<const Map> m2, SamplePtr<const T> const (&cand)[2][3], ptrdiff_t w, SamplePtr<T> d) {
     using V = G<T>;
     using MV = std::conditional_t<sizeof(Map) == 1, v::I8, v::I16>;
     int32_t running = 1;
     v::forEachVector<N<T>>(0, w, [&](ptrdiff_t j0, ptrdiff_t cnt) {
         // Homogeneity entries as signed bytes, widened.
-        auto entries = [&](const Map* m, ptrdiff_t off, V& lo, V& hi) {
+        auto entries = [&](SamplePtr<const Map> m, ptrdiff_t off, V& lo, V& hi) {
             const MV a = v::loadN<MV>(m + j0 + off, cnt);
             if constexpr (sizeof(Map) == 1) {
                 lo = v::widenLo(a);
@@ -290,7 +290,7 @@ void selectRow(const Map* m0, const Map* m1, const Map* m2, const T* const (&can
             }
         };
         V lo = v::zero<V>(), hi = v::zero<V>();
-        for (const Map* m : {m0, m1, m2})
+        for (SamplePtr<const Map> m : {m0, m1, m2})
             for (ptrdiff_t off = 0; off < 3; ++off) {
                 V a, b;
                 entries(m, off, a, b);
@@ -324,14 +324,14 @@ struct AhdPass {
     int64_t x, y, w, h, N;  // N = w + 6 entries per green and colour row
     const char* cell;
     Scratch<T> tmp;
-    T* pDst;
+    SamplePtr<T> pDst;
     ptrdiff_t dstRow;
     int slot(int64_t r) const { return int(nonNegMod(r - y - 2, 5)); }
     int group(int64_t r) const { return int(nonNegMod(r - y - 2, 4)); }
-    T* green(int64_t r, int k) const { return tmp.row(2 * slot(r) + k); }
-    T* red(int64_t r, int k) const { return tmp.row(10 + 5 * group(r) + k); }
-    T* blue(int64_t r, int k) const { return tmp.row(12 + 5 * group(r) + k); }
-    T* mapRow(int64_t t) const { return tmp.row(14 + 5 * group(t + 1)); }
+    SamplePtr<T> green(int64_t r, int k) const { return tmp.row(2 * slot(r) + k); }
+    SamplePtr<T> red(int64_t r, int k) const { return tmp.row(10 + 5 * group(r) + k); }
+    SamplePtr<T> blue(int64_t r, int k) const { return tmp.row(12 + 5 * group(r) + k); }
+    SamplePtr<T> mapRow(int64_t t) const { return tmp.row(14 + 5 * group(t + 1)); }
     // Entry p of a row of kind (r - y) & 1 is a green site when its parity
     // is greenParity; the row's own colour is red or blue.
     struct Kind {
@@ -344,8 +344,8 @@ struct AhdPass {
         const char own = cell[2 * py + (gx ^ 1)];
         return Kind{gx ^ 1, own == 'R'};
     }
-    T* own(int64_t r, int k) const { return kind(r).ownRed ? red(r, k) : blue(r, k); }
-    T* other(int64_t r, int k) const { return kind(r).ownRed ? blue(r, k) : red(r, k); }
+    SamplePtr<T> own(int64_t r, int k) const { return kind(r).ownRed ? red(r, k) : blue(r, k); }
+    SamplePtr<T> other(int64_t r, int k) const { return kind(r).ownRed ? blue(r, k) : red(r, k); }
 };
 
 // The source of a pass: read directly (fast region) or through reflection
@@ -365,10 +365,10 @@ void greenRowFrom(const AhdPass<T>& ps, const Source<T, mirrored>& src, int64_t 
     using S = Scratch<T>;
     const int64_t x = ps.x, N = ps.N;
     const auto kd = ps.kind(r);
-    T* gh = ps.green(r, kH);
-    T* gv = ps.green(r, kV);
-    T* ch = ps.own(r, kH);
-    T* cv = ps.own(r, kV);
+    SamplePtr<T> gh = ps.green(r, kH);
+    SamplePtr<T> gv = ps.green(r, kV);
+    SamplePtr<T> ch = ps.own(r, kH);
+    SamplePtr<T> cv = ps.own(r, kV);
     const auto s0 = src.row(r - 2), s1 = src.row(r - 1), s2 = src.row(r), s3 = src.row(r + 1), s4 = src.row(r + 2);
     // Entries pLo .. pHi - 1 read columns c - 2 .. c + 2 inside the image
     // (rows are already reflected): the vector form takes them; the rest
@@ -382,7 +382,7 @@ void greenRowFrom(const AhdPass<T>& ps, const Source<T, mirrored>& src, int64_t 
         pHi = N;
     }
     if (pHi > pLo) {
-        auto at = [&](const auto& row) { return reinterpret_cast<const T*>(row.p) + (x - 3 + pLo); };
+        auto at = [&](const auto& row) { return SamplePtr<const T>::fromBytes(row.p) + (x - 3 + pLo); };
         ahdv::greenRow<T>(at(s0), at(s1), at(s2), at(s3), at(s4), pHi - pLo, kd.greenParity ^ int(pLo & 1),
                           gh + pLo, gv + pLo, ch + pLo, cv + pLo);
     }
@@ -418,8 +418,8 @@ template <class T>
 void ahdOwnColourRow(const AhdPass<T>& ps, int64_t q, int k) {
     using S = Scratch<T>;
     const auto kd = ps.kind(q);
-    const T* g1 = ps.green(q, k);
-    T* o = ps.own(q, k);
+    SamplePtr<const T> g1 = ps.green(q, k);
+    SamplePtr<T> o = ps.own(q, k);
 #if VEK_VEC
     // Stages 2 to 5 read only scratch rows: the vector forms serve the bands too.
     ahdv::ownColourRow<T>(g1, o, ps.N, kd.greenParity);
@@ -439,12 +439,12 @@ void ahdOtherColourRow(const AhdPass<T>& ps, int64_t q, int k) {
     using S = Scratch<T>;
     constexpr int32_t max = kSampleMax<T>;
     const auto kd = ps.kind(q);
-    const T* g0 = ps.green(q - 1, k);
-    const T* g1 = ps.green(q, k);
-    const T* g2 = ps.green(q + 1, k);
-    T* xr = ps.other(q, k);
-    const T* c0 = ps.own(q - 1, k);  // q's other colour at the own-colour sites of q - 1
-    const T* c2 = ps.own(q + 1, k);
+    SamplePtr<const T> g0 = ps.green(q - 1, k);
+    SamplePtr<const T> g1 = ps.green(q, k);
+    SamplePtr<const T> g2 = ps.green(q + 1, k);
+    SamplePtr<T> xr = ps.other(q, k);
+    SamplePtr<const T> c0 = ps.own(q - 1, k);  // q's other colour at the own-colour sites of q - 1
+    SamplePtr<const T> c2 = ps.own(q + 1, k);
 #if VEK_VEC
     ahdv::otherColourRow<T>(g0, g1, g2, xr, c0, c2, ps.N, kd.greenParity);
     return;
@@ -469,17 +469,17 @@ void ahdHomogeneityRow(const AhdPass<T>& ps, int64_t t) {
     using S = Scratch<T>;
     using Dist = std::conditional_t<sizeof(T) == 1, int32_t, int64_t>;
     // Rows t - 1, t, t + 1 of both candidates: [row][candidate][R, G, B].
-    const T* in[3][2][3];
+    SamplePtr<const T> in[3][2][3];
     for (int i = 0; i < 3; ++i)
         for (int k = 0; k < 2; ++k) {
             in[i][k][0] = ps.red(t - 1 + i, k);
             in[i][k][1] = ps.green(t - 1 + i, k);
             in[i][k][2] = ps.blue(t - 1 + i, k);
         }
-    T* const out = ps.mapRow(t);
+    SamplePtr<T> const out = ps.mapRow(t);
 #if VEK_VEC
-    const T* const(&rows)[3][2][3] = in;
-    ahdv::homogeneityRow<T>(rows, ps.w, reinterpret_cast<typename S::Map*>(out));
+    SamplePtr<const T> const(&rows)[3][2][3] = in;
+    ahdv::homogeneityRow<T>(rows, ps.w, SamplePtr<typename S::Map>::fromBytes(out.bytes()));
     return;
 #endif
     // A sliding window of three columns of luma-chroma triples.
@@ -509,18 +509,18 @@ void ahdHomogeneityRow(const AhdPass<T>& ps, int64_t t) {
 template <class T>
 void ahdSelectRow(const AhdPass<T>& ps, int64_t r) {
     using S = Scratch<T>;
-    const T* m0 = ps.mapRow(r - 1);
-    const T* m1 = ps.mapRow(r);
-    const T* m2 = ps.mapRow(r + 1);
-    const T* cand[2][3] = {{ps.red(r, kV), ps.green(r, kV), ps.blue(r, kV)},
+    SamplePtr<const T> m0 = ps.mapRow(r - 1);
+    SamplePtr<const T> m1 = ps.mapRow(r);
+    SamplePtr<const T> m2 = ps.mapRow(r + 1);
+    SamplePtr<const T> cand[2][3] = {{ps.red(r, kV), ps.green(r, kV), ps.blue(r, kV)},
                            {ps.red(r, kH), ps.green(r, kH), ps.blue(r, kH)}};
-    T* d = ps.pDst + (r - ps.y) * ps.dstRow;
+    SamplePtr<T> d = ps.pDst + (r - ps.y) * ps.dstRow;
 #if VEK_VEC
     using Map = typename S::Map;
-    const T* const at3[2][3] = {{cand[0][0] + 3, cand[0][1] + 3, cand[0][2] + 3},
+    SamplePtr<const T> const at3[2][3] = {{cand[0][0] + 3, cand[0][1] + 3, cand[0][2] + 3},
                                 {cand[1][0] + 3, cand[1][1] + 3, cand[1][2] + 3}};
-    ahdv::selectRow<T>(reinterpret_cast<const Map*>(m0), reinterpret_cast<const Map*>(m1),
-                       reinterpret_cast<const Map*>(m2), at3, ps.w, d);
+    auto map = [](SamplePtr<const T> m) { return SamplePtr<const Map>::fromBytes(m.bytes()); };
+    ahdv::selectRow<T>(map(m0), map(m1), map(m2), at3, ps.w, d);
     return;
 #endif
     int32_t running = 1;
@@ -573,7 +573,7 @@ struct AhdRowOps<uint16_t> {
 // rows, 0..w+1 of the homogeneity rows, and exactly 3w samples of each of
 // the h destination rows.
 template <class T>
-void ahdPipeline(const AhdSourceView<T>& src, vekiRoiRect region, int32_t code, T* pDst, ptrdiff_t dstRow,
+void ahdPipeline(const AhdSourceView<T>& src, vekiRoiRect region, int32_t code, SamplePtr<T> pDst, ptrdiff_t dstRow,
                  const Scratch<T>& tmp) {
     using Ops = AhdRowOps<T>;
     const int64_t y = region.y, h = region.height;
@@ -592,9 +592,9 @@ void ahdPipeline(const AhdSourceView<T>& src, vekiRoiRect region, int32_t code, 
 }
 
 template <class T, bool mirrored>
-void ahdRun(const T* pSrc, int32_t srcStep, vekiRoiRect region, int32_t code, T* pDst, ptrdiff_t dstRow,
+void ahdRun(SamplePtr<const T> pSrc, int32_t srcStep, vekiRoiRect region, int32_t code, SamplePtr<T> pDst, ptrdiff_t dstRow,
             uint8_t* pTmp, ptrdiff_t tmpRow, int32_t wMax, int32_t hMax) {
-    const AhdSourceView<T> src{reinterpret_cast<const uint8_t*>(pSrc), srcStep, wMax, hMax, mirrored};
+    const AhdSourceView<T> src{pSrc.bytes(), srcStep, wMax, hMax, mirrored};
     ahdPipeline<T>(src, region, code, pDst, dstRow, Scratch<T>{pTmp, tmpRow});
 }
 
@@ -603,8 +603,8 @@ void ahdRun(const T* pSrc, int32_t srcStep, vekiRoiRect region, int32_t code, T*
 // bytes.  *srcRoi (the entry's copy) is overwritten with the clipped
 // rectangle.
 template <class T>
-vekStatus ahdDriver(const T* pSrc, vekiRoiRect* srcRoi, vekiRoiSize srcSize, int32_t srcStep, T* pDst,
-                    ptrdiff_t dstRow, int32_t grid, uint8_t* pTmp, ptrdiff_t tmpRow) {
+vekStatus ahdDriver(SamplePtr<const T> pSrc, vekiRoiRect* srcRoi, vekiRoiSize srcSize, int32_t srcStep,
+                    SamplePtr<T> pDst, ptrdiff_t dstRow, int32_t grid, uint8_t* pTmp, ptrdiff_t tmpRow) {
     AhdTiling t;
     const bool any = ahdTile(*srcRoi, srcSize, grid, t);
     *srcRoi = t.clipped;
@@ -622,20 +622,21 @@ vekStatus ahdDriver(const T* pSrc, vekiRoiRect* srcRoi, vekiRoiSize srcSize, int
     const vekiRoiRect fast{t.x0, t.y0, t.fw, t.fh};
     if (t.fw >= 1 && t.fh >= 1) {
         if constexpr (sizeof(T) == 1)
-            vekAhdInterior_8u(pSrc, srcStep, fast, dstAt(t.x0, t.y0), int32_t(dstRow), pTmp, int32_t(tmpRow));
+            vekAhdInterior_8u(pSrc.bytes(), srcStep, fast, dstAt(t.x0, t.y0).bytes(), int32_t(dstRow), pTmp,
+                              int32_t(tmpRow));
         else
             vekDemosaicAHDInterior_16u(pSrc, srcStep, &fast, dstAt(t.x0, t.y0), dstRow,
-                                       reinterpret_cast<uint16_t*>(pTmp), tmpRow);
+                                       SamplePtr<uint16_t>::fromBytes(pTmp), tmpRow);
     }
     const vekAhdLayoutCode c0 = ahdCodeFromPattern(grid);
     for (const vekiRoiRect& b : t.bands) {
         if (b.width < 1 || b.height < 1) continue;
         const vekAhdLayoutCode code = ahdCodeAt(c0, b.x, b.y);
         if constexpr (sizeof(T) == 1)
-            vekAhdBandDispatch_8u(pSrc, srcStep, b, dstAt(b.x, b.y), int32_t(dstRow), pTmp, int32_t(tmpRow), code,
-                                  wMax, hMax);
+            vekAhdBandDispatch_8u(pSrc.bytes(), srcStep, b, dstAt(b.x, b.y).bytes(), int32_t(dstRow), pTmp,
+                                  int32_t(tmpRow), code, wMax, hMax);
         else
-            vekDemosaicAHDBand_16u(pSrc, srcStep, &b, dstAt(b.x, b.y), dstRow, reinterpret_cast<uint16_t*>(pTmp),
+            vekDemosaicAHDBand_16u(pSrc, srcStep, &b, dstAt(b.x, b.y), dstRow, SamplePtr<uint16_t>::fromBytes(pTmp),
                                    tmpRow, code, wMax, hMax);
     }
     return vekStatusOk;
@@ -694,7 +695,8 @@ bool ahdTile(const vekiRoiRect& roi, vekiRoiSize size, int32_t pattern, AhdTilin
 #define VEK_AHD_BAND_8U(name, code)                                                                  \
     void vekAhdBand_8u_##name(const uint8_t* pSrc, int32_t srcStep, vekiRoiRect band, uint8_t* pDstBand, \
                               int32_t dstStep, uint8_t* pTmp, int32_t tmpStep, int32_t wMax, int32_t hMax) { \
-        ahdRun<uint8_t, true>(pSrc, srcStep, band, code, pDstBand, dstStep, pTmp, tmpStep, wMax, hMax);    \
+        ahdRun<uint8_t, true>(samples(pSrc), srcStep, band, code, samples(pDstBand), dstStep, pTmp, tmpStep, \
+                              wMax, hMax);                                                            \
     }
 VEK_AHD_BAND_8U(RGGB, 0)
 VEK_AHD_BAND_8U(GBRG, 1)
@@ -703,11 +705,10 @@ VEK_AHD_BAND_8U(GRBG, 3)
 #undef VEK_AHD_BAND_8U
 
 #define VEK_AHD_BAND_16U(name, code)                                                                      \
-    void vekDemosaicAHDBand##name##_16u(const uint16_t* pSrc, int32_t srcStep, const vekiRoiRect* band,     \
-                                        uint16_t* pDstBand, ptrdiff_t dstElems, uint16_t* pTmp,             \
+    void vekDemosaicAHDBand##name##_16u(SamplePtr<const uint16_t> pSrc, int32_t srcStep, const vekiRoiRect* band, \
+                                        SamplePtr<uint16_t> pDstBand, ptrdiff_t dstElems, SamplePtr<uint16_t> pTmp, \
                                         ptrdiff_t tmpRow, int32_t wMax, int32_t hMax) {                     \
-        ahdRun<uint16_t, true>(pSrc, srcStep, *band, code, pDstBand, dstElems,                             \
-                               reinterpret_cast<uint8_t*>(pTmp), tmpRow, wMax, hMax);                      \
+        ahdRun<uint16_t, true>(pSrc, srcStep, *band, code, pDstBand, dstElems, pTmp.bytes(), tmpRow, wMax, hMax); \
     }
 VEK_AHD_BAND_16U(RGGB, 0)
 VEK_AHD_BAND_16U(GBRG, 1)
@@ -717,12 +718,12 @@ VEK_AHD_BAND_16U(GRBG, 3)
 
 void vekAhdInterior_8u(const uint8_t* pSrc, int32_t srcStep, vekiRoiRect fast, uint8_t* pDst, int32_t dstStep,
                        uint8_t* pTmp, int32_t tmpStep) {
-    ahdRun<uint8_t, false>(pSrc, srcStep, fast, 0, pDst, dstStep, pTmp, tmpStep, 0, 0);
+    ahdRun<uint8_t, false>(samples(pSrc), srcStep, fast, 0, samples(pDst), dstStep, pTmp, tmpStep, 0, 0);
 }
 
-void vekDemosaicAHDInterior_16u(const uint16_t* pSrc, int32_t srcStep, const vekiRoiRect* fast, uint16_t* pDst,
-                                ptrdiff_t dstElems, uint16_t* pTmp, ptrdiff_t tmpRow) {
-    ahdRun<uint16_t, false>(pSrc, srcStep, *fast, 0, pDst, dstElems, reinterpret_cast<uint8_t*>(pTmp), tmpRow, 0, 0);
+void vekDemosaicAHDInterior_16u(SamplePtr<const uint16_t> pSrc, int32_t srcStep, const vekiRoiRect* fast,
+                                SamplePtr<uint16_t> pDst, ptrdiff_t dstElems, SamplePtr<uint16_t> pTmp, ptrdiff_t tmpRow) {
+    ahdRun<uint16_t, false>(pSrc, srcStep, *fast, 0, pDst, dstElems, pTmp.bytes(), tmpRow, 0, 0);
 }
 
 void vekAhdBandDispatch_8u(const uint8_t* pSrc, int32_t srcStep, vekiRoiRect band, uint8_t* pDstBand,
@@ -736,8 +737,9 @@ void vekAhdBandDispatch_8u(const uint8_t* pSrc, int32_t srcStep, vekiRoiRect ban
     }
 }
 
-void vekDemosaicAHDBand_16u(const uint16_t* pSrc, int32_t srcStep, const vekiRoiRect* band, uint16_t* pDstBand,
-                            ptrdiff_t dstElems, uint16_t* pTmp, ptrdiff_t tmpRow, vekAhdLayoutCode code,
+void vekDemosaicAHDBand_16u(SamplePtr<const uint16_t> pSrc, int32_t srcStep, const vekiRoiRect* band,
+                            SamplePtr<uint16_t> pDstBand, ptrdiff_t dstElems, SamplePtr<uint16_t> pTmp, ptrdiff_t tmpRow,
+                            vekAhdLayoutCode code,
                             int32_t wMax, int32_t hMax) {
     const vekiRoiRect b = *band;
     switch (code) {
@@ -750,16 +752,16 @@ void vekDemosaicAHDBand_16u(const uint16_t* pSrc, int32_t srcStep, const vekiRoi
 
 vekStatus vekAhdDriver_8u(const uint8_t* pSrc, vekiRoiRect* srcRoi, vekiRoiSize srcSize, int32_t srcStep,
                           uint8_t* pDst, int32_t dstStep, vekiBayerPattern grid, uint8_t* pTmp, int32_t tmpStep) {
-    return ahdDriver(pSrc, srcRoi, srcSize, srcStep, pDst, dstStep, grid, pTmp, tmpStep);
+    return ahdDriver(samples(pSrc), srcRoi, srcSize, srcStep, samples(pDst), dstStep, grid, pTmp, tmpStep);
 }
 
-vekStatus vekDemosaicAHDRegion_16u(const uint16_t* pSrc, vekiRoiRect* srcRoi, vekiRoiSize srcSize, int32_t srcStep,
-                                   uint16_t* pDst, int32_t dstStep, vekiBayerPattern grid, uint16_t* pTmp,
-                                   int32_t tmpStep) {
+vekStatus vekDemosaicAHDRegion_16u(SamplePtr<const uint16_t> pSrc, vekiRoiRect* srcRoi, vekiRoiSize srcSize,
+                                   int32_t srcStep, SamplePtr<uint16_t> pDst, int32_t dstStep, vekiBayerPattern grid,
+                                   SamplePtr<uint16_t> pTmp, int32_t tmpStep) {
     // Destination rows dstStep / 2 elements apart (toward zero); scratch rows
     // 2 * (tmpStep >> 1) bytes apart.
     return ahdDriver(pSrc, srcRoi, srcSize, srcStep, pDst, ptrdiff_t(dstStep / 2), grid,
-                     reinterpret_cast<uint8_t*>(pTmp), 2 * ptrdiff_t(tmpStep >> 1));
+                     pTmp.bytes(), 2 * ptrdiff_t(tmpStep >> 1));
 }
 
 vekStatus vekiDemosaicAHD_8u_C1C3R(const uint8_t* pSrc, const vekiRoiRect* srcRoi, vekiRoiSize srcSize,
@@ -775,7 +777,8 @@ vekStatus vekiDemosaicAHD_16u_C1C3R(const uint16_t* pSrc, const vekiRoiRect* src
                                     uint16_t* pTmp, int32_t tmpStep) {
     if (vekStatus s = checkAhd(pSrc, srcRoi, srcSize, pDst, grid, pTmp); s != vekStatusOk) return s;
     vekiRoiRect roi = *srcRoi;
-    return vekDemosaicAHDRegion_16u(pSrc, &roi, srcSize, srcStep, pDst, dstStep, grid, pTmp, tmpStep);
+    return vekDemosaicAHDRegion_16u(samples(pSrc), &roi, srcSize, srcStep, samples(pDst), dstStep, grid, samples(pTmp),
+                                    tmpStep);
 }
 
 }  // namespace vek

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "vek_internal.h"
 #include "vekdx.h"
 
 namespace vek {
@@ -98,7 +99,7 @@ bool ahdTile(const vekiRoiRect& roi, vekiRoiSize size, int32_t pattern, AhdTilin
 // Band kernels: one per layout code of the band's first pixel; the source
 // read with every coordinate reflected about the edge pixels.  Steps in
 // bytes; the 16u destination step is in elements, the 16u scratch step the
-// even row spacing.
+// even row spacing; 16u samples and scratch rows may sit at any byte address.
 void vekAhdBand_8u_RGGB(const uint8_t* pSrc, int32_t srcStep, vekiRoiRect band, uint8_t* pDstBand,
                         int32_t dstStep, uint8_t* pTmp, int32_t tmpStep, int32_t wMax, int32_t hMax);
 void vekAhdBand_8u_GBRG(const uint8_t* pSrc, int32_t srcStep, vekiRoiRect band, uint8_t* pDstBand,
@@ -112,34 +113,34 @@ void vekAhdBand_8u_GRBG(const uint8_t* pSrc, int32_t srcStep, vekiRoiRect band, 
 void vekAhdInterior_8u(const uint8_t* pSrc, int32_t srcStep, vekiRoiRect fast, uint8_t* pDst,
                        int32_t dstStep, uint8_t* pTmp, int32_t tmpStep);
 
-void vekDemosaicAHDBandRGGB_16u(const uint16_t* pSrc, int32_t srcStep, const vekiRoiRect* band,
-                                uint16_t* pDstBand, ptrdiff_t dstElems, uint16_t* pTmp, ptrdiff_t tmpRow,
+void vekDemosaicAHDBandRGGB_16u(SamplePtr<const uint16_t> pSrc, int32_t srcStep, const vekiRoiRect* band,
+                                SamplePtr<uint16_t> pDstBand, ptrdiff_t dstElems, SamplePtr<uint16_t> pTmp, ptrdiff_t tmpRow,
                                 int32_t wMax, int32_t hMax);
-void vekDemosaicAHDBandGBRG_16u(const uint16_t* pSrc, int32_t srcStep, const vekiRoiRect* band,
-                                uint16_t* pDstBand, ptrdiff_t dstElems, uint16_t* pTmp, ptrdiff_t tmpRow,
+void vekDemosaicAHDBandGBRG_16u(SamplePtr<const uint16_t> pSrc, int32_t srcStep, const vekiRoiRect* band,
+                                SamplePtr<uint16_t> pDstBand, ptrdiff_t dstElems, SamplePtr<uint16_t> pTmp, ptrdiff_t tmpRow,
                                 int32_t wMax, int32_t hMax);
-void vekDemosaicAHDBandBGGR_16u(const uint16_t* pSrc, int32_t srcStep, const vekiRoiRect* band,
-                                uint16_t* pDstBand, ptrdiff_t dstElems, uint16_t* pTmp, ptrdiff_t tmpRow,
+void vekDemosaicAHDBandBGGR_16u(SamplePtr<const uint16_t> pSrc, int32_t srcStep, const vekiRoiRect* band,
+                                SamplePtr<uint16_t> pDstBand, ptrdiff_t dstElems, SamplePtr<uint16_t> pTmp, ptrdiff_t tmpRow,
                                 int32_t wMax, int32_t hMax);
-void vekDemosaicAHDBandGRBG_16u(const uint16_t* pSrc, int32_t srcStep, const vekiRoiRect* band,
-                                uint16_t* pDstBand, ptrdiff_t dstElems, uint16_t* pTmp, ptrdiff_t tmpRow,
+void vekDemosaicAHDBandGRBG_16u(SamplePtr<const uint16_t> pSrc, int32_t srcStep, const vekiRoiRect* band,
+                                SamplePtr<uint16_t> pDstBand, ptrdiff_t dstElems, SamplePtr<uint16_t> pTmp, ptrdiff_t tmpRow,
                                 int32_t wMax, int32_t hMax);
-void vekDemosaicAHDInterior_16u(const uint16_t* pSrc, int32_t srcStep, const vekiRoiRect* fast,
-                                uint16_t* pDst, ptrdiff_t dstElems, uint16_t* pTmp, ptrdiff_t tmpRow);
+void vekDemosaicAHDInterior_16u(SamplePtr<const uint16_t> pSrc, int32_t srcStep, const vekiRoiRect* fast,
+                                SamplePtr<uint16_t> pDst, ptrdiff_t dstElems, SamplePtr<uint16_t> pTmp, ptrdiff_t tmpRow);
 
 // The band dispatch: the band kernel of the band's layout code.
 void vekAhdBandDispatch_8u(const uint8_t* pSrc, int32_t srcStep, vekiRoiRect band, uint8_t* pDstBand,
                            int32_t dstStep, uint8_t* pTmp, int32_t tmpStep, vekAhdLayoutCode code, int32_t wMax,
                            int32_t hMax);
-void vekDemosaicAHDBand_16u(const uint16_t* pSrc, int32_t srcStep, const vekiRoiRect* band, uint16_t* pDstBand,
-                            ptrdiff_t dstElems, uint16_t* pTmp, ptrdiff_t tmpRow, vekAhdLayoutCode code,
+void vekDemosaicAHDBand_16u(SamplePtr<const uint16_t> pSrc, int32_t srcStep, const vekiRoiRect* band, SamplePtr<uint16_t> pDstBand,
+                            ptrdiff_t dstElems, SamplePtr<uint16_t> pTmp, ptrdiff_t tmpRow, vekAhdLayoutCode code,
                             int32_t wMax, int32_t hMax);
 // The driver: clips *srcRoi (the entry's copy) in place, tiles, checks the
 // scratch step, runs the fast region and then the bands.
 vekStatus vekAhdDriver_8u(const uint8_t* pSrc, vekiRoiRect* srcRoi, vekiRoiSize srcSize, int32_t srcStep,
                           uint8_t* pDst, int32_t dstStep, vekiBayerPattern grid, uint8_t* pTmp, int32_t tmpStep);
-vekStatus vekDemosaicAHDRegion_16u(const uint16_t* pSrc, vekiRoiRect* srcRoi, vekiRoiSize srcSize, int32_t srcStep,
-                                   uint16_t* pDst, int32_t dstStep, vekiBayerPattern grid, uint16_t* pTmp,
+vekStatus vekDemosaicAHDRegion_16u(SamplePtr<const uint16_t> pSrc, vekiRoiRect* srcRoi, vekiRoiSize srcSize, int32_t srcStep,
+                                   SamplePtr<uint16_t> pDst, int32_t dstStep, vekiBayerPattern grid, SamplePtr<uint16_t> pTmp,
                                    int32_t tmpStep);
 
 }  // namespace vek

@@ -26,10 +26,16 @@ inline bool badPattern(int32_t pattern) { return pattern < 0 || pattern > 3; }
 // Colour of a site with local pattern lp: 0 blue, 1 red, 2 and 3 green.
 inline bool isGreenSite(int32_t lp) { return lp >= 2; }
 
-// Pointer `bytes` bytes after p.
+// The address `bytes` bytes after p.
 template <class T>
-inline T* byteOffset(T* p, ptrdiff_t bytes) {
-    return rowPtr(p, bytes, 1);
+inline SamplePtr<T> byteOffset(SamplePtr<T> p, ptrdiff_t bytes) {
+    return p.byteOffset(bytes);
+}
+
+// A sample address that is already kept as bytes.
+template <class T>
+inline SamplePtr<T> samples(SamplePtr<T> p) {
+    return p;
 }
 
 template <class T>

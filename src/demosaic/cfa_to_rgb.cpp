@@ -24,17 +24,17 @@ inline uint32_t mean4(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
 }
 
 template <class T>
-inline void storeRgb(T* d, uint32_t r, uint32_t g, uint32_t b) {
-    storeSample(d, T(r));
-    storeSample(d + 1, T(g));
-    storeSample(d + 2, T(b));
+inline void storeRgb(SamplePtr<T> d, uint32_t r, uint32_t g, uint32_t b) {
+    d.store(0, T(r));
+    d.store(1, T(g));
+    d.store(2, T(b));
 }
 
 // One pixel from its 5x5 neighbourhood: s(dx, dy) reads the sample dx columns
 // right and dy rows below it.  `edge` chooses the edge-directed green of red
 // and blue sites; without it the green is the four-sample mean (the border).
 template <bool edge, class T, class S>
-inline void cfaPixel(S s, int32_t lp, T* d) {
+inline void cfaPixel(S s, int32_t lp, SamplePtr<T> d) {
     const uint32_t c = s(0, 0);
     if (isGreenSite(lp)) {
         const uint32_t horiz = mean2(s(-1, 0), s(1, 0));
@@ -66,7 +66,7 @@ inline void cfaPixel(S s, int32_t lp, T* d) {
 // two saturating subtractions joined by OR; four-sample means add in lanes of
 // twice the width.
 template <class T>
-void cfaInteriorRowVector(const T* srow, ptrdiff_t ss, ptrdiff_t width, int32_t lpEven, T* drow) {
+void cfaInteriorRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_t lpEven, SamplePtr<T> drow) {
     using N = typename dv::Lanes<T>::Narrow;
     using W = dv::Wide<T>;
     const v::Mask<N> even = dv::evenLanes<N>();
@@ -104,18 +104,18 @@ void cfaInteriorRowVector(const T* srow, ptrdiff_t ss, ptrdiff_t width, int32_t 
 // Row by row, each pixel from the source samples around it; the layout of
 // pixel (0, 0) fixes every site's colour.
 template <class T, int32_t layout>
-void cfaInterior(const T* pSrc, int32_t srcStep, int32_t width, int32_t height, T* pDst,
+void cfaInterior(SamplePtr<const T> pSrc, int32_t srcStep, int32_t width, int32_t height, SamplePtr<T> pDst,
                  int32_t dstStep) {
     const ptrdiff_t ss = srcStep, ds = dstStep;
     for (ptrdiff_t r = 0; r < height; ++r) {
-        const T* srow = pSrc + r * ss;
-        T* drow = pDst + r * ds;
+        const SamplePtr<const T> srow = pSrc + r * ss;
+        const SamplePtr<T> drow = pDst + r * ds;
 #if VEK_VEC
         cfaInteriorRowVector(srow, ss, width, localPattern(layout, 0, r), drow);
 #else
         for (ptrdiff_t c = 0; c < width; ++c) {
-            const T* p = srow + c;
-            auto s = [p, ss](int dx, int dy) { return uint32_t(loadSample(p + dy * ss + dx)); };
+            const SamplePtr<const T> p = srow + c;
+            auto s = [p, ss](int dx, int dy) { return uint32_t(p[dy * ss + dx]); };
             cfaPixel<true>(s, localPattern(layout, c, r), drow + 3 * c);
         }
 #endif
@@ -124,7 +124,7 @@ void cfaInterior(const T* pSrc, int32_t srcStep, int32_t width, int32_t height, 
 
 // ---- border pass -----------------------------------------------------------
 template <class T>
-void cfaBorder(const T* pSrc, int32_t W, int32_t H, int32_t srcStep, vekiRoiRect roi, T* pDst,
+void cfaBorder(SamplePtr<const T> pSrc, int32_t W, int32_t H, int32_t srcStep, vekiRoiRect roi, SamplePtr<T> pDst,
                int32_t dstStep, int32_t pattern) {
     const ptrdiff_t ss = srcStep, ds = dstStep;
     const int32_t x = roi.x, y = roi.y, xe = roi.x + roi.width, ye = roi.y + roi.height;
@@ -136,7 +136,7 @@ void cfaBorder(const T* pSrc, int32_t W, int32_t H, int32_t srcStep, vekiRoiRect
             if (cc >= W) cc = 2 * (W - 1) - cc;
             if (rr < 0) rr = -rr;
             if (rr >= H) rr = 2 * (H - 1) - rr;
-            return uint32_t(loadSample(pSrc + rr * ss + cc));
+            return uint32_t(pSrc[rr * ss + cc]);
         };
         cfaPixel<false>(s, localPattern(pattern, c, r), pDst + ptrdiff_t(r - y) * ds + 3 * ptrdiff_t(c - x));
     };
@@ -175,16 +175,21 @@ vekStatus cfaToRgb(const T* pSrc, const vekiRoiRect* srcRoi, vekiRoiSize srcSize
     if (roi.x < 0 || roi.y < 0 || roi.x >= W || roi.y >= H) return vekStatusBadSize;
     if (roi.width < 1 || roi.height < 1) return vekStatusOk;
 
-    cfaBorder(pSrc, W, H, srcStep, roi, pDst, dstStep, pattern);
+    const SamplePtr<const T> src = samples(pSrc);
+    const SamplePtr<T> dst = samples(pDst);
+    cfaBorder(src, W, H, srcStep, roi, dst, dstStep, pattern);
 
     const int32_t x0 = std::max(roi.x, 2), y0 = std::max(roi.y, 2);
     const int32_t x1 = std::min(roi.x + roi.width - 1, W - 3);
     const int32_t y1 = std::min(roi.y + roi.height - 1, H - 3);
     const int32_t iw = x1 - x0 + 1, ih = y1 - y0 + 1;
     if (iw < 1 || ih < 1) return vekStatusOk;
-    kernels[localPattern(pattern, x0, y0)](pSrc + ptrdiff_t(y0) * srcStep + x0, srcStep, iw, ih,
-                                           pDst + ptrdiff_t(y0 - roi.y) * dstStep + 3 * ptrdiff_t(x0 - roi.x),
-                                           dstStep);
+    const SamplePtr<const T> s0 = src + (ptrdiff_t(y0) * srcStep + x0);
+    const SamplePtr<T> d0 = dst + (ptrdiff_t(y0 - roi.y) * dstStep + 3 * ptrdiff_t(x0 - roi.x));
+    if constexpr (sizeof(T) == 1)
+        kernels[localPattern(pattern, x0, y0)](s0.bytes(), srcStep, iw, ih, d0.bytes(), dstStep);
+    else
+        kernels[localPattern(pattern, x0, y0)](s0, srcStep, iw, ih, d0, dstStep);
     return vekStatusOk;
 }
 
@@ -192,26 +197,31 @@ vekStatus cfaToRgb(const T* pSrc, const vekiRoiRect* srcRoi, vekiRoiSize srcSize
 
 void vekCfaBorder_8u(const uint8_t* pSrc, int32_t W, int32_t H, int32_t srcStep, vekiRoiRect roi,
                      uint8_t* pDst, int32_t dstStep, int32_t pattern) {
-    cfaBorder(pSrc, W, H, srcStep, roi, pDst, dstStep, pattern);
+    cfaBorder(samples(pSrc), W, H, srcStep, roi, samples(pDst), dstStep, pattern);
 }
-void vekCfaBorder_16u(const uint16_t* pSrc, int32_t W, int32_t H, int32_t srcStep, vekiRoiRect roi,
-                      uint16_t* pDst, int32_t dstStep, int32_t pattern) {
+void vekCfaBorder_16u(SamplePtr<const uint16_t> pSrc, int32_t W, int32_t H, int32_t srcStep, vekiRoiRect roi,
+                      SamplePtr<uint16_t> pDst, int32_t dstStep, int32_t pattern) {
     cfaBorder(pSrc, W, H, srcStep, roi, pDst, dstStep, pattern);
 }
 
-#define VEK_CFA_INTERIOR(type, T, name, code)                                                       \
-    void vekCfaInterior_##type##_##name(const T* pSrc, int32_t srcStep, int32_t width,             \
-                                        int32_t height, T* pDst, int32_t dstStep) {               \
-        cfaInterior<T, code>(pSrc, srcStep, width, height, pDst, dstStep);                         \
+#define VEK_CFA_INTERIOR(type, T, Src, Dst, name, code)                                            \
+    void vekCfaInterior_##type##_##name(Src pSrc, int32_t srcStep, int32_t width, int32_t height, \
+                                        Dst pDst, int32_t dstStep) {                              \
+        cfaInterior<T, code>(samples(pSrc), srcStep, width, height, samples(pDst), dstStep);       \
     }
-VEK_CFA_INTERIOR(8u, uint8_t, BGGR, vekBayerPatternBGGR)
-VEK_CFA_INTERIOR(8u, uint8_t, RGGB, vekBayerPatternRGGB)
-VEK_CFA_INTERIOR(8u, uint8_t, GBRG, vekBayerPatternGBRG)
-VEK_CFA_INTERIOR(8u, uint8_t, GRBG, vekBayerPatternGRBG)
-VEK_CFA_INTERIOR(16u, uint16_t, BGGR, vekBayerPatternBGGR)
-VEK_CFA_INTERIOR(16u, uint16_t, RGGB, vekBayerPatternRGGB)
-VEK_CFA_INTERIOR(16u, uint16_t, GBRG, vekBayerPatternGBRG)
-VEK_CFA_INTERIOR(16u, uint16_t, GRBG, vekBayerPatternGRBG)
+#define VEK_CFA_INTERIOR_8U(name, code) VEK_CFA_INTERIOR(8u, uint8_t, const uint8_t*, uint8_t*, name, code)
+#define VEK_CFA_INTERIOR_16U(name, code) \
+    VEK_CFA_INTERIOR(16u, uint16_t, SamplePtr<const uint16_t>, SamplePtr<uint16_t>, name, code)
+VEK_CFA_INTERIOR_8U(BGGR, vekBayerPatternBGGR)
+VEK_CFA_INTERIOR_8U(RGGB, vekBayerPatternRGGB)
+VEK_CFA_INTERIOR_8U(GBRG, vekBayerPatternGBRG)
+VEK_CFA_INTERIOR_8U(GRBG, vekBayerPatternGRBG)
+VEK_CFA_INTERIOR_16U(BGGR, vekBayerPatternBGGR)
+VEK_CFA_INTERIOR_16U(RGGB, vekBayerPatternRGGB)
+VEK_CFA_INTERIOR_16U(GBRG, vekBayerPatternGBRG)
+VEK_CFA_INTERIOR_16U(GRBG, vekBayerPatternGRBG)
+#undef VEK_CFA_INTERIOR_8U
+#undef VEK_CFA_INTERIOR_16U
 #undef VEK_CFA_INTERIOR
 
 const CfaInteriorFn8u kCfaInterior8u[4] = {vekCfaInterior_8u_BGGR, vekCfaInterior_8u_RGGB,

@@ -141,7 +141,8 @@ inline Bgr vngPixel(const Hood& n, int32_t lp, int32_t max) {
 // scale in single precision.  Samples 0 to 2 of each pixel are stored; sample
 // 3 is never written.
 template <class T>
-void vngRowVector(const T* srow, ptrdiff_t ss, ptrdiff_t width, int32_t lpEven, const float* scale, T* drow) {
+void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_t lpEven, const float* scale,
+                  SamplePtr<T> drow) {
     using N = typename dv::Lanes<T>::Narrow;
     using G = dv::Signed<T>;
     using W = dv::Wide<T>;
@@ -256,7 +257,7 @@ void vngRowVector(const T* srow, ptrdiff_t ss, ptrdiff_t width, int32_t lpEven, 
             for (int si = 0; si < 3; ++si) {
                 const ptrdiff_t s0 = 2 * si - 2;
                 const ptrdiff_t count = std::min<ptrdiff_t>(cnt + 2 - s0, 2 * L);
-                const T* p = byteOffset(srow, dy * ss + (x0 + s0) * ts);
+                const SamplePtr<const T> p = byteOffset(srow, dy * ss + (x0 + s0) * ts);
                 const N in0 = v::loadN<N>(p, std::min<ptrdiff_t>(count, L));
                 const N in1 = v::loadN<N>(p + L, std::max<ptrdiff_t>(count - L, 0));
                 N ev, od;
@@ -295,7 +296,7 @@ void vngRowVector(const T* srow, ptrdiff_t ss, ptrdiff_t width, int32_t lpEven, 
         for (int part = 0; part < 2; ++part) {
             const ptrdiff_t px0 = part * L, pn = std::min<ptrdiff_t>(L, cnt - px0);
             if (pn <= 0) break;
-            T* d = drow + 4 * (x0 + px0);
+            const SamplePtr<T> d = drow + 4 * (x0 + px0);
 #if VEK_VEC_AVX512
             N out[4];
             v::interleave4(ch[part], out);
@@ -318,13 +319,13 @@ void vngRowVector(const T* srow, ptrdiff_t ss, ptrdiff_t width, int32_t lpEven, 
 // Every pixel from its own neighbourhood; which pixels go together does not
 // change a result.
 template <class T>
-void vngInterior(const T* pSrc, int64_t srcStep, const int64_t* interiorSize, const float* scale,
-                 T* pDst, int64_t dstStep, int32_t lp0) {
+void vngInterior(SamplePtr<const T> pSrc, int64_t srcStep, const int64_t* interiorSize, const float* scale,
+                 SamplePtr<T> pDst, int64_t dstStep, int32_t lp0) {
     const ptrdiff_t iw = interiorSize[0], ih = interiorSize[1];
     if (iw < 1 || ih < 1) return;
     for (ptrdiff_t j = 0; j < ih; ++j) {
-        const T* srow = byteOffset(pSrc, j * srcStep);
-        T* drow = byteOffset(pDst, j * dstStep);
+        const SamplePtr<const T> srow = byteOffset(pSrc, j * srcStep);
+        const SamplePtr<T> drow = byteOffset(pDst, j * dstStep);
 #if VEK_VEC
         vngRowVector(srow, srcStep, iw, localPattern(lp0, 0, j), scale, drow);
 #else
@@ -334,17 +335,17 @@ void vngInterior(const T* pSrc, int64_t srcStep, const int64_t* interiorSize, co
         for (ptrdiff_t i = 0; i < iw; ++i) {
             Hood n;
             for (int dy = -2; dy <= 2; ++dy) {
-                const T* p = byteOffset(srow, dy * srcStep + (i - 2) * ts);
-                for (int dx = 0; dx < 5; ++dx) n.v[dy + 2][dx] = loadSample(p + dx);
+                const SamplePtr<const T> p = byteOffset(srow, dy * srcStep + (i - 2) * ts);
+                for (int dx = 0; dx < 5; ++dx) n.v[dy + 2][dx] = p[dx];
             }
             Bgr out = vngPixel(n, localPattern(lp0, i, j), max);
             if (scale) {
                 out = {scaled(out.b, f[0], max), scaled(out.g, f[1], max), scaled(out.r, f[2], max)};
             }
-            T* d = drow + 4 * i;
-            storeSample(d, T(out.b));
-            storeSample(d + 1, T(out.g));
-            storeSample(d + 2, T(out.r));
+            const SamplePtr<T> d = drow + 4 * i;
+            d.store(0, T(out.b));
+            d.store(1, T(out.g));
+            d.store(2, T(out.r));
         }
 #endif
     }
@@ -372,8 +373,17 @@ vekStatus cfaToBgraVng(const T* pSrc, const vekiRoiRectL* srcRoi, const vekiImag
     const int64_t x0 = std::max<int64_t>(x, 2), y0 = std::max<int64_t>(y, 2);
     const int64_t x1 = std::min<int64_t>(xe - 1, W - 3), y1 = std::min<int64_t>(ye - 1, H - 3);
     const int64_t iw = x1 - x0 + 1, ih = y1 - y0 + 1;
-    auto src = [&](int64_t c, int64_t r) { return byteOffset(pSrc, r * srcStep + c * ptrdiff_t(sizeof(T))); };
-    auto dst = [&](int64_t c, int64_t r) { return byteOffset(pDst, (r - y) * dstStep + (c - x) * P); };
+    const SamplePtr<const T> srcBase = samples(pSrc);
+    const SamplePtr<T> dstBase = samples(pDst);
+    auto src = [&](int64_t c, int64_t r) { return byteOffset(srcBase, r * srcStep + c * ptrdiff_t(sizeof(T))); };
+    auto dst = [&](int64_t c, int64_t r) { return byteOffset(dstBase, (r - y) * dstStep + (c - x) * P); };
+    // The kernels take bytes at 8u and sample addresses at 16u.
+    auto run = [&](SamplePtr<const T> s, const int64_t* sz, SamplePtr<T> d, int32_t lp) {
+        if constexpr (sizeof(T) == 1)
+            kernel(s.bytes(), srcStep, sz, scale, d.bytes(), dstStep, lp);
+        else
+            kernel(s, srcStep, sz, scale, d, dstStep, lp);
+    };
 
     if (iw < 1 || ih < 1) {
         // No interior column or row: each region pixel inside the image takes
@@ -384,27 +394,25 @@ vekStatus cfaToBgraVng(const T* pSrc, const vekiRoiRectL* srcRoi, const vekiImag
             const int64_t rr = std::clamp<int64_t>(r, 2, H - 3);
             for (int64_t c = x; c < cEnd; ++c) {
                 const int64_t cc = std::clamp<int64_t>(c, 2, W - 3);
-                kernel(src(cc, rr), srcStep, one, scale, dst(c, r), dstStep,
-                       kLocalPatternTable[pattern][(cc & 1) + 2 * (rr & 1)]);
+                run(src(cc, rr), one, dst(c, r), kLocalPatternTable[pattern][(cc & 1) + 2 * (rr & 1)]);
             }
         }
         return vekStatusOk;
     }
 
     const int64_t size[2] = {iw, ih};
-    kernel(src(x0, y0), srcStep, size, scale, dst(x0, y0), dstStep,
-           kLocalPatternTable[pattern][(x0 & 1) + 2 * (y0 & 1)]);
+    run(src(x0, y0), size, dst(x0, y0), kLocalPatternTable[pattern][(x0 & 1) + 2 * (y0 & 1)]);
 
     // Columns first, then whole-width rows, which carry the filled columns.
-    auto* d = reinterpret_cast<uint8_t*>(dst(x0, y0));
-    auto* d1 = reinterpret_cast<uint8_t*>(dst(x1, y0));
+    uint8_t* d = dst(x0, y0).bytes();
+    uint8_t* d1 = dst(x1, y0).bytes();
     const int64_t column[2] = {P, ih};
     if (x == 0) vekiCopyBytes2D_L(d, dstStep, d - 2 * P, dstStep, column);
     if (x == 0 || x == 1) vekiCopyBytes2D_L(d, dstStep, d - P, dstStep, column);
     if (x <= W - 2 && xe >= W - 1) vekiCopyBytes2D_L(d1, dstStep, d1 + P, dstStep, column);
     if (xe >= W) vekiCopyBytes2D_L(d1, dstStep, d1 + 2 * P, dstStep, column);
     const int64_t row[2] = {roi.width * P, 1};
-    auto rowAt = [&](int64_t r) { return reinterpret_cast<uint8_t*>(dst(x, r)); };
+    auto rowAt = [&](int64_t r) { return dst(x, r).bytes(); };
     if (y == 0) vekiCopyBytes2D_L(rowAt(2), dstStep, rowAt(0), dstStep, row);
     if (y == 0 || y == 1) vekiCopyBytes2D_L(rowAt(2), dstStep, rowAt(1), dstStep, row);
     if (y <= H - 2 && ye >= H - 1) vekiCopyBytes2D_L(rowAt(H - 3), dstStep, rowAt(H - 2), dstStep, row);
@@ -416,11 +424,11 @@ vekStatus cfaToBgraVng(const T* pSrc, const vekiRoiRectL* srcRoi, const vekiImag
 
 void vekVngInterior_8u(const uint8_t* pSrc, int64_t srcStep, const int64_t* interiorSize,
                        const float* scale, uint8_t* pDst, int64_t dstStep, int32_t localPattern) {
-    vngInterior(pSrc, srcStep, interiorSize, scale, pDst, dstStep, localPattern);
+    vngInterior(samples(pSrc), srcStep, interiorSize, scale, samples(pDst), dstStep, localPattern);
 }
 
-void vekVngInterior_16u(const uint16_t* pSrc, int64_t srcStep, const int64_t* interiorSize,
-                        const float* scale, uint16_t* pDst, int64_t dstStep, int32_t localPattern) {
+void vekVngInterior_16u(SamplePtr<const uint16_t> pSrc, int64_t srcStep, const int64_t* interiorSize,
+                        const float* scale, SamplePtr<uint16_t> pDst, int64_t dstStep, int32_t localPattern) {
     vngInterior(pSrc, srcStep, interiorSize, scale, pDst, dstStep, localPattern);
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "vek_internal.h"
+
 namespace vek {
 
 // Samples 0 to 2 (B, G, R) of every pixel of the interior {iw, ih} =
@@ -15,7 +17,7 @@ namespace vek {
 // may sit at any byte address.
 void vekVngInterior_8u(const uint8_t* pSrc, int64_t srcStep, const int64_t* interiorSize,
                        const float* scale, uint8_t* pDst, int64_t dstStep, int32_t localPattern);
-void vekVngInterior_16u(const uint16_t* pSrc, int64_t srcStep, const int64_t* interiorSize,
-                        const float* scale, uint16_t* pDst, int64_t dstStep, int32_t localPattern);
+void vekVngInterior_16u(SamplePtr<const uint16_t> pSrc, int64_t srcStep, const int64_t* interiorSize,
+                        const float* scale, SamplePtr<uint16_t> pDst, int64_t dstStep, int32_t localPattern);
 
 }  // namespace vek

@@ -5,8 +5,6 @@
 // the mean of its last two chroma rows.  Each pixel takes the rounded or the
 // truncated form of its kind by its column: pixels below the split column of
 // its row are rounded, the others truncated; a pair's chroma follows the pair.
-#include <vector>
-
 #include "filter_bands.h"
 #include "implementations.h"
 #include "layout_checks.h"
@@ -70,47 +68,49 @@ void filterRow(const uint8_t* y, ptrdiff_t yStep, const uint8_t* c, ptrdiff_t cS
 }
 
 // --- the rows of each routine ----------------------------------------------------------
-// Middle: every row r of 0 .. H-1 interior, chroma rows r/2 and r/2+1, W32.
-void middleRows(std::vector<RowRule>& t, ptrdiff_t first, ptrdiff_t H) {
-    for (ptrdiff_t r = first; r < first + H; ++r) t.push_back({r, Luma::Interior, r / 2, r / 2 + 1, Split::W32});
+// Each routine's rows are derived one by one as the loop reaches them and
+// converted at once, top to bottom.
+// Middle: every row r of first .. first+H-1 interior, chroma rows r/2 and r/2+1, W32.
+template <class F>
+void middleRows(ptrdiff_t first, ptrdiff_t H, F&& f) {
+    for (ptrdiff_t r = first; r < first + H; ++r) f(RowRule{r, Luma::Interior, r / 2, r / 2 + 1, Split::W32});
 }
-std::vector<RowRule> rowsOf(Slice s, ptrdiff_t H) {
-    std::vector<RowRule> t;
+template <class F>
+void forEachRow(Slice s, ptrdiff_t H, F&& f) {
     switch (s) {
         case Slice::Middle:
-            middleRows(t, 0, H);
+            middleRows(0, H, f);
             break;
         case Slice::Top:
-            t.push_back({0, Luma::First, 0, 1, Split::W8});
-            t.push_back({1, Luma::Interior, 0, 1, Split::W8});
-            middleRows(t, 2, H - 4);
+            f(RowRule{0, Luma::First, 0, 1, Split::W8});
+            f(RowRule{1, Luma::Interior, 0, 1, Split::W8});
+            middleRows(2, H - 4, f);
             break;
         case Slice::Bottom:  // in the coordinates of the pointers moved up by two rows
-            middleRows(t, 0, H);
-            t.push_back({H, Luma::Interior, H / 2 - 1, H / 2, Split::W8});
-            t.push_back({H + 1, Luma::Last, H / 2 - 1, H / 2, Split::W8});
+            middleRows(0, H, f);
+            f(RowRule{H, Luma::Interior, H / 2 - 1, H / 2, Split::W8});
+            f(RowRule{H + 1, Luma::Last, H / 2 - 1, H / 2, Split::W8});
             break;
         case Slice::Whole:
             if (H == 2) {
-                t.push_back({0, Luma::FirstOfTwo, 0, -1, Split::None});
-                t.push_back({1, Luma::LastOfTwo, 0, -1, Split::None});
+                f(RowRule{0, Luma::FirstOfTwo, 0, -1, Split::None});
+                f(RowRule{1, Luma::LastOfTwo, 0, -1, Split::None});
                 break;
             }
-            t.push_back({0, Luma::First, 0, 1, Split::None});
-            t.push_back({1, Luma::Interior, 0, 1, Split::None});
-            middleRows(t, 2, H - 4);
-            t.push_back({H - 2, Luma::Interior, H / 2 - 2, H / 2 - 1, Split::None});
-            t.push_back({H - 1, Luma::Last, H / 2 - 2, H / 2 - 1, Split::None});
+            f(RowRule{0, Luma::First, 0, 1, Split::None});
+            f(RowRule{1, Luma::Interior, 0, 1, Split::None});
+            middleRows(2, H - 4, f);
+            f(RowRule{H - 2, Luma::Interior, H / 2 - 2, H / 2 - 1, Split::None});
+            f(RowRule{H - 1, Luma::Last, H / 2 - 2, H / 2 - 1, Split::None});
             break;
         case Slice::None:
             break;
     }
-    return t;
 }
 
-void runRows(const std::vector<RowRule>& rows, const uint8_t* y, ptrdiff_t yStep, const uint8_t* c, ptrdiff_t cStep,
+void runRows(Slice slice, ptrdiff_t H, const uint8_t* y, ptrdiff_t yStep, const uint8_t* c, ptrdiff_t cStep,
              uint8_t* d, ptrdiff_t dStep, ptrdiff_t W) {
-    for (const RowRule& s : rows) filterRow(y, yStep, c, cStep, d, dStep, s, W);
+    forEachRow(slice, H, [&](const RowRule& s) { filterRow(y, yStep, c, cStep, d, dStep, s, W); });
 }
 
 }  // namespace
@@ -118,17 +118,17 @@ void runRows(const std::vector<RowRule>& rows, const uint8_t* y, ptrdiff_t yStep
 // --- routines ------------------------------------------------------------------------
 void vekYCbCr420To422FilterMiddle_8u_P2C2(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCbCr,
                                           int32_t srcCbCrStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize size) {
-    runRows(rowsOf(Slice::Middle, size.height), pSrcY, srcYStep, pSrcCbCr, srcCbCrStep, pDst, dstStep, size.width);
+    runRows(Slice::Middle, size.height, pSrcY, srcYStep, pSrcCbCr, srcCbCrStep, pDst, dstStep, size.width);
 }
 void vekYCbCr420To422FilterEdge_8u_P2C2(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCbCr,
                                         int32_t srcCbCrStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize size,
                                         int slicePosition) {
-    runRows(rowsOf(slicePosition == kSliceTop ? Slice::Top : Slice::Bottom, size.height), pSrcY, srcYStep, pSrcCbCr,
+    runRows(slicePosition == kSliceTop ? Slice::Top : Slice::Bottom, size.height, pSrcY, srcYStep, pSrcCbCr,
             srcCbCrStep, pDst, dstStep, size.width);
 }
 void vekYCbCr420To422FilterWhole_8u_P2C2(const uint8_t* pSrcY, int32_t srcYStep, const uint8_t* pSrcCbCr,
                                          int32_t srcCbCrStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize size) {
-    runRows(rowsOf(Slice::Whole, size.height), pSrcY, srcYStep, pSrcCbCr, srcCbCrStep, pDst, dstStep, size.width);
+    runRows(Slice::Whole, size.height, pSrcY, srcYStep, pSrcCbCr, srcCbCrStep, pDst, dstStep, size.width);
 }
 
 }  // namespace layout

@@ -5,8 +5,6 @@
 // and plane 2 (the first byte, Cb).  Band calls choose between two routines
 // by an alignment condition on the caller's pointers, steps and size; they
 // give different bytes at some pixels, by design.
-#include <vector>
-
 #include "filter_bands.h"
 #include "filter_planes.h"
 #include "implementations.h"
@@ -33,59 +31,87 @@ struct ChromaRow {
     ptrdiff_t row, p, q;
     Split split;
 };
-struct Table {
-    std::vector<LumaRow> luma;
-    std::vector<ChromaRow> chroma;
-};
 
 ptrdiff_t splitAt(Split s, ptrdiff_t n) { return s == Split::None ? 0 : s == Split::All ? n : n / kBlock * kBlock; }
 
 enum class Routine { Top, TopAligned, Middle, MiddleAligned, Bottom, BottomAligned, Whole };
 
-// The rows each routine writes, top to bottom.
-Table tableOf(Routine k, ptrdiff_t H) {
-    Table t;
-    const bool aligned = k == Routine::TopAligned || k == Routine::MiddleAligned || k == Routine::BottomAligned;
+inline bool alignedRoutine(Routine k) {
+    return k == Routine::TopAligned || k == Routine::MiddleAligned || k == Routine::BottomAligned;
+}
+
+// The luma rows each routine writes, top to bottom, each derived where the
+// loop reaches it.
+template <class F>
+void forEachLumaRow(Routine k, ptrdiff_t H, F&& f) {
+    const bool aligned = alignedRoutine(k);
     switch (k) {
         case Routine::Top:
         case Routine::TopAligned: {
             const Split s = aligned ? Split::All : Split::Block;
-            t.luma.push_back({0, Luma::First, s});
-            for (ptrdiff_t r = 1; r <= H - 3; ++r) t.luma.push_back({r, aligned ? Luma::Interior : Luma::Cross, s});
-            for (ptrdiff_t m = 0; m <= H / 2 - 2; ++m) t.chroma.push_back({m, m, m + 1, s});
+            f(LumaRow{0, Luma::First, s});
+            for (ptrdiff_t r = 1; r <= H - 3; ++r) f(LumaRow{r, aligned ? Luma::Interior : Luma::Cross, s});
             break;
         }
         case Routine::Middle:
         case Routine::MiddleAligned: {
             const Split s = aligned ? Split::All : Split::Block;
-            for (ptrdiff_t r = -2; r <= H - 3; ++r) t.luma.push_back({r, Luma::Interior, s});
-            for (ptrdiff_t m = -1; m <= H / 2 - 2; ++m) t.chroma.push_back({m, m, m + 1, s});
+            for (ptrdiff_t r = -2; r <= H - 3; ++r) f(LumaRow{r, Luma::Interior, s});
             break;
         }
         case Routine::Bottom:
         case Routine::BottomAligned: {
             const Split s = aligned ? Split::All : Split::None;
-            for (ptrdiff_t r = -2; r <= H - 2; ++r) t.luma.push_back({r, Luma::Interior, s});
-            t.luma.push_back({H - 1, Luma::Last, s});
-            for (ptrdiff_t m = -1; m <= H / 2 - 2; ++m) t.chroma.push_back({m, m, m + 1, s});
-            t.chroma.push_back({H / 2 - 1, H / 2 - 2, H / 2 - 1, s});
+            for (ptrdiff_t r = -2; r <= H - 2; ++r) f(LumaRow{r, Luma::Interior, s});
+            f(LumaRow{H - 1, Luma::Last, s});
             break;
         }
         case Routine::Whole:
             if (H == 2) {
-                t.luma.push_back({0, Luma::FirstOfTwo, Split::None});
-                t.luma.push_back({1, Luma::LastOfTwo, Split::None});
-                t.chroma.push_back({0, 0, -1, Split::None});
+                f(LumaRow{0, Luma::FirstOfTwo, Split::None});
+                f(LumaRow{1, Luma::LastOfTwo, Split::None});
                 break;
             }
-            t.luma.push_back({0, Luma::First, Split::None});
-            for (ptrdiff_t r = 1; r <= H - 2; ++r) t.luma.push_back({r, Luma::Interior, Split::Block});
-            t.luma.push_back({H - 1, Luma::Last, Split::None});
-            for (ptrdiff_t m = 0; m <= H / 2 - 2; ++m) t.chroma.push_back({m, m, m + 1, Split::Block});
-            t.chroma.push_back({H / 2 - 1, H / 2 - 2, H / 2 - 1, Split::None});
+            f(LumaRow{0, Luma::First, Split::None});
+            for (ptrdiff_t r = 1; r <= H - 2; ++r) f(LumaRow{r, Luma::Interior, Split::Block});
+            f(LumaRow{H - 1, Luma::Last, Split::None});
             break;
     }
-    return t;
+}
+
+// The chroma rows each routine writes, top to bottom.
+template <class F>
+void forEachChromaRow(Routine k, ptrdiff_t H, F&& f) {
+    const bool aligned = alignedRoutine(k);
+    switch (k) {
+        case Routine::Top:
+        case Routine::TopAligned: {
+            const Split s = aligned ? Split::All : Split::Block;
+            for (ptrdiff_t m = 0; m <= H / 2 - 2; ++m) f(ChromaRow{m, m, m + 1, s});
+            break;
+        }
+        case Routine::Middle:
+        case Routine::MiddleAligned: {
+            const Split s = aligned ? Split::All : Split::Block;
+            for (ptrdiff_t m = -1; m <= H / 2 - 2; ++m) f(ChromaRow{m, m, m + 1, s});
+            break;
+        }
+        case Routine::Bottom:
+        case Routine::BottomAligned: {
+            const Split s = aligned ? Split::All : Split::None;
+            for (ptrdiff_t m = -1; m <= H / 2 - 2; ++m) f(ChromaRow{m, m, m + 1, s});
+            f(ChromaRow{H / 2 - 1, H / 2 - 2, H / 2 - 1, s});
+            break;
+        }
+        case Routine::Whole:
+            if (H == 2) {
+                f(ChromaRow{0, 0, -1, Split::None});
+                break;
+            }
+            for (ptrdiff_t m = 0; m <= H / 2 - 2; ++m) f(ChromaRow{m, m, m + 1, Split::Block});
+            f(ChromaRow{H / 2 - 1, H / 2 - 2, H / 2 - 1, Split::None});
+            break;
+    }
 }
 
 // --- row kernels: below the split the rounded form, from it the truncated one -----
@@ -132,20 +158,19 @@ void chromaRow(const uint8_t* c, ptrdiff_t cStep, uint8_t* const pDst[3], const 
     }
 }
 
-// Runs a routine's table on pointers to the band's own first rows.
-void runTable(Routine k, const uint8_t* y, int32_t yStep, const uint8_t* c, int32_t cStep, uint8_t* const pDst[3],
+// Runs a routine's rows on pointers to the band's own first rows.
+void runRows(Routine k, const uint8_t* y, int32_t yStep, const uint8_t* c, int32_t cStep, uint8_t* const pDst[3],
               const int32_t dstStep[3], vekiRoiSize size) {
-    const Table t = tableOf(k, size.height);
     const ptrdiff_t ds[3] = {dstStep[0], dstStep[1], dstStep[2]};
-    for (const LumaRow& r : t.luma) lumaRow(y, yStep, pDst[0], ds[0], r, size.width);
-    for (const ChromaRow& r : t.chroma) chromaRow(c, cStep, pDst, ds, r, size.width / 2);
+    forEachLumaRow(k, size.height, [&](const LumaRow& r) { lumaRow(y, yStep, pDst[0], ds[0], r, size.width); });
+    forEachChromaRow(k, size.height, [&](const ChromaRow& r) { chromaRow(c, cStep, pDst, ds, r, size.width / 2); });
 }
 
 // Middle and bottom routines get their source pointers two luma rows and one
 // chroma row above the band.
 void runMoved(Routine k, const uint8_t* y, int32_t yStep, const uint8_t* c, int32_t cStep, uint8_t* const pDst[3],
               const int32_t dstStep[3], vekiRoiSize size) {
-    runTable(k, rowPtr(y, yStep, 2), yStep, rowPtr(c, cStep, 1), cStep, pDst, dstStep, size);
+    runRows(k, rowPtr(y, yStep, 2), yStep, rowPtr(c, cStep, 1), cStep, pDst, dstStep, size);
 }
 
 }  // namespace
@@ -165,13 +190,13 @@ bool filterPlanesAligned(vekiRoiSize size, const uint8_t* pSrcY, int32_t srcYSte
               uint8_t* const pDst[3], const int32_t dstStep[3], vekiRoiSize size) {                 \
         run(Routine::kind, pSrcY, srcYStep, pSrcCbCr, srcCbCrStep, pDst, dstStep, size);            \
     }
-VEK_FILTER_ROUTINE(vekYCbCr420FilterTop_8u_P2P3, Top, runTable)
-VEK_FILTER_ROUTINE(vekYCbCr420FilterTopAligned_8u_P2P3, TopAligned, runTable)
+VEK_FILTER_ROUTINE(vekYCbCr420FilterTop_8u_P2P3, Top, runRows)
+VEK_FILTER_ROUTINE(vekYCbCr420FilterTopAligned_8u_P2P3, TopAligned, runRows)
 VEK_FILTER_ROUTINE(vekYCbCr420FilterMiddle_8u_P2P3, Middle, runMoved)
 VEK_FILTER_ROUTINE(vekYCbCr420FilterMiddleAligned_8u_P2P3, MiddleAligned, runMoved)
 VEK_FILTER_ROUTINE(vekYCbCr420FilterBottom_8u_P2P3, Bottom, runMoved)
 VEK_FILTER_ROUTINE(vekYCbCr420FilterBottomAligned_8u_P2P3, BottomAligned, runMoved)
-VEK_FILTER_ROUTINE(vekYCbCr420FilterWhole_8u_P2P3, Whole, runTable)
+VEK_FILTER_ROUTINE(vekYCbCr420FilterWhole_8u_P2P3, Whole, runRows)
 #undef VEK_FILTER_ROUTINE
 
 }  // namespace layout

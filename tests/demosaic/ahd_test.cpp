@@ -339,8 +339,10 @@ TEST(Ahd, InteriorEqualsTheCodeZeroBandKernel) {
             vek::vekAhdBand_8u_RGGB(m.ptr(), W, fast, b.data(), 3 * fw, tmp.data(), fw + 6, W - 1, H - 1);
             EXPECT_EQ(a, b) << fw << "x" << fh;
             std::vector<uint16_t> a16(3 * fw * fh), b16(3 * fw * fh), tmp16(30 * (fw + 6));
-            vek::vekDemosaicAHDInterior_16u(m16.ptr(), 2 * W, &fast, a16.data(), 3 * fw, tmp16.data(), 2 * (fw + 6));
-            vek::vekDemosaicAHDBandRGGB_16u(m16.ptr(), 2 * W, &fast, b16.data(), 3 * fw, tmp16.data(), 2 * (fw + 6), W - 1, H - 1);
+            vek::vekDemosaicAHDInterior_16u(vek::samples(m16.ptr()), 2 * W, &fast, vek::samples(a16.data()), 3 * fw,
+                                            vek::samples(tmp16.data()), 2 * (fw + 6));
+            vek::vekDemosaicAHDBandRGGB_16u(vek::samples(m16.ptr()), 2 * W, &fast, vek::samples(b16.data()), 3 * fw,
+                                            vek::samples(tmp16.data()), 2 * (fw + 6), W - 1, H - 1);
             EXPECT_EQ(a16, b16) << fw << "x" << fh;
         }
 }

@@ -123,7 +123,7 @@ TEST(CfaInterior, RedSiteGreenFollowsTheFlatterDirection) {
         EXPECT_EQ(d8[0], c.r); EXPECT_EQ(d8[1], c.g); EXPECT_EQ(d8[2], c.b);
         uint16_t s16[5][5], d16[3];
         for (int y = 0; y < 5; ++y) for (int x = 0; x < 5; ++x) s16[y][x] = s[y][x];
-        vek::vekCfaInterior_16u_RGGB(&s16[2][2], 5, 1, 1, d16, 3);
+        vek::vekCfaInterior_16u_RGGB(vek::samples(&s16[2][2]), 5, 1, 1, vek::samples(d16), 3);
         EXPECT_EQ(d16[0], c.r); EXPECT_EQ(d16[1], c.g); EXPECT_EQ(d16[2], c.b);
     }
     // A tie with greens 0, 1, 0, 0 is one four-sample mean: 0, not 1.
@@ -136,7 +136,7 @@ TEST(CfaInterior, RedSiteGreenFollowsTheFlatterDirection) {
     uint16_t m[5][5];
     for (auto& row : m) for (auto& v : row) v = 65535;
     uint16_t dm[3];
-    vek::vekCfaInterior_16u_GRBG(&m[2][2], 5, 1, 1, dm, 3);
+    vek::vekCfaInterior_16u_GRBG(vek::samples(&m[2][2]), 5, 1, 1, vek::samples(dm), 3);
     EXPECT_EQ(dm[0], 65535); EXPECT_EQ(dm[1], 65535); EXPECT_EQ(dm[2], 65535);
 }
 
@@ -203,7 +203,14 @@ void cropsOfLargeCall(Fn kernel, uint32_t maxValue) {
     Mosaic<T> m(W, H);
     m.random(9, maxValue);
     std::vector<T> big(size_t(3 * (W - 4) * (H - 4)));
-    kernel(m.ptr() + 2 * W + 2, W, W - 4, H - 4, big.data(), 3 * (W - 4));
+    // The kernels take bytes at 8u and sample addresses at 16u.
+    auto at = [](auto* p) {
+        if constexpr (sizeof(T) == 1)
+            return p;
+        else
+            return vek::samples(p);
+    };
+    kernel(at(m.ptr() + 2 * W + 2), W, W - 4, H - 4, at(big.data()), 3 * (W - 4));
     for (int w : {7, 8, 9, 15, 16, 17})
         for (int h : {1, 2, 3})
             for (int ox : {0, 1, 3})
@@ -212,7 +219,7 @@ void cropsOfLargeCall(Fn kernel, uint32_t maxValue) {
                     // caller; crops at even offsets reuse the same kernel.
                     if ((ox | oy) & 1) continue;
                     std::vector<T> small(size_t(3 * w * h), 0);
-                    kernel(m.ptr() + (2 + oy) * W + 2 + ox, W, w, h, small.data(), 3 * w);
+                    kernel(at(m.ptr() + (2 + oy) * W + 2 + ox), W, w, h, at(small.data()), 3 * w);
                     for (int r = 0; r < h; ++r)
                         ASSERT_EQ(std::memcmp(&small[size_t(3 * w * r)], &big[size_t(3 * ((W - 4) * (r + oy) + ox))], size_t(3 * w) * sizeof(T)), 0)
                             << w << "x" << h;

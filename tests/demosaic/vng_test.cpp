@@ -10,6 +10,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -27,8 +28,13 @@ using dmtest::Mosaic;
 template <class T>
 using VngFn = vekStatus (*)(const T*, const vekiRoiRectL*, const vekiImageSizeL*, int64_t, const float*, T*, int64_t,
                             vekiBayerPattern);
+// The kernels take bytes at 8u and sample addresses at 16u.
 template <class T>
-using KernelFn = void (*)(const T*, int64_t, const int64_t*, const float*, T*, int64_t, int32_t);
+using SrcOf = std::conditional_t<sizeof(T) == 1, const T*, vek::SamplePtr<const T>>;
+template <class T>
+using DstOf = std::conditional_t<sizeof(T) == 1, T*, vek::SamplePtr<T>>;
+template <class T>
+using KernelFn = void (*)(SrcOf<T>, int64_t, const int64_t*, const float*, DstOf<T>, int64_t, int32_t);
 
 template <class T> VngFn<T> vngFn();
 template <> VngFn<uint8_t> vngFn<uint8_t>() { return vekiCFAToBGRA_VNG_8u_C1C4R_L; }
@@ -317,10 +323,10 @@ void kernelSweep(int maxWidth) {
                 vektest::GuardedImage dst(iw * P, ih, iw * P + (variant == 1 ? 3 : 8), 64, uint32_t(iw + variant));
                 const int64_t size[2] = {iw, ih};
                 const bool negative = variant == 2;
-                const T* src = reinterpret_cast<const T*>(m.bytes.data() + 2 * srcStep + 2 * ts);
+                const uint8_t* src = m.bytes.data() + 2 * srcStep + 2 * ts;
                 uint8_t* d = negative ? dst.row(ih - 1) : dst.data();
                 const float* scale = variant == 1 ? kScale : nullptr;
-                kernelFn<T>()(src, srcStep, size, scale, reinterpret_cast<T*>(d), negative ? -dst.step() : dst.step(), lp);
+                kernelFn<T>()(SrcOf<T>(src), srcStep, size, scale, DstOf<T>(d), negative ? -dst.step() : dst.step(), lp);
                 // The model's pattern at image pixel (0, 0) gives lp at (2, 2).
                 auto s = [&](int64_t c, int64_t r) { return m.get(c, r); };
                 for (int j = 0; j < ih; ++j)

@@ -259,6 +259,19 @@ TEST(FilterBands, RoundedRegion) {
     EXPECT_EQ(im.dst(), want);
 }
 
+// A region of 2^31 - 2 rows over one row of each plane (zero steps): the
+// rows are derived where the loop reaches them, with nothing kept per row,
+// and the one destination row ends flat.
+TEST(FilterBands, TallRegionOfZeroSteps) {
+    vektest::GuardedImage y(2, 1), c(2, 1), d(4, 1);
+    std::memset(y.row(0), 77, 2);
+    c.row(0)[0] = 20, c.row(0)[1] = 230;
+    ASSERT_EQ(vekiYCbCr420ToYCbCr422_Filter_8u_P2C2R(y.row(0), 0, c.row(0), 0, d.row(0), 0, {2, 2147483646}, 21), 0);
+    const uint8_t want[4] = {77, 20, 77, 230};
+    EXPECT_EQ(std::memcmp(d.row(0), want, 4), 0);
+    EXPECT_EQ(d.untouched(), "");
+}
+
 // Sources that end at guard pages: a whole call reads nothing past them.
 TEST(FilterBands, SourcesEndAtPages) {
     for (int w : {2, 8, 34, 64})

@@ -356,6 +356,23 @@ TEST(FilterPlanes, ChecksInOrder) {
     EXPECT_EQ(im.dst(), before);
 }
 
+// A region of 2^31 - 2 rows over one row of each plane (zero steps): the
+// rows are derived where the loop reaches them, with nothing kept per row,
+// and the one row of each destination plane ends flat.
+TEST(FilterPlanes, TallRegionOfZeroSteps) {
+    vektest::GuardedImage y(2, 1), c(2, 1), d0(2, 1), d1(1, 1), d2(1, 1);
+    std::memset(y.row(0), 77, 2);
+    c.row(0)[0] = 20, c.row(0)[1] = 230;
+    uint8_t* dp[3] = {d0.row(0), d1.row(0), d2.row(0)};
+    const int32_t ds[3] = {0, 0, 0};
+    ASSERT_EQ(vekiYCbCr420ToYCrCb420_Filter_8u_P2P3R(y.row(0), 0, c.row(0), 0, dp, ds, {2, 2147483646}, 21), 0);
+    EXPECT_EQ(d0.row(0)[0], 77);
+    EXPECT_EQ(d0.row(0)[1], 77);
+    EXPECT_EQ(d1.row(0)[0], 230);
+    EXPECT_EQ(d2.row(0)[0], 20);
+    for (const vektest::GuardedImage* g : {&d0, &d1, &d2}) EXPECT_EQ(g->untouched(), "");
+}
+
 // w = 5, h = 3: a 4 x 2 region, the rest untouched.
 TEST(FilterPlanes, RoundedRegion) {
     Img im(5, 3, 9, false);
