@@ -49,9 +49,11 @@ VEKBENCH_FRAMES("BM_memcpy/4in_4out", vekbench::memcpyFrame, 4, 4);
 VEKBENCH_FRAMES("BM_memcpy/6in_6out", vekbench::memcpyFrame, 6, 6);
 
 // Float gamma over [0, 1] beside the bare power function over the same values
-// (the part of the work no form avoids) and cv::pow.
+// (the part of the work no form avoids) and cv::pow.  Every call works on
+// rows of width * 12 bytes; pixelsPerRow is the number of pixels a call
+// converts in such a row (the frame's width for C3 rows).
 template <class F>
-void runFloat(benchmark::State& state, const Frame& frame, F call) {
+void runFloat(benchmark::State& state, const Frame& frame, F call, int64_t pixelsPerRow = 0) {
     const vekiRoiSize r{frame.width, frame.height};
     const size_t bytes = size_t(frame.pixels()) * 12;
     FrameRing ring({bytes, bytes}, frame.residency);
@@ -61,7 +63,8 @@ void runFloat(benchmark::State& state, const Frame& frame, F call) {
         benchmark::DoNotOptimize(call(ring.plane<float>(f, 0), ring.plane<float>(f, 1), r));
         benchmark::ClobberMemory();
     }
-    vekbench::setThroughput(state, frame.pixels(), int64_t(bytes) * 2);
+    vekbench::setThroughput(state, (pixelsPerRow > 0 ? pixelsPerRow : frame.width) * int64_t(frame.height),
+                            int64_t(bytes) * 2);
 }
 #define VEK_BENCH_FLOAT(name, expr)                                                                     \
     void BM_##name(benchmark::State& state, const Frame& frame) {                                       \
@@ -70,8 +73,17 @@ void runFloat(benchmark::State& state, const Frame& frame, F call) {
     VEKBENCH_FRAMES("BM_" #name, BM_##name)
 VEK_BENCH_FLOAT(vekiGammaFwd_32f_C3R, vekiGammaFwd_32f_C3R(s, r.width * 12, d, r.width * 12, r, 0, 1));
 VEK_BENCH_FLOAT(vekiGammaInv_32f_C3R, vekiGammaInv_32f_C3R(s, r.width * 12, d, r.width * 12, r, 0, 1));
-VEK_BENCH_FLOAT(vekiGammaFwd_32f_AC4IR,
-                vekiGammaFwd_32f_AC4IR(d, r.width * 16, {r.width * 3 / 4, r.height}, 0, 1));
+// In place on AC4 pixels: a row of width * 12 bytes holds width * 3 / 4 of
+// them (16 bytes each).
+void BM_vekiGammaFwd_32f_AC4IR(benchmark::State& state, const Frame& frame) {
+    runFloat(
+        state, frame,
+        [](const float*, float* d, vekiRoiSize r) {
+            return vekiGammaFwd_32f_AC4IR(d, r.width * 12, {r.width * 3 / 4, r.height}, 0, 1);
+        },
+        frame.width * 3 / 4);
+}
+VEKBENCH_FRAMES("BM_vekiGammaFwd_32f_AC4IR", BM_vekiGammaFwd_32f_AC4IR);
 VEK_BENCH_FLOAT(vekVecPowScalar_32f, vek::vekVecPowScalar_32f(s, 0.45f, d, r.width * 3 * r.height));
 
 #if VEK_HAVE_OPENCV

@@ -12,6 +12,9 @@
  *   Steps are used as given: a zero step converts the first row again, a
  *   negative one walks upwards.  Rows of 16- and 32-bit samples may start
  *   at any byte address.
+ * - A destination's rows must not overlap one another.  A zero destination
+ *   step is accepted, but which row's values the one destination row ends
+ *   with is not defined.
  * - Checks run in this order, and the first failing one is returned before
  *   anything is written: the image pointers, then the plane arrays and their
  *   elements, then the size, then the steps (only where a group tests them),
@@ -23,6 +26,9 @@
  *   planes that share one step.
  * - Source and destination must not overlap, except where a group says a
  *   function works in place.
+ * - Every build of the library (scalar, AVX2, AVX-512) writes the same bytes
+ *   for the same call, except that a NaN result may differ in its sign and
+ *   payload.
  * - Plane arrays: a function takes `const T* const pSrc[3]` and
  *   `T* const pDst[3]`.  C converts `T**` to `T* const*` but not to
  *   `const T* const*`, so a C caller declares a source array as

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build and the tests need when they are
 # missing, with apt-get (as root, or through sudo).  Sourced by the scripts:
-#   vek_install_deps [windows]
-# "windows" adds the cross compiler and Wine of the Windows DLL's tests.
+#   vek_install_deps [windows] [clang]
+# "windows" adds the cross compiler and Wine of the Windows DLL's tests;
+# "clang" adds clang 19 and its sanitizer runtimes (the clang preset).
 
 vek_missing_packages() {
   local p missing=""
@@ -16,11 +17,16 @@ vek_install_deps() {
   local base="cmake g++ make pkg-config binutils python3 libgtest-dev googletest libbenchmark-dev libsimde-dev"
   local missing
   missing=$(vek_missing_packages $base)
-  local wine=""
-  if [ "${1:-}" = windows ]; then
-    missing="$missing$(vek_missing_packages g++-mingw-w64-x86-64-posix)"
-    wine=$(vek_missing_packages wine64)
-  fi
+  local wine="" extra
+  for extra in "$@"; do
+    case $extra in
+      windows)
+        missing="$missing$(vek_missing_packages g++-mingw-w64-x86-64-posix)"
+        wine=$(vek_missing_packages wine64)
+        ;;
+      clang) missing="$missing$(vek_missing_packages clang-19 libclang-rt-19-dev)" ;;
+    esac
+  done
   [ -n "$missing$wine" ] || return 0
   if ! command -v apt-get >/dev/null; then
     echo "missing packages:$missing$wine (no apt-get to install them)" >&2

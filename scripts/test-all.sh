@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # Builds and tests every variant: the host build, the AVX2 build (when the
 # host build is another target), the scalar build, the
-# emulated AVX-512 build, the sanitizer builds, the fixed AVX-512 target (on a
+# emulated AVX-512 build, the sanitizer builds (GCC's, and clang 19's with
+# the alignment check), the fixed AVX-512 target (on a
 # host with AVX-512), and the Windows x64 DLL cross-built
 # with mingw-w64, whose tests run under Wine (skipped when the cross compiler
 # or Wine is missing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
-# The Windows packages are installed when the mingw preset is asked for.
-case " ${VEK_PRESETS:-mingw} " in
-  *" mingw "*) vek_install_deps windows ;;
-  *) vek_install_deps ;;
-esac
+# The Windows packages are installed when the mingw preset is asked for,
+# clang 19 when the clang preset is.
+extras=()
+case " ${VEK_PRESETS:-mingw clang} " in *" mingw "*) extras+=(windows) ;; esac
+case " ${VEK_PRESETS:-mingw clang} " in *" clang "*) extras+=(clang) ;; esac
+vek_install_deps "${extras[@]}"
 jobs=${VEK_JOBS:-$(nproc 2>/dev/null || echo 4)}
 
 has_avx512() {
@@ -65,7 +67,7 @@ check_dll_v4() {
   echo "=== mingw-v4: $((SECONDS - start)) s ==="
 }
 
-presets=${VEK_PRESETS:-"default avx2 scalar emulate asan asan-emulate avx512 mingw"}
+presets=${VEK_PRESETS:-"default avx2 scalar emulate asan asan-emulate clang avx512 mingw"}
 for p in $presets; do
   if [ "$p" = mingw ] && ! has_mingw; then
     if [ "${VEK_REQUIRE_MINGW:-0}" = 1 ]; then

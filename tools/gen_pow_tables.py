@@ -170,6 +170,15 @@ def main():
         w(f"    {{{lit32(h)}, {lit32(t)}, {lit32(r)}}},  // {j}")
     w("};")
     w("")
+    w("// The same records for the vector form, eight bytes each so that one 64-bit")
+    w("// gather reads a whole record: {lnTail, lnHead*2^14 | (recip*256) << 14}.")
+    w("const vekPowLnPacked vekPowLnPacked_32f[65] = {")
+    for j, (h, t, r) in enumerate(ln_table()):
+        hi, ri = int(h * 2**14), int(r * 256)
+        assert hi == h * 2**14 and ri == r * 256 and hi < 2**14
+        w(f"    {{{lit32(t)}, 0x{hi | (ri << 14):08X}u}},  // {j}")
+    w("};")
+    w("")
     w("// Row j: {r1, head, tail}: r1 = 1/(1 + j/32) to 15 significant bits;")
     w("// head + tail = -log2(r1), less 1 from row 16 on.")
     w("const vekPowLog2Record vekPowLog2Table1_64f[33] = {")

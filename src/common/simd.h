@@ -16,8 +16,10 @@
 
 #if defined(VEK_AVX512_EMULATED)
 #define VEK_AVX512 1
-#define SIMDE_ENABLE_NATIVE_ALIASES
+// Intel's names map to SIMDe's through a header that the build generates
+// (cmake/SimdeNames.cmake): SIMDe's own aliases would clash with clang.
 #include <simde/x86/avx512.h>
+#include <vek_simde_names.h>
 #include "simd_emul.h"
 #elif defined(__AVX512F__) && defined(__AVX512BW__) && defined(__AVX512DQ__) && defined(__AVX512VL__) && \
     !defined(VEK_NO_SIMD)

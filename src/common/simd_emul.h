@@ -65,7 +65,7 @@ inline Out convert(In v) {
 
 }  // namespace vek::emul
 
-// --- names that SIMDe's native aliases lack or get wrong ------------------------
+// --- names that SIMDe lacks or computes differently ---------------------------------
 typedef simde__mmask64 __mmask64;
 typedef simde__mmask32 __mmask32;
 typedef simde__mmask16 __mmask16;

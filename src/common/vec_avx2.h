@@ -201,6 +201,18 @@ template <int Scale = 4>
 inline F32 gatherF32(const void* base, I32 idx) {
     return F32{_mm256_i32gather_ps(static_cast<const float*>(base), idx.raw, Scale)};
 }
+// The 8-byte records at base + idx[i] * 8: their first four bytes in lo,
+// the other four in hi.  Two 64-bit gathers of four records each read the
+// eight records, in the order 0 1 4 5 and 2 3 6 7, so that one in-lane
+// shuffle per half puts every lane in place.
+inline void gatherPairsF32(const void* base, I32 idx, F32& lo, F32& hi) {
+    const __m256i order = _mm256_permutevar8x32_epi32(idx.raw, _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7));
+    const auto* b = static_cast<const long long*>(base);
+    const __m256 a = _mm256_castsi256_ps(_mm256_i32gather_epi64(b, _mm256_castsi256_si128(order), 8));
+    const __m256 c = _mm256_castsi256_ps(_mm256_i32gather_epi64(b, _mm256_extracti128_si256(order, 1), 8));
+    lo = F32{_mm256_shuffle_ps(a, c, 0x88)};
+    hi = F32{_mm256_shuffle_ps(a, c, 0xDD)};
+}
 
 // ---- integer and float arithmetic ------------------------------------------------
 template <class V>

@@ -177,6 +177,12 @@ template <int Scale = 4>
 inline F32 gatherF32(const void* base, I32 idx) {
     return F32{_mm512_i32gather_ps(idx.raw, base, Scale)};
 }
+// The 8-byte records at base + idx[i] * 8: their first four bytes in lo,
+// the other four in hi.
+inline void gatherPairsF32(const void* base, I32 idx, F32& lo, F32& hi) {
+    lo = F32{_mm512_i32gather_ps(idx.raw, base, 8)};
+    hi = F32{_mm512_i32gather_ps(idx.raw, static_cast<const char*>(base) + 4, 8)};
+}
 
 // ---- integer and float arithmetic ------------------------------------------------
 template <class V>

@@ -158,19 +158,10 @@ inline void storeLow3Bytes(uint8_t* dst, v::I32 px, ptrdiff_t n) {
 #endif
 
 #if VEK_VEC
-// Three-byte pixels in 32-bit lanes: loadPixels3x8 reads lanes * 3 bytes
-// (pixel j at src + 3j) and puts pixel j in lane j as b0 | b1 << 8 | b2 << 16;
-// storePixels3x8 writes bytes 0..2 of every lane back in that layout, exactly
-// lanes * 3 bytes.  The N forms touch only the first n pixels.
+// Three-byte pixels from 32-bit lanes: storePixels3x8 writes bytes 0..2 of
+// every lane (pixel j as b0 | b1 << 8 | b2 << 16) to dst + 3j, exactly
+// lanes * 3 bytes.  The N form touches only the first n pixels.
 #if VEK_VEC_AVX512
-inline v::I32 loadPixels3x8N(const uint8_t* src, ptrdiff_t n) {
-    const __mmask64 bytes = n >= 16 ? __mmask64(0xFFFFFFFFFFFFull) : __mmask64((1ull << (3 * n)) - 1);
-    const __m512i raw = _mm512_maskz_loadu_epi8(bytes, src);
-    const __m512i spread = _mm512_permutexvar_epi32(_mm512_setr_epi32(0, 1, 2, 0, 3, 4, 5, 0, 6, 7, 8, 0, 9, 10, 11, 0), raw);
-    const __m512i pick = _mm512_broadcast_i32x4(_mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1));
-    return v::I32{_mm512_shuffle_epi8(spread, pick)};
-}
-inline v::I32 loadPixels3x8(const uint8_t* src) { return loadPixels3x8N(src, 16); }
 inline void storePixels3x8N(uint8_t* dst, v::I32 px, ptrdiff_t n) {
     const __m512i pick = _mm512_broadcast_i32x4(_mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1));
     const __m512i packed = _mm512_permutexvar_epi32(_mm512_setr_epi32(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 0, 0, 0, 0),
@@ -180,15 +171,7 @@ inline void storePixels3x8N(uint8_t* dst, v::I32 px, ptrdiff_t n) {
 }
 inline void storePixels3x8(uint8_t* dst, v::I32 px) { storePixels3x8N(dst, px, 16); }
 #else
-// One 16-byte and one 8-byte access each way.
-inline v::I32 loadPixels3x8(const uint8_t* src) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
-    const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + 16));
-    const __m256i raw = _mm256_inserti128_si256(_mm256_castsi128_si256(a), _mm_alignr_epi8(b, a, 12), 1);
-    const __m256i pick = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 0, 1, 2, -1, 3, 4, 5, -1,
-                                          6, 7, 8, -1, 9, 10, 11, -1);
-    return v::I32{_mm256_shuffle_epi8(raw, pick)};
-}
+// One 16-byte and one 8-byte store.
 inline void storePixels3x8(uint8_t* dst, v::I32 px) {
     const __m256i pick = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2, 4, 5, 6, 8, 9,
                                           10, 12, 13, 14, -1, -1, -1, -1);
@@ -197,17 +180,79 @@ inline void storePixels3x8(uint8_t* dst, v::I32 px) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_or_si128(lo, _mm_slli_si128(hi, 12)));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + 16), _mm_srli_si128(hi, 4));
 }
-inline v::I32 loadPixels3x8N(const uint8_t* src, ptrdiff_t n) {
-    if (n >= 8) return loadPixels3x8(src);
-    alignas(32) uint8_t b[32] = {};
-    if (n > 0) std::memcpy(b, src, size_t(n) * 3);
-    return loadPixels3x8(b);
-}
 inline void storePixels3x8N(uint8_t* dst, v::I32 px, ptrdiff_t n) {
     if (n >= 8) return storePixels3x8(dst, px);
     alignas(32) uint8_t b[32];
     storePixels3x8(b, px);
     if (n > 0) std::memcpy(dst, b, size_t(n) * 3);
+}
+#endif
+#endif
+
+#if VEK_VEC
+// Bytes as 16-bit lanes shifted left by 8, within each 16-byte lane: the low
+// (or high) eight bytes of every 16-byte lane of a, each as the high byte of
+// a 16-bit lane.  packLanesU8 narrows two such halves back, with unsigned
+// saturation, in the original byte order.
+#if VEK_VEC_AVX512
+inline v::U16 bytesHighLo(v::U8 a) { return v::U16{_mm512_unpacklo_epi8(_mm512_setzero_si512(), a.raw)}; }
+inline v::U16 bytesHighHi(v::U8 a) { return v::U16{_mm512_unpackhi_epi8(_mm512_setzero_si512(), a.raw)}; }
+inline v::U8 packLanesU8(v::U16 lo, v::U16 hi) { return v::U8{_mm512_packus_epi16(lo.raw, hi.raw)}; }
+#else
+inline v::U16 bytesHighLo(v::U8 a) { return v::U16{_mm256_unpacklo_epi8(_mm256_setzero_si256(), a.raw)}; }
+inline v::U16 bytesHighHi(v::U8 a) { return v::U16{_mm256_unpackhi_epi8(_mm256_setzero_si256(), a.raw)}; }
+inline v::U8 packLanesU8(v::U16 lo, v::U16 hi) { return v::U8{_mm256_packus_epi16(lo.raw, hi.raw)}; }
+#endif
+
+// Channel k of pixels 0..lanes-1 of a three-byte-pixel row, zero-extended
+// into 32-bit lanes: c[k] lane j = src[3j + k].  The N form reads only the
+// first n pixels (the other lanes are zero).
+#if VEK_VEC_AVX512
+inline void loadChannels3x8N(const uint8_t* src, ptrdiff_t n, v::I32 c[3]) {
+    const __mmask64 bytes = n >= 16 ? __mmask64(0xFFFFFFFFFFFFull) : __mmask64((1ull << (3 * n)) - 1);
+    const __m512i raw = _mm512_maskz_loadu_epi8(bytes, src);
+    const __m512i spread = _mm512_permutexvar_epi32(_mm512_setr_epi32(0, 1, 2, 0, 3, 4, 5, 0, 6, 7, 8, 0, 9, 10, 11, 0), raw);
+    for (int k = 0; k < 3; ++k) {
+        const __m512i pick = _mm512_broadcast_i32x4(
+            _mm_setr_epi8(char(k), -1, -1, -1, char(3 + k), -1, -1, -1, char(6 + k), -1, -1, -1, char(9 + k), -1, -1, -1));
+        c[k] = v::I32{_mm512_shuffle_epi8(spread, pick)};
+    }
+}
+inline void loadChannels3x8(const uint8_t* src, v::I32 c[3]) { loadChannels3x8N(src, 16, c); }
+#else
+inline void loadChannels3x8(const uint8_t* src, v::I32 c[3]) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + 16));
+    const __m256i raw = _mm256_inserti128_si256(_mm256_castsi128_si256(a), _mm_alignr_epi8(b, a, 12), 1);
+    for (int k = 0; k < 3; ++k) {
+        const __m128i pick =
+            _mm_setr_epi8(char(k), -1, -1, -1, char(3 + k), -1, -1, -1, char(6 + k), -1, -1, -1, char(9 + k), -1, -1, -1);
+        c[k] = v::I32{_mm256_shuffle_epi8(raw, _mm256_broadcastsi128_si256(pick))};
+    }
+}
+inline void loadChannels3x8N(const uint8_t* src, ptrdiff_t n, v::I32 c[3]) {
+    if (n >= 8) return loadChannels3x8(src, c);
+    alignas(32) uint8_t b[32] = {};
+    if (n > 0) std::memcpy(b, src, size_t(n) * 3);
+    loadChannels3x8(b, c);
+}
+#endif
+
+// Pixel j's three results r0[j], r1[j], r2[j] (32-bit integers) saturated to
+// 0..255 and placed in lane j as b0 | b1 << 8 | b2 << 16, byte 3 zero: signed
+// packs to 16 bits, an unsigned pack to bytes, one in-lane byte shuffle.
+#if VEK_VEC_AVX512
+inline v::I32 packPixelBytes(v::I32 r0, v::I32 r1, v::I32 r2) {
+    const __m512i b = _mm512_packus_epi16(_mm512_packs_epi32(r0.raw, r1.raw), _mm512_packs_epi32(r2.raw, r2.raw));
+    const __m512i pick = _mm512_broadcast_i32x4(_mm_setr_epi8(0, 4, 8, -1, 1, 5, 9, -1, 2, 6, 10, -1, 3, 7, 11, -1));
+    return v::I32{_mm512_shuffle_epi8(b, pick)};
+}
+#else
+inline v::I32 packPixelBytes(v::I32 r0, v::I32 r1, v::I32 r2) {
+    const __m256i b = _mm256_packus_epi16(_mm256_packs_epi32(r0.raw, r1.raw), _mm256_packs_epi32(r2.raw, r2.raw));
+    const __m256i pick = _mm256_setr_epi8(0, 4, 8, -1, 1, 5, 9, -1, 2, 6, 10, -1, 3, 7, 11, -1, 0, 4, 8, -1, 1, 5, 9,
+                                          -1, 2, 6, 10, -1, 3, 7, 11, -1);
+    return v::I32{_mm256_shuffle_epi8(b, pick)};
 }
 #endif
 #endif

@@ -41,7 +41,7 @@ inline int32_t roundCurrent(float x) { return static_cast<int32_t>(std::lrintf(x
 inline int32_t clampSample(int32_t v, int32_t max) { return v < 0 ? 0 : v > max ? max : v; }
 
 // Step 5: the product clamped to 0..max before its conversion; NaN gives 0.
-inline int32_t scaled(int32_t v, float factor, int32_t max) {
+[[maybe_unused]] inline int32_t scaled(int32_t v, float factor, int32_t max) {
     float p = float(v) * factor;
     if (!(p > 0.0f)) p = 0.0f;
     if (p > float(max)) p = float(max);
@@ -50,7 +50,7 @@ inline int32_t scaled(int32_t v, float factor, int32_t max) {
 
 // Steps 1 to 4 on one neighbourhood with local pattern lp; results clamped to
 // 0..max.
-inline Bgr vngPixel(const Hood& n, int32_t lp, int32_t max) {
+[[maybe_unused]] inline Bgr vngPixel(const Hood& n, int32_t lp, int32_t max) {
     auto a = [&n](int x1, int y1, int x2, int y2) { return std::abs(n(x1, y1) - n(x2, y2)); };
     const bool green = isGreenSite(lp);
     int32_t g[8];  // N, E, S, W, NE, SE, NW, SW

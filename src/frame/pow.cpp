@@ -55,6 +55,7 @@ constexpr uint32_t kFlagsButPrecision = 0x1F;
 int32_t gHookContext = 0;
 
 static_assert(sizeof(vekPowLnRecord) == 3 * sizeof(float));
+static_assert(sizeof(vekPowLnPacked) == 8);
 
 // The exponent split into a 12-bit head and a tail, once per call.
 struct SplitExponent {
@@ -122,11 +123,13 @@ inline v::F32 powOrdinaryV(v::F32 x, v::F32 eHigh, v::F32 eLow, uint64_t& specia
     const F32 E = v::toFloat(v::reinterpret<I32>(v::shr<23>(xb) - u(127)));
     const F32 m = v::reinterpret<F32>((xb & u(kMantissa)) | u(kOneExponent));
     const U32 j = v::shr<17>((xb & u(kTopSeven)) + u(kIndexRound));
-    const I32 field = v::reinterpret<I32>(j + j + j);  // 3 floats per record
-    const float* table = &vekPowLnTable_32f[0].lnHead;
-    const F32 lnHead = v::gatherF32(table, field);
-    const F32 lnTail = v::gatherF32(table + 1, field);
-    const F32 recip = v::gatherF32(table + 2, field);
+    // Record j in one 8-byte read: lnTail, and lnHead and recip as integer
+    // multiples of 2^-14 and 2^-8, which convert and scale exactly.
+    F32 lnTail, packedBits;
+    v::gatherPairsF32(vekPowLnPacked_32f, v::reinterpret<I32>(j), lnTail, packedBits);
+    const U32 packed = v::reinterpret<U32>(packedBits);
+    const F32 lnHead = v::toFloat(v::reinterpret<I32>(packed & u(0x3FFF))) * f(0x1p-14f);
+    const F32 recip = v::toFloat(v::reinterpret<I32>(v::shr<14>(packed))) * f(0x1p-8f);
 
     const F32 mHigh = v::reinterpret<F32>(v::reinterpret<U32>(m) & u(kMantissaHead));
     const F32 mLow = m - mHigh;
@@ -175,15 +178,16 @@ inline v::F32 powOrdinaryV(v::F32 x, v::F32 eHigh, v::F32 eLow, uint64_t& specia
 // the code.  `x` holds the source elements from before any store.
 inline void settleSpecials(uint32_t special, const float* x, float e, float* result, ptrdiff_t first,
                            const float* pSrc, float* pDst, vekPowHookFn hook, vekStatus& status) {
+    const SamplePtr<float> dst = samples(pDst);
     for (; special != 0; special &= special - 1) {
         const int lane = std::countr_zero(special);
         const float xCopy = x[lane], eCopy = e;
         const int code = vekPowSpecialCase_32f(&xCopy, &eCopy, &result[lane]);
         if (code != 0) {
             const ptrdiff_t i = first + lane;
-            storeSample(pDst + i, result[lane]);
+            storeSample(dst + i, result[lane]);
             hook(code, static_cast<int>(i), pSrc, pSrc, pDst, pDst, &gHookContext);
-            result[lane] = loadSample(pDst + i);
+            result[lane] = loadSample(dst + i);
             status = static_cast<vekStatus>(code);
         }
     }
@@ -192,6 +196,8 @@ inline void settleSpecials(uint32_t special, const float* x, float e, float* res
 // The general path: blocks of 32, then the last len mod 32 elements one at a
 // time with the same arithmetic.
 vekStatus powGeneralPath(const float* pSrc, float e, float* pDst, ptrdiff_t len, vekPowHookFn hook) {
+    const SamplePtr<const float> src = samples(pSrc);
+    const SamplePtr<float> dst = samples(pDst);
     const SplitExponent ex = splitExponent(e);
     const uint32_t allSpecial = ex.special ? 0xFFFFFFFFu : 0;
     vekStatus status = vekStatusOk;
@@ -202,7 +208,7 @@ vekStatus powGeneralPath(const float* pSrc, float e, float* pDst, ptrdiff_t len,
 #if VEK_VEC
         using G = v::Group<v::F32, 32>;
         const v::F32 eHigh = v::set1<v::F32>(ex.high), eLow = v::set1<v::F32>(ex.low);
-        const G xs = G::load(pSrc + i);
+        const G xs = G::load(src + i);
         G rs;
         for (int k = 0; k < G::count; ++k) {
             uint64_t s;
@@ -210,30 +216,30 @@ vekStatus powGeneralPath(const float* pSrc, float e, float* pDst, ptrdiff_t len,
             special |= static_cast<uint32_t>(s << (k * v::F32::lanes));
         }
         if (special == 0) {
-            rs.store(pDst + i);
+            rs.store(dst + i);
             continue;
         }
         xs.store(x);
         rs.store(result);
         settleSpecials(special, x, e, result, i, pSrc, pDst, hook, status);
-        G::load(result).store(pDst + i);
+        G::load(result).store(dst + i);
 #else
-        for (int lane = 0; lane < 32; ++lane) x[lane] = loadSample(pSrc + i + lane);
+        for (int lane = 0; lane < 32; ++lane) x[lane] = loadSample(src + i + lane);
         for (int lane = 0; lane < 32; ++lane) {
             bool s;
             result[lane] = powOrdinary(x[lane], ex, s);
             special |= static_cast<uint32_t>(s) << lane;
         }
         settleSpecials(special, x, e, result, i, pSrc, pDst, hook, status);
-        for (int lane = 0; lane < 32; ++lane) storeSample(pDst + i + lane, result[lane]);
+        for (int lane = 0; lane < 32; ++lane) storeSample(dst + i + lane, result[lane]);
 #endif
     }
     for (; i < len; ++i) {
-        const float x = loadSample(pSrc + i);
+        const float x = loadSample(src + i);
         bool s;
         float result = powOrdinary(x, ex, s);
         if (s) settleSpecials(1, &x, e, &result, i, pSrc, pDst, hook, status);
-        storeSample(pDst + i, result);
+        storeSample(dst + i, result);
     }
     return status;
 }
@@ -259,9 +265,9 @@ inline v::F32 powSmallV(v::F32 x) {
 
 // Elements first .. first+count-1, the last vector partial.
 template <int Power>
-inline void powSmallPartial(const float* pSrc, float* pDst, ptrdiff_t first, ptrdiff_t count) {
+inline void powSmallPartial(SamplePtr<const float> src, SamplePtr<float> dst, ptrdiff_t first, ptrdiff_t count) {
     v::forEachVector<v::F32>(first, first + count, [&](ptrdiff_t i, ptrdiff_t n) {
-        v::storeN(pDst + i, powSmallV<Power>(v::loadN<v::F32>(pSrc + i, n)), n);
+        v::storeN(dst + i, powSmallV<Power>(v::loadN<v::F32>(src + i, n)), n);
     });
 }
 #endif
@@ -270,6 +276,8 @@ inline void powSmallPartial(const float* pSrc, float* pDst, ptrdiff_t first, ptr
 // multiply, rounding each product to float.
 template <int Power>
 void powShortcut(const float* pSrc, float* pDst, ptrdiff_t len) {
+    const SamplePtr<const float> src = samples(pSrc);
+    const SamplePtr<float> dst = samples(pDst);
 #if VEK_VEC
     // Align the main loop on the destination for the copy, on the source
     // otherwise (arrays at addresses that are not a multiple of 4 run unaligned).
@@ -278,27 +286,27 @@ void powShortcut(const float* pSrc, float* pDst, ptrdiff_t len) {
     ptrdiff_t peeled = 0;
     if (address % 4 == 0 && address % VEK_VEC_BYTES != 0) {
         peeled = std::min<ptrdiff_t>(ptrdiff_t(VEK_VEC_BYTES - address % VEK_VEC_BYTES) / 4, len);
-        powSmallPartial<Power>(pSrc, pDst, 0, peeled);
+        powSmallPartial<Power>(src, dst, 0, peeled);
     }
     const ptrdiff_t end = len - (len - peeled) % (2 * L);
     for (ptrdiff_t i = peeled; i < end; i += 2 * L) {
-        const v::F32 x0 = v::load<v::F32>(pSrc + i), x1 = v::load<v::F32>(pSrc + i + L);
-        v::store(pDst + i, powSmallV<Power>(x0));
-        v::store(pDst + i + L, powSmallV<Power>(x1));
+        const v::F32 x0 = v::load<v::F32>(src + i), x1 = v::load<v::F32>(src + i + L);
+        v::store(dst + i, powSmallV<Power>(x0));
+        v::store(dst + i + L, powSmallV<Power>(x1));
     }
-    powSmallPartial<Power>(pSrc, pDst, end, len - end);
+    powSmallPartial<Power>(src, dst, end, len - end);
 #else
     // Element copies through memcpy: the arrays need not be 4-byte aligned.
     for (ptrdiff_t i = 0; i < len; ++i) {
         if constexpr (Power == 1) {
             uint32_t v;
-            std::memcpy(&v, pSrc + i, sizeof v);
-            std::memcpy(pDst + i, &v, sizeof v);
+            std::memcpy(&v, src + i, sizeof v);
+            std::memcpy(dst + i, &v, sizeof v);
         } else {
             float x;
-            std::memcpy(&x, pSrc + i, sizeof x);
+            std::memcpy(&x, src + i, sizeof x);
             const float r = powSmall<Power>(x);
-            std::memcpy(pDst + i, &r, sizeof r);
+            std::memcpy(dst + i, &r, sizeof r);
         }
     }
 #endif

@@ -18,6 +18,13 @@ struct vekPowLnRecord {
     float recip;   // round(256 / (1 + j/64)) / 256
 };
 extern const vekPowLnRecord vekPowLnTable_32f[65];
+// The same records for the vector form, eight bytes each: lnTail, then
+// lnHead * 2^14 in bits 0..13 and recip * 256 in bits 14..22.
+struct vekPowLnPacked {
+    float lnTail;
+    uint32_t headRecip;
+};
+extern const vekPowLnPacked vekPowLnPacked_32f[65];
 
 // Logarithm tables of the evaluator: a reciprocal and a pair whose sum is
 // minus the base-2 logarithm of the reciprocal (heads are multiples of 2^-42).

@@ -167,7 +167,7 @@ inline void storeStream(uint8_t* p, ptrdiff_t bytes, const U8* out, bool stream)
 
 // Maps of one stream to one stream of the same unit size that divides 16
 // bytes permute bytes within each 16-byte lane: one byte shuffle a vector.
-consteval bool inLanePermutation(const UnitMap& m) {
+constexpr bool inLanePermutation(const UnitMap& m) {
     if (m.nIn != 1 || m.nOut != 1 || m.in[0].bytes != m.out[0].bytes || 16 % m.in[0].bytes != 0) return false;
     return true;
 }

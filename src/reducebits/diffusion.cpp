@@ -22,7 +22,7 @@ constexpr float kFsBottom32f = 0x1p-23f;
 // --- the level rule, shared by both methods ---------------------------------------
 // c ? a : b, exactly, through bit masks: on real images the tests of the level
 // and clamp rules are as good as random, and a branch on them mispredicts.
-inline float pick(bool c, float a, float b) {
+[[maybe_unused]] inline float pick(bool c, float a, float b) {
     const uint32_t m = 0u - uint32_t(c);
     return std::bit_cast<float>((std::bit_cast<uint32_t>(a) & m) | (std::bit_cast<uint32_t>(b) & ~m));
 }

@@ -47,8 +47,8 @@ inline void planarRow(const uint8_t* y, const uint8_t* u, const uint8_t* v, ptrd
 const auto kBlock = [](int32_t y, int32_t u, int32_t v) { return blockForm(y, u, v); };
 const auto kRounded = [](int32_t y, int32_t u, int32_t v) { return roundedBlockForm(y, u, v); };
 // The same block forms on 32-bit lanes.
-const auto kBlockT = [](auto y, auto u, auto v) { return blockFormT(y, u, v); };
-const auto kRoundedT = [](auto y, auto u, auto v) { return roundedBlockFormT(y, u, v); };
+[[maybe_unused]] const auto kBlockT = [](auto y, auto u, auto v) { return blockFormT(y, u, v); };
+[[maybe_unused]] const auto kRoundedT = [](auto y, auto u, auto v) { return roundedBlockFormT(y, u, v); };
 
 #if VEK_VEC
 // The block part [0, end) of a planar-source row, chunk by chunk.

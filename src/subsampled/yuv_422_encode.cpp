@@ -45,10 +45,10 @@ inline void putOdd(const PixelYuv& o, uint8_t* y, uint8_t* u, uint8_t* v, ptrdif
 }
 
 // The block forms, on one pair or on pairs in 32-bit lanes.
-const auto kQ15Rounded = [](const auto& p) { return pairQ15RoundedT(p); };
+[[maybe_unused]] const auto kQ15Rounded = [](const auto& p) { return pairQ15RoundedT(p); };
 const auto kQ15Truncated = [](const auto& p) { return pairQ15TruncatedT(p); };
 const auto kQ14Rounded = [](const auto& p) { return pairQ14RoundedT(p); };
-const auto kPlanar = [](const auto& p) { return pairPlanarT(p); };
+[[maybe_unused]] const auto kPlanar = [](const auto& p) { return pairPlanarT(p); };
 
 // A planar-destination row from interleaved RGB with the given block and pair forms.
 template <PairYuv (*BlockForm)(const Pair&), PairYuv (*PairForm)(const Pair&), class BlockFormT>

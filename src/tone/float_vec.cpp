@@ -10,18 +10,17 @@
 #include "copy.h"
 #include "tone/float_to_int.h"
 #include "vec_tone.h"
+#include "vek_internal.h"
 
 namespace vek {
-
-using tone::loadAt;
-using tone::storeAt;
 
 namespace {
 inline constexpr int64_t kCopyChunkBytes = 2147483616;  // 536870904 floats
 }  // namespace
 
 float* vekFillCached_32f(float val, float* pDst, int len) {
-    for (ptrdiff_t i = 0; i < len; ++i) storeAt<float>(pDst, i, val);
+    const SamplePtr<float> d = samples(pDst);
+    for (ptrdiff_t i = 0; i < len; ++i) d.store(i, val);
     return pDst;
 }
 
@@ -41,10 +40,11 @@ float* vekFillLarge_32f(float val, float* pDst, int len, CacheSizeQuery query) {
     // non-temporal stores, ordinary stores for the last values.
     const uintptr_t mis = reinterpret_cast<uintptr_t>(pDst) & 63;
     ptrdiff_t i = mis == 0 ? 0 : ptrdiff_t((64 - mis) / 4);
-    vekFillCached_32f(val, pDst, int(i));
+    const SamplePtr<float> d = samples(pDst);
+    for (ptrdiff_t k = 0; k < i; ++k) d.store(k, val);
     for (; len - i >= 16; i += 16)
-        for (int q = 0; q < 16; q += 4) tone::stream16(pDst + i + q, group + q);
-    vekFillCached_32f(val, pDst + i, int(len - i));
+        for (int q = 0; q < 16; q += 4) tone::stream16(d + i + q, group + q);
+    for (; i < len; ++i) d.store(i, val);
     tone::storeFence();
     return pDst;
 }
@@ -77,7 +77,9 @@ vekStatus vekVecSubConst_32f(const float* pSrc, float val, float* pDst, int len)
     if (pSrc == nullptr || pDst == nullptr) return vekStatusNullPointer;
     if (len < 1) return vekStatusBadSize;
     if (val == 0.0f) return vekVecCopy_32f(pSrc, pDst, len);
-    for (ptrdiff_t i = 0; i < len; ++i) storeAt<float>(pDst, i, loadAt<float>(pSrc, i) - val);
+    const SamplePtr<const float> s = samples(pSrc);
+    const SamplePtr<float> d = samples(pDst);
+    for (ptrdiff_t i = 0; i < len; ++i) d.store(i, s[i] - val);
     return vekStatusOk;
 }
 
@@ -85,7 +87,9 @@ vekStatus vekVecAddConst_32f(const float* pSrc, float val, float* pDst, int len)
     if (pSrc == nullptr || pDst == nullptr) return vekStatusNullPointer;
     if (len < 1) return vekStatusBadSize;
     if (val == 0.0f) return vekVecCopy_32f(pSrc, pDst, len);
-    for (ptrdiff_t i = 0; i < len; ++i) storeAt<float>(pDst, i, loadAt<float>(pSrc, i) + val);
+    const SamplePtr<const float> s = samples(pSrc);
+    const SamplePtr<float> d = samples(pDst);
+    for (ptrdiff_t i = 0; i < len; ++i) d.store(i, s[i] + val);
     return vekStatusOk;
 }
 

@@ -5,8 +5,9 @@
 // buffer on the stack, raised in one call of the array power function, and
 // the branch of the curve is chosen value by value.
 //
-// C3 and P3 work through the destination row: subtract vMin, replace each
-// difference by its branch value, add vMin.  AC4 writes each output once, as
+// C3 and P3 give the bytes of working through the destination row (subtract
+// vMin, replace each difference by its branch value, add vMin) in one pass
+// per block.  AC4 writes each output once, as
 // vMin + y', and never touches alpha.  Each function normalizes in single or
 // double precision as its form defines; where the single-precision 1/R
 // overflows (R below about 2.9e-39) the single-precision forms normalize in
@@ -23,8 +24,6 @@
 namespace vek {
 namespace {
 
-using tone::loadAt;
-using tone::storeAt;
 
 // ---- Constants ------------------------------------------------------------------
 
@@ -86,27 +85,84 @@ inline float invBranch(const Range& g, float d, float p) {
 
 // ---- C3 and P3 rows ---------------------------------------------------------------
 
-// One row of n values: d = x - vMin into the destination, the branch values in
-// place of d block by block, then + vMin.
-void gammaRow(bool forward, const Range& g, const float* src, float* dst, int n, float* buf) {
-    vekVecSubConst_32f(src, g.vMin, dst, n);
+// A row in one pass per block: each value's d = x - vMin
+// (x itself when vMin is 0, as the copy of the subtraction keeps it) is
+// formed again from the source where the definition reads it back from the
+// destination, which gives the same bits; the output is y' + vMin (y' when
+// vMin is 0).  Sources are read before their block's outputs are stored, so
+// in-place rows are safe.  The single-precision normalization runs in vector
+// lanes; the double-precision one value by value.
+inline float gammaD(const Range& g, bool zeroMin, float x) { return zeroMin ? x : x - g.vMin; }
+inline float gammaOut(const Range& g, bool zeroMin, float y) { return zeroMin ? y : y + g.vMin; }
+
+#if VEK_VEC
+struct GammaLanes {
+    v::F32 vMin, inv, r;
+    explicit GammaLanes(const Range& g)
+        : vMin(v::set1<v::F32>(g.vMin)), inv(v::set1<v::F32>(g.inv)), r(v::set1<v::F32>(g.r)) {}
+    v::F32 d(bool zeroMin, v::F32 x) const { return zeroMin ? x : x - vMin; }
+    v::F32 out(bool zeroMin, v::F32 y) const { return zeroMin ? y : y + vMin; }
+};
+#endif
+
+template <bool forward, bool zeroMin>
+void gammaRowBlocks(const Range& g, SamplePtr<const float> src, SamplePtr<float> dst, int n, float* buf) {
     for (int start = 0; start < n; start += kBlock) {
         const int k = std::min(kBlock, n - start);
-        float* d = dst + start;
-        for (int i = 0; i < k; ++i) {
-            const float di = loadAt<float>(d, i);
+        const SamplePtr<const float> s = src + start;
+        const SamplePtr<float> d = dst + start;
+        int i = 0;
+#if VEK_VEC
+        constexpr int L = v::F32::lanes;
+        const GammaLanes lanes(g);
+        const auto c = [](float x) { return v::set1<v::F32>(x); };
+        const int vectorEnd = g.wide ? 0 : k;
+        for (; i + L <= vectorEnd; i += L) {
+            const v::F32 di = lanes.d(zeroMin, v::load<v::F32>(s + i));
+            v::store(buf + i, forward ? di * lanes.inv : c(kG.invK1099) * v::fma(di, lanes.inv, c(kG.k0099)));
+        }
+#endif
+        for (; i < k; ++i) {
+            const float di = gammaD(g, zeroMin, s[i]);
             buf[i] = forward ? fwdInput(g, di) : invInput(g, di);
         }
         vekVecPowScalar_32f(buf, forward ? kG.fwdExponent : kG.invExponent, buf, k);
         // The forward blocks go four values at a time with a fused q; the last
         // k mod 4 values of a short block form a tail with two roundings.
         const int fusedEnd = k == kBlock ? k : k / 4 * 4;
-        for (int i = 0; i < k; ++i) {
-            const float di = loadAt<float>(d, i);
-            storeAt<float>(d, i, forward ? fwdBranch(g, di, buf[i], i < fusedEnd) : invBranch(g, di, buf[i]));
+        i = 0;
+#if VEK_VEC
+        for (; i + L <= vectorEnd; i += L) {
+            const v::F32 di = lanes.d(zeroMin, v::load<v::F32>(s + i));
+            const v::F32 p = v::load<v::F32>(buf + i);
+            const v::F32 t = di * lanes.inv;
+            v::F32 y;
+            if constexpr (forward) {
+                const v::F32 fused = v::fma(c(kG.k1099), p, c(-kG.k0099));
+                const v::F32 q = i + L <= fusedEnd
+                                     ? fused
+                                     : v::select(v::firstN<v::F32>(fusedEnd - i), fused, c(kG.k1099) * p - c(kG.k0099));
+                y = v::select(v::lt(t, c(kG.fwdThreshold)), c(kG.k45) * di, lanes.r * q);
+            } else {
+                y = v::select(v::lt(t, c(kG.invThreshold)), di * c(kG.invK45), lanes.r * p);
+            }
+            v::store(d + i, lanes.out(zeroMin, y));
+        }
+#endif
+        for (; i < k; ++i) {
+            const float di = gammaD(g, zeroMin, s[i]);
+            const float y = forward ? fwdBranch(g, di, buf[i], i < fusedEnd) : invBranch(g, di, buf[i]);
+            d.store(i, gammaOut(g, zeroMin, y));
         }
     }
-    vekVecAddConst_32f(dst, g.vMin, dst, n);
+}
+
+// One row of n values.
+void gammaRow(bool forward, const Range& g, SamplePtr<const float> src, SamplePtr<float> dst, int n, float* buf) {
+    const bool zeroMin = g.vMin == 0.0f;
+    const auto row = forward ? (zeroMin ? gammaRowBlocks<true, true> : gammaRowBlocks<true, false>)
+                             : (zeroMin ? gammaRowBlocks<false, true> : gammaRowBlocks<false, false>);
+    row(g, src, dst, n, buf);
 }
 
 void gammaRowsC3(bool forward, const Range& g, const float* pSrc, int srcStep, float* pDst, int dstStep,
@@ -114,7 +170,7 @@ void gammaRowsC3(bool forward, const Range& g, const float* pSrc, int srcStep, f
     float buf[kBlock];
     if (forward) vekVecFill_32f(0.0f, buf, kBlock);
     forEachRow(roi.height, [&](ptrdiff_t y) {
-        gammaRow(forward, g, rowPtr(pSrc, srcStep, y), rowPtr(pDst, dstStep, y), roi.width * 3, buf);
+        gammaRow(forward, g, rowPtr(samples(pSrc), srcStep, y), rowPtr(samples(pDst), dstStep, y), roi.width * 3, buf);
     });
 }
 void gammaPlanes(bool forward, const Range& g, const float* const* pSrc, int srcStep, float* const* pDst, int dstStep,
@@ -123,7 +179,8 @@ void gammaPlanes(bool forward, const Range& g, const float* const* pSrc, int src
     if (forward) vekVecFill_32f(0.0f, buf, kBlock);
     for (int p = 0; p < 3; ++p)
         forEachRow(roi.height, [&](ptrdiff_t y) {
-            gammaRow(forward, g, rowPtr(pSrc[p], srcStep, y), rowPtr(pDst[p], dstStep, y), roi.width, buf);
+            gammaRow(forward, g, rowPtr(samples(pSrc[p]), srcStep, y), rowPtr(samples(pDst[p]), dstStep, y), roi.width,
+                     buf);
         });
 }
 
@@ -133,23 +190,23 @@ void gammaRowsAC4(bool forward, const Range& g, const float* pSrc, int srcStep, 
                   vekiRoiSize roi) {
     float buf[kBlock];
     forEachRow(roi.height, [&](ptrdiff_t y) {
-        const float* s = rowPtr(pSrc, srcStep, y);
-        float* o = rowPtr(pDst, dstStep, y);
+        const SamplePtr<const float> s = rowPtr(samples(pSrc), srcStep, y);
+        const SamplePtr<float> o = rowPtr(samples(pDst), dstStep, y);
         for (ptrdiff_t first = 0; first < roi.width; first += kBlockPixelsAC4) {
             const ptrdiff_t k = std::min<ptrdiff_t>(kBlockPixelsAC4, roi.width - first);
             for (ptrdiff_t px = 0; px < k; ++px)
                 for (int c = 0; c < 3; ++c) {
-                    const float d = loadAt<float>(s, (first + px) * 4 + c) - g.vMin;
+                    const float d = s[(first + px) * 4 + c] - g.vMin;
                     buf[px * 3 + c] = forward ? fwdInput(g, d) : invInput(g, d);
                 }
             vekVecPowScalar_32f(buf, forward ? kG.fwdExponent : kG.invExponent, buf, int(k * 3));
             for (ptrdiff_t px = 0; px < k; ++px)
                 for (int c = 0; c < 3; ++c) {
                     const ptrdiff_t i = (first + px) * 4 + c;
-                    const float d = loadAt<float>(s, i) - g.vMin;
+                    const float d = s[i] - g.vMin;
                     const float p = buf[px * 3 + c];
                     const float yv = forward ? fwdBranch(g, d, p, true) : invBranch(g, d, p);
-                    storeAt<float>(o, i, g.vMin + yv);
+                    o.store(i, g.vMin + yv);
                 }
         }
     });

@@ -17,16 +17,13 @@
 namespace vek {
 namespace {
 
-using tone::loadAt;
-using tone::storeAt;
-
 // ---- Row kernels -----------------------------------------------------------------
 
 // `ch` samples per pixel, the first three mapped.
 // n consecutive samples; 8-bit samples go eight at a time through one 8-byte
 // load and store (each byte still its own lookup, read before it is written).
 template <class T>
-void vekGammaSamples(const T* src, T* dst, ptrdiff_t n, const T* table) {
+void vekGammaSamples(SamplePtr<const T> src, SamplePtr<T> dst, ptrdiff_t n, const T* table) {
     ptrdiff_t i = 0;
 #if VEK_VEC
     if constexpr (sizeof(T) == 1) {
@@ -51,10 +48,10 @@ void vekGammaSamples(const T* src, T* dst, ptrdiff_t n, const T* table) {
         // entry past 65535), the low half kept.
         const v::I32 low16 = v::set1<v::I32>(0xFFFF);
         v::forEachVector<v::U16>(0, n, [&](ptrdiff_t x0, ptrdiff_t k) {
-            const v::U16 x = v::loadN<v::U16>(reinterpret_cast<const char*>(src) + x0 * 2, k);
+            const v::U16 x = v::loadN<v::U16>(src + x0, k);
             const v::I32 lo = v::gatherI32<2>(table, v::reinterpret<v::I32>(v::widenLo(x))) & low16;
             const v::I32 hi = v::gatherI32<2>(table, v::reinterpret<v::I32>(v::widenHi(x))) & low16;
-            v::storeN(reinterpret_cast<char*>(dst) + x0 * 2, v::narrowSat<v::U16>(lo, hi), k);
+            v::storeN(dst + x0, v::narrowSat<v::U16>(lo, hi), k);
         });
         return;
     }
@@ -66,24 +63,24 @@ void vekGammaSamples(const T* src, T* dst, ptrdiff_t n, const T* table) {
     constexpr uint64_t mask = (uint64_t(1) << bits) - 1;
     for (; i + per <= n; i += per) {
         uint64_t in, out = 0;
-        std::memcpy(&in, reinterpret_cast<const char*>(src) + i * ptrdiff_t(sizeof(T)), 8);
+        std::memcpy(&in, src + i, 8);
         for (int b = 0; b < per; ++b) out |= uint64_t(table[(in >> (bits * b)) & mask]) << (bits * b);
-        std::memcpy(reinterpret_cast<char*>(dst) + i * ptrdiff_t(sizeof(T)), &out, 8);
+        std::memcpy(dst + i, &out, 8);
     }
-    for (; i < n; ++i) storeAt<T>(dst, i, table[loadAt<T>(src, i)]);
+    for (; i < n; ++i) dst.store(i, table[src[i]]);
 }
 
 template <class T, int ch>
-void vekGammaRow(const T* src, T* dst, ptrdiff_t width, const T* table) {
+void vekGammaRow(SamplePtr<const T> src, SamplePtr<T> dst, ptrdiff_t width, const T* table) {
     if constexpr (ch == 3) return vekGammaSamples(src, dst, width * 3, table);
     for (ptrdiff_t x = 0; x < width; ++x)
         for (int c = 0; c < 3; ++c) {
             const ptrdiff_t i = x * ch + c;
-            storeAt<T>(dst, i, table[loadAt<T>(src, i)]);
+            dst.store(i, table[src[i]]);
         }
 }
 template <class T>
-void vekGammaPlaneRow(const T* src, T* dst, ptrdiff_t width, const T* table) {
+void vekGammaPlaneRow(SamplePtr<const T> src, SamplePtr<T> dst, ptrdiff_t width, const T* table) {
     vekGammaSamples(src, dst, width, table);
 }
 
@@ -92,7 +89,7 @@ void vekGammaPlaneRow(const T* src, T* dst, ptrdiff_t width, const T* table) {
 template <class T, int ch>
 void gammaRows(const T* pSrc, int32_t srcStep, T* pDst, int32_t dstStep, vekiRoiSize roi, const T* table) {
     forEachRow(roi.height, [&](ptrdiff_t y) {
-        vekGammaRow<T, ch>(rowPtr(pSrc, srcStep, y), rowPtr(pDst, dstStep, y), roi.width, table);
+        vekGammaRow<T, ch>(rowPtr(samples(pSrc), srcStep, y), rowPtr(samples(pDst), dstStep, y), roi.width, table);
     });
 }
 template <class T>
@@ -100,7 +97,8 @@ void gammaPlanes(const T* const* pSrc, int32_t srcStep, T* const* pDst, int32_t 
                  const T* table) {
     for (int p = 0; p < 3; ++p)
         forEachRow(roi.height, [&](ptrdiff_t y) {
-            vekGammaPlaneRow<T>(rowPtr(pSrc[p], srcStep, y), rowPtr(pDst[p], dstStep, y), roi.width, table);
+            vekGammaPlaneRow<T>(rowPtr(samples(pSrc[p]), srcStep, y), rowPtr(samples(pDst[p]), dstStep, y), roi.width,
+                                table);
         });
 }
 

@@ -105,17 +105,19 @@ void vekColorToGrayRow_8u(const uint8_t* src, uint8_t* dst, ptrdiff_t width, con
     // saturating sums; the narrowing to bytes saturates at 255.
     const v::U16 q0 = v::set1<v::U16>(uint16_t(q[0])), q1 = v::set1<v::U16>(uint16_t(q[1])),
                  q2 = v::set1<v::U16>(uint16_t(q[2])), round = v::set1<v::U16>(64);
+    // The samples enter as c << 8 straight from the bytes, and the two halves
+    // narrow back within each 16-byte lane (the result is below 512, so the
+    // unsigned saturation is the limit to 255).
     const auto gray = [&](v::U16 c0, v::U16 c1, v::U16 c2) {
-        const v::U16 s = v::addSat(v::addSat(v::mulhi(v::shl<8>(c0), q0), v::mulhi(v::shl<8>(c1), q1)),
-                                   v::mulhi(v::shl<8>(c2), q2));
+        const v::U16 s = v::addSat(v::addSat(v::mulhi(c0, q0), v::mulhi(c1, q1)), v::mulhi(c2, q2));
         return v::shr<7>(v::addSat(s, round));
     };
     v::forEachVector<v::U8>(0, blocked, [&](ptrdiff_t x0, ptrdiff_t n) {
         v::U8 c[ch];
         v::loadInterleavedN<ch>(src + x0 * ch, n, c);
-        const v::U16 lo = gray(v::widenLo(c[0]), v::widenLo(c[1]), v::widenLo(c[2]));
-        const v::U16 hi = gray(v::widenHi(c[0]), v::widenHi(c[1]), v::widenHi(c[2]));
-        v::storeN(dst + x0, v::narrowSat<v::U8>(lo, hi), n);
+        const v::U16 lo = gray(tone::bytesHighLo(c[0]), tone::bytesHighLo(c[1]), tone::bytesHighLo(c[2]));
+        const v::U16 hi = gray(tone::bytesHighHi(c[0]), tone::bytesHighHi(c[1]), tone::bytesHighHi(c[2]));
+        v::storeN(dst + x0, tone::packLanesU8(lo, hi), n);
     });
     x = blocked;
 #endif
@@ -285,9 +287,18 @@ void vekGrayToRGBRow(const void* src, void* dst, ptrdiff_t width, T alpha) {
 
 // ---- Whole regions ---------------------------------------------------------------
 
+// Row y of an image: a byte row, or a SamplePtr row of wider samples.
+template <class T>
+inline auto rowAt(T* base, ptrdiff_t step, ptrdiff_t y) {
+    if constexpr (sizeof(T) == 1)
+        return rowPtr(base, step, y);
+    else
+        return rowPtr(samples(base), step, y);
+}
+
 template <class Row, class S, class D, class W>
 void grayRows(const S* pSrc, ptrdiff_t srcStep, D* pDst, ptrdiff_t dstStep, vekiRoiSize roi, const W& w, Row row) {
-    forEachRow(roi.height, [&](ptrdiff_t y) { row(rowPtr(pSrc, srcStep, y), rowPtr(pDst, dstStep, y), roi.width, w); });
+    forEachRow(roi.height, [&](ptrdiff_t y) { row(rowAt(pSrc, srcStep, y), rowAt(pDst, dstStep, y), roi.width, w); });
 }
 
 struct Weights32f {
@@ -327,7 +338,7 @@ void vekColorToGrayRows_16s(const int16_t* pSrc, int srcStepElems, int16_t* pDst
                             int height, const float* coeffs, int ch) {
     const Weights32f w = weights32f(coeffs);
     forEachRow(height, [&](ptrdiff_t y) {
-        vekColorToGrayRow_16s(rowPtr(pSrc, ptrdiff_t(srcStepElems) * 2, y), rowPtr(pDst, ptrdiff_t(dstStepElems) * 2, y),
+        vekColorToGrayRow_16s(rowAt(pSrc, ptrdiff_t(srcStepElems) * 2, y), rowAt(pDst, ptrdiff_t(dstStepElems) * 2, y),
                               width, w.w, ch);
     });
 }
@@ -344,8 +355,8 @@ void vekColorToGrayRows_64f(const double* pSrc, int srcStep, double* pDst, int d
     const double* c = coeffs ? coeffs : kDefault64f;
     const double w[3] = {c[0], c[1], c[2]};
     forEachRow(height, [&](ptrdiff_t y) {
-        const double* s = rowPtr(pSrc, srcStep, y);
-        double* d = rowPtr(pDst, dstStep, y);
+        const SamplePtr<const double> s = rowAt(pSrc, srcStep, y);
+        const SamplePtr<double> d = rowAt(pDst, dstStep, y);
         if constexpr (ch == 3)
             vekColorToGrayRow_64f_C3(s, d, width, w);
         else
@@ -356,7 +367,7 @@ void vekColorToGrayRows_64f(const double* pSrc, int srcStep, double* pDst, int d
 template <class T, int ch>
 void vekGrayToRGBRows(const T* pSrc, int srcStep, T* pDst, int dstStep, vekiRoiSize roi, T alpha) {
     forEachRow(roi.height, [&](ptrdiff_t y) {
-        vekGrayToRGBRow<T, ch>(rowPtr(pSrc, srcStep, y), rowPtr(pDst, dstStep, y), roi.width, alpha);
+        vekGrayToRGBRow<T, ch>(rowAt(pSrc, srcStep, y), rowAt(pDst, dstStep, y), roi.width, alpha);
     });
 }
 

@@ -44,7 +44,7 @@ inline ptrdiff_t sumHead(const void* row, ptrdiff_t n) {
 }
 
 // Rows of at most 16 samples: eight double lanes x[j] + x[j+8].
-double narrowRowSum(const float* row, ptrdiff_t n) {
+double narrowRowSum(SamplePtr<const float> row, ptrdiff_t n) {
     double lane[8] = {};
     for (int j = 0; j < 8; ++j) {
         if (j < n) lane[j] = double(loadAt<float>(row, j));
@@ -58,8 +58,8 @@ double narrowRowSum(const float* row, ptrdiff_t n) {
 // Double accumulation (hint 2): D8 and D4 over the whole image.
 struct DoubleSum {
     double d8[8] = {}, d4[4] = {};
-    void row(const float* x, ptrdiff_t n) {
-        const bool aligned = (reinterpret_cast<uintptr_t>(x) & 63) == 0;
+    void row(SamplePtr<const float> x, ptrdiff_t n) {
+        const bool aligned = (reinterpret_cast<uintptr_t>(x.bytes()) & 63) == 0;
         const ptrdiff_t p = sumHead(x, n);
         ptrdiff_t i = 0;
         for (; i < p; ++i) d4[0] += double(loadAt<float>(x, i));
@@ -88,8 +88,8 @@ struct DoubleSum {
 // Single accumulation (other hints): A16, A8 and A4 over the whole image.
 struct FloatSum {
     float a16[16] = {}, a8[8] = {}, a4[4] = {};
-    void row(const float* x, ptrdiff_t n) {
-        const bool aligned = (reinterpret_cast<uintptr_t>(x) & 63) == 0;
+    void row(SamplePtr<const float> x, ptrdiff_t n) {
+        const bool aligned = (reinterpret_cast<uintptr_t>(x.bytes()) & 63) == 0;
         const ptrdiff_t p = sumHead(x, n);
         const auto at = [&](ptrdiff_t k) { return loadAt<float>(x, k); };
         ptrdiff_t i = 0;
@@ -158,7 +158,7 @@ void vekImageSetRow_8u(uint8_t value, uint8_t* row, ptrdiff_t k, bool stream) {
 
 inline uint8_t toneSample(float s, float x) { return uint8_t(tone::clampTrunc(s * x, 0.0f, 255.0f)); }
 
-void vekToneMapRow(const float* src, uint8_t* dst, ptrdiff_t width, float s) {
+void vekToneMapRow(SamplePtr<const float> src, uint8_t* dst, ptrdiff_t width, float s) {
     ptrdiff_t x = 0;
 #if VEK_VEC
     // The same per-sample form in float lanes: the product, NaN and negatives
@@ -169,7 +169,20 @@ void vekToneMapRow(const float* src, uint8_t* dst, ptrdiff_t width, float s) {
         const v::F32 p = v::loadN<v::F32>(src + x0, std::clamp<ptrdiff_t>(n, 0, F)) * scale;
         return v::truncToInt(v::min(v::select(v::ge(p, zero), p, zero), top));
     };
-    v::forEachVector<v::U8>(0, width, [&](ptrdiff_t x0, ptrdiff_t n) {
+    // Whole blocks of 32 take plain loads and stores; the last partial block
+    // the counted ones.
+    const auto whole = [&](ptrdiff_t x0) {
+        const v::F32 p = v::load<v::F32>(src + x0) * scale;
+        return v::truncToInt(v::min(v::select(v::ge(p, zero), p, zero), top));
+    };
+    constexpr ptrdiff_t B = v::U8::lanes;
+    const ptrdiff_t blocks = width / B * B;
+    for (ptrdiff_t x0 = 0; x0 < blocks; x0 += B) {
+        const v::I16 a = v::narrowSat<v::I16>(whole(x0), whole(x0 + F));
+        const v::I16 b = v::narrowSat<v::I16>(whole(x0 + 2 * F), whole(x0 + 3 * F));
+        v::store(dst + x0, v::narrowSat<v::U8>(a, b));
+    }
+    v::forEachVector<v::U8>(blocks, width, [&](ptrdiff_t x0, ptrdiff_t n) {
         const v::I16 a = v::narrowSat<v::I16>(convert(x0, n), convert(x0 + F, n - F));
         const v::I16 b = v::narrowSat<v::I16>(convert(x0 + 2 * F, n - 2 * F), convert(x0 + 3 * F, n - 3 * F));
         v::storeN(dst + x0, v::narrowSat<v::U8>(a, b), n);
@@ -181,7 +194,7 @@ void vekToneMapRow(const float* src, uint8_t* dst, ptrdiff_t width, float s) {
 
 void toneMapRows(const float* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roi, float s) {
     forEachRow(roi.height,
-               [&](ptrdiff_t y) { vekToneMapRow(rowPtr(pSrc, srcStep, y), rowPtr(pDst, dstStep, y), roi.width, s); });
+               [&](ptrdiff_t y) { vekToneMapRow(rowPtr(samples(pSrc), srcStep, y), rowPtr(pDst, dstStep, y), roi.width, s); });
 }
 
 inline vekStatus toneChecks(const float* pSrc, const uint8_t* pDst, vekiRoiSize roi) {
@@ -206,23 +219,27 @@ vekStatus vekiImageMax_32f_C1R(const float* pSrc, int32_t srcStep, vekiRoiSize r
     constexpr int F = v::F32::lanes, parts = kMaxLanes / F;
     v::F32 acc[parts];
     for (auto& a : acc) a = v::set1<v::F32>(first);
-    forEachRow(roiSize.height, [&](ptrdiff_t y) {
-        const float* row = rowPtr(pSrc, srcStep, y);
-        for (ptrdiff_t x0 = 0; x0 < roiSize.width; x0 += kMaxLanes)
-            for (int p = 0; p < parts; ++p) {
-                const ptrdiff_t start = x0 + p * F, n = std::clamp<ptrdiff_t>(roiSize.width - start, 0, F);
-                if (n == F) {
-                    acc[p] = v::max(acc[p], v::load<v::F32>(row + start));  // acc > x ? acc : x
-                } else if (n > 0) {
-                    const v::F32 x = v::loadN<v::F32>(row + start, n);
-                    acc[p] = v::select(v::firstN<v::F32>(n), v::max(acc[p], x), acc[p]);
-                }
+    const ptrdiff_t width = roiSize.width, whole = width / kMaxLanes * kMaxLanes;
+    for (ptrdiff_t y = 0; y < roiSize.height; ++y) {
+        const SamplePtr<const float> row = rowPtr(samples(pSrc), srcStep, y);
+        // The lanes stay in registers over the row's whole groups of 16.
+        v::F32 a[parts];
+        for (int p = 0; p < parts; ++p) a[p] = acc[p];
+        for (ptrdiff_t x0 = 0; x0 < whole; x0 += kMaxLanes)
+            for (int p = 0; p < parts; ++p) a[p] = v::max(a[p], v::load<v::F32>(row + x0 + p * F));  // a > x ? a : x
+        for (int p = 0; p < parts; ++p) {
+            const ptrdiff_t start = whole + p * F, n = std::clamp<ptrdiff_t>(width - start, 0, F);
+            if (n > 0) {
+                const v::F32 x = v::loadN<v::F32>(row + start, n);
+                a[p] = v::select(v::firstN<v::F32>(n), v::max(a[p], x), a[p]);
             }
-    });
+            acc[p] = a[p];
+        }
+    }
     for (int p = 0; p < parts; ++p) v::store(lane + p * F, acc[p]);
 #else
     forEachRow(roiSize.height, [&](ptrdiff_t y) {
-        const float* row = rowPtr(pSrc, srcStep, y);
+        const SamplePtr<const float> row = rowPtr(samples(pSrc), srcStep, y);
         for (ptrdiff_t x = 0; x < roiSize.width; ++x) {
             float& l = lane[x % kMaxLanes];
             l = maxStep(l, loadAt<float>(row, x));
@@ -242,15 +259,15 @@ vekStatus vekiImageSum_32f_C1R(const float* pSrc, int32_t srcStep, vekiRoiSize r
     const ptrdiff_t n = roiSize.width;
     if (n <= kNarrowSum) {
         double total = 0.0;
-        forEachRow(roiSize.height, [&](ptrdiff_t y) { total += narrowRowSum(rowPtr(pSrc, srcStep, y), n); });
+        forEachRow(roiSize.height, [&](ptrdiff_t y) { total += narrowRowSum(rowPtr(samples(pSrc), srcStep, y), n); });
         *pSum = total;
     } else if (hint == 2) {
         DoubleSum acc;
-        forEachRow(roiSize.height, [&](ptrdiff_t y) { acc.row(rowPtr(pSrc, srcStep, y), n); });
+        forEachRow(roiSize.height, [&](ptrdiff_t y) { acc.row(rowPtr(samples(pSrc), srcStep, y), n); });
         *pSum = acc.total();
     } else {
         FloatSum acc;
-        forEachRow(roiSize.height, [&](ptrdiff_t y) { acc.row(rowPtr(pSrc, srcStep, y), n); });
+        forEachRow(roiSize.height, [&](ptrdiff_t y) { acc.row(rowPtr(samples(pSrc), srcStep, y), n); });
         *pSum = acc.total();
     }
     return vekStatusOk;

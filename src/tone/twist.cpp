@@ -97,16 +97,17 @@ struct Sample<float> {
 };
 
 template <class T>
-inline const void* planeRow(const T* row0, ptrdiff_t offset) {
-    return reinterpret_cast<const char*>(row0) + offset;
-}
+using Src = SamplePtr<const T>;
+template <class T>
+using Dst = SamplePtr<T>;
 
 #if VEK_VEC
 // ---- Vector forms of the integer twists --------------------------------------------
 // One lane per pixel: the channels are deinterleaved (or read from the
 // planes), widened to 32 bits and converted exactly to float; each output
 // channel is the per-pixel sum of the scalar form, operation by operation;
-// min with the upper bound (a NaN gives the bound), max with the lower one,
+// min with the upper bound (a NaN gives the bound), the lower one by the
+// saturating narrowing (a value below it rounds to an integer at or below it),
 // rounding conversion in the forced mode, narrowing.
 
 // The sample vector of T and its number of float vectors.
@@ -166,7 +167,7 @@ struct TwistLanes {
             v::I32 r[P];
             for (int q = 0; q < P; ++q) {
                 const v::F32 s = (col[3][i] + c[0][q] * col[0][i]) + (c[2][q] * col[2][i] + c[1][q] * col[1][i]);
-                r[q] = v::roundToInt(v::max(v::min(s, hi), lo));
+                r[q] = v::roundToInt(v::min(s, hi));  // the saturating narrowing is the lower bound
             }
             out[i] = TwistVec<T>::narrow(r);
         }
@@ -189,7 +190,7 @@ inline TwistLanes<int16_t> twistLanes(const vekTwistColumns& t) {
 }
 
 template <class T>
-void twistVectorC3(const T* src, T* dst, ptrdiff_t pixels, const vekTwistColumns& t) {
+void twistVectorC3(Src<T> src, Dst<T> dst, ptrdiff_t pixels, const vekTwistColumns& t) {
     using V = typename TwistVec<T>::V;
     const TwistLanes<T> lanes = twistLanes<T>(t);
     v::forEachVector<V>(0, pixels, [&](ptrdiff_t x0, ptrdiff_t n) {
@@ -203,7 +204,7 @@ void twistVectorC3(const T* src, T* dst, ptrdiff_t pixels, const vekTwistColumns
 // AC4: the fourth sample is neither read into the sums nor written: the
 // interleaved result is stored through a mask that leaves it out.
 template <class T>
-void twistVectorAC4(const T* src, T* dst, ptrdiff_t pixels, const vekTwistColumns& t) {
+void twistVectorAC4(Src<T> src, Dst<T> dst, ptrdiff_t pixels, const vekTwistColumns& t) {
     using V = typename TwistVec<T>::V;
     constexpr ptrdiff_t L = V::lanes;
     const TwistLanes<T> lanes = twistLanes<T>(t);
@@ -232,49 +233,57 @@ void twistVectorAC4(const T* src, T* dst, ptrdiff_t pixels, const vekTwistColumn
     });
 }
 
-// 8-bit pixels held one per 32-bit lane (colour bytes 0..2): the channels
-// taken out by shifts and masks, the three results (already within 0..255)
-// put back in the same bytes; byte 3 of the result is zero.
-inline v::I32 twistPixels8u(const TwistLanes<uint8_t>& lanes, v::I32 px) {
-    const v::I32 low = v::set1<v::I32>(0xff);
-    const v::F32 c[3] = {v::toFloat(px & low), v::toFloat(v::shr<8>(px) & low), v::toFloat(v::shr<16>(px) & low)};
+// 8-bit pixels held one per 32-bit lane: the three channels, each
+// zero-extended in its own lanes, give the three results, put back in the
+// bytes by saturating packs (the lower bound 0, since the results are
+// already at most 255 and a value that rounds below 0 packs to 0); byte 3 of
+// the result is zero.
+inline v::I32 twistPixels8u(const TwistLanes<uint8_t>& lanes, const v::I32 channels[3]) {
+    const v::F32 c[3] = {v::toFloat(channels[0]), v::toFloat(channels[1]), v::toFloat(channels[2])};
     v::I32 r[3];
     for (int i = 0; i < 3; ++i) {
         const v::F32 s = (lanes.col[3][i] + c[0] * lanes.col[0][i]) + (c[2] * lanes.col[2][i] + c[1] * lanes.col[1][i]);
-        r[i] = v::roundToInt(v::max(v::min(s, lanes.hi), lanes.lo));
+        r[i] = v::roundToInt(v::min(s, lanes.hi));
     }
-    return r[0] | v::shl<8>(r[1]) | v::shl<16>(r[2]);
+    return tone::packPixelBytes(r[0], r[1], r[2]);
 }
 
 // AC4 of 8-bit samples: only the three colour bytes of each pixel are stored.
 template <>
-void twistVectorAC4<uint8_t>(const uint8_t* src, uint8_t* dst, ptrdiff_t pixels, const vekTwistColumns& t) {
+void twistVectorAC4<uint8_t>(Src<uint8_t> src, Dst<uint8_t> dst, ptrdiff_t pixels, const vekTwistColumns& t) {
     const TwistLanes<uint8_t> lanes = twistLanes<uint8_t>(t);
+    const v::I32 low = v::set1<v::I32>(0xff);
     v::forEachVector<v::I32>(0, pixels, [&](ptrdiff_t x0, ptrdiff_t n) {
-        tone::storeLow3Bytes(dst + x0 * 4, twistPixels8u(lanes, v::loadN<v::I32>(src + x0 * 4, n)), n);
+        const v::I32 px = v::loadN<v::I32>(src + x0 * 4, n);
+        const v::I32 c[3] = {px & low, v::shr<8>(px) & low, v::shr<16>(px) & low};
+        tone::storeLow3Bytes((dst + x0 * 4).bytes(), twistPixels8u(lanes, c), n);
     });
 }
 
 // C3 of 8-bit samples: three-byte pixels spread to 32-bit lanes and back.
 template <>
-void twistVectorC3<uint8_t>(const uint8_t* src, uint8_t* dst, ptrdiff_t pixels, const vekTwistColumns& t) {
+void twistVectorC3<uint8_t>(Src<uint8_t> src, Dst<uint8_t> dst, ptrdiff_t pixels, const vekTwistColumns& t) {
     const TwistLanes<uint8_t> lanes = twistLanes<uint8_t>(t);
     constexpr ptrdiff_t L = v::I32::lanes;
     ptrdiff_t x = 0;
-    for (; x + L <= pixels; x += L) tone::storePixels3x8(dst + x * 3, twistPixels8u(lanes, tone::loadPixels3x8(src + x * 3)));
-    if (x < pixels)
-        tone::storePixels3x8N(dst + x * 3, twistPixels8u(lanes, tone::loadPixels3x8N(src + x * 3, pixels - x)), pixels - x);
+    v::I32 c[3];
+    for (; x + L <= pixels; x += L) {
+        tone::loadChannels3x8((src + x * 3).bytes(), c);
+        tone::storePixels3x8((dst + x * 3).bytes(), twistPixels8u(lanes, c));
+    }
+    if (x < pixels) {
+        tone::loadChannels3x8N((src + x * 3).bytes(), pixels - x, c);
+        tone::storePixels3x8N((dst + x * 3).bytes(), twistPixels8u(lanes, c), pixels - x);
+    }
 }
 
 template <class T>
-void twistVectorP3(const T* src, T* dst, const vekTwistPlaneOffsets& off, ptrdiff_t width,
+void twistVectorP3(Src<T> src, Dst<T> dst, const vekTwistPlaneOffsets& off, ptrdiff_t width,
                    const vekTwistColumns& t) {
     using V = typename TwistVec<T>::V;
     const TwistLanes<T> lanes = twistLanes<T>(t);
-    const T* s1 = static_cast<const T*>(planeRow(src, off.src1));
-    const T* s2 = static_cast<const T*>(planeRow(src, off.src2));
-    T* d1 = reinterpret_cast<T*>(reinterpret_cast<char*>(dst) + off.dst1);
-    T* d2 = reinterpret_cast<T*>(reinterpret_cast<char*>(dst) + off.dst2);
+    const Src<T> s1 = src.byteOffset(off.src1), s2 = src.byteOffset(off.src2);
+    const Dst<T> d1 = dst.byteOffset(off.dst1), d2 = dst.byteOffset(off.dst2);
     v::forEachVector<V>(0, width, [&](ptrdiff_t x0, ptrdiff_t n) {
         V in[3] = {v::loadN<V>(src + x0, n), v::loadN<V>(s1 + x0, n), v::loadN<V>(s2 + x0, n)}, out[3];
         lanes.apply(in, out);
@@ -289,7 +298,7 @@ void twistVectorP3(const T* src, T* dst, const vekTwistPlaneOffsets& off, ptrdif
 // The float twist of C3 rows over whole vectors of pixels: deinterleaved,
 // the same sum in float lanes, interleaved; `stream` selects non-temporal
 // stores for a destination at a vector boundary.  Returns the pixels done.
-inline ptrdiff_t twistFloatC3Lanes(const float* src, float* dst, ptrdiff_t pixels, const vekTwistColumns& t,
+inline ptrdiff_t twistFloatC3Lanes(Src<float> src, Dst<float> dst, ptrdiff_t pixels, const vekTwistColumns& t,
                                    bool stream) {
     constexpr ptrdiff_t L = v::F32::lanes;
     v::F32 col[4][3];
@@ -297,14 +306,14 @@ inline ptrdiff_t twistFloatC3Lanes(const float* src, float* dst, ptrdiff_t pixel
         for (int i = 0; i < 3; ++i) col[j][i] = v::set1<v::F32>(t.col[j][i]);
     ptrdiff_t x = 0;
     for (; x + L <= pixels; x += L) {
-        const float* s = src + 3 * x;
-        float* d = dst + 3 * x;
+        const Src<float> s = src + 3 * x;
+        const Dst<float> d = dst + 3 * x;
         const v::F32 in[3] = {v::load<v::F32>(s), v::load<v::F32>(s + L), v::load<v::F32>(s + 2 * L)};
         v::F32 c[3], o[3], out[3];
         tone::deinterleave3F32(in, c);
         for (int i = 0; i < 3; ++i) o[i] = (col[3][i] + c[0] * col[0][i]) + (c[2] * col[2][i] + c[1] * col[1][i]);
         tone::interleave3F32(o, out);
-        const bool nt = stream && (reinterpret_cast<uintptr_t>(d) % VEK_VEC_BYTES) == 0;
+        const bool nt = stream && (reinterpret_cast<uintptr_t>(d.bytes()) % VEK_VEC_BYTES) == 0;
         for (int k = 0; k < 3; ++k) {
             if (nt)
                 v::stream(d + k * L, out[k]);
@@ -321,7 +330,7 @@ inline ptrdiff_t twistFloatC3Lanes(const float* src, float* dst, ptrdiff_t pixel
 // each channel broadcast within its lane by a byte shuffle, multiplied by its
 // column, the fused chain of the scalar form.  `stream` selects non-temporal
 // stores at vector boundaries.  Returns the pixels done.
-inline ptrdiff_t twist4x4Lanes(const float* src, float* dst, ptrdiff_t pixels, const vekTwistColumns& t,
+inline ptrdiff_t twist4x4Lanes(Src<float> src, Dst<float> dst, ptrdiff_t pixels, const vekTwistColumns& t,
                                bool stream) {
     constexpr ptrdiff_t P = v::F32::lanes / 4;  // pixels per vector
     v::F32 col[4];
@@ -340,8 +349,8 @@ inline ptrdiff_t twist4x4Lanes(const float* src, float* dst, ptrdiff_t pixels, c
         const v::F32 px = v::load<v::F32>(src + 4 * x);
         const v::F32 d = v::fma(channel(px, 3), col[3],
                                 v::fma(channel(px, 2), col[2], v::fma(channel(px, 0), col[0], channel(px, 1) * col[1])));
-        float* o = dst + 4 * x;
-        if (stream && (reinterpret_cast<uintptr_t>(o) % VEK_VEC_BYTES) == 0)
+        const Dst<float> o = dst + 4 * x;
+        if (stream && (reinterpret_cast<uintptr_t>(o.bytes()) % VEK_VEC_BYTES) == 0)
             v::stream(o, d);
         else
             v::store(o, d);
@@ -355,7 +364,7 @@ inline ptrdiff_t twist4x4Lanes(const float* src, float* dst, ptrdiff_t pixels, c
 // 16-byte lane: channels 0..2 broadcast within the lane, the 3x4 sum in the
 // scalar order (lane position i holds output channel i), stored through a
 // mask that leaves the fourth float alone.  Returns the pixels done.
-inline ptrdiff_t twistFloatAC4Lanes(const float* src, float* dst, ptrdiff_t pixels, const vekTwistColumns& t) {
+inline ptrdiff_t twistFloatAC4Lanes(Src<float> src, Dst<float> dst, ptrdiff_t pixels, const vekTwistColumns& t) {
     constexpr ptrdiff_t P = v::F32::lanes / 4;
     v::F32 col[4];
     for (int j = 0; j < 4; ++j) col[j] = v::broadcastLanes<v::F32>(t.col[j]);
@@ -381,26 +390,24 @@ inline ptrdiff_t twistFloatAC4Lanes(const float* src, float* dst, ptrdiff_t pixe
 
 #if VEK_VEC
 // The float twist on planes: the same sum in float lanes, stored as computed.
-inline void twistVectorP3Float(const float* src, float* dst, const vekTwistPlaneOffsets& off, ptrdiff_t width,
+inline void twistVectorP3Float(Src<float> src, Dst<float> dst, const vekTwistPlaneOffsets& off, ptrdiff_t width,
                                const vekTwistColumns& t) {
     v::F32 col[4][3];
     for (int j = 0; j < 4; ++j)
         for (int i = 0; i < 3; ++i) col[j][i] = v::set1<v::F32>(t.col[j][i]);
-    const char* s0 = reinterpret_cast<const char*>(src);
-    char* d0 = reinterpret_cast<char*>(dst);
-    const char* sp[3] = {s0, s0 + off.src1, s0 + off.src2};
-    char* dp[3] = {d0, d0 + off.dst1, d0 + off.dst2};
+    const Src<float> sp[3] = {src, src.byteOffset(off.src1), src.byteOffset(off.src2)};
+    const Dst<float> dp[3] = {dst, dst.byteOffset(off.dst1), dst.byteOffset(off.dst2)};
     v::forEachVector<v::F32>(0, width, [&](ptrdiff_t x0, ptrdiff_t n) {
         v::F32 c[3], o[3];
-        for (int k = 0; k < 3; ++k) c[k] = v::loadN<v::F32>(sp[k] + x0 * 4, n);
+        for (int k = 0; k < 3; ++k) c[k] = v::loadN<v::F32>(sp[k] + x0, n);
         for (int i = 0; i < 3; ++i) o[i] = (col[3][i] + c[0] * col[0][i]) + (c[2] * col[2][i] + c[1] * col[1][i]);
-        for (int i = 0; i < 3; ++i) v::storeN(dp[i] + x0 * 4, o[i], n);
+        for (int i = 0; i < 3; ++i) v::storeN(dp[i] + x0, o[i], n);
     });
 }
 #endif
 
 template <class T, int ch>
-void twistVectorInterleaved([[maybe_unused]] const T* src, [[maybe_unused]] T* dst, [[maybe_unused]] ptrdiff_t pixels,
+void twistVectorInterleaved([[maybe_unused]] Src<T> src, [[maybe_unused]] Dst<T> dst, [[maybe_unused]] ptrdiff_t pixels,
                             [[maybe_unused]] const vekTwistColumns& t) {
 #if VEK_VEC
     if constexpr (!std::is_same_v<T, float>) {
@@ -416,7 +423,7 @@ void twistVectorInterleaved([[maybe_unused]] const T* src, [[maybe_unused]] T* d
 
 // `ch` samples per pixel (3, or 4 with the fourth neither read nor written).
 template <class T, int ch>
-[[gnu::noinline]] void twistRowInterleaved(const T* src, T* dst, uint64_t samples, const vekTwistColumns& t) {
+[[gnu::noinline]] void twistRowInterleaved(Src<T> src, Dst<T> dst, uint64_t samples, const vekTwistColumns& t) {
     const ptrdiff_t pixels = ptrdiff_t(samples / ch);
     ptrdiff_t x = 0;
 #if VEK_VEC
@@ -435,12 +442,10 @@ template <class T, int ch>
 }
 
 template <class T>
-[[gnu::noinline]] void twistRowPlanar(const T* src, T* dst, const vekTwistPlaneOffsets& off, uint64_t width,
+[[gnu::noinline]] void twistRowPlanar(Src<T> src, Dst<T> dst, const vekTwistPlaneOffsets& off, uint64_t width,
                                       const vekTwistColumns& t) {
-    const void* s1 = planeRow(src, off.src1);
-    const void* s2 = planeRow(src, off.src2);
-    void* d1 = reinterpret_cast<char*>(dst) + off.dst1;
-    void* d2 = reinterpret_cast<char*>(dst) + off.dst2;
+    const Src<T> s1 = src.byteOffset(off.src1), s2 = src.byteOffset(off.src2);
+    const Dst<T> d1 = dst.byteOffset(off.dst1), d2 = dst.byteOffset(off.dst2);
 #if VEK_VEC
     if constexpr (std::is_same_v<T, float>)
         return twistVectorP3Float(src, dst, off, ptrdiff_t(width), t);
@@ -459,7 +464,7 @@ template <class T>
 struct Out4 {
     float v[4];
 };
-inline Out4 twist4x4Pixel(const vekTwistColumns& t, const float* src, ptrdiff_t x) {
+inline Out4 twist4x4Pixel(const vekTwistColumns& t, Src<float> src, ptrdiff_t x) {
     const float c0 = loadAt<float>(src, 4 * x), c1 = loadAt<float>(src, 4 * x + 1), c2 = loadAt<float>(src, 4 * x + 2),
                 c3 = loadAt<float>(src, 4 * x + 3);
     Out4 o;
@@ -472,13 +477,13 @@ inline Out4 twist4x4Pixel(const vekTwistColumns& t, const float* src, ptrdiff_t 
 }  // namespace
 
 #define VEK_TWIST_KERNELS(T, type)                                                                                  \
-    void vekColorTwistRow_##type##_C3(const T* src, T* dst, uint64_t samples, const vekTwistColumns& t) {            \
+    void vekColorTwistRow_##type##_C3(Src<T> src, Dst<T> dst, uint64_t samples, const vekTwistColumns& t) {          \
         twistRowInterleaved<T, 3>(src, dst, samples, t);                                                          \
     }                                                                                                             \
-    void vekColorTwistRow_##type##_AC4(const T* src, T* dst, uint64_t samples, const vekTwistColumns& t) {           \
+    void vekColorTwistRow_##type##_AC4(Src<T> src, Dst<T> dst, uint64_t samples, const vekTwistColumns& t) {         \
         twistRowInterleaved<T, 4>(src, dst, samples, t);                                                          \
     }                                                                                                             \
-    void vekColorTwistRow_##type##_P3(const T* src, T* dst, const vekTwistPlaneOffsets& offsets, uint64_t width,    \
+    void vekColorTwistRow_##type##_P3(Src<T> src, Dst<T> dst, const vekTwistPlaneOffsets& offsets, uint64_t width,  \
                                       const vekTwistColumns& t) {                                                 \
         twistRowPlanar<T>(src, dst, offsets, width, t);                                                           \
     }
@@ -488,18 +493,18 @@ VEK_TWIST_KERNELS(int16_t, 16s)
 VEK_TWIST_KERNELS(float, 32f)
 #undef VEK_TWIST_KERNELS
 
-void vekColorTwistRow_16s_C3I(int16_t* srcDst, uint64_t samples, const vekTwistColumns& t) {
+void vekColorTwistRow_16s_C3I(Dst<int16_t> srcDst, uint64_t samples, const vekTwistColumns& t) {
     twistRowInterleaved<int16_t, 3>(srcDst, srcDst, samples, t);
 }
-void vekColorTwistRow_32f_C3I(float* srcDst, uint64_t samples, const vekTwistColumns& t) {
+void vekColorTwistRow_32f_C3I(Dst<float> srcDst, uint64_t samples, const vekTwistColumns& t) {
     twistRowInterleaved<float, 3>(srcDst, srcDst, samples, t);
 }
 
-void vekColorTwistRowStream_32f_C3(const float* src, float* dst, uint64_t samples, const vekTwistColumns& t) {
+void vekColorTwistRowStream_32f_C3(Src<float> src, Dst<float> dst, uint64_t samples, const vekTwistColumns& t) {
     const ptrdiff_t pixels = ptrdiff_t(samples / 3);
     // Non-temporal stores need 4-byte-aligned floats; a destination at another
     // address takes ordinary stores (the bytes are the same).
-    const bool aligned = (reinterpret_cast<uintptr_t>(dst) & 3) == 0;
+    const bool aligned = (reinterpret_cast<uintptr_t>(dst.bytes()) & 3) == 0;
     ptrdiff_t x = 0;
 #if VEK_VEC
     x = twistFloatC3Lanes(src, dst, pixels, t, true);
@@ -517,7 +522,7 @@ void vekColorTwistRowStream_32f_C3(const float* src, float* dst, uint64_t sample
     tone::storeFence();
 }
 
-void vekColorTwist4x4RowStream_32f_C4(const float* src, float* dst, int64_t pixels, const vekTwistColumns& t) {
+void vekColorTwist4x4RowStream_32f_C4(Src<float> src, Dst<float> dst, int64_t pixels, const vekTwistColumns& t) {
     ptrdiff_t x = 0;
 #if VEK_VEC
     x = twist4x4Lanes(src, dst, pixels, t, true);
@@ -528,7 +533,7 @@ void vekColorTwist4x4RowStream_32f_C4(const float* src, float* dst, int64_t pixe
     }
 }
 
-void vekColorTwist4x4Row_32f_C4(const float* src, float* dst, int64_t pixels, const vekTwistColumns& t) {
+void vekColorTwist4x4Row_32f_C4(Src<float> src, Dst<float> dst, int64_t pixels, const vekTwistColumns& t) {
     // 8-byte stores, two pixels a step, when both pointers are 8-byte aligned;
     // else 4-byte stores.  Every pixel gets the same bytes either way.
     const bool pairs = chooseTwist4x4Store(src, dst) != Twist4x4Store::Single4;
@@ -538,7 +543,7 @@ void vekColorTwist4x4Row_32f_C4(const float* src, float* dst, int64_t pixels, co
 #endif
     for (; x < pixels; ++x) {
         const Out4 o = twist4x4Pixel(t, src, x);
-        char* d = reinterpret_cast<char*>(dst + 4 * x);
+        unsigned char* d = (dst + 4 * x).bytes();
         if (pairs) {
             std::memcpy(d, &o.v[0], 8);
             std::memcpy(d + 8, &o.v[2], 8);
@@ -604,14 +609,16 @@ private:
 template <class T, class Kernel>
 void interleavedRows(const T* pSrc, int32_t srcStep, T* pDst, int32_t dstStep, vekiRoiSize roi, int ch,
                      const vekTwistColumns& t, Kernel kernel) {
-    const uint64_t samples = uint64_t(roi.width) * uint64_t(ch);
-    forEachRow(roi.height, [&](ptrdiff_t y) { kernel(rowPtr(pSrc, srcStep, y), rowPtr(pDst, dstStep, y), samples, t); });
+    const uint64_t count = uint64_t(roi.width) * uint64_t(ch);
+    forEachRow(roi.height, [&](ptrdiff_t y) {
+        kernel(rowPtr(samples(pSrc), srcStep, y), rowPtr(samples(pDst), dstStep, y), count, t);
+    });
 }
 template <class T, class Kernel>
 void planarRows(const T* src0, int32_t srcStep, T* dst0, int32_t dstStep, const vekTwistPlaneOffsets& off,
                 vekiRoiSize roi, const vekTwistColumns& t, Kernel kernel) {
     forEachRow(roi.height, [&](ptrdiff_t y) {
-        kernel(rowPtr(src0, srcStep, y), rowPtr(dst0, dstStep, y), off, uint64_t(roi.width), t);
+        kernel(rowPtr(samples(src0), srcStep, y), rowPtr(samples(dst0), dstStep, y), off, uint64_t(roi.width), t);
     });
 }
 
@@ -677,7 +684,7 @@ void planarRows(const T* src0, int32_t srcStep, T* dst0, int32_t dstStep, const 
     }
 
 namespace {
-inline void c3InPlace16s(const int16_t*, int16_t* dst, uint64_t n, const vekTwistColumns& t) {
+inline void c3InPlace16s(Src<int16_t>, Dst<int16_t> dst, uint64_t n, const vekTwistColumns& t) {
     vekColorTwistRow_16s_C3I(dst, n, t);
 }
 }  // namespace
@@ -695,7 +702,7 @@ vekStatus vekiColorTwist_32f_C3R(const float* pSrc, int32_t srcStep, float* pDst
     const Twist32fC3Path path = chooseTwist32fC3Path(srcStep, dstStep, roiSize);
     const auto kernel = path.stream ? vekColorTwistRowStream_32f_C3 : vekColorTwistRow_32f_C3;
     if (path.wholeRegion)
-        kernel(pSrc, pDst, uint64_t(roiSize.width) * 3 * uint64_t(roiSize.height), t);
+        kernel(samples(pSrc), samples(pDst), uint64_t(roiSize.width) * 3 * uint64_t(roiSize.height), t);
     else
         interleavedRows(pSrc, srcStep, pDst, dstStep, roiSize, 3, t, kernel);
     return vekStatusOk;
@@ -704,7 +711,7 @@ vekStatus vekiColorTwist_32f_C3IR(float* pSrcDst, int32_t srcDstStep, vekiRoiSiz
     if (const vekStatus s = twistChecks(!pSrcDst || !twist, roiSize, srcDstStep, srcDstStep)) return s;
     const vekTwistColumns t = vekTwistColumns3x4(twist);
     interleavedRows<float>(pSrcDst, srcDstStep, pSrcDst, srcDstStep, roiSize, 3, t,
-                           [](const float*, float* d, uint64_t n, const vekTwistColumns& c) {
+                           [](Src<float>, Dst<float> d, uint64_t n, const vekTwistColumns& c) {
                                vekColorTwistRow_32f_C3I(d, n, c);
                            });
     return vekStatusOk;
@@ -748,7 +755,7 @@ vekStatus vekiColorTwist_32f_C4R(const float* pSrc, int32_t srcStep, float* pDst
     vekTwistColumns t;
     vekTransposeTwist4x4_32f(twist, &t);
     bool streamed = false;
-    const auto run = [&](const float* s, float* d, int64_t pixels) {
+    const auto run = [&](Src<float> s, Dst<float> d, int64_t pixels) {
         if (chooseTwist4x4Store(s, d) == Twist4x4Store::Stream16) {
             vekColorTwist4x4RowStream_32f_C4(s, d, pixels, t);
             streamed = true;
@@ -757,10 +764,10 @@ vekStatus vekiColorTwist_32f_C4R(const float* pSrc, int32_t srcStep, float* pDst
         }
     };
     if (twist4x4WholeRegion(srcStep, dstStep, roiSize.width))
-        run(pSrc, pDst, int64_t(roiSize.width) * roiSize.height);
+        run(samples(pSrc), samples(pDst), int64_t(roiSize.width) * roiSize.height);
     else
         forEachRow(roiSize.height,
-                   [&](ptrdiff_t y) { run(rowPtr(pSrc, srcStep, y), rowPtr(pDst, dstStep, y), roiSize.width); });
+                   [&](ptrdiff_t y) { run(rowPtr(samples(pSrc), srcStep, y), rowPtr(samples(pDst), dstStep, y), roiSize.width); });
     if (streamed) tone::storeFence();
     return vekStatusOk;
 }

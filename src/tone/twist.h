@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "vek_internal.h"
 #include "vekdx.h"
 
 namespace vek {
@@ -33,25 +34,28 @@ alignas(16) extern const float vekTwistClampBounds[5][4];
 
 // Row kernels.  Interleaved kernels take the row's sample count (width*3 or
 // width*4), planar kernels the width in pixels, 4x4 kernels the pixel count;
-// all counts are 64-bit.  Source and destination may be the same row.
+// all counts are 64-bit.  Rows are byte addresses (SamplePtr).  Source and
+// destination may be the same row.
 #define VEK_TWIST_KERNELS(T, type)                                                                                  \
-    void vekColorTwistRow_##type##_C3(const T* src, T* dst, uint64_t samples, const vekTwistColumns& t);             \
-    void vekColorTwistRow_##type##_AC4(const T* src, T* dst, uint64_t samples, const vekTwistColumns& t);            \
-    void vekColorTwistRow_##type##_P3(const T* src, T* dst, const vekTwistPlaneOffsets& offsets, uint64_t width,     \
-                                      const vekTwistColumns& t);
+    void vekColorTwistRow_##type##_C3(SamplePtr<const T> src, SamplePtr<T> dst, uint64_t samples,                   \
+                                      const vekTwistColumns& t);                                                      \
+    void vekColorTwistRow_##type##_AC4(SamplePtr<const T> src, SamplePtr<T> dst, uint64_t samples,                  \
+                                       const vekTwistColumns& t);                                                     \
+    void vekColorTwistRow_##type##_P3(SamplePtr<const T> src, SamplePtr<T> dst, const vekTwistPlaneOffsets& offsets, \
+                                      uint64_t width, const vekTwistColumns& t);
 VEK_TWIST_KERNELS(uint8_t, 8u)
 VEK_TWIST_KERNELS(uint16_t, 16u)
 VEK_TWIST_KERNELS(int16_t, 16s)
 VEK_TWIST_KERNELS(float, 32f)
 #undef VEK_TWIST_KERNELS
-void vekColorTwistRow_16s_C3I(int16_t* srcDst, uint64_t samples, const vekTwistColumns& t);
-void vekColorTwistRow_32f_C3I(float* srcDst, uint64_t samples, const vekTwistColumns& t);
+void vekColorTwistRow_16s_C3I(SamplePtr<int16_t> srcDst, uint64_t samples, const vekTwistColumns& t);
+void vekColorTwistRow_32f_C3I(SamplePtr<float> srcDst, uint64_t samples, const vekTwistColumns& t);
 // As vekColorTwistRow_32f_C3 with non-temporal stores, fenced before it returns.
-void vekColorTwistRowStream_32f_C3(const float* src, float* dst, uint64_t samples, const vekTwistColumns& t);
+void vekColorTwistRowStream_32f_C3(SamplePtr<const float> src, SamplePtr<float> dst, uint64_t samples, const vekTwistColumns& t);
 // 4x4: one 16-byte non-temporal store per pixel (both pointers 16-byte
 // aligned; the caller fences), or ordinary 8-byte or 4-byte stores.
-void vekColorTwist4x4RowStream_32f_C4(const float* src, float* dst, int64_t pixels, const vekTwistColumns& t);
-void vekColorTwist4x4Row_32f_C4(const float* src, float* dst, int64_t pixels, const vekTwistColumns& t);
+void vekColorTwist4x4RowStream_32f_C4(SamplePtr<const float> src, SamplePtr<float> dst, int64_t pixels, const vekTwistColumns& t);
+void vekColorTwist4x4Row_32f_C4(SamplePtr<const float> src, SamplePtr<float> dst, int64_t pixels, const vekTwistColumns& t);
 
 // vekiColorTwist_32f_C3R: one kernel call over the whole region when both
 // steps equal width*12, else one per row; non-temporal stores when the

@@ -90,6 +90,11 @@ TEST(PowTables, StatedRows) {
         EXPECT_EQ(head14, std::trunc(head14)) << j;
         EXPECT_GE(vek::vekPowLnTable_32f[j].lnTail, 0.0f);
         EXPECT_LT(vek::vekPowLnTable_32f[j].lnTail, 0x1p-14f);
+        // The vector form's 8-byte record holds the same three values.
+        const vek::vekPowLnPacked& p = vek::vekPowLnPacked_32f[j];
+        EXPECT_EQ(bits(p.lnTail), bits(vek::vekPowLnTable_32f[j].lnTail)) << j;
+        EXPECT_EQ(float(p.headRecip & 0x3FFF) * 0x1p-14f, vek::vekPowLnTable_32f[j].lnHead) << j;
+        EXPECT_EQ(float(p.headRecip >> 14) * 0x1p-8f, vek::vekPowLnTable_32f[j].recip) << j;
     }
     const auto& t1 = vek::vekPowLog2Table1_64f;
     EXPECT_EQ(t1[1].recip, 0.969696044921875);

@@ -26,7 +26,7 @@ struct SampleType {
     int size;     // 1, 2 or 4 bytes
     bool isSigned;
 };
-constexpr SampleType k8u{1, false}, k16s{2, true}, k32s{4, true};
+constexpr SampleType k16s{2, true}, k32s{4, true};
 
 int64_t getSample(const uint8_t* p, SampleType t) {
     if (t.size == 1) return p[0];

@@ -21,7 +21,7 @@ inline bool isPlanar(Layout l) { return l == Layout::P3 || l == Layout::P4; }
 // Pixels of w x h in one packed image or in 3 or 4 planes that share a step.
 class Operand {
 public:
-    Operand(Layout l, int w, int h, uint32_t seed) : layout_(l), w_(w), h_(h) {
+    Operand(Layout l, int w, int h, uint32_t seed) : layout_(l) {
         const int n = isPlanar(l) ? channelsOf(l) : 1;
         const ptrdiff_t rowBytes = isPlanar(l) ? w : ptrdiff_t(w) * channelsOf(l);
         for (int p = 0; p < n; ++p) imgs_.emplace_back(rowBytes, h, rowBytes + 5, 64, seed + 17 * p);
@@ -48,7 +48,6 @@ public:
 
 private:
     Layout layout_;
-    int w_, h_;
     std::vector<vektest::GuardedImage> imgs_;
     std::vector<uint8_t*> ptrs_;
 };

@@ -138,34 +138,38 @@ uint32_t expectBits(Ty ty, double v) {
 }
 
 // Random samples of the type; floats mostly in range, with a few out of it.
-void fillSamples(Ty ty, void* p, ptrdiff_t n, std::mt19937& rng) {
+// With `anyBits`, half the floats are random bit patterns (huge, subnormal,
+// infinite, NaN, either sign) among the ordinary values.
+void fillSamples(Ty ty, void* p, ptrdiff_t n, std::mt19937& rng, bool anyBits = false) {
     std::uniform_real_distribution<float> u(-20.0f, 300.0f);
     for (ptrdiff_t i = 0; i < n; ++i) {
         switch (ty) {
         case Ty::u8: st<uint8_t>(p, i, uint8_t(rng())); break;
         case Ty::u16: st<uint16_t>(p, i, uint16_t(rng())); break;
         case Ty::s16: st<int16_t>(p, i, int16_t(rng())); break;
-        case Ty::f32: st<float>(p, i, u(rng)); break;
+        case Ty::f32: st<float>(p, i, anyBits && (rng() & 1) ? std::bit_cast<float>(uint32_t(rng())) : u(rng)); break;
         }
     }
 }
-void randomTwist(float t[3][4], Ty ty, std::mt19937& rng) {
+void randomTwist(float t[3][4], Ty ty, std::mt19937& rng, bool anyBits = false) {
     std::uniform_real_distribution<float> w(-0.6f, 1.4f), k(-40.0f, 40.0f);
     const float scale = ty == Ty::u8 ? 1.0f : ty == Ty::f32 ? 1.0f : 256.0f;
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) t[i][j] = w(rng);
         t[i][3] = k(rng) * scale + 0.5f;  // constants with a half make ties common
     }
+    if (anyBits)
+        for (int n = 0; n < 3; ++n) t[rng() % 3][rng() % 4] = std::bit_cast<float>(uint32_t(rng()));
 }
 
 // ---- Sweeps ----------------------------------------------------------------------
 
 // Runs f on width x height random pixels and checks every sample, the AC4
 // alpha and every byte around the rows.
-void sweepOne(const TwistFn& f, int width, int height, uint32_t seed) {
+void sweepOne(const TwistFn& f, int width, int height, uint32_t seed, bool anyBits = false) {
     std::mt19937 rng(seed);
     float t[3][4];
-    randomTwist(t, f.ty, rng);
+    randomTwist(t, f.ty, rng, anyBits);
     const size_t sz = sizeOf(f.ty);
     const int ch = channels(f.lay), planes = f.lay == Lay::P3 ? 3 : 1;
     const ptrdiff_t rowBytes = ptrdiff_t(width) * ch * ptrdiff_t(sz);
@@ -178,7 +182,7 @@ void sweepOne(const TwistFn& f, int width, int height, uint32_t seed) {
     }
     for (int p = 0; p < planes; ++p)
         for (int y = 0; y < height; ++y) {
-            fillSamples(f.ty, src[p].row(y), ptrdiff_t(width) * ch, rng);
+            fillSamples(f.ty, src[p].row(y), ptrdiff_t(width) * ch, rng, anyBits);
             if (f.inPlace) {
                 // The source is the destination's region; its alpha stays.
                 for (ptrdiff_t x = 0; x < width; ++x)
@@ -207,7 +211,9 @@ void sweepOne(const TwistFn& f, int width, int height, uint32_t seed) {
                 const void* row = planes == 3 ? dst[i].row(y) : dst[0].row(y);
                 const ptrdiff_t idx = planes == 3 ? x : x * ch + i;
                 const uint32_t want = expectBits(f.ty, refConvert(f.ty, refSum(t, i, c[0], c[1], c[2])));
-                if (sampleBits(f.ty, row, idx) != want) {
+                const uint32_t got = sampleBits(f.ty, row, idx);
+                const auto isNaN = [&](uint32_t b) { return f.ty == Ty::f32 && (b & 0x7FFFFFFFu) > 0x7F800000u; };
+                if (got != want && !(isNaN(got) && isNaN(want))) {  // a NaN's payload is free
                     ADD_FAILURE() << f.name << " width " << width << " row " << y << " pixel " << x << " channel " << i
                                   << ": got " << sampleBits(f.ty, row, idx) << ", want " << want;
                     return;
@@ -300,6 +306,17 @@ TEST(Twist, WidthSweep) {
     for (const auto& f : twistFns())
         for (int width : widths)
             for (int height = 1; height <= 3; ++height) sweepOne(f, width, height, seed++);
+}
+
+// Float images and matrices with random bit patterns among ordinary values:
+// every finite result is the per-pixel sum, in every path and build, AC4
+// alpha untouched.
+TEST(Twist, FloatBitPatterns) {
+    uint32_t seed = 900;
+    for (const auto& f : twistFns())
+        if (f.ty == Ty::f32)
+            for (int width : vektest::sweepWidths({4, 8, 16}, 40))
+                for (int height = 1; height <= 2; ++height) sweepOne(f, width, height, seed++, true);
 }
 
 // A two-image call whose source and destination are one image gives the
