@@ -4,7 +4,8 @@
 // one value); calls whose destination rows overlap one another are left out,
 // since which row's values they end with is not defined.
 // Usage: vek_compare [calls] [seed]; VEK_COMPARE_ONLY=<export> calls only
-// that export, VEK_COMPARE_MAXSIDE=<n> draws sides up to n  (scripts/cross_build_compare.sh compares
+// that export, VEK_COMPARE_MAXSIDE=<n> draws sides up to n, VEK_COMPARE_DUMP=<call>
+// prints the bytes that call may write  (scripts/cross_build_compare.sh compares
 // the output of the builds).
 #include <cinttypes>
 #include <cstdio>
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
   // VEK_COMPARE_MAXSIDE=<n> draws sides up to n instead of 70.
   if (const char* m = std::getenv("VEK_COMPARE_MAXSIDE")) opt.maxSide = std::atoi(m);
   // VEK_COMPARE_ONLY=<export> makes every call one of that export.
+  const long dump = std::getenv("VEK_COMPARE_DUMP") ? std::atol(std::getenv("VEK_COMPARE_DUMP")) : -1;
   int only = -1;
   if (const char* name = std::getenv("VEK_COMPARE_ONLY"))
     for (int k = 0; k < fuzz::kEntryCount; ++k)
@@ -38,6 +40,11 @@ int main(int argc, char** argv) {
     // so differently differ here too.
     std::printf("%ld %s %d %016" PRIx64 "%s\n", i, c.e->name, c.status, fuzz::digest(c),
                 fuzz::check(c).empty() ? "" : "-outside");
+    // VEK_COMPARE_DUMP=<call> prints the bytes that call may write, in hex.
+    if (dump == i)
+      for (int p = 0; p < 8; ++p)
+        for (size_t b = 0; b < c.buf[p].allowed.size(); ++b)
+          if (c.buf[p].allowed[b]) std::printf("  plane %d byte %zu: %02x\n", p, b, c.buf[p].mem[b]);
   }
   return 0;
 }

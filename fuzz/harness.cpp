@@ -496,6 +496,30 @@ bool destinationRowsOverlap(const Call& c) {
   return false;
 }
 
+// The step at which a call wrote plane k: the byte step as given, or that
+// step rounded to whole samples (down, then toward zero) for functions that
+// walk element steps; the first whose rows hold every byte that changed.
+// Samples are then read where the function put them, so that a NaN is one
+// value whatever its payload.
+static int64_t walkedStep(const Call& c, int k) {
+  const Buffer& b = c.buf[k];
+  const int64_t s = c.a.step[k], es = c.e->plane[k].esize;
+  const int64_t cand[3] = {s, (s >= 0 ? s / es : -((-s + es - 1) / es)) * es, (s / es) * es};
+  if (es <= 1 || s % es == 0 || b.rowBytes <= 0 || b.before_bytes.size() != b.size) return s;
+  for (int64_t cs : cand) {
+    bool holds = true;
+    for (size_t i = 0; i < b.size && holds; ++i) {
+      if (b.mem[i] == b.before_bytes[i]) continue;
+      const int64_t off = static_cast<int64_t>(i) - (b.origin - b.mem);
+      holds = false;
+      for (int64_t r = -b.before; r < b.rows && !holds; ++r)
+        holds = off >= r * cs && off < r * cs + b.rowBytes;
+    }
+    if (holds) return cs;
+  }
+  return s;
+}
+
 uint64_t digest(const Call& c) {
   uint64_t h = 1469598103934665603ull;
   auto eat = [&](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
@@ -505,8 +529,9 @@ uint64_t digest(const Call& c) {
     const PlaneGeom& g = c.e->plane[k];
     if (g.role == Role::src || g.role == Role::scratch) continue;
     const Buffer& b = c.buf[k];
+    const int64_t step = walkedStep(c, k);
     for (int64_t r = -b.before; r < b.rows; ++r) {
-      const uint8_t* row = b.origin + r * c.a.step[k];
+      const uint8_t* row = b.origin + r * step;
       int32_t i = 0;
       if (g.ftype) {
         for (; i + g.esize <= b.rowBytes; i += g.esize) {
