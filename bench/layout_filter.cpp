@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench_common.h"
+#include "layout_traffic.h"
 #include "vekdx.h"
 
 #if VEK_HAVE_LIBYUV
@@ -69,7 +70,7 @@ void planarBands(benchmark::State& state, const Frame& z, bool banded, int off) 
 }
 
 // Planar 4:2:0 to planar 4:2:2 (filtered or interlaced) and back (interlaced).
-enum class Up { Filter, Interlace, InterlaceDown, InterlacePacked, InterlacePackedDown };
+enum class Up { Filter, FilterYCrCb, FilterPairs, Interlace, InterlaceDown, InterlacePacked, InterlacePackedDown };
 void planes(benchmark::State& state, const Frame& z, Up kind) {
     const size_t n = size_t(z.pixels());
     const bool down = kind == Up::InterlaceDown || kind == Up::InterlacePackedDown;
@@ -80,6 +81,8 @@ void planes(benchmark::State& state, const Frame& z, Up kind) {
         sizes = {2 * n, n, c420, c420};
     else if (kind == Up::InterlacePacked)
         sizes = {n, c420, c420, 2 * n};
+    else if (kind == Up::FilterPairs)
+        sizes = {n, 2 * c420, n, c422, c422};
     else if (down)
         sizes = {n, c422, c422, n, c420, c420};
     else
@@ -92,6 +95,10 @@ void planes(benchmark::State& state, const Frame& z, Up kind) {
         if (kind == Up::InterlacePackedDown) {
             uint8_t* dp[3] = {ring.plane(f, 1), ring.plane(f, 2), ring.plane(f, 3)};
             vekiCbYCr422ToYCbCr420_Interlace_8u_C2P3R(ring.plane(f, 0), 2 * z.width, dp, s3, {z.width, z.height});
+        } else if (kind == Up::FilterPairs) {
+            uint8_t* dp[3] = {ring.plane(f, 2), ring.plane(f, 3), ring.plane(f, 4)};
+            vekiYCbCr420ToYCbCr422_Filter_8u_P2P3R(ring.plane(f, 0), z.width, ring.plane(f, 1), z.width, dp, s3,
+                                                   {z.width, z.height});
         } else if (kind == Up::InterlacePacked) {
             const uint8_t* sp[3] = {ring.plane(f, 0), ring.plane(f, 1), ring.plane(f, 2)};
             vekiYCbCr420ToCbYCr422_Interlace_8u_P3C2R(sp, s3, ring.plane(f, 3), 2 * z.width, {z.width, z.height});
@@ -100,6 +107,8 @@ void planes(benchmark::State& state, const Frame& z, Up kind) {
             uint8_t* dp[3] = {ring.plane(f, 3), ring.plane(f, 4), ring.plane(f, 5)};
             if (kind == Up::Filter)
                 vekiYCbCr420ToYCbCr422_Filter_8u_P3R(sp, s3, dp, s3, {z.width, z.height});
+            else if (kind == Up::FilterYCrCb)
+                vekiYCrCb420ToYCbCr422_Filter_8u_P3R(sp, s3, dp, s3, {z.width, z.height});
             else if (kind == Up::Interlace)
                 vekiYCbCr420To422_Interlace_8u_P3R(sp, s3, dp, s3, {z.width, z.height});
             else
@@ -114,7 +123,7 @@ void planes(benchmark::State& state, const Frame& z, Up kind) {
 }
 
 void memcpyBytes(benchmark::State& state, const Frame& z, int inQuarters, int outQuarters) {
-    vekbench::memcpyBaseline(state, z.residency, size_t(z.pixels()) * inQuarters / 4,
+    layoutbench::memcpyTraffic(state, z.residency, size_t(z.pixels()) * inQuarters / 4,
                              size_t(z.pixels()) * outQuarters / 4, z.pixels());
 }
 
@@ -126,6 +135,8 @@ VEKBENCH_FRAMES("vekiYCbCr420ToYCrCb420_Filter_8u_P2P3R_bands64_aligned", planar
 VEKBENCH_FRAMES("vekiYCbCr420ToYCrCb420_Filter_8u_P2P3R_bands64_unaligned", planarBands, true, 1);
 VEKBENCH_FRAMES("memcpy_6q_6q", memcpyBytes, 6, 6);
 VEKBENCH_FRAMES("vekiYCbCr420ToYCbCr422_Filter_8u_P3R", planes, Up::Filter);
+VEKBENCH_FRAMES("vekiYCrCb420ToYCbCr422_Filter_8u_P3R", planes, Up::FilterYCrCb);
+VEKBENCH_FRAMES("vekiYCbCr420ToYCbCr422_Filter_8u_P2P3R", planes, Up::FilterPairs);
 VEKBENCH_FRAMES("vekiYCbCr420To422_Interlace_8u_P3R", planes, Up::Interlace);
 VEKBENCH_FRAMES("memcpy_6q_8q_planes", memcpyBytes, 6, 8);
 VEKBENCH_FRAMES("vekiYCbCr422To420_Interlace_8u_P3R", planes, Up::InterlaceDown);

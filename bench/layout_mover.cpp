@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench_common.h"
+#include "layout_traffic.h"
 #include "vekdx.h"
 
 #if VEK_HAVE_LIBYUV
@@ -143,7 +144,7 @@ void convert(benchmark::State& state, const Frame& z, const void* fn, Caller cal
 // memcpy of the traffic of a conversion between two geometries.
 void memcpyOf(benchmark::State& state, const Frame& z, Geo from, Geo to) {
     const int64_t in = bytesOf(planesOf(from, z.width, z.height)), out = bytesOf(planesOf(to, z.width, z.height));
-    vekbench::memcpyBaseline(state, z.residency, size_t(in), size_t(out), z.pixels());
+    layoutbench::memcpyTraffic(state, z.residency, size_t(in), size_t(out), z.pixels());
 }
 
 struct Row {

@@ -22,6 +22,7 @@
 #include "ahd.h"
 #include "bayer.h"
 #include "demosaic_vec.h"
+#include "vec_demosaic.h"
 #include "implementations.h"
 
 namespace vek {
@@ -96,17 +97,28 @@ using N = typename dv::Lanes<T>::Narrow;
 template <class T>
 using G = dv::Signed<T>;
 
-// cnt entries at p as two signed halves.
+// cnt entries at p as two signed vectors of twice the sample width, in the
+// layer's pair order (lanes of the two keep their entries' parity); every
+// value stored back lies in 0..max, so the saturating pair narrowing
+// restores the entries exactly.
 template <class P, class T = typename P::value_type>
 inline void load2(P p, ptrdiff_t cnt, G<T>& lo, G<T>& hi) {
     const N<T> a = v::loadN<N<T>>(p, cnt);
-    lo = v::reinterpret<G<T>>(v::widenLo(a));
-    hi = v::reinterpret<G<T>>(v::widenHi(a));
+    if constexpr (sizeof(T) == 1) {
+        v::U16 l, h;
+        v::widenPair(a, l, h);
+        lo = v::reinterpret<G<T>>(l);
+        hi = v::reinterpret<G<T>>(h);
+    } else {
+        v::widenPair16(a, lo, hi);
+    }
 }
 template <class T>
 inline void store2(SamplePtr<T> p, ptrdiff_t cnt, G<T> lo, G<T> hi) {
-    using W = dv::Wide<T>;
-    v::storeN(p, v::narrowTrunc<N<T>>(v::reinterpret<W>(lo), v::reinterpret<W>(hi)), cnt);
+    if constexpr (sizeof(T) == 1)
+        v::storeN(p, v::narrowPairSat(lo, hi), cnt);
+    else
+        v::storeN(p, v::narrowPair32U(lo, hi), cnt);
 }
 // Lanes whose entry parity (entry p0 + lane) equals `parity`.
 template <class V>
@@ -159,6 +171,12 @@ void ownColourRow(SamplePtr<const T> g1, SamplePtr<T> o, ptrdiff_t n, int greenP
     using V = G<T>;
     const V zero = v::zero<V>(), top = v::set1<V>(typename V::Lane(kSampleMax<T>));
     auto clamp = [&](V x) { return clampRange(x, zero, top); };
+    // In place: each vector is stored only after the next one's entries are
+    // loaded, so that no load waits for the store of the entries it overlaps
+    // (its neighbours are never rewritten: they are not green sites).
+    bool pending = false;
+    ptrdiff_t pendingAt = 0, pendingCnt = 0;
+    V pendingOut[2];
     v::forEachVector<N<T>>(1, n - 1, [&](ptrdiff_t p0, ptrdiff_t cnt) {
         V ol[2], orr[2], oc[2], gl[2], gr[2], gc[2];
         load2(o + p0 - 1, cnt, ol[0], ol[1]);
@@ -167,12 +185,15 @@ void ownColourRow(SamplePtr<const T> g1, SamplePtr<T> o, ptrdiff_t n, int greenP
         load2(g1 + p0 - 1, cnt, gl[0], gl[1]);
         load2(g1 + p0 + 1, cnt, gr[0], gr[1]);
         load2(g1 + p0, cnt, gc[0], gc[1]);
+        if (pending) store2(o + pendingAt, pendingCnt, pendingOut[0], pendingOut[1]);
         const v::Mask<V> green = parityLanes<V>(p0, greenParity);
-        V out[2];
         for (int k = 0; k < 2; ++k)
-            out[k] = v::select(green, clamp(gc[k] + v::shr<1>((ol[k] - gl[k]) + (orr[k] - gr[k]))), oc[k]);
-        store2(o + p0, cnt, out[0], out[1]);
+            pendingOut[k] = v::select(green, clamp(gc[k] + v::shr<1>((ol[k] - gl[k]) + (orr[k] - gr[k]))), oc[k]);
+        pending = true;
+        pendingAt = p0;
+        pendingCnt = cnt;
     });
+    if (pending) store2(o + pendingAt, pendingCnt, pendingOut[0], pendingOut[1]);
 }
 
 // Stage 2, other colour at entries 1..n-2.
@@ -208,105 +229,229 @@ void otherColourRow(SamplePtr<const T> g0, SamplePtr<const T> g1, SamplePtr<cons
     });
 }
 
-// Stages 3 and 4: entries 0..w+1 of the homogeneity row from in[row][k][c]
-// (rows t-1, t, t+1; candidates V, H; R, G, B), each addressed at entry 0.
-// Lanes of twice the sample width: at 8u luma sums fit unsigned 16 bits,
-// chroma values signed 16 bits and chroma distances (at most 57248) unsigned
-// 16 bits; at 16u the same in 32 bits (distances at most 3,751,804,928,
-// unsigned).
-template <class T, class Map>
-void homogeneityRow(SamplePtr<const T> const (&in)[3][2][3], ptrdiff_t w, SamplePtr<Map> out) {
-    using I = G<T>;
-    using U = dv::Wide<T>;
-    using L = typename I::Lane;
-    using UL = typename U::Lane;
-    v::forEachVector<N<T>>(0, w + 2, [&](ptrdiff_t e0, ptrdiff_t cnt) {
-        // Luma-chroma of each candidate at centre, left, right, up, down.
-        I y[2][5][2], cb[2][5][2], cr[2][5][2];
-        static constexpr int kRow[5] = {1, 1, 1, 0, 2}, kCol[5] = {0, -1, 1, 0, 0};
-        const U halfU = v::set1<U>(UL(128));
-        const I halfI = v::set1<I>(L(128));
-        for (int k = 0; k < 2; ++k)
-            for (int q = 0; q < 5; ++q) {
-                I rgb[3][2];
-                for (int c = 0; c < 3; ++c) load2(in[kRow[q]][k][c] + e0 + 2 + kCol[q], cnt, rgb[c][0], rgb[c][1]);
-                for (int i = 0; i < 2; ++i) {
-                    const I r = rgb[0][i], g = rgb[1][i], b = rgb[2][i];
-                    auto mu = [](I a, int m) { return v::mullo(v::reinterpret<U>(a), v::set1<U>(UL(m))); };
-                    auto mi = [](I a, int m) { return v::mullo(a, v::set1<I>(L(m))); };
-                    y[k][q][i] = v::reinterpret<I>(v::shr<8>(mu(r, 66) + mu(g, 129) + mu(b, 25) + halfU));
-                    cb[k][q][i] = v::shr<8>(mi(b, 112) - mi(r, 38) - mi(g, 74) + halfI);
-                    cr[k][q][i] = v::shr<8>(mi(r, 112) - mi(g, 94) - mi(b, 18) + halfI);
-                }
-            }
-        I h[2];
-        const I oneI = v::set1<I>(1), zeroI = v::zero<I>();
-        for (int i = 0; i < 2; ++i) {
-            I dy[2][5];
-            U dc[2][5];
-            for (int k = 0; k < 2; ++k)
-                for (int q = 1; q < 5; ++q) {
-                    dy[k][q] = v::abs(y[k][q][i] - y[k][0][i]);
-                    const I db = cb[k][q][i] - cb[k][0][i], dr = cr[k][q][i] - cr[k][0][i];
-                    dc[k][q] = v::reinterpret<U>(v::mullo(db, db)) + v::reinterpret<U>(v::mullo(dr, dr));
-                }
-            const I epsY = v::min(v::max(dy[1][1], dy[1][2]), v::max(dy[0][3], dy[0][4]));
-            const U epsC = v::min(v::max(dc[1][1], dc[1][2]), v::max(dc[0][3], dc[0][4]));
-            I n[2] = {zeroI, zeroI};
-            for (int k = 0; k < 2; ++k)
-                for (int q = 1; q < 5; ++q) {
-                    const I okY = v::select(v::le(dy[k][q], epsY), oneI, zeroI);
-                    const I okC = v::reinterpret<I>(v::select(v::le(dc[k][q], epsC), v::set1<U>(1), v::zero<U>()));
-                    n[k] = n[k] + v::bitAnd(okY, okC);
-                }
-            h[i] = n[1] - n[0];
-        }
-        if constexpr (sizeof(T) == 1)
-            v::storeN(out + e0, v::narrowSat<v::I8>(h[0], h[1]), cnt);
-        else
-            v::storeN(out + e0, v::narrowSat<v::I16>(h[0], h[1]), cnt);
-    });
+// Luma-chroma of one vector of entries at p (cnt of them; the other lanes
+// take zero samples) for the homogeneity stage: y, cb, cr in natural order
+// as 16-bit lanes (y unsigned at 16u).  8u: one sample vector gives two
+// 16-bit vectors (lo, hi), in lanes of twice the sample width, every sum
+// within 16 bits; 16u: pairs of samples offset by -32768 into signed 16 bits,
+// multiplied and summed in 32-bit lanes (madd) in pair order, the offsets
+// taken back as one constant, and narrowed back to natural order (the values
+// fit: y <= 56360, |cb|, |cr| <= 28672).
+struct Lc16 {
+    v::I16 y, cb, cr;
+};
+inline void lumaChroma(SamplePtr<const uint8_t> r, SamplePtr<const uint8_t> g, SamplePtr<const uint8_t> b,
+                       ptrdiff_t cnt, Lc16 out[2]) {
+    using U = v::U16;
+    using I = v::I16;
+    const v::U8 r8 = v::loadN<v::U8>(r, cnt), g8 = v::loadN<v::U8>(g, cnt), b8 = v::loadN<v::U8>(b, cnt);
+    const U halfU = v::set1<U>(128);
+    const I halfI = v::set1<I>(128);
+    auto mu = [](U a, int m) { return v::mullo(a, v::set1<U>(uint16_t(m))); };
+    auto mi = [](U a, int m) { return v::mullo(v::reinterpret<I>(a), v::set1<I>(int16_t(m))); };
+    for (int h = 0; h < 2; ++h) {
+        const U rr = h ? v::widenHi(r8) : v::widenLo(r8), gg = h ? v::widenHi(g8) : v::widenLo(g8),
+                bb = h ? v::widenHi(b8) : v::widenLo(b8);
+        out[h].y = v::reinterpret<I>(v::shr<8>(mu(rr, 66) + mu(gg, 129) + mu(bb, 25) + halfU));
+        out[h].cb = v::shr<8>(mi(bb, 112) - mi(rr, 38) - mi(gg, 74) + halfI);
+        out[h].cr = v::shr<8>(mi(rr, 112) - mi(gg, 94) - mi(bb, 18) + halfI);
+    }
+}
+inline void lumaChroma(SamplePtr<const uint16_t> r, SamplePtr<const uint16_t> g, SamplePtr<const uint16_t> b,
+                       ptrdiff_t cnt, Lc16 out[1]) {
+    using I = v::I16;
+    using I32 = v::I32;
+    const I bias = v::set1<I>(int16_t(-32768));
+    auto ld = [&](SamplePtr<const uint16_t> p) { return v::reinterpret<I>(v::loadN<v::U16>(p, cnt)) ^ bias; };
+    const I rr = ld(r), gg = ld(g), bb = ld(b), one = v::set1<I>(1);
+    I rg[2], b1[2];
+    v::zipPair16(rr, gg, rg[0], rg[1]);
+    v::zipPair16(bb, one, b1[0], b1[1]);
+    auto pair = [](int a, int c) {
+        return v::reinterpret<I>(v::set1<I32>(int32_t(uint32_t(uint16_t(int16_t(a))) | (uint32_t(uint16_t(int16_t(c))) << 16))));
+    };
+    const I yRG = pair(66, 129), yB = pair(25, 128), bRG = pair(-38, -74), bB = pair(112, 128), rRG = pair(112, -94),
+            rB = pair(-18, 128);
+    // 66 r + 129 g + 25 b from the offset samples: the offsets add 220 * 32768.
+    const I32 yOff = v::set1<I32>(220 * 32768);
+    I32 y[2], cb[2], cr[2];
+    for (int h = 0; h < 2; ++h) {
+        y[h] = v::shr<8>(v::madd(rg[h], yRG) + v::madd(b1[h], yB) + yOff);
+        cb[h] = v::shr<8>(v::madd(rg[h], bRG) + v::madd(b1[h], bB));  // the offsets cancel: -38 - 74 + 112 = 0
+        cr[h] = v::shr<8>(v::madd(rg[h], rRG) + v::madd(b1[h], rB));  // 112 - 94 - 18 = 0
+    }
+    out[0].y = v::reinterpret<I>(v::narrowPair32U(y[0], y[1]));
+    out[0].cb = v::narrowPair32(cb[0], cb[1]);
+    out[0].cr = v::narrowPair32(cr[0], cr[1]);
 }
 
-// Stage 5: window sums by vector, the running decision lane by lane, the
-// chosen candidate's samples by vector.  m0..m2: homogeneity rows of r-1, r,
-// r+1 at entry 0; cand[k][c]: candidate k (V, H), channel c, at entry 3.
+// Stages 3 and 4: entries 0..w+1 of the homogeneity row from in[row][k][c]
+// (rows t-1, t, t+1; candidates V, H; R, G, B), each addressed at entry 0.
+// Each chunk of entries first takes the luma-chroma of every position and
+// candidate once (centre row with its left and right neighbours, the rows
+// above and below at the same columns) into a stack buffer of 16-bit values,
+// then the distances of each pixel to its four neighbours.  At 8u distances
+// fit 16 bits (luma at most 220, chroma distances at most 57248, unsigned);
+// at 16u luma distances fit unsigned 16 bits and chroma distances unsigned
+// 32 bits (at most 3,751,804,928), squared from 16-bit absolute differences
+// in the layer's pair order.
 template <class T, class Map>
-void selectRow(SamplePtr<const Map> m0, SamplePtr<const Map> m1, SamplePtr<const Map> m2, SamplePtr<const T> const (&cand)[2][3], ptrdiff_t w, SamplePtr<T> d) {
-    using V = G<T>;
-    using MV = std::conditional_t<sizeof(Map) == 1, v::I8, v::I16>;
-    int32_t running = 1;
-    v::forEachVector<N<T>>(0, w, [&](ptrdiff_t j0, ptrdiff_t cnt) {
-        // Homogeneity entries as signed bytes, widened.
-        auto entries = [&](SamplePtr<const Map> m, ptrdiff_t off, V& lo, V& hi) {
-            const MV a = v::loadN<MV>(m + j0 + off, cnt);
-            if constexpr (sizeof(Map) == 1) {
-                lo = v::widenLo(a);
-                hi = v::widenHi(a);
+void homogeneityRow(const SamplePtr<const T> (&in)[3][2][3], ptrdiff_t w, SamplePtr<Map> out) {
+    using I = v::I16;
+    using U = v::U16;
+    constexpr ptrdiff_t L = I::lanes;
+    constexpr ptrdiff_t unit = N<T>::lanes;  // entries per luma-chroma pass
+    constexpr int parts = int(unit / L);
+    constexpr ptrdiff_t C = 16 * L;  // entries per chunk
+    // [row][candidate][y, cb, cr], entry e0 + 1 + j at j.  The distances of
+    // a chunk's last vector read up to L - 1 entries past the centre row's
+    // last pass: one zero vector there keeps them defined (the lanes they
+    // give are never stored).
+    alignas(64) int16_t lc[3][2][3][C + 2 * unit + 4];
+    const ptrdiff_t n = w + 2;
+    const I zeroI = v::zero<I>();
+    for (ptrdiff_t e0 = 0; e0 < n; e0 += C) {
+        const ptrdiff_t cnt = std::min(C, n - e0);
+        for (int i = 0; i < 3; ++i) {
+            const ptrdiff_t jb = i == 1 ? 0 : 1, je = i == 1 ? cnt + 2 : cnt + 1;
+            for (int k = 0; k < 2; ++k)
+                for (ptrdiff_t j = jb; j < je; j += unit) {
+                    const ptrdiff_t e = e0 + 1 + j, m = std::min(unit, je - j);
+                    Lc16 t[parts];
+                    lumaChroma(in[i][k][0] + e, in[i][k][1] + e, in[i][k][2] + e, m, t);
+                    for (int h = 0; h < parts; ++h) {
+                        v::store(&lc[i][k][0][j + h * L], t[h].y);
+                        v::store(&lc[i][k][1][j + h * L], t[h].cb);
+                        v::store(&lc[i][k][2][j + h * L], t[h].cr);
+                    }
+                }
+        }
+        const ptrdiff_t centreEnd = (cnt + 2 + unit - 1) / unit * unit;
+        for (int k = 0; k < 2; ++k)
+            for (int c = 0; c < 3; ++c) v::store(&lc[1][k][c][centreEnd], zeroI);
+        for (ptrdiff_t j0 = 0; j0 < cnt; j0 += L) {
+            // q: centre, left, right, up, down.
+            auto at = [&](int k, int c, int q) {
+                static constexpr int kRow[5] = {1, 1, 1, 0, 2}, kCol[5] = {1, 0, 2, 1, 1};
+                return v::load<I>(&lc[kRow[q]][k][c][j0 + kCol[q]]);
+            };
+            I count[2];
+            for (int k = 0; k < 2; ++k) count[k] = zeroI;
+            if constexpr (sizeof(T) == 1) {
+                I dy[2][5];
+                U dc[2][5];
+                for (int k = 0; k < 2; ++k) {
+                    const I y0 = at(k, 0, 0), b0 = at(k, 1, 0), r0 = at(k, 2, 0);
+                    for (int q = 1; q < 5; ++q) {
+                        dy[k][q] = v::abs(at(k, 0, q) - y0);
+                        const I db = at(k, 1, q) - b0, dr = at(k, 2, q) - r0;
+                        dc[k][q] = v::reinterpret<U>(v::mullo(db, db)) + v::reinterpret<U>(v::mullo(dr, dr));
+                    }
+                }
+                const I epsY = v::min(v::max(dy[1][1], dy[1][2]), v::max(dy[0][3], dy[0][4]));
+                const U epsC = v::min(v::max(dc[1][1], dc[1][2]), v::max(dc[0][3], dc[0][4]));
+                for (int k = 0; k < 2; ++k)
+                    for (int q = 1; q < 5; ++q) {
+                        const v::Mask<I> okY = v::le(dy[k][q], epsY);
+                        const v::Mask<U> okC = v::le(dc[k][q], epsC);
+                        const I ok = v::select(okY, v::set1<I>(1), zeroI) &
+                                     v::reinterpret<I>(v::select(okC, v::set1<U>(1), v::zero<U>()));
+                        count[k] = count[k] + ok;
+                    }
             } else {
-                const v::I16 b = v::shr<8>(v::shl<8>(a));  // the low 8 bits, signed
-                lo = v::widenLo(b);
-                hi = v::widenHi(b);
+                using I32 = v::I32;
+                using U32 = v::U32;
+                U dy[2][5];
+                U32 dc[2][5][2];  // in the layer's pair order
+                // |a - b| of chroma values (at most 57344) in unsigned 16 bits,
+                // its square as the low and high halves of the 16-bit product.
+                auto square = [](I a, I b, U32 sq[2]) {
+                    const U d = v::reinterpret<U>(v::max(a, b) - v::min(a, b));
+                    I lo, hi;
+                    v::zipPair16(v::reinterpret<I>(v::mullo(d, d)), v::reinterpret<I>(v::mulhi(d, d)), lo, hi);
+                    sq[0] = v::reinterpret<U32>(lo);
+                    sq[1] = v::reinterpret<U32>(hi);
+                };
+                for (int k = 0; k < 2; ++k) {
+                    const U y0 = v::reinterpret<U>(at(k, 0, 0));
+                    const I b0 = at(k, 1, 0), r0 = at(k, 2, 0);
+                    for (int q = 1; q < 5; ++q) {
+                        const U yq = v::reinterpret<U>(at(k, 0, q));
+                        dy[k][q] = v::subSat(yq, y0) | v::subSat(y0, yq);
+                        U32 sb[2], sr[2];
+                        square(at(k, 1, q), b0, sb);
+                        square(at(k, 2, q), r0, sr);
+                        for (int h = 0; h < 2; ++h) dc[k][q][h] = sb[h] + sr[h];
+                    }
+                }
+                const U epsY = v::min(v::max(dy[1][1], dy[1][2]), v::max(dy[0][3], dy[0][4]));
+                U32 epsC[2];
+                for (int h = 0; h < 2; ++h)
+                    epsC[h] = v::min(v::max(dc[1][1][h], dc[1][2][h]), v::max(dc[0][3][h], dc[0][4][h]));
+                const U32 one32 = v::set1<U32>(1), zero32 = v::zero<U32>();
+                const U oneU = v::set1<U>(1);
+                auto ok32 = [&](U32 a, U32 e) { return v::reinterpret<I32>(v::select(v::le(a, e), one32, zero32)); };
+                for (int k = 0; k < 2; ++k)
+                    for (int q = 1; q < 5; ++q) {
+                        const I okY = v::reinterpret<I>(v::select(v::le(dy[k][q], epsY), oneU, v::zero<U>()));
+                        const I okC = v::narrowPair32(ok32(dc[k][q][0], epsC[0]), ok32(dc[k][q][1], epsC[1]));
+                        count[k] = count[k] + (okY & okC);
+                    }
             }
-        };
-        V lo = v::zero<V>(), hi = v::zero<V>();
+            const I hd = count[1] - count[0];
+            const ptrdiff_t m = std::min(L, cnt - j0);
+            if constexpr (sizeof(T) == 1)
+                v::storeN(out + (e0 + j0), v::narrowSat<v::I8>(hd, zeroI), m);
+            else
+                v::storeN(out + (e0 + j0), hd, m);
+        }
+    }
+}
+
+// Stage 5: window sums by vector; the running decision for a whole vector at
+// once: with S the lanes whose sum is positive and Z those whose sum is not
+// zero, the decision of lane j is S at the last lane of Z at or before j (the
+// carry-in before the first), which is the carry into lane j + 1 of
+// (S | ~Z) + S + carry-in; then the chosen candidate's samples by vector.
+// m0..m2: homogeneity rows of r-1, r, r+1 at entry 0; cand[k][c]: candidate
+// k (V, H), channel c, at entry 3.
+template <class T, class Map>
+void selectRow(SamplePtr<const Map> m0, SamplePtr<const Map> m1, SamplePtr<const Map> m2,
+               const SamplePtr<const T> (&cand)[2][3], ptrdiff_t w, SamplePtr<T> d) {
+    using V = v::I16;
+    using NV = N<T>;
+    constexpr ptrdiff_t L = V::lanes, LN = NV::lanes;
+    static_assert(LN <= 64);
+    uint64_t carry = 1;  // the horizontal candidate at the first pixel
+    v::forEachVector<NV>(0, w, [&](ptrdiff_t j0, ptrdiff_t cnt) {
+        V sum[LN / L];
+        for (auto& s : sum) s = v::zero<V>();
         for (SamplePtr<const Map> m : {m0, m1, m2})
             for (ptrdiff_t off = 0; off < 3; ++off) {
-                V a, b;
-                entries(m, off, a, b);
-                lo = lo + a;
-                hi = hi + b;
+                if constexpr (sizeof(Map) == 1) {
+                    const v::I8 a = v::loadN<v::I8>(m + (j0 + off), cnt);
+                    sum[0] = sum[0] + v::widenLo(a);
+                    sum[1] = sum[1] + v::widenHi(a);
+                } else {
+                    // The entries were written by the homogeneity stage of
+                    // this pass, as -4..4: the low 8 bits read as a signed
+                    // byte are the entry itself.
+                    sum[0] = sum[0] + v::loadN<v::I16>(m + (j0 + off), cnt);
+                }
             }
-        alignas(64) typename V::Lane sums[2 * V::lanes];
-        v::store(sums, lo);
-        v::store(sums + V::lanes, hi);
-        using Lane = typename N<T>::Lane;
-        alignas(64) Lane vertical[N<T>::lanes] = {};
-        for (ptrdiff_t i = 0; i < cnt; ++i) vertical[i] = ahdChoose(int32_t(sums[i]), running) ? Lane(0) : Lane(~Lane(0));
-        const v::Mask<N<T>> useV = v::ne(v::load<N<T>>(vertical), v::zero<N<T>>());
-        N<T> out[3];
-        for (int c = 0; c < 3; ++c)
-            out[c] = v::select(useV, v::loadN<N<T>>(cand[0][c] + j0, cnt), v::loadN<N<T>>(cand[1][c] + j0, cnt));
+        uint64_t s = 0, z = 0;
+        for (ptrdiff_t h = 0; h < LN / L; ++h) {
+            s |= v::toBits(v::gt(sum[h], v::zero<V>())) << (h * L);
+            z |= v::toBits(v::ne(sum[h], v::zero<V>())) << (h * L);
+        }
+        const uint64_t a = s | ~z, c = (a + s + carry) ^ a ^ s;  // bit j: the carry into lane j
+        const uint64_t top = (s | (~z & c)) >> 63;               // the decision of lane 63
+        const uint64_t horiz = (c >> 1) | (top << 63);
+        carry = (horiz >> (cnt - 1)) & 1;
+        const v::Mask<NV> useV = v::fromBits<NV>(~horiz);
+        NV out[3];
+        for (int ch = 0; ch < 3; ++ch)
+            out[ch] = v::select(useV, v::loadN<NV>(cand[0][ch] + j0, cnt), v::loadN<NV>(cand[1][ch] + j0, cnt));
         v::storeInterleavedN<3>(d + 3 * j0, cnt, out);
     });
 }

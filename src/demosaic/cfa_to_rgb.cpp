@@ -7,12 +7,16 @@
 // four-sample mean on a tie).  Pixels in the two outermost rows and columns
 // take bilinear means over neighbours reflected about the edge pixel.
 #include <algorithm>
+#include <climits>
 #include <cstddef>
+#include <type_traits>
 
 #include "bayer.h"
 #include "cfa_edge.h"
 #include "demosaic_vec.h"
 #include "implementations.h"
+
+#define VEK_DEMOSAIC_INLINE __attribute__((always_inline))
 
 namespace vek {
 namespace {
@@ -60,44 +64,70 @@ inline void cfaPixel(S s, int32_t lp, SamplePtr<T> d) {
 
 // ---- interior kernels ------------------------------------------------------
 #if VEK_VEC
-// One row of the interior, a vector of samples at a time, one pixel per lane:
-// both site rules for every lane, chosen by column parity (even columns local
-// pattern lpEven).  Two-sample means are the rounding average, differences
-// two saturating subtractions joined by OR; four-sample means add in lanes of
-// twice the width.
-template <class T>
-void cfaInteriorRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_t lpEven, SamplePtr<T> drow) {
+// One row of the interior, a vector of samples at a time, one pixel per lane,
+// in lanes of the sample width: both site rules for every lane, chosen by
+// column parity (even columns local pattern lpEven).  Two-sample means are the
+// rounding average; a four-sample mean (a + b + c + d + 2) >> 2 is built from
+// the two halves' floors h1 = (a + b) >> 1, h2 = (c + d) >> 1 as the rounding
+// average of h1 and h2, plus one where both halves were odd and h1 + h2 is
+// even.  Whole vectors load and store directly; the last partial one reads
+// and writes exactly its pixels.  rows[dy + 2]: the source row dy rows away
+// at the row's first pixel; without `edge` (the border rows) the green of red
+// and blue sites is the mean of four, and only rows and columns -1..1 are
+// read.
+template <bool edge, class T>
+void cfaRowVector(const SamplePtr<const T> (&rows)[5], ptrdiff_t width, int32_t lpEven, SamplePtr<T> drow) {
     using N = typename dv::Lanes<T>::Narrow;
-    using W = dv::Wide<T>;
+    constexpr ptrdiff_t L = N::lanes;
     const v::Mask<N> even = dv::evenLanes<N>();
-    const W two = v::set1<W>(2);
-    auto mean4 = [&](N a, N b, N c, N d) {
-        const W lo = v::widenLo(a) + v::widenLo(b) + v::widenLo(c) + v::widenLo(d) + two;
-        const W hi = v::widenHi(a) + v::widenHi(b) + v::widenHi(c) + v::widenHi(d) + two;
-        return v::narrowTrunc<N>(v::shr<2>(lo), v::shr<2>(hi));
+    const N one = v::set1<N>(1);
+    auto mean4 = [&](N a, N b, N c, N d, N ab, N cd) VEK_DEMOSAIC_INLINE {  // ab, cd: avg(a, b), avg(c, d)
+        const N xa = a ^ b, xc = c ^ d;
+        const N h1 = ab - (xa & one), h2 = cd - (xc & one);
+        return v::avg(h1, h2) + v::andNot(xa & xc & one, h1 ^ h2);
     };
-    auto absDiff = [](N a, N b) { return v::subSat(a, b) | v::subSat(b, a); };
-    v::forEachVector<N>(0, width, [&](ptrdiff_t x0, ptrdiff_t n) {
-        auto ld = [&](int dx, int dy) { return v::loadN<N>(srow + dy * ss + x0 + dx, n); };
-        const N c = ld(0, 0), l = ld(-1, 0), r = ld(1, 0), u = ld(0, -1), d = ld(0, 1);
+    // Output channel k of the even (e) and odd (o) lanes: 0 the centre, 1 the
+    // site's green, 2 the opposite colour, 3 the row mean, 4 the column mean.
+    auto roles = [](int32_t lp, int r[3]) {
+        switch (lp) {
+            case vekBayerPatternBGGR: r[0] = 2, r[1] = 1, r[2] = 0; break;
+            case vekBayerPatternRGGB: r[0] = 0, r[1] = 1, r[2] = 2; break;
+            case vekBayerPatternGBRG: r[0] = 4, r[1] = 0, r[2] = 3; break;
+            default: r[0] = 3, r[1] = 0, r[2] = 4; break;
+        }
+    };
+    int re[3], ro[3];
+    roles(lpEven, re);
+    roles(lpEven ^ 2, ro);
+    auto block = [&](ptrdiff_t x0, ptrdiff_t n, auto ld) VEK_DEMOSAIC_INLINE {
+        const SamplePtr<const T> pu = rows[1] + x0, p = rows[2] + x0, pd = rows[3] + x0;
+        const N c = ld(p, n), l = ld(p - 1, n), r = ld(p + 1, n), u = ld(pu, n), d = ld(pd, n);
         const N horiz = v::avg(l, r), vert = v::avg(u, d);
-        const N opposite = mean4(ld(-1, -1), ld(1, -1), ld(-1, 1), ld(1, 1));
-        const N dH = absDiff(ld(-2, 0), ld(2, 0)), dV = absDiff(ld(0, -2), ld(0, 2));
-        const N g = v::select(v::lt(dH, dV), horiz, v::select(v::lt(dV, dH), vert, mean4(l, r, u, d)));
-        auto rgb = [&](int32_t lp, N o[3]) {
-            switch (lp) {
-                case vekBayerPatternBGGR: o[0] = opposite, o[1] = g, o[2] = c; break;
-                case vekBayerPatternRGGB: o[0] = c, o[1] = g, o[2] = opposite; break;
-                case vekBayerPatternGBRG: o[0] = vert, o[1] = c, o[2] = horiz; break;
-                default: o[0] = horiz, o[1] = c, o[2] = vert; break;
-            }
-        };
-        N e[3], o[3], out[3];
-        rgb(lpEven, e);
-        rgb(lpEven ^ 2, o);
-        for (int k = 0; k < 3; ++k) out[k] = v::select(even, e[k], o[k]);
-        v::storeInterleavedN<3>(drow + 3 * x0, n, out);
-    });
+        const N ul = ld(pu - 1, n), ur = ld(pu + 1, n), dl = ld(pd - 1, n), dr = ld(pd + 1, n);
+        const N opposite = mean4(ul, ur, dl, dr, v::avg(ul, ur), v::avg(dl, dr));
+        N g;
+        if constexpr (edge) {
+            const N l2 = ld(p - 2, n), r2 = ld(p + 2, n), u2 = ld(rows[0] + x0, n), d2 = ld(rows[4] + x0, n);
+            const N dH = v::subSat(l2, r2) | v::subSat(r2, l2), dV = v::subSat(u2, d2) | v::subSat(d2, u2);
+            const N mx = v::max(dH, dV);
+            // dH < dV: the row mean; dV < dH: the column mean; a tie: the mean of four.
+            g = v::select(v::eq(mx, dH), v::select(v::eq(mx, dV), mean4(l, r, u, d, horiz, vert), vert), horiz);
+        } else {
+            g = mean4(l, r, u, d, horiz, vert);
+        }
+        const N val[5] = {c, g, opposite, horiz, vert};
+        N out[3];
+        for (int k = 0; k < 3; ++k) out[k] = v::select(even, val[re[k]], val[ro[k]]);
+        if (n == L)
+            v::storeInterleaved<3>(drow + 3 * x0, out);
+        else
+            v::storeInterleavedN<3>(drow + 3 * x0, n, out);
+    };
+    ptrdiff_t x0 = 0;
+    for (; x0 + L <= width; x0 += L)
+        block(x0, L, [](SamplePtr<const T> q, ptrdiff_t) VEK_DEMOSAIC_INLINE { return v::load<N>(q); });
+    if (x0 < width)
+        block(x0, width - x0, [](SamplePtr<const T> q, ptrdiff_t n) VEK_DEMOSAIC_INLINE { return v::loadN<N>(q, n); });
 }
 #endif
 
@@ -111,7 +141,8 @@ void cfaInterior(SamplePtr<const T> pSrc, int32_t srcStep, int32_t width, int32_
         const SamplePtr<const T> srow = pSrc + r * ss;
         const SamplePtr<T> drow = pDst + r * ds;
 #if VEK_VEC
-        cfaInteriorRowVector(srow, ss, width, localPattern(layout, 0, r), drow);
+        const SamplePtr<const T> rows[5] = {srow - 2 * ss, srow - ss, srow, srow + ss, srow + 2 * ss};
+        cfaRowVector<true>(rows, width, localPattern(layout, 0, r), drow);
 #else
         for (ptrdiff_t c = 0; c < width; ++c) {
             const SamplePtr<const T> p = srow + c;
@@ -123,9 +154,11 @@ void cfaInterior(SamplePtr<const T> pSrc, int32_t srcStep, int32_t width, int32_
 }
 
 // ---- border pass -----------------------------------------------------------
+// The rows pass when `rows`; the columns pass for the rows rFrom .. rTo of
+// the interior rows.
 template <class T>
-void cfaBorder(SamplePtr<const T> pSrc, int32_t W, int32_t H, int32_t srcStep, vekiRoiRect roi, SamplePtr<T> pDst,
-               int32_t dstStep, int32_t pattern) {
+void cfaBorderPart(SamplePtr<const T> pSrc, int32_t W, int32_t H, int32_t srcStep, vekiRoiRect roi, SamplePtr<T> pDst,
+                   int32_t dstStep, int32_t pattern, bool rows, int32_t rFrom, int32_t rTo) {
     const ptrdiff_t ss = srcStep, ds = dstStep;
     const int32_t x = roi.x, y = roi.y, xe = roi.x + roi.width, ye = roi.y + roi.height;
     auto pixel = [&](int32_t c, int32_t r) {
@@ -141,23 +174,62 @@ void cfaBorder(SamplePtr<const T> pSrc, int32_t W, int32_t H, int32_t srcStep, v
         cfaPixel<false>(s, localPattern(pattern, c, r), pDst + ptrdiff_t(r - y) * ds + 3 * ptrdiff_t(c - x));
     };
     auto row = [&](int32_t r) {
-        for (int32_t c = x; c < xe; ++c) pixel(c, r);
+        int32_t c = x;
+#if VEK_VEC
+        // Columns 1 .. W-2 read no column outside the image: the vector form
+        // over the rows reflected about the edge.
+        const int32_t v0 = std::max(x, 1), v1 = std::min(xe, W - 1);
+        if (v1 > v0) {
+            for (; c < v0; ++c) pixel(c, r);
+            auto at = [&](int dy) {
+                int32_t rr = r + dy;
+                if (rr < 0) rr = -rr;
+                if (rr >= H) rr = 2 * (H - 1) - rr;
+                return pSrc + (ptrdiff_t(rr) * ss + v0);
+            };
+            const SamplePtr<const T> rows[5] = {at(-1), at(-1), at(0), at(1), at(1)};
+            cfaRowVector<false>(rows, v1 - v0, localPattern(pattern, v0, r),
+                                pDst + (ptrdiff_t(r - y) * ds + 3 * ptrdiff_t(v0 - x)));
+            c = v1;
+        }
+#endif
+        for (; c < xe; ++c) pixel(c, r);
     };
-    const int32_t r0 = std::max(y, 2), r1 = std::min(ye - 1, H - 3);
+    const int32_t r0 = std::max({y, 2, rFrom}), r1 = std::min({ye - 1, H - 3, rTo});
     auto column = [&](int32_t c) {
-        for (int32_t r = r0; r <= r1; ++r) pixel(c, r);
+        // Rows 2 .. H-3 need no reflection: only the neighbouring columns do.
+        int32_t cm = c - 1, cp = c + 1;
+        if (cm < 0) cm = -cm;
+        if (cp >= W) cp = 2 * (W - 1) - cp;
+        for (int32_t r = r0; r <= r1; ++r) {
+            const SamplePtr<const T> p = pSrc + ptrdiff_t(r) * ss;
+            auto s = [&](int dx, int dy) { return uint32_t(p[dy * ss + (dx < 0 ? cm : dx > 0 ? cp : c)]); };
+            cfaPixel<false>(s, localPattern(pattern, c, r), pDst + (ptrdiff_t(r - y) * ds + 3 * ptrdiff_t(c - x)));
+        }
     };
-    if (y == 0) row(0);
-    if (H >= 3 && (y == 1 || (y == 0 && roi.height >= 2))) row(1);
+    if (rows) {
+        if (y == 0) row(0);
+        if (H >= 3 && (y == 1 || (y == 0 && roi.height >= 2))) row(1);
+        if (H >= 3 && y <= H - 2 && ye >= H - 1) row(H - 2);
+        if (ye == H) row(H - 1);
+    }
     if (x == 0) column(0);
     if (W >= 3 && (x == 1 || (x == 0 && roi.width >= 2))) column(1);
     if (W >= 3 && x <= W - 2 && xe >= W - 1) column(W - 2);
     if (xe == W) column(W - 1);
-    if (H >= 3 && y <= H - 2 && ye >= H - 1) row(H - 2);
-    if (ye == H) row(H - 1);
+}
+
+// Every pixel of the clipped rectangle in the two outermost rows and columns.
+template <class T>
+void cfaBorder(SamplePtr<const T> pSrc, int32_t W, int32_t H, int32_t srcStep, vekiRoiRect roi, SamplePtr<T> pDst,
+               int32_t dstStep, int32_t pattern) {
+    cfaBorderPart(pSrc, W, H, srcStep, roi, pDst, dstStep, pattern, true, INT32_MIN, INT32_MAX);
 }
 
 // ---- entry -----------------------------------------------------------------
+template <class T>
+using CfaInteriorKernel = std::conditional_t<sizeof(T) == 1, CfaInteriorFn8u, CfaInteriorFn16u>;
+
 template <class T, class Kernels>
 vekStatus cfaToRgb(const T* pSrc, const vekiRoiRect* srcRoi, vekiRoiSize srcSize, int32_t srcStep,
                    T* pDst, int32_t dstStep, int32_t pattern, const Kernels& kernels) {
@@ -177,19 +249,30 @@ vekStatus cfaToRgb(const T* pSrc, const vekiRoiRect* srcRoi, vekiRoiSize srcSize
 
     const SamplePtr<const T> src = samples(pSrc);
     const SamplePtr<T> dst = samples(pDst);
-    cfaBorder(src, W, H, srcStep, roi, dst, dstStep, pattern);
-
     const int32_t x0 = std::max(roi.x, 2), y0 = std::max(roi.y, 2);
     const int32_t x1 = std::min(roi.x + roi.width - 1, W - 3);
     const int32_t y1 = std::min(roi.y + roi.height - 1, H - 3);
     const int32_t iw = x1 - x0 + 1, ih = y1 - y0 + 1;
-    if (iw < 1 || ih < 1) return vekStatusOk;
-    const SamplePtr<const T> s0 = src + (ptrdiff_t(y0) * srcStep + x0);
-    const SamplePtr<T> d0 = dst + (ptrdiff_t(y0 - roi.y) * dstStep + 3 * ptrdiff_t(x0 - roi.x));
-    if constexpr (sizeof(T) == 1)
-        kernels[localPattern(pattern, x0, y0)](s0.bytes(), srcStep, iw, ih, d0.bytes(), dstStep);
-    else
-        kernels[localPattern(pattern, x0, y0)](s0, srcStep, iw, ih, d0, dstStep);
+    if (iw < 1 || ih < 1) {
+        cfaBorder(src, W, H, srcStep, roi, dst, dstStep, pattern);
+        return vekStatusOk;
+    }
+    cfaBorderPart(src, W, H, srcStep, roi, dst, dstStep, pattern, true, 1, 0);
+    // The interior in bands of an even number of rows (each band's first
+    // pixel has the layout of the first), each followed by the border
+    // columns of its rows while those rows are still in the cache.
+    constexpr int32_t kBand = 16;
+    const CfaInteriorKernel<T> kernel = kernels[localPattern(pattern, x0, y0)];
+    for (int32_t b = 0; b < ih; b += kBand) {
+        const int32_t bh = std::min(kBand, ih - b);
+        const SamplePtr<const T> s0 = src + (ptrdiff_t(y0 + b) * srcStep + x0);
+        const SamplePtr<T> d0 = dst + (ptrdiff_t(y0 + b - roi.y) * dstStep + 3 * ptrdiff_t(x0 - roi.x));
+        if constexpr (sizeof(T) == 1)
+            kernel(s0.bytes(), srcStep, iw, bh, d0.bytes(), dstStep);
+        else
+            kernel(s0, srcStep, iw, bh, d0, dstStep);
+        cfaBorderPart(src, W, H, srcStep, roi, dst, dstStep, pattern, false, y0 + b, y0 + b + bh - 1);
+    }
     return vekStatusOk;
 }
 

@@ -18,6 +18,7 @@
 #include "bayer.h"
 #include "copy_bytes_2d.h"
 #include "demosaic_vec.h"
+#include "vec_demosaic.h"
 #include "implementations.h"
 #include "vng.h"
 
@@ -205,20 +206,28 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
         G sum[3] = {zero, zero, zero}, count = zero;
         for (int k = 0; k < 8; ++k) {
             const v::Mask<G> sel = v::lt(g[k], thr);
-            count = count + v::select(sel, one, zero);
-            for (int z = 0; z < 3; ++z) sum[z] = sum[z] + v::select(sel, e[k][z], zero);
+            count = count + v::keepOrZero(sel, one);
+            for (int z = 0; z < 3; ++z) sum[z] = sum[z] + v::keepOrZero(sel, e[k][z]);
         }
         // (S_z - S_own) / (2c) in single precision, rounded in the current
         // mode, added to C, clamped.
+        const G div = x2(count);
+        v::F32 divF[2];
+        if constexpr (sizeof(typename G::Lane) == 2) {
+            divF[0] = v::toFloat(v::widenLo(div));
+            divF[1] = v::toFloat(v::widenHi(div));
+        } else {
+            divF[0] = v::toFloat(div);
+        }
         auto other = [&](G sz) {
-            const G diff = sz - sum[0], div = x2(count);
+            const G diff = sz - sum[0];
             G res;
             if constexpr (sizeof(typename G::Lane) == 2) {
-                const v::I32 qlo = v::roundToInt(v::toFloat(v::widenLo(diff)) / v::toFloat(v::widenLo(div)));
-                const v::I32 qhi = v::roundToInt(v::toFloat(v::widenHi(diff)) / v::toFloat(v::widenHi(div)));
+                const v::I32 qlo = v::roundToInt(v::toFloat(v::widenLo(diff)) / divF[0]);
+                const v::I32 qhi = v::roundToInt(v::toFloat(v::widenHi(diff)) / divF[1]);
                 res = c + v::narrowSat<G>(qlo, qhi);
             } else {
-                res = c + v::roundToInt(v::toFloat(diff) / v::toFloat(div));
+                res = c + v::roundToInt(v::toFloat(diff) / divF[0]);
             }
             return v::min(v::max(res, zero), v::set1<G>(typename G::Lane(max)));
         };

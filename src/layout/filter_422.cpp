@@ -10,7 +10,6 @@
 #include "implementations.h"
 #include "layout_checks.h"
 #include "mover.h"
-#include "operands.h"
 #include "pair_maps.h"
 #include "vec_spans.h"
 
@@ -41,17 +40,27 @@ inline void oddRow(const uint8_t* a2, const uint8_t* a, const uint8_t* b, const 
     for (; k < n; ++k) d[k] = fourTap(a2[k], a[k], b[k], b2[k]);
 }
 
-// The odd rows of both destination chroma planes from their even rows, in
-// the order row 1, rows 3 .. H-5, row H-3, row H-1, plane 1 before plane 2.
-void oddRows(uint8_t* const pDst[3], const int32_t dstStep[3], ptrdiff_t W, ptrdiff_t H) {
-    const ptrdiff_t n = H / 2;
-    for (ptrdiff_t j = 0; j < n; ++j)
-        for (int p = 1; p <= 2; ++p) {
-            auto even = [&](ptrdiff_t i) {
-                return rowPtr(pDst[p], dstStep[p], 2 * std::clamp<ptrdiff_t>(i, 0, n - 1));
-            };
-            oddRow(even(j - 1), even(j), even(j + 1), even(j + 2), rowPtr(pDst[p], dstStep[p], 2 * j + 1), W / 2);
-        }
+// Odd row j of destination plane p from the even rows around it.
+void oddRowOf(uint8_t* const pDst[3], const int32_t dstStep[3], int p, ptrdiff_t j, ptrdiff_t n, ptrdiff_t W) {
+    auto even = [&](ptrdiff_t i) { return rowPtr(pDst[p], dstStep[p], 2 * std::clamp<ptrdiff_t>(i, 0, n - 1)); };
+    oddRow(even(j - 1), even(j), even(j + 1), even(j + 2), rowPtr(pDst[p], dstStep[p], 2 * j + 1), W / 2);
+}
+
+// The chroma of both destination planes in one pass down the rows, while
+// the rows just written are still in the cache: even(j) writes even row 2j
+// of both planes, and odd row j-2 follows as soon as the even rows it reads
+// are in the destination.  The odd rows rise from row 1 to row H-1, plane 1
+// before plane 2 in each.
+template <class E>
+void chromaRows(uint8_t* const pDst[3], const int32_t dstStep[3], ptrdiff_t W, ptrdiff_t H, E&& even) {
+    const ptrdiff_t n = H / 2;  // at least 4
+    for (ptrdiff_t j = 0; j < n; ++j) {
+        even(j);
+        if (j >= 2)
+            for (int p = 1; p <= 2; ++p) oddRowOf(pDst, dstStep, p, j - 2, n, W);
+    }
+    for (ptrdiff_t j = n - 2; j < n; ++j)
+        for (int p = 1; p <= 2; ++p) oddRowOf(pDst, dstStep, p, j, n, W);
 }
 
 }  // namespace
@@ -61,23 +70,25 @@ void vekYCbCr420To422Filter_8u_P2P3(const uint8_t* pSrcY, int32_t srcYStep, cons
                                     int32_t srcCbCrStep, uint8_t* const pDst[3], const int32_t dstStep[3],
                                     vekiRoiSize size) {
     copyRows(pSrcY, srcYStep, pDst[0], dstStep[0], size.height, size.width, 0);
-    // The pair splitter on every source row, into every other destination
-    // row: row j of each chroma plane at twice its step is row 2j.
-    Operands o = pairsToPlanes(pSrcY, srcYStep, pSrcCbCr, srcCbCrStep, pDst, dstStep);
-    o.outStep[1] *= 2, o.outStep[2] *= 2;
-    everyRow<kSplitPairs>(o, size.height / 2, size.width);
-    oddRows(pDst, dstStep, size.width, size.height);
+    // The pair splitter on source chroma row j, into row 2j of both planes.
+    chromaRows(pDst, dstStep, size.width, size.height, [&](ptrdiff_t j) {
+        const uint8_t* in[1] = {rowPtr(pSrcCbCr, srcCbCrStep, j)};
+        uint8_t* out[2] = {rowPtr(pDst[1], dstStep[1], 2 * j), rowPtr(pDst[2], dstStep[2], 2 * j)};
+        moveRow<kSplitPairs>(in, out, size.width / 2);
+    });
 }
 // Source plane 1 feeds destination plane 1 (swapChroma 0), or plane 2 does.
 void vekYCbCr420To422Filter_8u_P3(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* const pDst[3],
                                   const int32_t dstStep[3], vekiRoiSize size, int swapChroma) {
     copyRows(pSrc[0], srcStep[0], pDst[0], dstStep[0], size.height, size.width, 0);
     const int from1 = swapChroma != 0 ? 2 : 1;
-    for (int p = 1; p <= 2; ++p) {
-        const int s = p == 1 ? from1 : 3 - from1;
-        copyRows(pSrc[s], srcStep[s], pDst[p], 2 * ptrdiff_t(dstStep[p]), size.height / 2, size.width / 2, 0);
-    }
-    oddRows(pDst, dstStep, size.width, size.height);
+    chromaRows(pDst, dstStep, size.width, size.height, [&](ptrdiff_t j) {
+        for (int p = 1; p <= 2; ++p) {
+            const int s = p == 1 ? from1 : 3 - from1;
+            vekCopyRow_8u(rowPtr(pSrc[s], srcStep[s], j), rowPtr(pDst[p], dstStep[p], 2 * j), uint64_t(size.width / 2),
+                          0);
+        }
+    });
 }
 
 }  // namespace layout

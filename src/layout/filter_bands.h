@@ -38,83 +38,197 @@ inline uint8_t edgeTruncated(unsigned c, unsigned n) { return uint8_t((3 * c + n
 inline uint8_t meanRounded(unsigned p, unsigned q) { return avg(p, q); }
 inline uint8_t meanTruncated(unsigned p, unsigned q) { return uint8_t((p + q) >> 1); }
 
-// --- spans: one form over columns x0 .. x1-1 of contiguous rows -----------------------
-// Each loop applies one form only, so that the compiler can vectorize it.
-enum class Form { InteriorRounded, CrossRounded, InteriorTruncated, EdgeRounded, EdgeTruncated };
+// --- row kernels -------------------------------------------------------------------
+// The luma of a row: Interior from the rows above (u) and below (d); Cross
+// the same, with the rounded form avg(avg(u, d), c); Edge, the image's first
+// or last row, from the row itself and its one neighbour (u).
+enum class Kind { Interior, Cross, Edge };
 
-template <Form F>
-inline void lumaSpan(const uint8_t* u, const uint8_t* c, const uint8_t* d, uint8_t* out, ptrdiff_t x0, ptrdiff_t x1) {
-    ptrdiff_t x = x0;
-#if VEK_VEC
-    // The truncated forms as rounded averages one less at odd sums:
-    // (u + 2c + d) >> 2 = down(down(u, d), c) and (3c + n) >> 2 = down(c, down(c, n)).
-    vs::map3(u, c, d, out, x0, x1, [](v::U8 a, v::U8 b, v::U8 e) {
-        if constexpr (F == Form::InteriorRounded)
-            return v::avg(v::avg(b, a), v::avg(b, e));
-        else if constexpr (F == Form::CrossRounded)
-            return v::avg(v::avg(a, e), b);
-        else if constexpr (F == Form::InteriorTruncated)
-            return vs::avgDown(vs::avgDown(a, e), b);
-        else if constexpr (F == Form::EdgeRounded)
-            return v::avg(b, v::avg(b, a));
-        else
-            return vs::avgDown(b, vs::avgDown(b, a));
-    });
-    x = x1;
-#endif
-    for (; x < x1; ++x) {
-        if constexpr (F == Form::InteriorRounded)
-            out[x] = interiorRounded(u[x], c[x], d[x]);
-        else if constexpr (F == Form::CrossRounded)
-            out[x] = crossRounded(u[x], c[x], d[x]);
-        else if constexpr (F == Form::InteriorTruncated)
-            out[x] = interiorTruncated(u[x], c[x], d[x]);
-        else if constexpr (F == Form::EdgeRounded)
-            out[x] = edgeRounded(c[x], u[x]);  // u: the one neighbour
-        else
-            out[x] = edgeTruncated(c[x], u[x]);
-    }
+template <Kind K>
+inline uint8_t lumaRounded(unsigned u, unsigned c, unsigned d) {
+    if constexpr (K == Kind::Interior)
+        return interiorRounded(u, c, d);
+    else if constexpr (K == Kind::Cross)
+        return crossRounded(u, c, d);
+    else
+        return edgeRounded(c, u);
 }
-inline void lumaSpan(Form f, const uint8_t* u, const uint8_t* c, const uint8_t* d, uint8_t* out, ptrdiff_t x0,
-                     ptrdiff_t x1) {
-    switch (f) {
-        case Form::InteriorRounded:
-            return lumaSpan<Form::InteriorRounded>(u, c, d, out, x0, x1);
-        case Form::CrossRounded:
-            return lumaSpan<Form::CrossRounded>(u, c, d, out, x0, x1);
-        case Form::InteriorTruncated:
-            return lumaSpan<Form::InteriorTruncated>(u, c, d, out, x0, x1);
-        case Form::EdgeRounded:
-            return lumaSpan<Form::EdgeRounded>(u, c, d, out, x0, x1);
-        case Form::EdgeTruncated:
-            return lumaSpan<Form::EdgeTruncated>(u, c, d, out, x0, x1);
-    }
-}
-template <bool Rounded>
-inline void meanSpan(const uint8_t* p, const uint8_t* q, uint8_t* out, ptrdiff_t x0, ptrdiff_t x1) {
-    ptrdiff_t x = x0;
-#if VEK_VEC
-    vs::map2(p, q, out, x0, x1, [](v::U8 a, v::U8 b) { return Rounded ? v::avg(a, b) : vs::avgDown(a, b); });
-    x = x1;
-#endif
-    for (; x < x1; ++x) out[x] = Rounded ? meanRounded(p[x], q[x]) : meanTruncated(p[x], q[x]);
+template <Kind K>
+inline uint8_t lumaTruncated(unsigned u, unsigned c, unsigned d) {
+    if constexpr (K == Kind::Edge)
+        return edgeTruncated(c, u);
+    else
+        return interiorTruncated(u, c, d);
 }
 
-// out[2x] = a[x], out[2x+1] = b[x].
-inline void interleaveBytes(const uint8_t* a, const uint8_t* b, uint8_t* out, ptrdiff_t n) {
 #if VEK_VEC
-    vs::interleaveBytes(a, b, out, n);
-#else
-    for (ptrdiff_t x = 0; x < n; ++x) out[2 * x] = a[x], out[2 * x + 1] = b[x];
-#endif
+namespace fv {
+using v::U8;
+inline constexpr ptrdiff_t L = U8::lanes;
+
+// The truncated forms as rounded averages one less at odd sums:
+// (u + 2c + d) >> 2 = down(down(u, d), c) and (3c + n) >> 2 = down(c, down(c, n)).
+template <Kind K>
+inline U8 lumaRounded(U8 u, U8 c, U8 d) {
+    if constexpr (K == Kind::Interior)
+        return v::avg(v::avg(c, u), v::avg(c, d));
+    else if constexpr (K == Kind::Cross)
+        return v::avg(v::avg(u, d), c);
+    else
+        return v::avg(c, v::avg(c, u));
 }
-// even[x] = p[2x], odd[x] = p[2x+1].
-inline void splitBytes(const uint8_t* p, uint8_t* even, uint8_t* odd, ptrdiff_t n) {
-#if VEK_VEC
-    vs::splitBytes(p, even, odd, n);
-#else
-    for (ptrdiff_t x = 0; x < n; ++x) even[x] = p[2 * x], odd[x] = p[2 * x + 1];
+template <Kind K>
+inline U8 lumaTruncated(U8 u, U8 c, U8 d) {
+    if constexpr (K == Kind::Edge)
+        return vs::avgDown(c, vs::avgDown(c, u));
+    else
+        return vs::avgDown(vs::avgDown(u, d), c);
+}
+// Lanes below k rounded, the others truncated.
+template <Kind K>
+inline U8 luma(U8 u, U8 c, U8 d, ptrdiff_t k) {
+    if (k >= L) return lumaRounded<K>(u, c, d);
+    if (k <= 0) return lumaTruncated<K>(u, c, d);
+    return v::select(v::firstN<U8>(k), lumaRounded<K>(u, c, d), lumaTruncated<K>(u, c, d));
+}
+inline U8 mean(U8 p, U8 q, ptrdiff_t k) {
+    if (k >= L) return v::avg(p, q);
+    if (k <= 0) return vs::avgDown(p, q);
+    return v::select(v::firstN<U8>(k), v::avg(p, q), vs::avgDown(p, q));
+}
+}  // namespace fv
 #endif
+
+// The row kernels below convert whole vectors (and on AVX-512 a last masked
+// vector) in a function of their own that a row narrower than a vector
+// never enters, then the rest pixel by pixel; every pixel takes the same
+// value in each of them.
+
+#if VEK_VEC
+// Luma of pixels 0 .. W-1 (W >= one vector); returns the pixels converted.
+template <Kind K>
+[[gnu::noinline]] ptrdiff_t lumaBlocks(const uint8_t* u, const uint8_t* c, const uint8_t* d, uint8_t* out,
+                                       ptrdiff_t W, ptrdiff_t split) {
+    using v::U8;
+    ptrdiff_t x = 0;
+    for (; x + fv::L <= W; x += fv::L)
+        v::store(out + x, fv::luma<K>(v::load<U8>(u + x), v::load<U8>(c + x), v::load<U8>(d + x), split - x));
+#if VEK_VEC_AVX512
+    if (x < W) {
+        const ptrdiff_t n = W - x;
+        v::storeN(out + x, fv::luma<K>(v::loadN<U8>(u + x, n), v::loadN<U8>(c + x, n), v::loadN<U8>(d + x, n), split - x),
+                  n);
+        x = W;
+    }
+#endif
+    return x;
+}
+#endif
+
+// One luma row of W pixels: pixels below `split` rounded, the others
+// truncated.
+template <Kind K>
+inline void lumaRow(const uint8_t* u, const uint8_t* c, const uint8_t* d, uint8_t* out, ptrdiff_t W,
+                    ptrdiff_t split) {
+    ptrdiff_t x = 0;
+#if VEK_VEC
+    if (W >= fv::L) x = lumaBlocks<K>(u, c, d, out, W, split);
+#endif
+    for (; x < W; ++x) out[x] = x < split ? lumaRounded<K>(u[x], c[x], d[x]) : lumaTruncated<K>(u[x], c[x], d[x]);
+}
+
+#if VEK_VEC
+template <Kind K, bool Mean>
+inline void packedBlock(const uint8_t* u, const uint8_t* c, const uint8_t* d, const uint8_t* p, const uint8_t* q,
+                        uint8_t* out, ptrdiff_t x, ptrdiff_t n, ptrdiff_t split) {
+    using v::U8;
+    const ptrdiff_t k = split - x;
+    const U8 y = fv::luma<K>(v::loadN<U8>(u + x, n), v::loadN<U8>(c + x, n), v::loadN<U8>(d + x, n), k);
+    const U8 cp = v::loadN<U8>(p + x, n);
+    const U8 ch = Mean ? fv::mean(cp, v::loadN<U8>(q + x, n), k) : cp;
+    U8 o0, o1;
+    v::interleave2(y, ch, o0, o1);
+    v::storeN(out + 2 * x, o0, 2 * n < fv::L ? 2 * n : fv::L);
+    if (2 * n > fv::L) v::storeN(out + 2 * x + fv::L, o1, 2 * n - fv::L);
+}
+template <Kind K, bool Mean>
+[[gnu::noinline]] ptrdiff_t packedBlocks(const uint8_t* u, const uint8_t* c, const uint8_t* d, const uint8_t* p,
+                                         const uint8_t* q, uint8_t* out, ptrdiff_t W, ptrdiff_t split) {
+    ptrdiff_t x = 0;
+    for (; x + fv::L <= W; x += fv::L) packedBlock<K, Mean>(u, c, d, p, q, out, x, fv::L, split);
+#if VEK_VEC_AVX512
+    if (x < W) packedBlock<K, Mean>(u, c, d, p, q, out, x, W - x, split), x = W;
+#endif
+    return x;
+}
+#endif
+
+// One packed 4:2:2 row of W pixels: luma as lumaRow, chroma byte x the mean
+// of byte x of chroma rows p and q (Mean) or byte x of p, rounded below
+// `split`; out[2x] = luma, out[2x+1] = chroma.
+template <Kind K, bool Mean>
+inline void packedRow(const uint8_t* u, const uint8_t* c, const uint8_t* d, const uint8_t* p, const uint8_t* q,
+                      uint8_t* out, ptrdiff_t W, ptrdiff_t split) {
+    ptrdiff_t x = 0;
+#if VEK_VEC
+    if (W >= fv::L) x = packedBlocks<K, Mean>(u, c, d, p, q, out, W, split);
+#endif
+    for (; x < W; ++x) {
+        const bool r = x < split;
+        out[2 * x] = r ? lumaRounded<K>(u[x], c[x], d[x]) : lumaTruncated<K>(u[x], c[x], d[x]);
+        out[2 * x + 1] = !Mean ? p[x] : r ? meanRounded(p[x], q[x]) : meanTruncated(p[x], q[x]);
+    }
+}
+
+#if VEK_VEC
+template <bool Mean>
+inline void splitPairBlock(const uint8_t* p, const uint8_t* q, uint8_t* odd, uint8_t* even, ptrdiff_t k, ptrdiff_t m,
+                           ptrdiff_t split) {
+    using v::U8;
+    const ptrdiff_t b = 2 * m, r = 2 * (split - k);
+    const ptrdiff_t b0 = b < fv::L ? b : fv::L, b1 = b > fv::L ? b - fv::L : 0;
+    U8 a0 = v::loadN<U8>(p + 2 * k, b0), a1 = v::loadN<U8>(p + 2 * k + fv::L, b1);
+    if constexpr (Mean) {
+        a0 = fv::mean(a0, v::loadN<U8>(q + 2 * k, b0), r);
+        a1 = fv::mean(a1, v::loadN<U8>(q + 2 * k + fv::L, b1), r - fv::L);
+    }
+    U8 e, o;
+    v::deinterleave2(a0, a1, e, o);
+    v::storeN(odd + k, o, m);
+    v::storeN(even + k, e, m);
+}
+template <bool Mean>
+[[gnu::noinline]] ptrdiff_t splitPairBlocks(const uint8_t* p, const uint8_t* q, uint8_t* odd, uint8_t* even,
+                                            ptrdiff_t n, ptrdiff_t split) {
+    ptrdiff_t k = 0;
+    for (; k + fv::L <= n; k += fv::L) splitPairBlock<Mean>(p, q, odd, even, k, fv::L, split);
+#if VEK_VEC_AVX512
+    if (k < n) splitPairBlock<Mean>(p, q, odd, even, k, n - k, split), k = n;
+#endif
+    return k;
+}
+#endif
+
+// One row of chroma pairs split into two planes: sample k of `odd` is the
+// mean of byte 2k+1 of rows p and q (Mean) or that byte of p, sample k of
+// `even` the same of byte 2k, rounded for samples below `split`.
+template <bool Mean>
+inline void splitPairRow(const uint8_t* p, const uint8_t* q, uint8_t* odd, uint8_t* even, ptrdiff_t n,
+                         ptrdiff_t split) {
+    ptrdiff_t k = 0;
+#if VEK_VEC
+    if (n >= fv::L) k = splitPairBlocks<Mean>(p, q, odd, even, n, split);
+#endif
+    for (; k < n; ++k) {
+        const bool r = k < split;
+        if constexpr (Mean) {
+            odd[k] = r ? meanRounded(p[2 * k + 1], q[2 * k + 1]) : meanTruncated(p[2 * k + 1], q[2 * k + 1]);
+            even[k] = r ? meanRounded(p[2 * k], q[2 * k]) : meanTruncated(p[2 * k], q[2 * k]);
+        } else {
+            odd[k] = p[2 * k + 1];
+            even[k] = p[2 * k];
+        }
+    }
 }
 
 }  // namespace vek::layout

@@ -32,62 +32,43 @@ ptrdiff_t splitColumn(Split s, ptrdiff_t W) {
     return s == Split::None ? 0 : s == Split::W8 ? W / kEdgeBlock * kEdgeBlock : W / kWideBlock * kWideBlock;
 }
 
-inline constexpr ptrdiff_t kChunk = 512;  // pixels per pass through the row buffers
-
-// The row kernel: pixels below `split` rounded, the rest truncated.  Luma and
-// chroma of a chunk of pixels are formed in two small buffers, one form per
-// span, and then interleaved into the packed row.
+// The row kernel: pixels below `split` rounded, the rest truncated.
 void filterRow(const uint8_t* y, ptrdiff_t yStep, const uint8_t* c, ptrdiff_t cStep, uint8_t* d, ptrdiff_t dStep,
                const RowRule& s, ptrdiff_t W) {
     const ptrdiff_t r = s.row;
     const bool first = s.luma == Luma::First || s.luma == Luma::FirstOfTwo;
     const uint8_t* cur = rowPtr(y, yStep, r);
-    const uint8_t* up = rowPtr(y, yStep, first ? r + 1 : r - 1);                     // the one neighbour of an edge row
-    const uint8_t* down = s.luma == Luma::Interior ? rowPtr(y, yStep, r + 1) : cur;  // edge rows read no row below
+    const uint8_t* up = rowPtr(y, yStep, first ? r + 1 : r - 1);  // the one neighbour of an edge row
     const uint8_t* cp = rowPtr(c, cStep, s.p);
     const uint8_t* cq = rowPtr(c, cStep, s.q < 0 ? s.p : s.q);
     uint8_t* out = rowPtr(d, dStep, r);
     const ptrdiff_t split = splitColumn(s.split, W);
-    const bool interior = s.luma == Luma::Interior;
-    const Form rounded = interior ? Form::InteriorRounded : Form::EdgeRounded;
-    const Form truncated = interior ? Form::InteriorTruncated : Form::EdgeTruncated;
-    uint8_t luma[kChunk], chroma[kChunk];
-    for (ptrdiff_t x0 = 0; x0 < W; x0 += kChunk) {
-        const ptrdiff_t n = W - x0 < kChunk ? W - x0 : kChunk;
-        const ptrdiff_t k = split <= x0 ? 0 : split >= x0 + n ? n : split - x0;  // rounded pixels of the chunk
-        lumaSpan(rounded, up + x0, cur + x0, down + x0, luma, 0, k);
-        lumaSpan(truncated, up + x0, cur + x0, down + x0, luma, k, n);
-        if (s.q < 0) {
-            for (ptrdiff_t x = 0; x < n; ++x) chroma[x] = cp[x0 + x];
-        } else {
-            meanSpan<true>(cp + x0, cq + x0, chroma, 0, k);
-            meanSpan<false>(cp + x0, cq + x0, chroma, k, n);
-        }
-        interleaveBytes(luma, chroma, out + 2 * x0, n);
-    }
+    if (s.luma == Luma::Interior)  // edge rows read no row below
+        packedRow<Kind::Interior, true>(up, cur, rowPtr(y, yStep, r + 1), cp, cq, out, W, split);
+    else if (s.q < 0)
+        packedRow<Kind::Edge, false>(up, cur, cur, cp, cp, out, W, split);
+    else
+        packedRow<Kind::Edge, true>(up, cur, cur, cp, cq, out, W, split);
 }
 
 // --- the rows of each routine ----------------------------------------------------------
 // Each routine's rows are derived one by one as the loop reaches them and
 // converted at once, top to bottom.
-// Middle: every row r of first .. first+H-1 interior, chroma rows r/2 and r/2+1, W32.
-template <class F>
-void middleRows(ptrdiff_t first, ptrdiff_t H, F&& f) {
-    for (ptrdiff_t r = first; r < first + H; ++r) f(RowRule{r, Luma::Interior, r / 2, r / 2 + 1, Split::W32});
-}
-template <class F>
-void forEachRow(Slice s, ptrdiff_t H, F&& f) {
+// Middle rows: every row r of a run interior, chroma rows r/2 and r/2+1, W32;
+// g(first, n) converts the run of rows first .. first+n-1 (none when n < 1).
+template <class F, class G>
+void forEachRow(Slice s, ptrdiff_t H, F&& f, G&& g) {
     switch (s) {
         case Slice::Middle:
-            middleRows(0, H, f);
+            g(0, H);
             break;
         case Slice::Top:
             f(RowRule{0, Luma::First, 0, 1, Split::W8});
             f(RowRule{1, Luma::Interior, 0, 1, Split::W8});
-            middleRows(2, H - 4, f);
+            g(2, H - 4);
             break;
         case Slice::Bottom:  // in the coordinates of the pointers moved up by two rows
-            middleRows(0, H, f);
+            g(0, H);
             f(RowRule{H, Luma::Interior, H / 2 - 1, H / 2, Split::W8});
             f(RowRule{H + 1, Luma::Last, H / 2 - 1, H / 2, Split::W8});
             break;
@@ -99,7 +80,7 @@ void forEachRow(Slice s, ptrdiff_t H, F&& f) {
             }
             f(RowRule{0, Luma::First, 0, 1, Split::None});
             f(RowRule{1, Luma::Interior, 0, 1, Split::None});
-            middleRows(2, H - 4, f);
+            g(2, H - 4);
             f(RowRule{H - 2, Luma::Interior, H / 2 - 2, H / 2 - 1, Split::None});
             f(RowRule{H - 1, Luma::Last, H / 2 - 2, H / 2 - 1, Split::None});
             break;
@@ -108,9 +89,20 @@ void forEachRow(Slice s, ptrdiff_t H, F&& f) {
     }
 }
 
+void middleRows(const uint8_t* y, ptrdiff_t yStep, const uint8_t* c, ptrdiff_t cStep, uint8_t* d, ptrdiff_t dStep,
+                ptrdiff_t first, ptrdiff_t n, ptrdiff_t W) {
+    const ptrdiff_t split = splitColumn(Split::W32, W);
+    for (ptrdiff_t r = first; r < first + n; ++r)
+        packedRow<Kind::Interior, true>(rowPtr(y, yStep, r - 1), rowPtr(y, yStep, r), rowPtr(y, yStep, r + 1),
+                                        rowPtr(c, cStep, r / 2), rowPtr(c, cStep, r / 2 + 1), rowPtr(d, dStep, r), W,
+                                        split);
+}
+
 void runRows(Slice slice, ptrdiff_t H, const uint8_t* y, ptrdiff_t yStep, const uint8_t* c, ptrdiff_t cStep,
              uint8_t* d, ptrdiff_t dStep, ptrdiff_t W) {
-    forEachRow(slice, H, [&](const RowRule& s) { filterRow(y, yStep, c, cStep, d, dStep, s, W); });
+    forEachRow(
+        slice, H, [&](const RowRule& s) { filterRow(y, yStep, c, cStep, d, dStep, s, W); },
+        [&](ptrdiff_t first, ptrdiff_t n) { middleRows(y, yStep, c, cStep, d, dStep, first, n, W); });
 }
 
 }  // namespace

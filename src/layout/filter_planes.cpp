@@ -120,42 +120,26 @@ void lumaRow(const uint8_t* y, ptrdiff_t yStep, uint8_t* d, ptrdiff_t dStep, con
     const bool first = s.form == Luma::First || s.form == Luma::FirstOfTwo;
     const uint8_t* c = rowPtr(y, yStep, r);
     const uint8_t* u = rowPtr(y, yStep, first ? r + 1 : r - 1);  // the one neighbour of an edge row
-    const bool interior = s.form == Luma::Interior || s.form == Luma::Cross;
-    const uint8_t* dn = interior ? rowPtr(y, yStep, r + 1) : c;  // edge rows read no row below
     uint8_t* out = rowPtr(d, dStep, r);
     const ptrdiff_t split = splitAt(s.split, W);
-    const Form rounded = s.form == Luma::Cross ? Form::CrossRounded
-                         : interior            ? Form::InteriorRounded
-                                               : Form::EdgeRounded;
-    lumaSpan(rounded, u, c, dn, out, 0, split);
-    lumaSpan(interior ? Form::InteriorTruncated : Form::EdgeTruncated, u, c, dn, out, split, W);
+    if (s.form == Luma::Interior)  // edge rows read no row below
+        layout::lumaRow<Kind::Interior>(u, c, rowPtr(y, yStep, r + 1), out, W, split);
+    else if (s.form == Luma::Cross)
+        layout::lumaRow<Kind::Cross>(u, c, rowPtr(y, yStep, r + 1), out, W, split);
+    else
+        layout::lumaRow<Kind::Edge>(u, c, c, out, W, split);
 }
-inline constexpr ptrdiff_t kChunk = 512;  // samples per pass through the split buffers
 
 // Plane 1 takes the second byte of every pair, plane 2 the first.
 void chromaRow(const uint8_t* c, ptrdiff_t cStep, uint8_t* const pDst[3], const ptrdiff_t dStep[3], const ChromaRow& s,
                ptrdiff_t samples) {
     const uint8_t* p = rowPtr(c, cStep, s.p);
-    const uint8_t* q = rowPtr(c, cStep, s.q < 0 ? s.p : s.q);
-    const ptrdiff_t split = splitAt(s.split, samples);
     uint8_t* out1 = rowPtr(pDst[1], dStep[1], s.row);
     uint8_t* out2 = rowPtr(pDst[2], dStep[2], s.row);
-    uint8_t pe[kChunk], po[kChunk], qe[kChunk], qo[kChunk];
-    for (ptrdiff_t k0 = 0; k0 < samples; k0 += kChunk) {
-        const ptrdiff_t n = samples - k0 < kChunk ? samples - k0 : kChunk;
-        splitBytes(p + 2 * k0, pe, po, n);
-        if (s.q < 0) {
-            for (ptrdiff_t k = 0; k < n; ++k) out1[k0 + k] = po[k];
-            for (ptrdiff_t k = 0; k < n; ++k) out2[k0 + k] = pe[k];
-            continue;
-        }
-        splitBytes(q + 2 * k0, qe, qo, n);
-        const ptrdiff_t m = split <= k0 ? 0 : split >= k0 + n ? n : split - k0;
-        meanSpan<true>(po, qo, out1 + k0, 0, m);
-        meanSpan<false>(po, qo, out1 + k0, m, n);
-        meanSpan<true>(pe, qe, out2 + k0, 0, m);
-        meanSpan<false>(pe, qe, out2 + k0, m, n);
-    }
+    if (s.q < 0)
+        splitPairRow<false>(p, p, out1, out2, samples, 0);
+    else
+        splitPairRow<true>(p, rowPtr(c, cStep, s.q), out1, out2, samples, splitAt(s.split, samples));
 }
 
 // Runs a routine's rows on pointers to the band's own first rows.

@@ -66,17 +66,34 @@ inline void upRow(const uint8_t* src, ptrdiff_t srcStep, ptrdiff_t r, uint8_t* d
 // (rows 0, 1, h'-2, h'-1).
 inline ptrdiff_t edgeSource(ptrdiff_t r, ptrdiff_t h) { return r < 2 ? r : h / 2 - 2 + (r - (h - 2)); }
 
-// One packed CbYCr row from a luma row and two chroma rows.
-inline void packRow(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint8_t* d, ptrdiff_t pairs) {
-    for (ptrdiff_t p = 0; p < pairs; ++p) {
-        d[4 * p] = cb[p];
+// One packed CbYCr row from a luma row and chroma sample p of each plane
+// weighted from rows a and b of that plane; the weights 8, 0 copy row a.
+template <int Wa, int Wb>
+inline void packedFieldRow(const uint8_t* y, const uint8_t* cbA, const uint8_t* cbB, const uint8_t* crA,
+                           const uint8_t* crB, uint8_t* d, ptrdiff_t pairs) {
+    ptrdiff_t p = 0;
+#if VEK_VEC
+    // L pairs a step: the chroma of both planes interleaved into CbCr pairs,
+    // then byte by byte with the luma.
+    using v::U8;
+    constexpr ptrdiff_t L = U8::lanes;
+    for (; p + L <= pairs; p += L) {
+        const U8 cb = vs::weighted<Wa, Wb, 3>(v::load<U8>(cbA + p), v::load<U8>(cbB + p));
+        const U8 cr = vs::weighted<Wa, Wb, 3>(v::load<U8>(crA + p), v::load<U8>(crB + p));
+        U8 c0, c1, o[4];
+        v::interleave2(cb, cr, c0, c1);
+        v::interleave2(c0, v::load<U8>(y + 2 * p), o[0], o[1]);
+        v::interleave2(c1, v::load<U8>(y + 2 * p + L), o[2], o[3]);
+        for (int i = 0; i < 4; ++i) v::store(d + 4 * p + i * L, o[i]);
+    }
+#endif
+    for (; p < pairs; ++p) {
+        d[4 * p] = fieldWeights<Wa, Wb, 3>(cbA[p], cbB[p]);
         d[4 * p + 1] = y[2 * p];
-        d[4 * p + 2] = cr[p];
+        d[4 * p + 2] = fieldWeights<Wa, Wb, 3>(crA[p], crB[p]);
         d[4 * p + 3] = y[2 * p + 1];
     }
 }
-
-inline constexpr ptrdiff_t kMaxChromaRow = 4096;  // chroma samples of one packed row per pass
 
 }  // namespace
 
@@ -86,18 +103,43 @@ void vekFieldCbYCr422To420_8u(const uint8_t* pSrc, int32_t srcStep, uint8_t* con
     const ptrdiff_t pairs = w / 2;
     for (ptrdiff_t k = 0; k < h / 4; ++k) {
         const uint8_t* s[4];
-        for (int i = 0; i < 4; ++i) {
-            s[i] = rowPtr(pSrc, srcStep, 4 * k + i);
-            uint8_t* y = rowPtr(pDst[0], dstStep[0], 4 * k + i);
-            for (ptrdiff_t p = 0; p < pairs; ++p) y[2 * p] = s[i][4 * p + 1], y[2 * p + 1] = s[i][4 * p + 3];
+        uint8_t* y[4];
+        for (int i = 0; i < 4; ++i) s[i] = rowPtr(pSrc, srcStep, 4 * k + i), y[i] = rowPtr(pDst[0], dstStep[0], 4 * k + i);
+        uint8_t* top[3] = {nullptr, rowPtr(pDst[1], dstStep[1], 2 * k), rowPtr(pDst[2], dstStep[2], 2 * k)};
+        uint8_t* bottom[3] = {nullptr, rowPtr(pDst[1], dstStep[1], 2 * k + 1), rowPtr(pDst[2], dstStep[2], 2 * k + 1)};
+        ptrdiff_t p0 = 0;
+#if VEK_VEC
+        // L pairs a step: each packed row splits into its luma (the odd bytes)
+        // and its CbCr pairs (the even bytes); the field sums work on the
+        // pairs, which then split into Cb and Cr.
+        using v::U8;
+        constexpr ptrdiff_t L = U8::lanes;
+        for (; p0 + L <= pairs; p0 += L) {
+            U8 c[4][2];
+            for (int i = 0; i < 4; ++i) {
+                const uint8_t* q = s[i] + 4 * p0;
+                U8 y0, y1;
+                v::deinterleave2(v::load<U8>(q), v::load<U8>(q + L), c[i][0], y0);
+                v::deinterleave2(v::load<U8>(q + 2 * L), v::load<U8>(q + 3 * L), c[i][1], y1);
+                v::store(y[i] + 2 * p0, y0);
+                v::store(y[i] + 2 * p0 + L, y1);
+            }
+            U8 cb, cr;
+            v::deinterleave2(vs::weighted<3, 1, 2>(c[0][0], c[2][0]), vs::weighted<3, 1, 2>(c[0][1], c[2][1]), cb, cr);
+            v::store(top[1] + p0, cb);
+            v::store(top[2] + p0, cr);
+            v::deinterleave2(vs::weighted<1, 3, 2>(c[1][0], c[3][0]), vs::weighted<1, 3, 2>(c[1][1], c[3][1]), cb, cr);
+            v::store(bottom[1] + p0, cb);
+            v::store(bottom[2] + p0, cr);
         }
+#endif
+        for (int i = 0; i < 4; ++i)
+            for (ptrdiff_t p = p0; p < pairs; ++p) y[i][2 * p] = s[i][4 * p + 1], y[i][2 * p + 1] = s[i][4 * p + 3];
         for (int plane = 1; plane <= 2; ++plane) {
             const int byte = plane == 1 ? 0 : 2;
-            uint8_t* top = rowPtr(pDst[plane], dstStep[plane], 2 * k);
-            uint8_t* bottom = rowPtr(pDst[plane], dstStep[plane], 2 * k + 1);
-            for (ptrdiff_t p = 0; p < pairs; ++p) {
-                top[p] = fieldWeights<3, 1, 2>(s[0][4 * p + byte], s[2][4 * p + byte]);
-                bottom[p] = fieldWeights<1, 3, 2>(s[1][4 * p + byte], s[3][4 * p + byte]);
+            for (ptrdiff_t p = p0; p < pairs; ++p) {
+                top[plane][p] = fieldWeights<3, 1, 2>(s[0][4 * p + byte], s[2][4 * p + byte]);
+                bottom[plane][p] = fieldWeights<1, 3, 2>(s[1][4 * p + byte], s[3][4 * p + byte]);
             }
         }
     }
@@ -129,21 +171,33 @@ void vekField420To422_8u(const uint8_t* const pSrc[3], const int32_t srcStep[3],
 void vekField420ToCbYCr422_8u(const uint8_t* const pSrc[3], const int32_t srcStep[3], uint8_t* pDst, int32_t dstStep,
                               int32_t w, int32_t h) {
     // Rows 0 and 1, then the middle rows, then rows h'-2 and h'-1 (one pass of
-    // rising rows); the middle rows' chroma goes through a small buffer.
-    uint8_t cb[kMaxChromaRow], cr[kMaxChromaRow];
+    // rising rows).
+    const ptrdiff_t pairs = w / 2;
     for (ptrdiff_t r = 0; r < h; ++r) {
         const uint8_t* y = rowPtr(pSrc[0], srcStep[0], r);
         uint8_t* d = rowPtr(pDst, dstStep, r);
+        auto cb = [&](ptrdiff_t i) { return rowPtr(pSrc[1], srcStep[1], i); };
+        auto cr = [&](ptrdiff_t i) { return rowPtr(pSrc[2], srcStep[2], i); };
         if (r < 2 || r >= h - 2) {
             const ptrdiff_t s = edgeSource(r, h);
-            packRow(y, rowPtr(pSrc[1], srcStep[1], s), rowPtr(pSrc[2], srcStep[2], s), d, w / 2);
+            packedFieldRow<8, 0>(y, cb(s), cb(s), cr(s), cr(s), d, pairs);
             continue;
         }
-        for (ptrdiff_t x = 0; x < w / 2; x += kMaxChromaRow) {
-            const ptrdiff_t n = w / 2 - x < kMaxChromaRow ? w / 2 - x : kMaxChromaRow;
-            upRow(pSrc[1] + x, srcStep[1], r, cb, n);
-            upRow(pSrc[2] + x, srcStep[2], r, cr, n);
-            packRow(y + 2 * x, cb, cr, d + 4 * x, n);
+        // The rows of the up-conversion's middle: T0, B0, T1, B1 of group m.
+        const ptrdiff_t m = (r - 2) / 4, t0 = 2 * m, b0 = 2 * m + 1, t1 = 2 * m + 2, b1 = 2 * m + 3;
+        switch ((r - 2) % 4) {
+            case 0:
+                packedFieldRow<5, 3>(y, cb(t0), cb(t1), cr(t0), cr(t1), d, pairs);
+                break;
+            case 1:
+                packedFieldRow<7, 1>(y, cb(b0), cb(b1), cr(b0), cr(b1), d, pairs);
+                break;
+            case 2:
+                packedFieldRow<1, 7>(y, cb(t0), cb(t1), cr(t0), cr(t1), d, pairs);
+                break;
+            default:
+                packedFieldRow<3, 5>(y, cb(b0), cb(b1), cr(b0), cr(b1), d, pairs);
+                break;
         }
     }
 }

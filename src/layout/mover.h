@@ -203,6 +203,43 @@ inline void mergeOutput(uint8_t* const* out, ptrdiff_t u0, ptrdiff_t n, const U8
         mergeOutput<M, O + 1>(out, u0, n, planes, stream);
     }
 }
+
+// Maps of one stream of 4-byte units whose outputs take single bytes or the
+// byte pairs (0, 2) or (1, 3) of each unit: a two-way deinterleave of the
+// stream gives the two pair streams as they are (the luma of packed 4:2:2),
+// and a second one of each gives the single bytes.
+constexpr bool evenOddSplit(const UnitMap& m) {
+    if (m.nIn != 1 || m.in[0].bytes != 4) return false;
+    for (int o = 0; o < m.nOut; ++o) {
+        if (m.out[o].bytes == 2) {
+            if (m.src[o][0].byte > 1 || m.src[o][1].byte != m.src[o][0].byte + 2) return false;
+        } else if (m.out[o].bytes != 1) {
+            return false;
+        }
+    }
+    return true;
+}
+template <const UnitMap& M, int O>
+inline void storeEvenOdd(uint8_t* const* out, ptrdiff_t u0, ptrdiff_t n, const U8 (&pairs)[2][2], const U8 (&bytes)[4],
+                         bool stream) {
+    if constexpr (O < M.nOut) {
+        if constexpr (M.out[O].bytes == 2)
+            storeStream<2>(out[O] + u0 * 2, n * 2, pairs[M.src[O][0].byte], stream);
+        else
+            storeStream<1>(out[O] + u0, n, &bytes[M.src[O][0].byte], stream);
+        storeEvenOdd<M, O + 1>(out, u0, n, pairs, bytes, stream);
+    }
+}
+template <const UnitMap& M>
+inline void evenOddBlock(const uint8_t* const* in, uint8_t* const* out, ptrdiff_t u0, ptrdiff_t n, bool stream) {
+    U8 raw[4], pairs[2][2], bytes[4];  // pairs[0]: bytes 0, 2 of every unit; pairs[1]: bytes 1, 3
+    loadStream<4>(in[0] + u0 * 4, n * 4, raw);
+    v::deinterleave2(raw[0], raw[1], pairs[0][0], pairs[1][0]);
+    v::deinterleave2(raw[2], raw[3], pairs[0][1], pairs[1][1]);
+    v::deinterleave2(pairs[0][0], pairs[0][1], bytes[0], bytes[2]);  // unused ones fold away
+    v::deinterleave2(pairs[1][0], pairs[1][1], bytes[1], bytes[3]);
+    storeEvenOdd<M, 0>(out, u0, n, pairs, bytes, stream);
+}
 }  // namespace mv
 #endif
 
@@ -227,9 +264,13 @@ inline void moveRow(const uint8_t* const* in, uint8_t* const* out, ptrdiff_t uni
     }
     for (; u < units; u += mv::L) {
         const ptrdiff_t n = units - u < mv::L ? units - u : mv::L;
-        v::U8 planes[kMaxStreams][kMaxUnitBytes];
-        mv::splitInput<M, 0>(in, u, n, planes);
-        mv::mergeOutput<M, 0>(out, u, n, planes, stream);
+        if constexpr (mv::evenOddSplit(M)) {
+            mv::evenOddBlock<M>(in, out, u, n, stream);
+        } else {
+            v::U8 planes[kMaxStreams][kMaxUnitBytes];
+            mv::splitInput<M, 0>(in, u, n, planes);
+            mv::mergeOutput<M, 0>(out, u, n, planes, stream);
+        }
     }
 #else
     (void)stream;

@@ -63,16 +63,23 @@ inline void splitBytes(const uint8_t* p, uint8_t* even, uint8_t* odd, ptrdiff_t 
     });
 }
 
-// (Wa*a + Wb*b + 2^(S-1)) >> S in 16-bit lanes, back to bytes.
+// (Wa*a + Wb*b + 2^(S-1)) >> S in 16-bit lanes, back to bytes.  The bytes
+// are widened and narrowed in pair order, so no lane crosses; every result
+// lies in 0..255, so the saturating narrowing is exact.
 template <int Wa, int Wb, int S>
 inline U8 weighted(U8 a, U8 b) {
     const U16 wa = v::set1<U16>(Wa), wb = v::set1<U16>(Wb), r = v::set1<U16>(1 << (S - 1));
-    const U16 lo = v::shr<S>(v::add(v::add(v::mullo(v::widenLo(a), wa), v::mullo(v::widenLo(b), wb)), r));
-    const U16 hi = v::shr<S>(v::add(v::add(v::mullo(v::widenHi(a), wa), v::mullo(v::widenHi(b), wb)), r));
-    return v::narrowTrunc<U8>(lo, hi);
+    auto half = [&](U16 x, U16 y) {
+        return v::reinterpret<v::I16>(v::shr<S>(v::add(v::add(v::mullo(x, wa), v::mullo(y, wb)), r)));
+    };
+    U16 alo, ahi, blo, bhi;
+    v::widenPair(a, alo, ahi);
+    v::widenPair(b, blo, bhi);
+    return v::narrowPairSat(half(alo, blo), half(ahi, bhi));
 }
 
-// clamp((9*(a + b) - a2 - b2 + 8) >> 4) in signed 16-bit lanes.
+// clamp((9*(a + b) - a2 - b2 + 8) >> 4) in signed 16-bit lanes, widened and
+// narrowed in pair order.
 inline U8 fourTap(U8 a2, U8 a, U8 b, U8 b2) {
     auto half = [](U16 a2w, U16 aw, U16 bw, U16 b2w) {
         const U16 s = v::add(aw, bw);
@@ -80,9 +87,12 @@ inline U8 fourTap(U8 a2, U8 a, U8 b, U8 b2) {
         const U16 sum = v::sub(v::add(nine, v::set1<U16>(8)), v::add(a2w, b2w));  // exact in 16-bit two's complement
         return v::shr<4>(v::reinterpret<v::I16>(sum));
     };
-    const v::I16 lo = half(v::widenLo(a2), v::widenLo(a), v::widenLo(b), v::widenLo(b2));
-    const v::I16 hi = half(v::widenHi(a2), v::widenHi(a), v::widenHi(b), v::widenHi(b2));
-    return v::narrowSat<U8>(lo, hi);
+    U16 a2l, a2h, al, ah, bl, bh, b2l, b2h;
+    v::widenPair(a2, a2l, a2h);
+    v::widenPair(a, al, ah);
+    v::widenPair(b, bl, bh);
+    v::widenPair(b2, b2l, b2h);
+    return v::narrowPairSat(half(a2l, al, bl, b2l), half(a2h, ah, bh, b2h));
 }
 
 }  // namespace vek::layout::vs

@@ -299,6 +299,19 @@ TEST(Ahd, EqualsModelOnLargerImagesWithAFastRegion) {
         }
 }
 
+// Rows whose homogeneity entries (width + 2) fall around the vector forms'
+// luma-chroma chunks of 256 and 512 entries.
+TEST(Ahd, EqualsModelOnWideImages) {
+    int i = 0;
+    for (int W : {253, 254, 255, 509, 510, 511})
+        for (int grid : {1, 2}) {
+            const vekiRoiRect roi{0, 0, W, 11};
+            compareWithModel<uint8_t>(W, 11, roi, grid, uint32_t(W + grid), Data(i % 5), 0);
+            compareWithModel<uint16_t>(W, 11, roi, grid, uint32_t(W * 3 + grid), Data((i + 1) % 5), 1);
+            ++i;
+        }
+}
+
 TEST(Ahd, ScratchContentAndSpacingDoNotChangeTheResult) {
     for (int fill : {0x00, 0xFF, -1})
         for (int64_t pad : {0, 17}) {

@@ -146,7 +146,7 @@ void check(const Fn& f, int w, int h, bool flip) {
 }
 
 TEST(Interlace, EveryByteOfTheReducedRegion) {
-    std::vector<int> ws = vektest::sweepWidths({8, 16, 32}, vektest::fullSweeps() ? 70 : 12);
+    std::vector<int> ws = vektest::sweepWidths({8, 16, 32, 64, 128}, vektest::fullSweeps() ? 70 : 12);
     ws.erase(ws.begin());  // width 1 is rejected
     for (const Fn& f : kFns)
         for (int w : ws)
