@@ -56,7 +56,7 @@ void runSmooth16u(benchmark::State& state, const Frame& frame, F call) {
     const size_t n = size_t(frame.pixels()) * 3, w = size_t(frame.width);
     const auto smooth = [n, w](size_t i) {
         const size_t e = i % n, p = e / 3, x = p % w, y = p / w, c = e % 3;
-        const uint32_t noise = uint32_t((i * 2654435761u) >> 24);
+        const uint32_t noise = uint32_t(i * 2654435761u) >> 24;  // 0..255
         return uint16_t(x * 23 + y * 37 + c * 9000 + noise);
     };
     ring.fill<uint16_t>(0, smooth);
