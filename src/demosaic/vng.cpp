@@ -257,32 +257,56 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
     const bool evenGreen = isGreenSite(lpEven);
     v::forEachVector<N>(0, (width + 1) / 2, [&](ptrdiff_t i0, ptrdiff_t pairs) {
         const ptrdiff_t x0 = 2 * i0, cnt = std::min<ptrdiff_t>(2 * pairs, width - x0);  // pixels
-        // Taps by class: [class][half][dy][dx].  Streams of the row from
-        // columns x0 - 2, x0 and x0 + 2, split into even and odd columns,
-        // give every tap of both classes; each stream reads up to column
-        // x0 + cnt + 1 and no further.
+        // Taps by class: [class][half][dy][dx], from streams of the row
+        // starting at columns x0 - 2, x0 and x0 + 2; each stream reads up to
+        // column x0 + cnt + 1 and no further.
         G t[2][2][5][5];
-        for (int dy = -2; dy <= 2; ++dy)
-            for (int si = 0; si < 3; ++si) {
-                const ptrdiff_t s0 = 2 * si - 2;
-                const ptrdiff_t count = std::min<ptrdiff_t>(cnt + 2 - s0, 2 * L);
-                const SamplePtr<const T> p = byteOffset(srow, dy * ss + (x0 + s0) * ts);
-                const N in0 = v::loadN<N>(p, std::min<ptrdiff_t>(count, L));
-                const N in1 = v::loadN<N>(p + L, std::max<ptrdiff_t>(count - L, 0));
-                N ev, od;
-                v::deinterleave2(in0, in1, ev, od);
-                // Stream s0: even lanes are column offset s0 of even pixels and
-                // s0 - 1 of odd pixels; odd lanes s0 + 1 and s0.
-                auto put = [&](int cls, int dx, N x) {
-                    if (dx < -2 || dx > 2) return;
-                    t[cls][0][dy + 2][dx + 2] = v::reinterpret<G>(v::widenLo(x));
-                    t[cls][1][dy + 2][dx + 2] = v::reinterpret<G>(v::widenHi(x));
-                };
-                put(0, int(s0), ev);
-                put(1, int(s0) - 1, ev);
-                put(0, int(s0) + 1, od);
-                put(1, int(s0), od);
-            }
+        auto put = [&](int cls, int h, int dy, int dx, G x) {
+            if (dx < -2 || dx > 2) return;
+            t[cls][h][dy + 2][dx + 2] = x;
+        };
+        if (cnt == 2 * L) {
+            // A whole vector pair: each wide lane of a stream holds an even
+            // and an odd column, whose low and high halves are the two
+            // classes' taps in pixel order.
+            const W low = v::set1<W>(typename W::Lane(max));
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int si = 0; si < 3; ++si) {
+                    const ptrdiff_t s0 = 2 * si - 2;
+                    const SamplePtr<const T> p = byteOffset(srow, dy * ss + (x0 + s0) * ts);
+                    for (int h = 0; h < 2; ++h) {
+                        const W w = v::load<W>(p + h * L);
+                        const G ev = v::reinterpret<G>(v::bitAnd(w, low));
+                        const G od = v::reinterpret<G>(v::shr<8 * int(sizeof(T))>(w));
+                        put(0, h, dy, int(s0), ev);
+                        put(1, h, dy, int(s0) - 1, ev);
+                        put(0, h, dy, int(s0) + 1, od);
+                        put(1, h, dy, int(s0), od);
+                    }
+                }
+        } else {
+            // The streams split into even and odd columns.
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int si = 0; si < 3; ++si) {
+                    const ptrdiff_t s0 = 2 * si - 2;
+                    const ptrdiff_t count = std::min<ptrdiff_t>(cnt + 2 - s0, 2 * L);
+                    const SamplePtr<const T> p = byteOffset(srow, dy * ss + (x0 + s0) * ts);
+                    const N in0 = v::loadN<N>(p, std::min<ptrdiff_t>(count, L));
+                    const N in1 = v::loadN<N>(p + L, std::max<ptrdiff_t>(count - L, 0));
+                    N ev, od;
+                    v::deinterleave2(in0, in1, ev, od);
+                    // Stream s0: even lanes are column offset s0 of even
+                    // pixels and s0 - 1 of odd pixels; odd lanes s0 + 1 and s0.
+                    for (int h = 0; h < 2; ++h) {
+                        const G e = v::reinterpret<G>(h ? v::widenHi(ev) : v::widenLo(ev));
+                        const G o = v::reinterpret<G>(h ? v::widenHi(od) : v::widenLo(od));
+                        put(0, h, dy, int(s0), e);
+                        put(1, h, dy, int(s0) - 1, e);
+                        put(0, h, dy, int(s0) + 1, o);
+                        put(1, h, dy, int(s0), o);
+                    }
+                }
+        }
         G o[2][2][3];  // [class][half][B, G, R]
         for (int cls = 0; cls < 2; ++cls) {
             const int32_t lp = cls ? lpEven ^ 2 : lpEven;
@@ -294,13 +318,14 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
                     half.template operator()<false>(t[cls][h], lp, o[cls][h]);
             }
         }
-        // Back to pixel order, then B, G, R, fourth sample interleaved.
+        // Back to pixel order (an even pixel in the low half of each wide
+        // lane, the odd one in the high half), then B, G, R, fourth sample
+        // interleaved.
         N ch[2][4];  // [vector of pixels][channel]
-        for (int k = 0; k < 3; ++k) {
-            const N ev = v::narrowTrunc<N>(v::reinterpret<W>(o[0][0][k]), v::reinterpret<W>(o[0][1][k]));
-            const N od = v::narrowTrunc<N>(v::reinterpret<W>(o[1][0][k]), v::reinterpret<W>(o[1][1][k]));
-            v::interleave2(ev, od, ch[0][k], ch[1][k]);
-        }
+        for (int h = 0; h < 2; ++h)
+            for (int k = 0; k < 3; ++k)
+                ch[h][k] = v::reinterpret<N>(v::bitOr(v::reinterpret<W>(o[0][h][k]),
+                                                      v::shl<8 * int(sizeof(T))>(v::reinterpret<W>(o[1][h][k]))));
         ch[0][3] = ch[1][3] = v::zero<N>();
         for (int part = 0; part < 2; ++part) {
             const ptrdiff_t px0 = part * L, pn = std::min<ptrdiff_t>(L, cnt - px0);
