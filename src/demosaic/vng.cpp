@@ -154,8 +154,10 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
 
     // One half vector of one class: 25 taps in, B, G, R out (each clamped,
     // scaled when asked).
-    auto half = [&]<bool green>(const G (&t)[5][5], int32_t lp, G out[3]) {
-        auto n = [&](int dx, int dy) { return t[dy + 2][dx + 2]; };
+    // t holds the six streamed columns of each row; the odd class sits one
+    // column to the right of the even one, so both read the same taps.
+    auto half = [&]<bool green, int cls>(const G (&t)[5][6], int32_t lp, G out[3]) {
+        auto n = [&](int dx, int dy) { return t[dy + 2][dx + cls + 2]; };
         auto a = [&](int x1, int y1, int x2, int y2) { return v::abs(n(x1, y1) - n(x2, y2)); };
         auto x2 = [](G x) { return x + x; };
         G g[8];
@@ -260,11 +262,7 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
         // Taps by class: [class][half][dy][dx], from streams of the row
         // starting at columns x0 - 2, x0 and x0 + 2; each stream reads up to
         // column x0 + cnt + 1 and no further.
-        G t[2][2][5][5];
-        auto put = [&](int cls, int h, int dy, int dx, G x) {
-            if (dx < -2 || dx > 2) return;
-            t[cls][h][dy + 2][dx + 2] = x;
-        };
+        G t[2][5][6];  // [half][dy][column offset + 2 from the even pixel]
         if (cnt == 2 * L) {
             // A whole vector pair: each wide lane of a stream holds an even
             // and an odd column, whose low and high halves are the two
@@ -278,10 +276,8 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
                         const W w = v::load<W>(p + h * L);
                         const G ev = v::reinterpret<G>(v::bitAnd(w, low));
                         const G od = v::reinterpret<G>(v::shr<8 * int(sizeof(T))>(w));
-                        put(0, h, dy, int(s0), ev);
-                        put(1, h, dy, int(s0) - 1, ev);
-                        put(0, h, dy, int(s0) + 1, od);
-                        put(1, h, dy, int(s0), od);
+                        t[h][dy + 2][2 * si] = ev;
+                        t[h][dy + 2][2 * si + 1] = od;
                     }
                 }
         } else {
@@ -300,22 +296,21 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
                     for (int h = 0; h < 2; ++h) {
                         const G e = v::reinterpret<G>(h ? v::widenHi(ev) : v::widenLo(ev));
                         const G o = v::reinterpret<G>(h ? v::widenHi(od) : v::widenLo(od));
-                        put(0, h, dy, int(s0), e);
-                        put(1, h, dy, int(s0) - 1, e);
-                        put(0, h, dy, int(s0) + 1, o);
-                        put(1, h, dy, int(s0), o);
+                        t[h][dy + 2][2 * si] = e;
+                        t[h][dy + 2][2 * si + 1] = o;
                     }
                 }
         }
         G o[2][2][3];  // [class][half][B, G, R]
-        for (int cls = 0; cls < 2; ++cls) {
-            const int32_t lp = cls ? lpEven ^ 2 : lpEven;
-            const bool green = cls ? !evenGreen : evenGreen;
-            for (int h = 0; h < 2; ++h) {
-                if (green)
-                    half.template operator()<true>(t[cls][h], lp, o[cls][h]);
-                else
-                    half.template operator()<false>(t[cls][h], lp, o[cls][h]);
+        // Both classes of a half together, so that the differences they
+        // share are taken once.
+        for (int h = 0; h < 2; ++h) {
+            if (evenGreen) {
+                half.template operator()<true, 0>(t[h], lpEven, o[0][h]);
+                half.template operator()<false, 1>(t[h], lpEven ^ 2, o[1][h]);
+            } else {
+                half.template operator()<false, 0>(t[h], lpEven, o[0][h]);
+                half.template operator()<true, 1>(t[h], lpEven ^ 2, o[1][h]);
             }
         }
         // Back to pixel order (an even pixel in the low half of each wide
