@@ -157,7 +157,9 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
     // scaled when asked).
     // t holds the six streamed columns of each row; the odd class sits one
     // column to the right of the even one, so both read the same taps.
-    auto half = [&]<bool green, int cls, int r>(const G (&t)[4 + R][6], int32_t lp, G out[3]) {
+    // Inlined, so that the classes and rows of one call share their work.
+    auto half = [&]<bool green, int cls, int r>(const G (&t)[4 + R][6], int32_t lp, G out[3])
+                    __attribute__((always_inline)) {
         auto n = [&](int dx, int dy) { return t[dy + 2 + r][dx + cls + 2]; };
         auto a = [&](int x1, int y1, int x2, int y2) { return v::abs(n(x1, y1) - n(x2, y2)); };
         auto x2 = [](G x) { return x + x; };
