@@ -75,7 +75,9 @@ void runHlsP3C3(benchmark::State& state, const Frame& z) {
 void BM_Memcpy_3B(benchmark::State& s, const Frame& z) { vekbench::memcpyFrame(s, z, 3, 3); }
 void BM_Memcpy_4B(benchmark::State& s, const Frame& z) { vekbench::memcpyFrame(s, z, 4, 4); }
 void BM_Memcpy_6B(benchmark::State& s, const Frame& z) { vekbench::memcpyFrame(s, z, 6, 6); }
+void BM_Memcpy_8B(benchmark::State& s, const Frame& z) { vekbench::memcpyFrame(s, z, 8, 8); }
 void BM_Memcpy_12B(benchmark::State& s, const Frame& z) { vekbench::memcpyFrame(s, z, 12, 12); }
+void BM_Memcpy_16B(benchmark::State& s, const Frame& z) { vekbench::memcpyFrame(s, z, 16, 16); }
 
 #define VEK_ROW(name, T, ch)                                                                       \
     void BM_##name(benchmark::State& s, const Frame& z) { runPacked<T>(s, z, veki##name, ch); } \
@@ -99,6 +101,11 @@ VEK_ROW(RGBToXYZ_8u_AC4R, uint8_t, 4);
 VEK_ROW(RGBToHSV_8u_AC4R, uint8_t, 4);
 VEK_ROW(RGBToHLS_8u_AC4R, uint8_t, 4);
 VEK_ROW(HLSToRGB_8u_AC4R, uint8_t, 4);
+VEK_ROW(XYZToRGB_8u_AC4R, uint8_t, 4);
+VEK_ROW(HSVToRGB_8u_AC4R, uint8_t, 4);
+VEK_ROW(RGBToLUV_8u_AC4R, uint8_t, 4);
+VEK_ROW(LUVToRGB_8u_AC4R, uint8_t, 4);
+VEK_ROW(BGRToHLS_8u_AC4R, uint8_t, 4);
 VEKBENCH_FRAMES("BM_Memcpy_6B", BM_Memcpy_6B);
 VEK_ROW(RGBToXYZ_16u_C3R, uint16_t, 3);
 VEK_ROW(XYZToRGB_16u_C3R, uint16_t, 3);
@@ -106,6 +113,19 @@ VEK_ROW(RGBToHSV_16u_C3R, uint16_t, 3);
 VEK_ROW(HSVToRGB_16u_C3R, uint16_t, 3);
 VEK_ROW(RGBToHLS_16u_C3R, uint16_t, 3);
 VEK_ROW(HLSToRGB_16u_C3R, uint16_t, 3);
+VEK_ROW(RGBToLUV_16u_C3R, uint16_t, 3);
+VEK_ROW(LUVToRGB_16u_C3R, uint16_t, 3);
+VEK_ROW(RGBToXYZ_16s_C3R, int16_t, 3);
+VEK_ROW(XYZToRGB_16s_C3R, int16_t, 3);
+VEK_ROW(RGBToHLS_16s_C3R, int16_t, 3);
+VEK_ROW(HLSToRGB_16s_C3R, int16_t, 3);
+VEK_ROW(RGBToLUV_16s_C3R, int16_t, 3);
+VEK_ROW(LUVToRGB_16s_C3R, int16_t, 3);
+VEKBENCH_FRAMES("BM_Memcpy_8B", BM_Memcpy_8B);
+VEK_ROW(RGBToXYZ_16u_AC4R, uint16_t, 4);
+VEK_ROW(RGBToHSV_16u_AC4R, uint16_t, 4);
+VEK_ROW(RGBToHLS_16u_AC4R, uint16_t, 4);
+VEK_ROW(LUVToRGB_16u_AC4R, uint16_t, 4);
 VEKBENCH_FRAMES("BM_Memcpy_12B", BM_Memcpy_12B);
 VEK_ROW(RGBToXYZ_32f_C3R, float, 3);
 VEK_ROW(XYZToRGB_32f_C3R, float, 3);
@@ -115,6 +135,16 @@ VEK_ROW(RGBToLab_32f_C3R, float, 3);
 VEK_ROW(LabToRGB_32f_C3R, float, 3);
 VEK_ROW(RGBToLUV_32f_C3R, float, 3);
 VEK_ROW(LUVToRGB_32f_C3R, float, 3);
+VEK_ROW(BGRToLab_32f_C3R, float, 3);
+VEK_ROW(LabToBGR_32f_C3R, float, 3);
+VEK_ROW(LUVToBGR_32f_C3R, float, 3);
+VEKBENCH_FRAMES("BM_Memcpy_16B", BM_Memcpy_16B);
+VEK_ROW(RGBToXYZ_32f_AC4R, float, 4);
+VEK_ROW(XYZToRGB_32f_AC4R, float, 4);
+VEK_ROW(RGBToHLS_32f_AC4R, float, 4);
+VEK_ROW(HLSToRGB_32f_AC4R, float, 4);
+VEK_ROW(RGBToLUV_32f_AC4R, float, 4);
+VEK_ROW(LUVToRGB_32f_AC4R, float, 4);
 
 #if VEK_HAVE_OPENCV
 // cv::Mat headers over the ring's frames, so the peer reads and writes the

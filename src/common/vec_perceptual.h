@@ -30,7 +30,12 @@ inline int32_t cvt(float x) { return _mm_cvtss_si32(_mm_set_ss(x)); }
 // Double toward zero (cvttsd2si), and a double fused multiply-add with one
 // rounding (the library's builds have the instruction or a correct fma).
 inline int32_t cvttd(double x) { return _mm_cvttsd_si32(_mm_set_sd(x)); }
-inline double fmad(double a, double b, double c) { return std::fma(a, b, c); }
+inline double fmad(double a, double b, double c) {
+    __asm__("" : "+x"(a), "+x"(b), "+x"(c));
+    double r = std::fma(a, b, c);
+    __asm__("" : "+x"(r));
+    return r;
+}
 
 // minps/maxps: when either operand is NaN (or both are zeros) the second
 // operand is the result.
@@ -41,8 +46,22 @@ inline float vmax(float a, float b) { return a > b ? a : b; }
 // so every build gives the same bits.
 inline float rcp(float x) { return 1.0f / x; }
 
-// a*b + c with one rounding, in every build.
-inline float fma(float a, float b, float c) { return fusedMulAdd(a, b, c); }
+// x as computed: a later negation of it is not merged into the operation
+// that produced it (which, in the directed modes, would round the other way).
+inline float keep(float x) {
+    __asm__("" : "+x"(x));
+    return x;
+}
+
+// a*b + c with one rounding, in every build.  The operands are fixed before
+// the step, so that a negated operand stays the negation of its rounded value:
+// the compiler may not fold it into a negating form of the instruction, which
+// rounds the other way in the directed modes and keeps a NaN operand's sign;
+// nor may a negation of the result be merged into the step.
+inline float fma(float a, float b, float c) {
+    __asm__("" : "+x"(a), "+x"(b), "+x"(c));
+    return keep(fusedMulAdd(a, b, c));
+}
 
 // One pixel's lanes.
 struct Scalar {
@@ -55,7 +74,8 @@ struct Scalar {
     static I cvt(F x) { return perceptual::cvt(x); }
     static I cvtt(F x) { return perceptual::cvtt(x); }
     static F fma(F a, F b, F c) { return perceptual::fma(a, b, c); }
-    static F neg(F a) { return -a; }
+    static F neg(F a) { return -keep(a); }
+    static F abs(F a) { return std::fabs(a); }
     static F rcp(F a) { return perceptual::rcp(a); }
     static F min(F a, F b) { return vmin(a, b); }
     static F max(F a, F b) { return vmax(a, b); }
@@ -70,6 +90,7 @@ struct Scalar {
     static M lt(F a, F b) { return a < b; }
     static M le(F a, F b) { return a <= b; }
     static M gt(F a, F b) { return a > b; }
+    static M ge(F a, F b) { return a >= b; }
     static M eqi(I a, I b) { return a == b; }
     static M andM(M a, M b) { return a && b; }
     static M orM(M a, M b) { return a || b; }
@@ -96,6 +117,7 @@ struct Vector {
     static I cvtt(F x) { return v::truncToInt(x); }
     static F fma(F a, F b, F c) { return v::fma(a, b, c); }
     static F neg(F a) { return v::bitXor(a, v::reinterpret<F>(v::set1<I>(int32_t(0x80000000u)))); }
+    static F abs(F a) { return v::bitAnd(a, v::reinterpret<F>(v::set1<I>(0x7FFFFFFF))); }
     static F rcp(F a) { return f(1.0f) / a; }
     static F min(F a, F b) { return v::min(a, b); }
     static F max(F a, F b) { return v::max(a, b); }
@@ -110,6 +132,7 @@ struct Vector {
     static M lt(F a, F b) { return v::lt(a, b); }
     static M le(F a, F b) { return v::le(a, b); }
     static M gt(F a, F b) { return v::gt(a, b); }
+    static M ge(F a, F b) { return v::ge(a, b); }
     static M eqi(I a, I b) { return M{v::eq(a, b).raw}; }
     static M andM(M a, M b) { return a & b; }
     static M orM(M a, M b) { return a | b; }

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "vec.h"
+#include "vec_perceptual.h"
 #include "vek_internal.h"
 
 namespace vek::perceptual {
@@ -35,6 +37,64 @@ inline auto planarRow(P* const* planes, ptrdiff_t step, ptrdiff_t y, int n) {
     for (int c = 0; c < n; ++c) ch[size_t(c)] = rowPtr(planes[c], step, y);
     return ch;
 }
+
+#if VEK_VEC
+// Channels 0..3 of n (0..U8::lanes) pixels of a row from pixel x0 (a
+// missing alpha reads as zero, except in packed 4-byte rows).
+inline void loadPixels(const RowOf& r, ptrdiff_t x0, ptrdiff_t n, v::U8 c[4]) {
+    if (r.stride == 1) {
+        for (int k = 0; k < 4; ++k)
+            c[k] = r.ch[size_t(k)] != nullptr ? v::loadN<v::U8>(r.ch[size_t(k)] + x0, n) : v::zero<v::U8>();
+    } else if (r.stride == 3) {
+        v::loadInterleavedN<3>(r.ch[0] + 3 * x0, n, c);
+        c[3] = v::zero<v::U8>();
+    } else {
+        v::loadInterleavedN<4>(r.ch[0] + 4 * x0, n, c);
+    }
+}
+// Channels 0..2 of n pixels from pixel x0, and channel 3 when `alpha`; in a
+// packed 4-byte row without it the fourth byte is never written.
+inline void storePixels(const DstRowOf& r, ptrdiff_t x0, ptrdiff_t n, const v::U8 c[4], bool alpha) {
+    if (r.stride == 1) {
+        for (int k = 0; k < (alpha ? 4 : 3); ++k) v::storeN(r.ch[size_t(k)] + x0, c[k], n);
+    } else if (r.stride == 3) {
+        v::storeInterleavedN<3>(r.ch[0] + 3 * x0, n, c);
+    } else if (alpha) {
+        v::storeInterleavedN<4>(r.ch[0] + 4 * x0, n, c);
+    } else {
+        v::storeInterleaved3of4N(r.ch[0] + 4 * x0, n, c);
+    }
+}
+// The first `end` pixels of a row through a block form on integer lanes
+// (its results already in 0..255), in the order out[k] = result k.
+template <class Form>
+inline void bgrBlocksByVector(const RowOf& src, const DstRowOf& dst, ptrdiff_t end, const Form& form) {
+    const bool alpha = src.ch[3] != nullptr && dst.ch[3] != nullptr;
+    v::forEachVector<v::U8>(0, end, [&](ptrdiff_t x0, ptrdiff_t n) {
+        v::U8 c[4];
+        loadPixels(src, x0, n, c);
+        v::I32 in[3][4];
+        for (int k = 0; k < 3; ++k) {
+            const v::U16 lo = v::widenLo(c[k]), hi = v::widenHi(c[k]);
+            in[k][0] = v::reinterpret<v::I32>(v::widenLo(lo));
+            in[k][1] = v::reinterpret<v::I32>(v::widenHi(lo));
+            in[k][2] = v::reinterpret<v::I32>(v::widenLo(hi));
+            in[k][3] = v::reinterpret<v::I32>(v::widenHi(hi));
+        }
+        v::I32 res[3][4];
+        for (int q = 0; q < 4; ++q) {
+            const std::array<v::I32, 3> o = form.template operator()<Vector>(in[0][q], in[1][q], in[2][q]);
+            for (int k = 0; k < 3; ++k) res[k][q] = o[size_t(k)];
+        }
+        v::U8 out[4];
+        for (int k = 0; k < 3; ++k)
+            out[k] = v::narrowTrunc<v::U8>(v::narrowTrunc<v::U16>(res[k][0], res[k][1]),
+                                           v::narrowTrunc<v::U16>(res[k][2], res[k][3]));
+        out[3] = c[3];
+        storePixels(dst, x0, n, out, alpha);
+    });
+}
+#endif
 
 // The checks of the BGR functions: null pointers (the images, then each
 // plane), then steps below 1 (source, then destination), then the size.

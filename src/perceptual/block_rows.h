@@ -10,7 +10,9 @@
 // needs; the store keeps the low 8 or 16 bits (16s: minus 32768).
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <type_traits>
 
 #include "frame.h"
@@ -32,12 +34,12 @@ inline T codeOut(int32_t c) {
 }
 
 template <int Nch, class T, class Form>
-inline void blocksByScalar(const T* src, T* dst, ptrdiff_t from, ptrdiff_t end, const Form& form) {
+inline void blocksByScalar(In<T> src, Out<T> dst, ptrdiff_t from, ptrdiff_t end, const Form& form) {
     for (ptrdiff_t x = from; x < end; ++x) {
-        const T* s = src + x * Nch;
+        const In<T> s = src + x * Nch;
         const std::array<int32_t, 3> o =
             form.template operator()<Scalar>(codeIn(ld(s)), codeIn(ld(s + 1)), codeIn(ld(s + 2)));
-        T* d = dst + x * Nch;
+        const Out<T> d = dst + x * Nch;
         st(d, codeOut<T>(o[0]));
         st(d + 1, codeOut<T>(o[1]));
         st(d + 2, codeOut<T>(o[2]));
@@ -49,7 +51,7 @@ inline void blocksByScalar(const T* src, T* dst, ptrdiff_t from, ptrdiff_t end, 
 // one partial vector, reading and writing exactly the pixels of the part;
 // in AC4 rows the fourth sample is never written.
 template <int Nch, class T, class Form>
-inline void blocksByVector(const T* src, T* dst, ptrdiff_t end, const Form& form) {
+inline void blocksByVector(In<T> src, Out<T> dst, ptrdiff_t end, const Form& form) {
     using V = std::conditional_t<sizeof(T) == 1, v::U8, v::U16>;
     using W = std::conditional_t<sizeof(T) == 1, v::U16, v::U32>;
     constexpr int kParts = sizeof(T) == 1 ? 4 : 2;  // I32 vectors per V
@@ -94,28 +96,38 @@ inline void blocksByVector(const T* src, T* dst, ptrdiff_t end, const Form& form
             v::interleave4(out, inter);
             constexpr ptrdiff_t L = V::lanes;
             const ptrdiff_t total = n * 4;
+#if VEK_VEC_AVX2
+            // Without byte-masked stores, each pixel's three samples are
+            // copied from a bounce buffer.
+            alignas(32) T buf[4 * L];
+            for (int i = 0; i < 4; ++i) v::store(buf + i * L, inter[i]);
+            for (ptrdiff_t p = 0; p < n; ++p) std::memcpy(dst + (x0 + p) * 4, buf + 4 * p, 3 * sizeof(T));
+            (void)total;
+#else
             const auto colour = v::fromBits<V>(0x7777777777777777ull);  // not every fourth sample
             for (int i = 0; i < 4 && total > i * L; ++i)
                 v::storeSelected(dst + x0 * 4 + i * L, inter[i], colour & v::firstN<V>(total - i * L));
+#endif
         }
     });
 }
 #endif
 
 // A row: blocks of k by `block`, the rest by `tail` (a Px3 form).
-template <int Nch, class T, class Block, class Tail>
-inline void rowOfForms(const T* src, T* dst, ptrdiff_t w, ptrdiff_t k, const Block& block, Tail tail) {
+template <int Nch, class SP, class DP, class Block, class Tail>
+inline void rowOfForms(SP src, DP dst, ptrdiff_t w, ptrdiff_t k, const Block& block, Tail tail) {
+    using T = SampleOf<DP>;
     const ptrdiff_t nb = blockPixels(w, k);
     ptrdiff_t x = 0;
 #if VEK_VEC
-    blocksByVector<Nch>(src, dst, nb, block);
+    blocksByVector<Nch, T>(src, dst, nb, block);
     x = nb;
 #endif
-    blocksByScalar<Nch>(src, dst, x, nb, block);
+    blocksByScalar<Nch, T>(src, dst, x, nb, block);
     pixelsByForm<Nch>(src + nb * Nch, dst + nb * Nch, w - nb, w - nb + 1, tail, tail);
 }
-template <class T, class Block, class Tail>
-inline void rowOfForms(const T* src, T* dst, ptrdiff_t w, int nch, ptrdiff_t k, const Block& block, Tail tail) {
+template <class SP, class DP, class Block, class Tail>
+inline void rowOfForms(SP src, DP dst, ptrdiff_t w, int nch, ptrdiff_t k, const Block& block, Tail tail) {
     if (nch == 4)
         rowOfForms<4>(src, dst, w, k, block, tail);
     else
@@ -126,18 +138,96 @@ inline void rowOfForms(const T* src, T* dst, ptrdiff_t w, int nch, ptrdiff_t k, 
 
 namespace vek::perceptual {
 
+// C3 rows of bytes to rows of 16-bit samples, or back (unsigned codes): the
+// same kind of block form; the store keeps the low 8 or 16 bits.
+template <class S, class D, class Form>
+inline void mixedBlocksByScalar(In<S> src, Out<D> dst, ptrdiff_t from, ptrdiff_t end, const Form& form) {
+    for (ptrdiff_t x = from; x < end; ++x) {
+        const In<S> s = src + x * 3;
+        const std::array<int32_t, 3> o = form.template operator()<Scalar>(int32_t(ld(s)), int32_t(ld(s + 1)), int32_t(ld(s + 2)));
+        const Out<D> d = dst + x * 3;
+        for (int k = 0; k < 3; ++k) st(d + k, D(o[size_t(k)]));
+    }
+}
+
+#if VEK_VEC
+// A vector of bytes' worth of pixels per pass; the 16-bit side in two halves.
+template <class S, class D, class Form>
+inline void mixedBlocksByVector(In<S> src, Out<D> dst, ptrdiff_t end, const Form& form) {
+    constexpr ptrdiff_t H = v::U16::lanes;
+    v::forEachVector<v::U8>(0, end, [&](ptrdiff_t x0, ptrdiff_t n) {
+        v::I32 in[3][4];
+        if constexpr (sizeof(S) == 1) {
+            v::U8 c[3];
+            v::loadInterleavedN<3>(src + x0 * 3, n, c);
+            for (int k = 0; k < 3; ++k) {
+                const v::U16 lo = v::widenLo(c[k]), hi = v::widenHi(c[k]);
+                in[k][0] = v::reinterpret<v::I32>(v::widenLo(lo));
+                in[k][1] = v::reinterpret<v::I32>(v::widenHi(lo));
+                in[k][2] = v::reinterpret<v::I32>(v::widenLo(hi));
+                in[k][3] = v::reinterpret<v::I32>(v::widenHi(hi));
+            }
+        } else {
+            for (int h = 0; h < 2; ++h) {
+                const ptrdiff_t nh = std::min(std::max(n - h * H, ptrdiff_t(0)), H);
+                v::U16 c[3] = {v::zero<v::U16>(), v::zero<v::U16>(), v::zero<v::U16>()};
+                if (nh > 0) v::loadInterleavedN<3>(src + (x0 + h * H) * 3, nh, c);
+                for (int k = 0; k < 3; ++k) {
+                    in[k][2 * h] = v::reinterpret<v::I32>(v::widenLo(c[k]));
+                    in[k][2 * h + 1] = v::reinterpret<v::I32>(v::widenHi(c[k]));
+                }
+            }
+        }
+        v::I32 res[3][4];
+        for (int q = 0; q < 4; ++q) {
+            const std::array<v::I32, 3> o = form.template operator()<Vector>(in[0][q], in[1][q], in[2][q]);
+            for (int k = 0; k < 3; ++k) res[k][q] = o[size_t(k)];
+        }
+        if constexpr (sizeof(D) == 1) {
+            v::U8 out[3];
+            for (int k = 0; k < 3; ++k)
+                out[k] = v::narrowTrunc<v::U8>(v::narrowTrunc<v::U16>(res[k][0], res[k][1]),
+                                               v::narrowTrunc<v::U16>(res[k][2], res[k][3]));
+            v::storeInterleavedN<3>(dst + x0 * 3, n, out);
+        } else {
+            for (int h = 0; h < 2; ++h) {
+                const ptrdiff_t nh = std::min(std::max(n - h * H, ptrdiff_t(0)), H);
+                if (nh == 0) break;
+                v::U16 out[3];
+                for (int k = 0; k < 3; ++k) out[k] = v::narrowTrunc<v::U16>(res[k][2 * h], res[k][2 * h + 1]);
+                v::storeInterleavedN<3>(dst + (x0 + h * H) * 3, nh, out);
+            }
+        }
+    });
+}
+#endif
+
+// A C3 row of mixed sample types: blocks of k by `block`, the rest by `tail`.
+template <class SP, class DP, class Block, class Tail>
+inline void mixedRowOfForms(SP src, DP dst, ptrdiff_t w, ptrdiff_t k, const Block& block, Tail tail) {
+    using S = SampleOf<SP>;
+    using D = SampleOf<DP>;
+    const ptrdiff_t nb = blockPixels(w, k);
+    ptrdiff_t x = 0;
+#if VEK_VEC
+    mixedBlocksByVector<S, D>(src, dst, nb, block);
+    x = nb;
+#endif
+    mixedBlocksByScalar<S, D>(src, dst, x, nb, block);
+    pixelsByForm<3>(src + nb * 3, dst + nb * 3, w - nb, w - nb + 1, tail, tail);
+}
+
 // Float rows: a block form with
 //   template <class L> std::array<typename L::F, 3> operator()(F a, F b, F c) const
-// on the three samples of a pixel.  The vector path gathers whole vectors of
-// pixels from the interleaved row and writes them back through a stack
-// buffer; the pixels of a last partial vector take the same form one at a
+// on the three samples of a pixel.  The vector path converts whole vectors
+// of pixels; the pixels of a last partial vector take the same form one at a
 // time.
 template <int Nch, class Form>
-inline void floatBlocksByScalar(const float* src, float* dst, ptrdiff_t from, ptrdiff_t end, const Form& form) {
+inline void floatBlocksByScalar(In<float> src, Out<float> dst, ptrdiff_t from, ptrdiff_t end, const Form& form) {
     for (ptrdiff_t x = from; x < end; ++x) {
-        const float* s = src + x * Nch;
+        const In<float> s = src + x * Nch;
         const std::array<float, 3> o = form.template operator()<Scalar>(ld(s), ld(s + 1), ld(s + 2));
-        float* d = dst + x * Nch;
+        const Out<float> d = dst + x * Nch;
         st(d, o[0]);
         st(d + 1, o[1]);
         st(d + 2, o[2]);
@@ -145,28 +235,40 @@ inline void floatBlocksByScalar(const float* src, float* dst, ptrdiff_t from, pt
 }
 
 #if VEK_VEC
+// Whole vectors of pixels, deinterleaved into channel vectors and written
+// back interleaved; in AC4 rows the fourth sample is never written.
 template <int Nch, class Form>
-inline ptrdiff_t floatBlocksByVector(const float* src, float* dst, ptrdiff_t end, const Form& form) {
+inline ptrdiff_t floatBlocksByVector(In<float> src, Out<float> dst, ptrdiff_t end, const Form& form) {
     constexpr ptrdiff_t L = v::F32::lanes;
-    const v::I32 stride = v::mullo(v::iota<v::I32>(), v::set1<v::I32>(Nch));
     ptrdiff_t x = 0;
     for (; x + L <= end; x += L) {
-        const float* s = src + x * Nch;
-        const v::F32 a = v::gatherF32<4>(s, stride), b = v::gatherF32<4>(s + 1, stride),
-                     c = v::gatherF32<4>(s + 2, stride);
-        const std::array<v::F32, 3> o = form.template operator()<Vector>(a, b, c);
-        float out[3][L];
-        for (int k = 0; k < 3; ++k) v::store(out[k], o[size_t(k)]);
-        float* d = dst + x * Nch;
-        for (ptrdiff_t i = 0; i < L; ++i)
-            for (int k = 0; k < 3; ++k) st(d + i * Nch + k, out[k][i]);
+        v::F32 c[Nch];
+        v::loadInterleaved<Nch>(src + x * Nch, c);
+        const std::array<v::F32, 3> o = form.template operator()<Vector>(c[0], c[1], c[2]);
+        const v::F32 out[3] = {o[0], o[1], o[2]};
+        if constexpr (Nch == 3) {
+            v::storeInterleaved<3>(dst + x * 3, out);
+        } else {
+#if VEK_VEC_AVX2
+            // Without fast masked stores, each pixel's three samples are
+            // copied from a bounce buffer.
+            const v::F32 in4[4] = {out[0], out[1], out[2], v::zero<v::F32>()};
+            v::F32 inter[4];
+            v::interleave4(in4, inter);
+            alignas(32) float buf[4 * L];
+            for (int i = 0; i < 4; ++i) v::store(buf + i * L, inter[i]);
+            for (ptrdiff_t p = 0; p < L; ++p) std::memcpy(dst + (x + p) * 4, buf + 4 * p, 3 * sizeof(float));
+#else
+            v::storeInterleaved3of4N(dst + x * 4, L, out);
+#endif
+        }
     }
     return x;
 }
 #endif
 
 template <int Nch, class Block, class Tail>
-inline void floatRowOfForms(const float* src, float* dst, ptrdiff_t w, ptrdiff_t k, const Block& block, Tail tail) {
+inline void floatRowOfForms(In<float> src, Out<float> dst, ptrdiff_t w, ptrdiff_t k, const Block& block, Tail tail) {
     const ptrdiff_t nb = blockPixels(w, k);
     ptrdiff_t x = 0;
 #if VEK_VEC

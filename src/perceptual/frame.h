@@ -8,17 +8,45 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 #include "vek_internal.h"
 
 namespace vek::perceptual {
 
-// Samples of 16- and 32-bit images may sit at any byte address: short names
-// for the shared sample accessors.
+// Samples of 16- and 32-bit images may sit at any byte address, so their
+// rows are SamplePtr rows; rows of bytes stay byte pointers.
 template <class T>
-inline T ld(const T* p) { return loadSample(p); }
+using In = std::conditional_t<sizeof(T) == 1, const T*, SamplePtr<const T>>;
 template <class T>
-inline void st(T* p, T v) { storeSample(p, v); }
+using Out = std::conditional_t<sizeof(T) == 1, T*, SamplePtr<T>>;
+template <class T>
+inline In<T> inRows(const T* p) {
+    if constexpr (sizeof(T) == 1)
+        return p;
+    else
+        return samples(p);
+}
+template <class T>
+inline Out<T> outRows(T* p) {
+    if constexpr (sizeof(T) == 1)
+        return p;
+    else
+        return samples(p);
+}
+
+// Short names for the shared sample accessors.
+inline uint8_t ld(const uint8_t* p) { return *p; }
+inline void st(uint8_t* p, uint8_t v) { *p = v; }
+template <class T>
+inline std::remove_const_t<T> ld(SamplePtr<T> p) { return p.load(); }
+template <class T>
+inline void st(SamplePtr<T> p, T v) { p.store(0, v); }
+
+// The sample type of a row (a byte pointer or a SamplePtr).
+template <class P>
+using SampleOf = std::remove_cv_t<std::remove_reference_t<decltype(ld(std::declval<P>()))>>;
 
 // How a function turns its byte steps into element steps: an arithmetic
 // right shift of each (0 for bytes, 1 for 16-bit samples, 2 for 32-bit).  The
@@ -43,23 +71,23 @@ inline vekStatus frameChecks(const S* pSrc, const D* pDst, vekiRoiSize roi) {
 
 // The row loop: row y of each image starts y element steps after its first
 // row, the offset formed in 64 bits.
-template <class S, class D, class Kernel>
-inline void forRows(const S* src, ptrdiff_t srcStep, D* dst, ptrdiff_t dstStep, vekiRoiSize roi, int nch,
-                    Kernel kernel) {
+template <class SP, class DP, class Kernel>
+inline void forRows(SP src, ptrdiff_t srcStep, DP dst, ptrdiff_t dstStep, vekiRoiSize roi, int nch, Kernel kernel) {
     forEachRow(roi.height, [&](ptrdiff_t y) { kernel(src + y * srcStep, dst + y * dstStep, roi.width, nch); });
 }
 
 // A row-loop function: (source, source element step, destination, destination
 // element step, size, channel count).
 template <class S, class D>
-using RowsFn = void (*)(const S*, ptrdiff_t, D*, ptrdiff_t, vekiRoiSize, int);
+using RowsFn = void (*)(In<S>, ptrdiff_t, Out<D>, ptrdiff_t, vekiRoiSize, int);
 
 // The whole frame of one exported function.
 template <class S, class D>
 inline vekStatus runFrame(const S* pSrc, int32_t srcStep, D* pDst, int32_t dstStep, vekiRoiSize roi, int nch,
                           StepRule rule, RowsFn<S, D> rows) {
     if (const vekStatus s = frameChecks(pSrc, pDst, roi); s != vekStatusOk) return s;
-    rows(pSrc, elementStep(srcStep, rule.srcShift), pDst, elementStep(dstStep, rule.dstShift), roi, nch);
+    rows(inRows(pSrc), elementStep(srcStep, rule.srcShift), outRows(pDst), elementStep(dstStep, rule.dstShift), roi,
+         nch);
     return vekStatusOk;
 }
 
@@ -79,14 +107,16 @@ struct Px3 {
 // Converts channels 0..2 of w pixels of nch samples each: the first
 // blockPixels(w, k) pixels by `block`, the rest by `tail`.  A pixel is read
 // whole before it is written, and channel 3 is never written.
-template <int Nch, class S, class D, class Block, class Tail>
-inline void pixelsByForm(const S* src, D* dst, ptrdiff_t w, ptrdiff_t k, Block block, Tail tail) {
+template <int Nch, class SP, class DP, class Block, class Tail>
+inline void pixelsByForm(SP src, DP dst, ptrdiff_t w, ptrdiff_t k, Block block, Tail tail) {
+    using S = SampleOf<SP>;
+    using D = SampleOf<DP>;
     const ptrdiff_t nb = blockPixels(w, k);
     auto one = [&](ptrdiff_t x, auto form) {
-        const S* s = src + x * Nch;
+        const SP s = src + x * Nch;
         const Px3<S> in{{ld(s), ld(s + 1), ld(s + 2)}};
         const Px3<D> out = form(in);
-        D* d = dst + x * Nch;
+        const DP d = dst + x * Nch;
         st(d, out.c[0]);
         st(d + 1, out.c[1]);
         st(d + 2, out.c[2]);
@@ -95,8 +125,8 @@ inline void pixelsByForm(const S* src, D* dst, ptrdiff_t w, ptrdiff_t k, Block b
     for (ptrdiff_t x = nb; x < w; ++x) one(x, tail);
 }
 
-template <class S, class D, class Block, class Tail>
-inline void pixelsByForm(const S* src, D* dst, ptrdiff_t w, int nch, ptrdiff_t k, Block block, Tail tail) {
+template <class SP, class DP, class Block, class Tail>
+inline void pixelsByForm(SP src, DP dst, ptrdiff_t w, int nch, ptrdiff_t k, Block block, Tail tail) {
     if (nch == 4)
         pixelsByForm<4>(src, dst, w, k, block, tail);
     else

@@ -98,6 +98,31 @@ inline Codes bgrBlock(float r, float g, float b) {
     return {cvtt(hue * kHueFactor8), l, s};
 }
 
+// The BGR block form for any lanes, from the codes of B, G, R to the codes
+// of H, L, S (truncated, saturated).
+struct BgrBlock {
+    template <class L>
+    std::array<typename L::I, 3> operator()(typename L::I bi, typename L::I gi, typename L::I ri) const {
+        using F = typename L::F;
+        using I = typename L::I;
+        const F r = L::toF(ri), g = L::toF(gi), b = L::toF(bi);
+        const F mx = L::max(L::max(r, g), b), mn = L::min(L::min(r, g), b);
+        const F d = mx - mn, s = mx + mn, lf = s * L::f(0.5f);
+        const F den = L::sel(L::le(lf, L::f(kScale8.half)), s, L::f(kScale8.twofull) - s);
+        const typename L::M isR = L::eq(mx, r), isG = L::andM(L::notM(isR), L::eq(mx, g));
+        const F num = L::sel(isR, g - b, L::sel(isG, b - r, r - g));
+        const F offset = L::sel(isR, L::f(0.0f), L::sel(isG, L::f(120.0f), L::f(240.0f)));
+        const I l = L::cvtt(lf);
+        const I sat = L::cvtt((L::rcp(den) * d) * L::f(255.0f));
+        F hue = L::fma(num * L::f(60.0f), L::rcp(d), offset);
+        hue = L::sel(L::lt(hue, L::f(0.0f)), hue + L::f(360.0f), hue);
+        const typename L::M gray = L::eq(d, L::f(0.0f));
+        const I zero = L::i(0);
+        return {L::seli(gray, zero, L::clamp(L::cvtt(hue * L::f(kHueFactor8)), 0, 255)), L::clamp(l, 0, 255),
+                L::seli(gray, zero, L::clamp(sat, 0, 255))};
+    }
+};
+
 // The RGB block forms, for any lanes: 8u with unrefined reciprocals, 16-bit
 // with reciprocals refined by a fused Newton step; both round every result
 // and saturate it to 0..full.
@@ -138,16 +163,30 @@ struct RgbBlock {
     }
 };
 
-// The float form: exact divisions, gray when d <= 2^-23, nothing clamped.
+// The float form, for any lanes: exact divisions, gray when d <= 2^-23,
+// nothing clamped.  Channel maxima and minima take the vector instructions'
+// NaN rule; the hue offset is added only off the R branch.
+struct Hls32f {
+    template <class L>
+    std::array<typename L::F, 3> operator()(typename L::F r, typename L::F g, typename L::F b) const {
+        using F = typename L::F;
+        const F mx = L::max(L::max(r, g), b), mn = L::min(L::min(r, g), b);
+        const F d = mx - mn, s = mx + mn, lf = s * L::f(0.5f);
+        const F sat = L::sel(L::le(lf, L::f(0.5f)), d / s, d / (L::f(2.0f) - s));
+        const typename L::M isR = L::eq(mx, r), isG = L::andM(L::notM(isR), L::eq(mx, g));
+        const F num = L::sel(isR, g - b, L::sel(isG, b - r, r - g));
+        const F offset = L::sel(isG, L::f(120.0f), L::f(240.0f));
+        F hue = (L::f(60.0f) * num) / d;
+        hue = L::sel(isR, hue, hue + offset);
+        hue = L::sel(L::lt(hue, L::f(0.0f)), hue + L::f(360.0f), hue);
+        const typename L::M gray = L::le(d, L::f(kGrayGuard32f));
+        const F zero = L::f(0.0f);
+        return {L::sel(gray, zero, hue / L::f(360.0f)), lf, L::sel(gray, zero, sat)};
+    }
+};
 inline Px3<float> hlsOf32f(Px3<float> p) {
-    constexpr Scale k32{1.0f, 0.5f, 2.0f, 1.0f};
-    const Common c = commonOf(p.c[0], p.c[1], p.c[2], k32);
-    if (c.d <= kGrayGuard32f) return {{0.0f, c.lf, 0.0f}};
-    const float s = c.lf <= 0.5f ? c.d / c.s : c.d / (2.0f - c.s);
-    float hue = (60.0f * c.num) / c.d;
-    if (c.branch != 0) hue = hue + c.offset;
-    if (hue < 0.0f) hue = hue + 360.0f;
-    return {{hue / 360.0f, c.lf, s}};
+    const std::array<float, 3> o = Hls32f{}.operator()<Scalar>(p.c[0], p.c[1], p.c[2]);
+    return {{o[0], o[1], o[2]}};
 }
 
 // --- sample types ----------------------------------------------------------------
@@ -185,30 +224,33 @@ void vekRGBToHLSRow_8u(const uint8_t* src, uint8_t* dst, ptrdiff_t w, int nch) {
 }
 
 template <class T>
-void rgbToHls16(const T* src, T* dst, ptrdiff_t w, int nch) {
+void rgbToHls16(In<T> src, Out<T> dst, ptrdiff_t w, int nch) {
     rowOfForms(
         src, dst, w, nch, kBlock4, RgbBlock<true>{},
         [](Px3<T> p) {
             return rgbForm<T, false>(p, [](float r, float g, float b) { return formT<Conv::Trunc>(r, g, b, kScale16); });
         });
 }
-void vekRGBToHLSRow_16u(const uint16_t* src, uint16_t* dst, ptrdiff_t w, int nch) { rgbToHls16(src, dst, w, nch); }
-void vekRGBToHLSRow_16s(const int16_t* src, int16_t* dst, ptrdiff_t w, int nch) { rgbToHls16(src, dst, w, nch); }
+void vekRGBToHLSRow_16u(In<uint16_t> src, Out<uint16_t> dst, ptrdiff_t w, int nch) { rgbToHls16<uint16_t>(src, dst, w, nch); }
+void vekRGBToHLSRow_16s(In<int16_t> src, Out<int16_t> dst, ptrdiff_t w, int nch) { rgbToHls16<int16_t>(src, dst, w, nch); }
 
-void vekRGBToHLSRow_32f(const float* src, float* dst, ptrdiff_t w, int nch) {
-    pixelsByForm(src, dst, w, nch, w, hlsOf32f, hlsOf32f);
+void vekRGBToHLSRow_32f(In<float> src, Out<float> dst, ptrdiff_t w, int nch) {
+    if (nch == 4)
+        floatRowOfForms<4>(src, dst, w, 1, Hls32f{}, hlsOf32f);
+    else
+        floatRowOfForms<3>(src, dst, w, 1, Hls32f{}, hlsOf32f);
 }
 
 void vekRGBToHLSRows_8u(const uint8_t* s, ptrdiff_t ss, uint8_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekRGBToHLSRow_8u);
 }
-void vekRGBToHLSRows_16u(const uint16_t* s, ptrdiff_t ss, uint16_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+void vekRGBToHLSRows_16u(In<uint16_t> s, ptrdiff_t ss, Out<uint16_t> d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekRGBToHLSRow_16u);
 }
-void vekRGBToHLSRows_16s(const int16_t* s, ptrdiff_t ss, int16_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+void vekRGBToHLSRows_16s(In<int16_t> s, ptrdiff_t ss, Out<int16_t> d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekRGBToHLSRow_16s);
 }
-void vekRGBToHLSRows_32f(const float* s, ptrdiff_t ss, float* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+void vekRGBToHLSRows_32f(In<float> s, ptrdiff_t ss, Out<float> d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekRGBToHLSRow_32f);
 }
 
@@ -219,7 +261,12 @@ void vekRGBToHLSRows_32f(const float* s, ptrdiff_t ss, float* d, ptrdiff_t ds, v
 // where both sides have it.
 void vekBGRToHLSRow_8u(const RowOf& src, const DstRowOf& dst, ptrdiff_t w, bool blocks) {
     const ptrdiff_t nb = blocks ? blockPixels(w, kBlock4) : 0;
-    for (ptrdiff_t x = 0; x < w; ++x) {
+    ptrdiff_t x = 0;
+#if VEK_VEC
+    bgrBlocksByVector(src, dst, nb, BgrBlock{});
+    x = nb;
+#endif
+    for (; x < w; ++x) {
         const ptrdiff_t i = x * src.stride, o = x * dst.stride;
         const float b = src.ch[0][i], g = src.ch[1][i], r = src.ch[2][i];
         const Codes k = x < nb ? bgrBlock(r, g, b) : formT<Conv::Trunc>(r, g, b, kScale8);

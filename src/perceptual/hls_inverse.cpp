@@ -93,17 +93,32 @@ inline Rebuilt pathB(float h, float l, float s, float kH, float k, bool gOrder) 
         [&](float t) { return (t * kR60) * d + m1; });
 }
 
-// Paths C and C' (32f blocks): fused; C' (AC4) forms m2 above 0.5 as
-// fma(-L, S - 1, S).
+// Paths C and C' (32f blocks), for any lanes: fused; C' (AC4) forms m2
+// above 0.5 as fma(-L, S - 1, S); S = 0 gives L in all three.
 template <bool Prime>
-inline Rebuilt pathC(float h, float L, float S) {
-    if (S == 0.0f) return {L, L, L, false};
-    const float m2 = L <= 0.5f ? fma(S, L, L) : Prime ? fma(-L, S - 1.0f, S) : fma(-S, L - 1.0f, L);
-    const float m1 = fma(L, 2.0f, -m2), d = m2 - m1;
-    return rebuild(
-        fma(360.0f, h, 120.0f), 360.0f * h, fma(-360.0f, h, 240.0f), fma(360.0f, h, -120.0f), m1, m2,
-        [&](float x) { return fma(d, x * kR60, m1); }, [&](float t) { return fma(d, kR60 * t, m1); });
-}
+struct PathC {
+    template <class L>
+    std::array<typename L::F, 3> operator()(typename L::F h, typename L::F Lv, typename L::F S) const {
+        using F = typename L::F;
+        const F one = L::f(1.0f);
+        const F above = Prime ? L::fma(L::neg(Lv), S - one, S) : L::fma(L::neg(S), Lv - one, Lv);
+        const F m2 = L::sel(L::le(Lv, L::f(0.5f)), L::fma(S, Lv, Lv), above);
+        const F m1 = L::fma(Lv, L::f(2.0f), L::neg(m2)), d = m2 - m1;
+        F hR = L::fma(L::f(360.0f), h, L::f(120.0f));
+        hR = L::sel(L::gt(hR, L::f(360.0f)), hR - L::f(360.0f), hR);
+        const F hG = L::f(360.0f) * h, tG = L::fma(L::f(-360.0f), h, L::f(240.0f));
+        F hB = L::fma(L::f(360.0f), h, L::f(-120.0f));
+        hB = L::sel(L::lt(hB, L::f(0.0f)), hB + L::f(360.0f), hB);
+        auto value = [&](F x, F t) {
+            const F rise = L::fma(d, x * L::f(kR60), m1), fall = L::fma(d, L::f(kR60) * t, m1);
+            return L::sel(L::lt(x, L::f(60.0f)), rise,
+                          L::sel(L::lt(x, L::f(180.0f)), m2, L::sel(L::lt(x, L::f(240.0f)), fall, m1)));
+        };
+        const typename L::M gray = L::eq(S, L::f(0.0f));
+        return {L::sel(gray, Lv, value(hR, L::f(240.0f) - hR)), L::sel(gray, Lv, value(hG, tG)),
+                L::sel(gray, Lv, value(hB, L::f(240.0f) - hB))};
+    }
+};
 
 // Paths D (32f rest) and E (8u RGB rest, from H = 360 h / 255, L = l / 255,
 // S = s / 255): the slopes divide by 60.
@@ -129,6 +144,33 @@ inline Rebuilt pathF(float h, float l, float s) {
         [&](float x) { return fma(d, x * kR60, m1); }, [&](float t) { return fma(d, kR60 * t, m1); });
 }
 inline Rebuilt pathG(float h, float l, float s) { return pathB(h, l, s, kH8, k8, true); }
+
+// Path F for any lanes, from the codes of H, L, S to the codes of B, G, R
+// (truncated, saturated).
+struct PathF {
+    template <class Ln>
+    std::array<typename Ln::I, 3> operator()(typename Ln::I hi, typename Ln::I li, typename Ln::I si) const {
+        using F = typename Ln::F;
+        const F h = Ln::toF(hi), l = Ln::toF(li), s = Ln::toF(si);
+        const F L = l * Ln::f(k8), S = s * Ln::f(k8), P = L * S;
+        const F m2 = Ln::sel(Ln::le(L, Ln::f(0.5f)), Ln::fma(l, Ln::f(k8), P), Ln::fma(l + s, Ln::f(k8), Ln::neg(P)));
+        const F m1 = Ln::fma(L, Ln::f(2.0f), Ln::neg(m2)), d = m2 - m1;
+        F hR = Ln::fma(Ln::f(kH8), h, Ln::f(120.0f));
+        hR = Ln::sel(Ln::gt(hR, Ln::f(360.0f)), hR - Ln::f(360.0f), hR);
+        const F hG = Ln::f(kH8) * h, tG = Ln::fma(Ln::f(-kH8), h, Ln::f(240.0f));
+        F hB = Ln::fma(Ln::f(kH8), h, Ln::f(-120.0f));
+        hB = Ln::sel(Ln::lt(hB, Ln::f(0.0f)), hB + Ln::f(360.0f), hB);
+        auto value = [&](F x, F t) {
+            const F rise = Ln::fma(d, x * Ln::f(kR60), m1), fall = Ln::fma(d, Ln::f(kR60) * t, m1);
+            return Ln::sel(Ln::lt(x, Ln::f(60.0f)), rise,
+                           Ln::sel(Ln::lt(x, Ln::f(180.0f)), m2, Ln::sel(Ln::lt(x, Ln::f(240.0f)), fall, m1)));
+        };
+        const typename Ln::M gray = Ln::eq(S, Ln::f(0.0f));
+        auto code = [&](F v) { return Ln::clamp(Ln::cvtt(v * Ln::f(255.0f)), 0, 255); };
+        return {code(Ln::sel(gray, L, value(hB, Ln::f(240.0f) - hB))), code(Ln::sel(gray, L, value(hG, tG))),
+                code(Ln::sel(gray, L, value(hR, Ln::f(240.0f) - hR)))};
+    }
+};
 
 // --- conversion to samples -----------------------------------------------------------
 
@@ -170,45 +212,37 @@ void vekHLSToRGBRow_8u(const uint8_t* src, uint8_t* dst, ptrdiff_t w, int nch) {
 }
 
 template <class T>
-void hlsToRgb16(const T* src, T* dst, ptrdiff_t w, int nch) {
+void hlsToRgb16(In<T> src, Out<T> dst, ptrdiff_t w, int nch) {
     rowOfForms(
         src, dst, w, nch, kBlock4, PathA<true>{},
         [](Px3<T> p) {
             return integerForm<T, Store::Round>(p, [](float h, float l, float s) { return pathB(h, l, s, kH16, k16, false); });
         });
 }
-void vekHLSToRGBRow_16u(const uint16_t* src, uint16_t* dst, ptrdiff_t w, int nch) { hlsToRgb16(src, dst, w, nch); }
-void vekHLSToRGBRow_16s(const int16_t* src, int16_t* dst, ptrdiff_t w, int nch) { hlsToRgb16(src, dst, w, nch); }
+void vekHLSToRGBRow_16u(In<uint16_t> src, Out<uint16_t> dst, ptrdiff_t w, int nch) { hlsToRgb16<uint16_t>(src, dst, w, nch); }
+void vekHLSToRGBRow_16s(In<int16_t> src, Out<int16_t> dst, ptrdiff_t w, int nch) { hlsToRgb16<int16_t>(src, dst, w, nch); }
 
-template <bool Prime>
-inline Px3<float> floatForm(Px3<float> p) {
-    const Rebuilt v = pathC<Prime>(p.c[0], p.c[1], p.c[2]);
-    return {{v.r, v.g, v.b}};
-}
 inline Px3<float> floatRest(Px3<float> p) {
     const Rebuilt v = pathD(360.0f * p.c[0], p.c[1], p.c[2]);
     return {{v.r, v.g, v.b}};
 }
-void vekHLSToRGBRow_32f_AC4(const float* src, float* dst, ptrdiff_t w) {
-    pixelsByForm<4>(src, dst, w, kBlock4, floatForm<true>, floatRest);
-}
-void vekHLSToRGBRow_32f(const float* src, float* dst, ptrdiff_t w, int nch) {
+void vekHLSToRGBRow_32f(In<float> src, Out<float> dst, ptrdiff_t w, int nch) {
     if (nch == 4)
-        vekHLSToRGBRow_32f_AC4(src, dst, w);
+        floatRowOfForms<4>(src, dst, w, kBlock4, PathC<true>{}, floatRest);
     else
-        pixelsByForm<3>(src, dst, w, kBlock4, floatForm<false>, floatRest);
+        floatRowOfForms<3>(src, dst, w, kBlock4, PathC<false>{}, floatRest);
 }
 
 void vekHLSToRGBRows_8u(const uint8_t* s, ptrdiff_t ss, uint8_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekHLSToRGBRow_8u);
 }
-void vekHLSToRGBRows_16u(const uint16_t* s, ptrdiff_t ss, uint16_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+void vekHLSToRGBRows_16u(In<uint16_t> s, ptrdiff_t ss, Out<uint16_t> d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekHLSToRGBRow_16u);
 }
-void vekHLSToRGBRows_16s(const int16_t* s, ptrdiff_t ss, int16_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+void vekHLSToRGBRows_16s(In<int16_t> s, ptrdiff_t ss, Out<int16_t> d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekHLSToRGBRow_16s);
 }
-void vekHLSToRGBRows_32f(const float* s, ptrdiff_t ss, float* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+void vekHLSToRGBRows_32f(In<float> s, ptrdiff_t ss, Out<float> d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekHLSToRGBRow_32f);
 }
 
@@ -219,7 +253,12 @@ void vekHLSToRGBRows_32f(const float* s, ptrdiff_t ss, float* d, ptrdiff_t ds, v
 // where both operands have it.
 void hlsToBgrRow(const RowOf& src, const DstRowOf& dst, ptrdiff_t w) {
     const ptrdiff_t nb = blockPixels(w, kBlock4);
-    for (ptrdiff_t x = 0; x < w; ++x) {
+    ptrdiff_t x = 0;
+#if VEK_VEC
+    bgrBlocksByVector(src, dst, nb, PathF{});
+    x = nb;
+#endif
+    for (; x < w; ++x) {
         const ptrdiff_t i = x * src.stride, o = x * dst.stride;
         const Px3<uint8_t> hls{{src.ch[0][i], src.ch[1][i], src.ch[2][i]}};
         const uint8_t a = src.ch[3] != nullptr ? src.ch[3][i] : 0;

@@ -43,6 +43,26 @@ inline Px3<uint16_t> hsvOf16u(Px3<uint16_t> p) {
     return {{uint16_t(cvtt(((kFull16 * h) / 6.0f) + kHalf)), s, v}};
 }
 
+// The same 16u form for any lanes (every pixel of a row takes it).
+struct Hsv16u {
+    template <class L>
+    std::array<typename L::I, 3> operator()(typename L::I ri, typename L::I gi, typename L::I bi) const {
+        using F = typename L::F;
+        const F r = L::toF(ri), g = L::toF(gi), b = L::toF(bi);
+        const F mx = L::max(r, L::max(g, b)), mn = L::min(r, L::min(g, b));
+        const F d = mx - mn;
+        const typename L::M gray = L::orM(L::eq(mx, L::f(0.0f)), L::eq(d, L::f(0.0f)));
+        const typename L::I s = L::cvtt(L::fma(d / mx, L::f(kFull16), L::f(kHalf)));
+        const F inv = L::f(1.0f) / d;
+        const F rr = (mx - r) * inv, gg = (mx - g) * inv, bb = (mx - b) * inv;
+        F h = L::sel(L::eq(b, mx), (L::f(4.0f) - rr) + gg, L::sel(L::eq(g, mx), (L::f(2.0f) + rr) - bb, bb - gg));
+        h = L::sel(L::lt(h + L::f(kWrapGuard), L::f(0.0f)), h + L::f(6.0f), h);
+        const typename L::I H = L::cvtt((L::f(kFull16) * h) / L::f(6.0f) + L::f(kHalf));
+        const typename L::I zero = L::i(0);
+        return {L::seli(gray, zero, H), L::seli(gray, zero, s), L::cvtt(mx)};
+    }
+};
+
 // 8u, the per-pixel form of the last w mod 4 pixels: rounds in the caller's
 // mode; branch B, then G, then R.
 inline Px3<uint8_t> hsvOf8uPixel(Px3<uint8_t> p) {
@@ -175,13 +195,13 @@ struct HsvToRgbBlock {
 void vekRGBToHSVRow_8u(const uint8_t* src, uint8_t* dst, ptrdiff_t w, int nch) {
     rowOfForms(src, dst, w, nch, kBlock, HsvBlock8u{}, hsvOf8uPixel);
 }
-void vekRGBToHSVRow_16u(const uint16_t* src, uint16_t* dst, ptrdiff_t w, int nch) {
-    pixelsByForm(src, dst, w, nch, w, hsvOf16u, hsvOf16u);
+void vekRGBToHSVRow_16u(In<uint16_t> src, Out<uint16_t> dst, ptrdiff_t w, int nch) {
+    rowOfForms(src, dst, w, nch, 1, Hsv16u{}, hsvOf16u);
 }
 void vekHSVToRGBRow_8u(const uint8_t* src, uint8_t* dst, ptrdiff_t w, int nch) {
     rowOfForms(src, dst, w, nch, kBlock, HsvToRgbBlock<uint8_t>{}, rgbOfHsvPixel<uint8_t>);
 }
-void vekHSVToRGBRow_16u(const uint16_t* src, uint16_t* dst, ptrdiff_t w, int nch) {
+void vekHSVToRGBRow_16u(In<uint16_t> src, Out<uint16_t> dst, ptrdiff_t w, int nch) {
     rowOfForms(src, dst, w, nch, kBlock, HsvToRgbBlock<uint16_t>{}, rgbOfHsvPixel<uint16_t>);
 }
 
@@ -190,13 +210,13 @@ void vekHSVToRGBRow_16u(const uint16_t* src, uint16_t* dst, ptrdiff_t w, int nch
 void vekRGBToHSVRows_8u(const uint8_t* s, ptrdiff_t ss, uint8_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekRGBToHSVRow_8u);
 }
-void vekRGBToHSVRows_16u(const uint16_t* s, ptrdiff_t ss, uint16_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+void vekRGBToHSVRows_16u(In<uint16_t> s, ptrdiff_t ss, Out<uint16_t> d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekRGBToHSVRow_16u);
 }
 void vekHSVToRGBRows_8u(const uint8_t* s, ptrdiff_t ss, uint8_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekHSVToRGBRow_8u);
 }
-void vekHSVToRGBRows_16u(const uint16_t* s, ptrdiff_t ss, uint16_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+void vekHSVToRGBRows_16u(In<uint16_t> s, ptrdiff_t ss, Out<uint16_t> d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekHSVToRGBRow_16u);
 }
 

@@ -161,16 +161,70 @@ inline Px3<uint16_t> labOf8u16u(Px3<uint8_t> rgb) {
     }
 }
 
+// The 8u to 16u Lab block form for any lanes (the steps of
+// labOf8u16u<true> on a BGR pixel): the eight-term cube roots of set B.
+template <class L>
+inline typename L::F cubeRoot8B(typename L::F t) {
+    using F = typename L::F;
+    const typename L::I i = L::cvtt(L::min(L::max(t * L::f(kSeedScale), L::f(0.0f)), L::f(127.0f)));
+    const F c = L::template gather<8>(&vekCubeRootSeeds[0].c, i), r = L::template gather<8>(&vekCubeRootSeeds[0].r, i);
+    const F d = L::fma(L::neg(c * c), c, t);
+    const F u = r * d;
+    const F u2 = u * u, u3 = u * u2, u4 = u * u3, u5 = u * u4, u6 = u * u5, u7 = u * u6, u8 = u * u7;
+    const F A = L::fma(u, L::f(kK1), u3 * L::f(kK3)), B = L::fma(u2, L::f(kK2), u4 * L::f(kK4));
+    const F C = L::fma(u5, L::f(kK5), L::fma(u7, L::f(kK7B), L::f(1.0f)));
+    const F D = L::fma(u6, L::f(kK6), u8 * L::f(kK8B));
+    return c * ((C - D) + (A - B));
+}
+struct Lab16OfBgr8Block {
+    template <class L>
+    std::array<typename L::I, 3> operator()(typename L::I s0, typename L::I s1, typename L::I s2) const {
+        using F = typename L::F;
+        const F rgb[3] = {L::toF(s2), L::toF(s1), L::toF(s0)};
+        F xyz[3];
+        for (int k = 0; k < 3; ++k) {
+            const float* m = vekRGBToXYZMatrix.m[k];
+            xyz[k] = L::fma(L::f(m[2]), rgb[2], L::fma(L::f(m[0]), rgb[0], L::f(m[1]) * rgb[1]));
+        }
+        const F tx = xyz[0] * L::f(kInvXn255), ty = xyz[1] * L::f(kInv255), tz = xyz[2] * L::f(kInvZn255);
+        const F cx = cubeRoot8B<L>(tx), cy = cubeRoot8B<L>(ty), cz = cubeRoot8B<L>(tz);
+        auto labF = [](F t, F ct) { return L::sel(L::le(t, L::f(kBreak)), L::fma(t, L::f(kSlope), L::f(k16Over116)), ct); };
+        const F fx = labF(tx, cx), fy = labF(ty, cy), fz = labF(tz, cz);
+        const F Lv = L::sel(L::le(ty, L::f(kBreak)), L::f(kLinearL) * ty, L::fma(cy, L::f(116.0f), L::f(-16.0f)));
+        return {L::clamp(L::cvt(Lv * L::f(kLToL16)), 0, 65535),
+                L::clamp(L::cvt(L::fma(fx - fy, L::f(500.0f), L::f(128.0f)) * L::f(255.0f)), 0, 65535),
+                L::clamp(L::cvt(L::fma(fy - fz, L::f(200.0f), L::f(128.0f)) * L::f(255.0f)), 0, 65535)};
+    }
+};
+
 // --- inverse ---------------------------------------------------------------------------
 
 inline float cube(float f) { return f * (f * f); }
 
-// 32f: the same in blocks and tails; nothing clamped.
+// 32f, for any lanes: the same in blocks and tails; nothing clamped.
+template <bool Bgr>
+struct RgbOfLab32f {
+    template <class L>
+    std::array<typename L::F, 3> operator()(typename L::F l, typename L::F a, typename L::F b) const {
+        using F = typename L::F;
+        const F fy = (l + L::f(16.0f)) * L::f(kInv116);
+        const F fx = L::fma(a, L::f(kInv500), fy);
+        const F fz = L::fma(L::neg(b), L::f(kInv200), fy);
+        auto cube = [](F f) { return f * (f * f); };
+        const F xyz[3] = {L::f(kXn) * cube(fx), cube(fy), L::f(kZn) * cube(fz)};
+        F out[3];
+        for (int k = 0; k < 3; ++k) {
+            const float* m = vekXYZToRGBMatrix.m[k];
+            out[k] = L::fma(L::f(m[2]), xyz[2], L::fma(L::f(m[0]), xyz[0], L::f(m[1]) * xyz[1]));
+        }
+        if constexpr (Bgr) return {out[2], out[1], out[0]};
+        return {out[0], out[1], out[2]};
+    }
+};
+template <bool Bgr>
 inline Px3<float> rgbOfLab32f(Px3<float> lab) {
-    const float fy = (lab.c[0] + 16.0f) * kInv116;
-    const float fx = fma(lab.c[1], kInv500, fy);
-    const float fz = fma(-lab.c[2], kInv200, fy);
-    return product<true>(vekXYZToRGBMatrix, {{kXn * cube(fx), cube(fy), kZn * cube(fz)}});
+    const std::array<float, 3> o = RgbOfLab32f<Bgr>{}.template operator()<Scalar>(lab.c[0], lab.c[1], lab.c[2]);
+    return {{o[0], o[1], o[2]}};
 }
 
 // The 8-bit inverses from the f values: XYZ on the 0..255 scale, the matrix
@@ -233,6 +287,28 @@ inline Px3<uint8_t> rgbOfLab16u(Px3<uint16_t> lab) {
     }
 }
 
+// The 16u Lab to 8u BGR block form for any lanes (the steps of
+// rgbOfLab16u<true>, stored B, G, R).
+struct Bgr8OfLab16Block {
+    template <class L>
+    std::array<typename L::I, 3> operator()(typename L::I li, typename L::I ai, typename L::I bi) const {
+        using F = typename L::F;
+        const F lp = L::fma(L::toF(li), L::f(kL16ToL), L::f(16.0f));
+        const F a = L::fma(L::toF(ai), L::f(kInv255), L::f(-128.0f)), b = L::fma(L::toF(bi), L::f(kInv255), L::f(-128.0f));
+        const F fy = lp * L::f(kInv116);
+        const F fx = L::fma(a, L::f(kInv500), fy), fz = L::fma(L::neg(b), L::f(kInv200), fy);
+        auto cube = [](F f) { return f * (f * f); };
+        const F xyz[3] = {L::f(kXn255) * cube(fx), L::f(kYn255) * cube(fy), L::f(kZn255) * cube(fz)};
+        typename L::I out[3];
+        for (int k = 0; k < 3; ++k) {
+            const float* m = vekXYZToRGBMatrix.m[k];
+            const F v = L::fma(L::f(m[2]), xyz[2], L::fma(L::f(m[0]), xyz[0], L::f(m[1]) * xyz[1]));
+            out[k] = L::clamp(L::cvt(v), 0, 255);
+        }
+        return {out[2], out[1], out[0]};
+    }
+};
+
 // --- pixel order -------------------------------------------------------------------------
 
 template <class T>
@@ -251,10 +327,10 @@ inline auto toBgr(F form) {
 
 // --- row kernels -------------------------------------------------------------------------
 
-void vekRGBToLabRow_32f(const float* s, float* d, ptrdiff_t w) {
+void vekRGBToLabRow_32f(In<float> s, Out<float> d, ptrdiff_t w) {
     floatRowOfForms<3>(s, d, w, kBlock8, LabBlock32f<false>{}, labOf32f<false>);
 }
-void vekBGRToLabRow_32f(const float* s, float* d, ptrdiff_t w) {
+void vekBGRToLabRow_32f(In<float> s, Out<float> d, ptrdiff_t w) {
     floatRowOfForms<3>(s, d, w, kBlock8, LabBlock32f<true>{}, fromBgr(labOf32f<false>));
 }
 void vekRGBToLabRow_8u(const uint8_t* s, uint8_t* d, ptrdiff_t w, bool bgrOrder) {
@@ -263,12 +339,15 @@ void vekRGBToLabRow_8u(const uint8_t* s, uint8_t* d, ptrdiff_t w, bool bgrOrder)
     else
         rowOfForms<3>(s, d, w, kBlock8, LabBlock8u<false>{}, labOf8u<false>);
 }
-void vekBGRToLabRow_8u16u(const uint8_t* s, uint16_t* d, ptrdiff_t w) {
-    pixelsByForm<3>(s, d, w, kBlock4, fromBgr(labOf8u16u<true>), fromBgr(labOf8u16u<false>));
+void vekBGRToLabRow_8u16u(const uint8_t* s, Out<uint16_t> d, ptrdiff_t w) {
+    mixedRowOfForms(s, d, w, kBlock4, Lab16OfBgr8Block{}, fromBgr(labOf8u16u<false>));
 }
-void vekLabToRGBRow_32f(const float* s, float* d, ptrdiff_t w) { pixelsByForm<3>(s, d, w, kBlock8, rgbOfLab32f, rgbOfLab32f); }
-void vekLabToBGRRow_32f(const float* s, float* d, ptrdiff_t w) {
-    pixelsByForm<3>(s, d, w, kBlock8, toBgr(rgbOfLab32f), toBgr(rgbOfLab32f));
+// One form for every pixel of the row.
+void vekLabToRGBRow_32f(In<float> s, Out<float> d, ptrdiff_t w) {
+    floatRowOfForms<3>(s, d, w, 1, RgbOfLab32f<false>{}, rgbOfLab32f<false>);
+}
+void vekLabToBGRRow_32f(In<float> s, Out<float> d, ptrdiff_t w) {
+    floatRowOfForms<3>(s, d, w, 1, RgbOfLab32f<true>{}, rgbOfLab32f<true>);
 }
 void vekLabToRGBRow_8u(const uint8_t* s, uint8_t* d, ptrdiff_t w, bool bgrOrder) {
     if (bgrOrder)
@@ -276,8 +355,8 @@ void vekLabToRGBRow_8u(const uint8_t* s, uint8_t* d, ptrdiff_t w, bool bgrOrder)
     else
         rowOfForms<3>(s, d, w, kBlock8, RgbBlockOfLab8u<false>{}, rgbOfLab8u<false>);
 }
-void vekLabToBGRRow_16u8u(const uint16_t* s, uint8_t* d, ptrdiff_t w) {
-    pixelsByForm<3>(s, d, w, kBlock4, toBgr(rgbOfLab16u<true>), toBgr(rgbOfLab16u<false>));
+void vekLabToBGRRow_16u8u(In<uint16_t> s, uint8_t* d, ptrdiff_t w) {
+    mixedRowOfForms(s, d, w, kBlock4, Bgr8OfLab16Block{}, toBgr(rgbOfLab16u<false>));
 }
 
 // The rows of a Lab function: no step shift, the byte steps added exactly
@@ -285,7 +364,7 @@ void vekLabToBGRRow_16u8u(const uint16_t* s, uint8_t* d, ptrdiff_t w) {
 template <class S, class D, class Row>
 inline vekStatus labRows(const S* pSrc, int32_t srcStep, D* pDst, int32_t dstStep, vekiRoiSize roi, Row row) {
     if (const vekStatus st = frameChecks(pSrc, pDst, roi); st != vekStatusOk) return st;
-    forEachRow(roi.height, [&](ptrdiff_t y) { row(rowPtr(pSrc, srcStep, y), rowPtr(pDst, dstStep, y), ptrdiff_t(roi.width)); });
+    forEachRow(roi.height, [&](ptrdiff_t y) { row(rowPtr(inRows(pSrc), srcStep, y), rowPtr(outRows(pDst), dstStep, y), ptrdiff_t(roi.width)); });
     return vekStatusOk;
 }
 

@@ -247,6 +247,84 @@ struct LuvBlock8u {
     }
 };
 
+// The 16-bit block form for any lanes (the steps of luvOf16<T, K, true>,
+// the same for every 16-bit kernel): Y on the 0..65535 scale, the index
+// trunc(Y16) >> 9 into the 129-pair table, the six-term series, den =
+// fma(Z, 3, fma(Y, 15, X)) with the guard den = 0.
+struct LuvBlock16 {
+    template <class L>
+    std::array<typename L::I, 3> operator()(typename L::I a, typename L::I b, typename L::I c) const {
+        using F = typename L::F;
+        const F rgb[3] = {L::toF(a), L::toF(b), L::toF(c)};
+        F xyz[3];
+        for (int k = 0; k < 3; ++k) {
+            const float* m = vekRGBToXYZMatrix.m[k];
+            xyz[k] = L::fma(L::f(m[2]), rgb[2], L::fma(L::f(m[0]), rgb[0], L::f(m[1]) * rgb[1]));
+        }
+        const F X = xyz[0], Y = xyz[1], Z = xyz[2];
+        const F y = Y * L::f(kInv65535);
+        const typename L::I i = L::template sra<9>(L::cvtt(L::min(L::max(Y, L::f(0.0f)), L::f(128.0f * 512.0f))));
+        const F sc = L::template gather<8>(&vekCubeRootSeeds129.pair[0].c, i);
+        const F sr = L::template gather<8>(&vekCubeRootSeeds129.pair[0].r, i);
+        const F d = L::fma(L::neg(sc * sc), sc, y);
+        const F w = sr * d;
+        const F w2 = w * w, w3 = w * w2, w4 = w * w3, w5 = w * w4, w6 = w * w5;
+        const F P = L::fma(w, L::f(kK1), L::fma(w3, L::f(lab::kK3), w5 * L::f(kK5)));
+        const F Q = L::fma(w2, L::f(kK2), L::fma(w4, L::f(kK4), L::fma(w6, L::f(kK6), L::f(-1.0f))));
+        const F cbrt = sc * (P - Q);
+        const F Lv = L::sel(L::le(Y, L::f(kBreak16)), L::f(kLinearL) * y, L::fma(cbrt, L::f(116.0f), L::f(-16.0f)));
+        const F L13 = L::f(13.0f) * Lv;
+        F den = L::fma(Z, L::f(3.0f), L::fma(Y, L::f(15.0f), X));
+        den = L::sel(L::eq(den, L::f(0.0f)), den + L::f(3.0f), den);
+        const F r = L::rcp(den);
+        const F r1 = L::fma(L::neg(r), L::fma(r, den, L::f(-1.0f)), r);
+        const F ca = L::fma(L::f(4.0f) * X, r1, L::f(-kUn)), cb = L::fma(L::f(9.0f) * Y, r1, L::f(-kVn));
+        const F up = L::fma(L13, ca, L::f(134.0f)), vp = L::fma(L13, cb, L::f(140.0f));
+        return {L::clamp(L::cvtt(Lv * L::f(kL16)), 0, 65535), L::clamp(L::cvt(up * L::f(kU16)), 0, 65535),
+                L::clamp(L::cvt(L::fma(vp, L::f(kV16), L::f(0.5f))), 0, 65535)};
+    }
+};
+
+// The 8u per-pixel form for any lanes (the steps of luvOf8u<false>): the
+// separate order, the four-term series left to right, den = (3Z + 15Y) + X,
+// u' = v' = 0 where Z = 0, an unfused Newton step.
+struct LuvPixel8u {
+    template <class L>
+    std::array<typename L::I, 3> operator()(typename L::I a, typename L::I b, typename L::I c) const {
+        using F = typename L::F;
+        const F rgb[3] = {L::toF(a) * L::f(kInv255), L::toF(b) * L::f(kInv255), L::toF(c) * L::f(kInv255)};
+        F xyz[3];
+        for (int k = 0; k < 3; ++k) {
+            const float* m = vekRGBToXYZMatrix.m[k];
+            xyz[k] = (rgb[0] * L::f(m[0]) + rgb[1] * L::f(m[1])) + rgb[2] * L::f(m[2]);
+        }
+        const F X = xyz[0], Y = xyz[1], Z = xyz[2];
+        const typename L::I i = L::cvtt(L::min(L::max(Y * L::f(kSeedScale), L::f(0.0f)), L::f(127.0f)));
+        const F sc = L::template gather<8>(&vekCubeRootSeeds[0].c, i), sr = L::template gather<8>(&vekCubeRootSeeds[0].r, i);
+        const F d = Y - (sc * sc) * sc;
+        const F w = d * sr;
+        F S = L::f(1.0f), p = w;
+        S = S + p * L::f(kK1);
+        p = p * w;
+        S = S - p * L::f(kK2);
+        p = p * w;
+        S = S + p * L::f(lab::kK3);
+        p = p * w;
+        S = S - p * L::f(kK4);
+        const F cbrt = S * sc;
+        const F Lv = L::sel(L::le(Y, L::f(kBreak)), L::f(kLinearL) * Y, (cbrt * L::f(116.0f)) - L::f(16.0f));
+        const F L13 = L::f(13.0f) * Lv;
+        const F den = (L::f(3.0f) * Z + L::f(15.0f) * Y) + X;
+        const F r = L::rcp(den);
+        const F r1 = (r + r) - (den * r) * r;
+        const typename L::M flat = L::eq(Z, L::f(0.0f));
+        const F up = L::sel(flat, L::f(0.0f), (L::f(4.0f) * X) * r1), vp = L::sel(flat, L::f(0.0f), (L::f(9.0f) * Y) * r1);
+        const F u = (up - L::f(kUn)) * L13 + L::f(134.0f), v = (vp - L::f(kVn)) * L13 + L::f(140.0f);
+        return {L::clamp(L::cvt(Lv * L::f(kL8)), 0, 255), L::clamp(L::cvt(u * L::f(kU8)), 0, 255),
+                L::clamp(L::cvt(v * L::f(kV8)), 0, 255)};
+    }
+};
+
 template <class T, Kernel K, bool Block>
 inline Px3<T> luvOf16(Px3<T> p) {
     auto in = [](T s) {
@@ -269,13 +347,13 @@ inline Px3<T> luvOf16(Px3<T> p) {
 
 // --- row kernels ------------------------------------------------------------------------
 
-void vekRGBToLUVRow_32f(const float* s, float* d, ptrdiff_t w) {
+void vekRGBToLUVRow_32f(In<float> s, Out<float> d, ptrdiff_t w) {
     floatRowOfForms<3>(s, d, w, 8, LuvBlock32f<false, false>{}, luvOf32f<Kernel::FloatC3, false>);
 }
-void vekBGRToLUVRow_32f(const float* s, float* d, ptrdiff_t w) {
+void vekBGRToLUVRow_32f(In<float> s, Out<float> d, ptrdiff_t w) {
     floatRowOfForms<3>(s, d, w, 8, LuvBlock32f<false, true>{}, luvOf32f<Kernel::FloatC3, false, true>);
 }
-void vekRGBToLUVRow_32f_AC4(const float* s, float* d, ptrdiff_t w) {
+void vekRGBToLUVRow_32f_AC4(In<float> s, Out<float> d, ptrdiff_t w) {
     floatRowOfForms<4>(s, d, w, 4, LuvBlock32f<true, false>{}, luvOf32f<Kernel::FloatAC4, false>);
 }
 
@@ -283,39 +361,40 @@ void vekRGBToLUVRow_32f_AC4(const float* s, float* d, ptrdiff_t w) {
 void vekRGBToLUVRows_32f(const float* src, int32_t srcStep, float* dst, int32_t dstStep, vekiRoiSize roi, int nch,
                          int bgrOrder) {
     auto row = nch == 4 ? vekRGBToLUVRow_32f_AC4 : bgrOrder != 0 ? vekBGRToLUVRow_32f : vekRGBToLUVRow_32f;
-    forEachRow(roi.height, [&](ptrdiff_t y) { row(rowPtr(src, srcStep, y), rowPtr(dst, dstStep, y), roi.width); });
+    forEachRow(roi.height, [&](ptrdiff_t y) { row(rowPtr(inRows(src), srcStep, y), rowPtr(outRows(dst), dstStep, y), roi.width); });
 }
 
 template <class T>
-void rgbToLuv16(const T* src, T* dst, ptrdiff_t w, int nch, bool trunc16uAC4) {
+void rgbToLuv16(In<T> src, Out<T> dst, ptrdiff_t w, int nch, bool trunc16uAC4) {
     if (trunc16uAC4)
-        pixelsByForm<4>(src, dst, w, 4, luvOf16<T, Kernel::Bits16uAC4, true>, luvOf16<T, Kernel::Bits16uAC4, false>);
+        rowOfForms<4>(src, dst, w, 4, LuvBlock16{}, luvOf16<T, Kernel::Bits16uAC4, false>);
     else if (nch == 4)
-        pixelsByForm<4>(src, dst, w, 4, luvOf16<T, Kernel::Bits16, true>, luvOf16<T, Kernel::Bits16, false>);
+        rowOfForms<4>(src, dst, w, 4, LuvBlock16{}, luvOf16<T, Kernel::Bits16, false>);
     else
-        pixelsByForm<3>(src, dst, w, 4, luvOf16<T, Kernel::Bits16, true>, luvOf16<T, Kernel::Bits16, false>);
+        rowOfForms<3>(src, dst, w, 4, LuvBlock16{}, luvOf16<T, Kernel::Bits16, false>);
 }
 // One row routine serves both layouts; the 16u AC4 per-pixel part truncates.
-void vekRGBToLUVRow_16u(const uint16_t* s, uint16_t* d, ptrdiff_t w, int nch) { rgbToLuv16(s, d, w, nch, nch == 4); }
-void vekRGBToLUVRow_16s(const int16_t* s, int16_t* d, ptrdiff_t w, int nch) { rgbToLuv16(s, d, w, nch, false); }
+void vekRGBToLUVRow_16u(In<uint16_t> s, Out<uint16_t> d, ptrdiff_t w, int nch) { rgbToLuv16<uint16_t>(s, d, w, nch, nch == 4); }
+void vekRGBToLUVRow_16s(In<int16_t> s, Out<int16_t> d, ptrdiff_t w, int nch) { rgbToLuv16<int16_t>(s, d, w, nch, false); }
 
-void vekRGBToLUVRows_16u(const uint16_t* s, ptrdiff_t ss, uint16_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+void vekRGBToLUVRows_16u(In<uint16_t> s, ptrdiff_t ss, Out<uint16_t> d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekRGBToLUVRow_16u);
 }
-void vekRGBToLUVRows_16s(const int16_t* s, ptrdiff_t ss, int16_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+void vekRGBToLUVRows_16s(In<int16_t> s, ptrdiff_t ss, Out<int16_t> d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekRGBToLUVRow_16s);
 }
 
 // The 8u functions loop over their rows themselves; AC4 has no block part.
 template <class Row>
 void rows8u(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep, vekiRoiSize roi, Row row) {
-    forEachRow(roi.height, [&](ptrdiff_t y) { row(rowPtr(src, srcStep, y), rowPtr(dst, dstStep, y), ptrdiff_t(roi.width)); });
+    forEachRow(roi.height, [&](ptrdiff_t y) { row(rowPtr(inRows(src), srcStep, y), rowPtr(outRows(dst), dstStep, y), ptrdiff_t(roi.width)); });
 }
 void rgbToLuv8uC3(const uint8_t* s, uint8_t* d, ptrdiff_t w) { rowOfForms<3>(s, d, w, 8, LuvBlock8u<false>{}, luvOf8u<false>); }
 void bgrToLuv8uC3(const uint8_t* s, uint8_t* d, ptrdiff_t w) {
     rowOfForms<3>(s, d, w, 8, LuvBlock8u<true>{}, luvOf8u<false, true>);
 }
-void rgbToLuv8uAC4(const uint8_t* s, uint8_t* d, ptrdiff_t w) { pixelsByForm<4>(s, d, w, w + 1, luvOf8u<false>, luvOf8u<false>); }
+// AC4: one form for every pixel.
+void rgbToLuv8uAC4(const uint8_t* s, uint8_t* d, ptrdiff_t w) { rowOfForms<4>(s, d, w, 1, LuvPixel8u{}, luvOf8u<false>); }
 
 }  // namespace
 }  // namespace perceptual

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "block_rows.h"
 #include "constants.h"
 #include "frame.h"
 #include "implementations.h"
@@ -64,64 +65,71 @@ inline Px3<T> luvPixel16(Px3<T> p) {
     const auto& m = vekXYZToRGBMatrix.m;
     const float R = fma(m[0][2], Z65, fma(m[0][0], X65, fma(m[0][1], Y65, 0.5f)));
     const float G = fma(m[1][2], Z65, fma(m[1][0], X65, fma(m[1][1], Y65, 0.5f)));
-    const float b = -m[2][1] * Y65;
+    const float b = keep(-m[2][1] * Y65);
     const float pb = fma(m[2][0], X65, -b);
     const double B = fmad(double(Z65), kBzDouble, double(pb) + 0.5);
     return {{sampleOf<T>(cvtt(R)), sampleOf<T>(cvtt(G)), sampleOf<T>(cvttd(B))}};
 }
 
-template <class T, bool FormA>
-inline Px3<T> luvBlock16(Px3<T> p) {
-    float lr = rawOf(p.c[0]);
-    const float ur = rawOf(p.c[1]), vr = rawOf(p.c[2]);
-    float L, t;
-    if constexpr (FormA) {
-        const float L0 = lr * kLScale;
-        L = fma(lr, kLScale, L0 <= kBlack ? kBlack : 0.0f);
-        t = (L + 16.0f) * kInv116;
-    } else {
-        if (lr <= kBlack) lr = kBlack;
-        L = lr * kLScale;
-        t = fma(lr, kLScale, 16.0f) * kInv116;
+// The block part, for any lanes (samples as codes, 16s plus 32768).
+template <bool FormA>
+struct LuvBlock16 {
+    template <class Ln>
+    std::array<typename Ln::I, 3> operator()(typename Ln::I li, typename Ln::I ui, typename Ln::I vi) const {
+        using F = typename Ln::F;
+        F lr = Ln::toF(li);
+        const F ur = Ln::toF(ui), vr = Ln::toF(vi);
+        F L, t;
+        if constexpr (FormA) {
+            const F L0 = lr * Ln::f(kLScale);
+            L = Ln::fma(lr, Ln::f(kLScale), Ln::sel(Ln::le(L0, Ln::f(kBlack)), Ln::f(kBlack), Ln::f(0.0f)));
+            t = (L + Ln::f(16.0f)) * Ln::f(kInv116);
+        } else {
+            lr = Ln::sel(Ln::le(lr, Ln::f(kBlack)), Ln::f(kBlack), lr);
+            L = lr * Ln::f(kLScale);
+            t = Ln::fma(lr, Ln::f(kLScale), Ln::f(16.0f)) * Ln::f(kInv116);
+        }
+        const F u = Ln::fma(ur, Ln::f(kUScale), Ln::f(-134.0f)), v = Ln::fma(vr, Ln::f(kVScale), Ln::f(-140.0f));
+        const F d = Ln::f(13.0f) * L;
+        const F r = Ln::rcp(d);
+        const F r1 = Ln::fma(Ln::neg(r), Ln::fma(r, d, Ln::f(-1.0f)), r);
+        const F up = Ln::fma(u, r1, Ln::f(kUn));
+        F vp = Ln::fma(v, r1, Ln::f(kVn));
+        const F Y = Ln::sel(Ln::le(L, Ln::f(kBreakL)), L * Ln::f(kInvLinear), t * (t * t));
+        vp = Ln::sel(Ln::le(Ln::abs(vp), Ln::f(kGuardBlock)), vp + Ln::f(kBlack), vp);
+        const F Y65 = Y * Ln::f(65535.0f);
+        const F s = Ln::rcp(vp);
+        const F r2 = Ln::fma(Ln::neg(s), Ln::fma(s, vp, Ln::f(-1.0f)), s);
+        const F q = Y65 * r2;
+        const F X65 = up * (q * Ln::f(2.25f));
+        const F w = Ln::fma(Ln::f(3.0f), r2, Ln::f(-5.0f)) * Y65;
+        const F Z65 = Ln::fma(Ln::neg(X65), Ln::f(kThird), w);
+        const auto& m = vekXYZToRGBMatrix.m;
+        std::array<typename Ln::I, 3> o;
+        for (int k = 0; k < 3; ++k) {
+            const F c = Ln::fma(Z65, Ln::f(m[k][2]), Ln::fma(X65, Ln::f(m[k][0]), Y65 * Ln::f(m[k][1])));
+            o[size_t(k)] = Ln::clamp(Ln::cvtt(c), 0, 65535);
+        }
+        return o;
     }
-    const float u = fma(ur, kUScale, -134.0f), v = fma(vr, kVScale, -140.0f);
-    const float d = 13.0f * L;
-    const float r = rcp(d);
-    const float r1 = fma(-r, fma(r, d, -1.0f), r);
-    const float up = fma(u, r1, kUn);
-    float vp = fma(v, r1, kVn);
-    const float Y = L <= kBreakL ? L * kInvLinear : t * (t * t);
-    if (std::fabs(vp) <= kGuardBlock) vp = vp + kBlack;
-    const float Y65 = Y * 65535.0f;
-    const float s = rcp(vp);
-    const float r2 = fma(-s, fma(s, vp, -1.0f), s);
-    const float q = Y65 * r2;
-    const float X65 = up * (q * 2.25f);
-    const float w = fma(3.0f, r2, -5.0f) * Y65;
-    const float Z65 = fma(-X65, kThird, w);
-    const auto& m = vekXYZToRGBMatrix.m;
-    const float R = fma(Z65, m[0][2], fma(X65, m[0][0], Y65 * m[0][1]));
-    const float G = fma(Z65, m[1][2], fma(X65, m[1][0], Y65 * m[1][1]));
-    const float B = fma(Z65, m[2][2], fma(X65, m[2][0], Y65 * m[2][1]));
-    return {{sampleOf<T>(cvtt(R)), sampleOf<T>(cvtt(G)), sampleOf<T>(cvtt(B))}};
-}
+};
 
 template <class T, bool FormA>
-void luvToRgb16(const T* s, T* d, ptrdiff_t w, int nch) {
-    pixelsByForm(s, d, w, nch, 4, luvBlock16<T, FormA>, luvPixel16<T>);
+void luvToRgb16(In<T> s, Out<T> d, ptrdiff_t w, int nch) {
+    rowOfForms(s, d, w, nch, 4, LuvBlock16<FormA>{}, luvPixel16<T>);
 }
 // Form A only in 16s C3.
-void vekLUVToRGBRow_16u(const uint16_t* s, uint16_t* d, ptrdiff_t w, int nch) { luvToRgb16<uint16_t, false>(s, d, w, nch); }
-void vekLUVToRGBRow_16s(const int16_t* s, int16_t* d, ptrdiff_t w, int nch) {
+void vekLUVToRGBRow_16u(In<uint16_t> s, Out<uint16_t> d, ptrdiff_t w, int nch) { luvToRgb16<uint16_t, false>(s, d, w, nch); }
+void vekLUVToRGBRow_16s(In<int16_t> s, Out<int16_t> d, ptrdiff_t w, int nch) {
     if (nch == 4)
         luvToRgb16<int16_t, false>(s, d, w, nch);
     else
         luvToRgb16<int16_t, true>(s, d, w, nch);
 }
-void vekLUVToRGBRows_16u(const uint16_t* s, ptrdiff_t ss, uint16_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+void vekLUVToRGBRows_16u(In<uint16_t> s, ptrdiff_t ss, Out<uint16_t> d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekLUVToRGBRow_16u);
 }
-void vekLUVToRGBRows_16s(const int16_t* s, ptrdiff_t ss, int16_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+void vekLUVToRGBRows_16s(In<int16_t> s, ptrdiff_t ss, Out<int16_t> d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekLUVToRGBRow_16s);
 }
 

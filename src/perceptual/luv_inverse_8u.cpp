@@ -62,24 +62,6 @@ inline Px3<uint8_t> luvPixel8(Px3<uint8_t> p) {
     return {{byteOf(cvtt(R)), byteOf(cvtt(G)), byteOf(cvttd(B))}};
 }
 
-// The chromaticity and luminance of the blocks from L (substituted).
-struct BlockLuv {
-    float up, vp, Y, r2;
-};
-inline BlockLuv blockLuv(float L, float f, float u, float v) {
-    const float r = rcp(13.0f * L);
-    const float up = fma(u, r, kUn);
-    float vp = fma(v, r, kVn);
-    const float Y = L <= kBreakL ? L * kInvLinear : f * (f * f);
-    if (std::fabs(vp) <= kGuardBlock) vp = vp + kBlack;
-    return {up, vp, Y, rcp(vp)};
-}
-inline Px3<float> matrixOf(float X, float Y, float Z) {
-    const auto& m = vekXYZToRGBMatrix.m;
-    return {{fma(Z, m[0][2], fma(X, m[0][0], Y * m[0][1])), fma(Z, m[1][2], fma(X, m[1][0], Y * m[1][1])),
-             fma(Z, m[2][2], fma(X, m[2][0], Y * m[2][1]))}};
-}
-
 // The C3 block form for any lanes: the lightness substitute before scaling,
 // unrefined reciprocals, x 255 after the matrix, rne.
 template <bool Bgr>
@@ -113,19 +95,37 @@ struct LuvToRgbBlock8C3 {
     }
 };
 
-inline Px3<uint8_t> luvBlock8AC4(Px3<uint8_t> p) {
-    const float l8 = float(p.c[0]);
-    const float L = fma(kLScale, l8, kLScale * l8 <= kBlack ? kBlack : 0.0f);
-    const float u = fma(float(p.c[1]), kUScale, -134.0f), v = fma(float(p.c[2]), kVScale, -140.0f);
-    const float f = (L + 16.0f) * kInv116;
-    const BlockLuv c = blockLuv(L, f, u, v);
-    const float Y255 = c.Y * 255.0f;
-    const float a = c.r2 * Y255, b = fma(c.r2, 3.0f, -5.0f) * Y255;
-    const float X255 = c.up * (2.25f * a);
-    const float Z255 = fma(-X255, kThird, b);
-    const Px3<float> rgb = matrixOf(X255, Y255, Z255);
-    return {{byteOf(cvtt(rgb.c[0])), byteOf(cvtt(rgb.c[1])), byteOf(cvtt(rgb.c[2]))}};
-}
+// The AC4 block form for any lanes: the lightness substitute added after
+// scaling, Y x 255 first, unrefined reciprocals, trunc.
+template <bool Bgr>
+struct LuvToRgbBlock8AC4 {
+    template <class L>
+    std::array<typename L::I, 3> operator()(typename L::I li, typename L::I ui, typename L::I vi) const {
+        using F = typename L::F;
+        const F l8 = L::toF(li);
+        const F Lv = L::fma(L::f(kLScale), l8, L::sel(L::le(L::f(kLScale) * l8, L::f(kBlack)), L::f(kBlack), L::f(0.0f)));
+        const F u = L::fma(L::toF(ui), L::f(kUScale), L::f(-134.0f)), v = L::fma(L::toF(vi), L::f(kVScale), L::f(-140.0f));
+        const F f = (Lv + L::f(16.0f)) * L::f(kInv116);
+        const F r = L::rcp(L::f(13.0f) * Lv);
+        const F up = L::fma(u, r, L::f(kUn));
+        F vp = L::fma(v, r, L::f(kVn));
+        const F Y = L::sel(L::le(Lv, L::f(kBreakL)), Lv * L::f(kInvLinear), f * (f * f));
+        vp = L::sel(L::le(L::abs(vp), L::f(kGuardBlock)), vp + L::f(kBlack), vp);
+        const F r2 = L::rcp(vp);
+        const F Y255 = Y * L::f(255.0f);
+        const F a = r2 * Y255, b = L::fma(r2, L::f(3.0f), L::f(-5.0f)) * Y255;
+        const F X255 = up * (L::f(2.25f) * a);
+        const F Z255 = L::fma(L::neg(X255), L::f(kThird), b);
+        typename L::I out[3];
+        for (int k = 0; k < 3; ++k) {
+            const float* m = vekXYZToRGBMatrix.m[k];
+            const F c = L::fma(Z255, L::f(m[2]), L::fma(X255, L::f(m[0]), Y255 * L::f(m[1])));
+            out[k] = L::clamp(L::cvtt(c), 0, 255);
+        }
+        if constexpr (Bgr) return {out[2], out[1], out[0]};
+        return {out[0], out[1], out[2]};
+    }
+};
 
 template <class F>
 inline auto bgr(F form) {
@@ -143,9 +143,9 @@ void rowBgrC3(const uint8_t* s, uint8_t* d, ptrdiff_t w) {
 void vekLUVToRGBRow_8u(const uint8_t* s, uint8_t* d, ptrdiff_t w, int nch, int bgrOrder) {
     (void)nch;
     if (bgrOrder != 0)
-        pixelsByForm<4>(s, d, w, 4, bgr(luvBlock8AC4), bgr(luvPixel8));
+        rowOfForms<4>(s, d, w, 4, LuvToRgbBlock8AC4<true>{}, bgr(luvPixel8));
     else
-        pixelsByForm<4>(s, d, w, 4, luvBlock8AC4, luvPixel8);
+        rowOfForms<4>(s, d, w, 4, LuvToRgbBlock8AC4<false>{}, luvPixel8);
 }
 
 template <class Row>

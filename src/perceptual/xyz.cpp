@@ -29,11 +29,33 @@ inline Px3<float> xyzOf32f(Px3<float> rgb) {
     return r;
 }
 
+// The float products in the fused order, for any lanes: the forward with Z
+// clamped to [0, 1] (NaN giving 0), the inverse with every channel clamped
+// to [0, 1] (NaN passing).
+template <bool Inverse>
+struct FusedBlock32f {
+    template <class L>
+    std::array<typename L::F, 3> operator()(typename L::F a, typename L::F b, typename L::F c) const {
+        using F = typename L::F;
+        const Matrix3f& mat = Inverse ? vekXYZToRGBMatrix : vekRGBToXYZMatrix;
+        std::array<F, 3> r;
+        for (int i = 0; i < 3; ++i) {
+            const float* m = mat.m[i];
+            r[size_t(i)] = L::fma(L::f(m[2]), c, L::fma(L::f(m[0]), a, L::f(m[1]) * b));
+        }
+        if constexpr (Inverse) {
+            for (F& v : r) v = L::min(L::f(1.0f), L::max(L::f(0.0f), v));
+        } else {
+            r[2] = L::min(L::max(r[2], L::f(0.0f)), L::f(1.0f));
+        }
+        return r;
+    }
+};
+
 // 32f inverse: every channel clamped to [0, 1], NaN passing through.
 inline Px3<float> rgbOf32f(Px3<float> xyz) {
-    Px3<float> r = product<true>(vekXYZToRGBMatrix, xyz);
-    for (float& v : r.c) v = vmin(1.0f, vmax(0.0f, v));
-    return r;
+    const std::array<float, 3> o = FusedBlock32f<true>{}.operator()<Scalar>(xyz.c[0], xyz.c[1], xyz.c[2]);
+    return {{o[0], o[1], o[2]}};
 }
 
 // 16-bit: the samples (16s plus 32768) exactly as floats; each result
@@ -117,15 +139,18 @@ void vekRGBToXYZRow_8u(const uint8_t* src, uint8_t* dst, ptrdiff_t w, int nch) {
 }
 
 template <class T>
-void vekRGBToXYZRow_16(const T* src, T* dst, ptrdiff_t w, int nch) {
+void vekRGBToXYZRow_16(In<T> src, Out<T> dst, ptrdiff_t w, int nch) {
     rowOfForms(src, dst, w, nch, kBlock4, FusedBlock16{&vekRGBToXYZMatrix},
                [](Px3<T> p) { return product16<T, false>(vekRGBToXYZMatrix, p); });
 }
-void vekRGBToXYZRow_16u(const uint16_t* src, uint16_t* dst, ptrdiff_t w, int nch) { vekRGBToXYZRow_16(src, dst, w, nch); }
-void vekRGBToXYZRow_16s(const int16_t* src, int16_t* dst, ptrdiff_t w, int nch) { vekRGBToXYZRow_16(src, dst, w, nch); }
+void vekRGBToXYZRow_16u(In<uint16_t> src, Out<uint16_t> dst, ptrdiff_t w, int nch) { vekRGBToXYZRow_16<uint16_t>(src, dst, w, nch); }
+void vekRGBToXYZRow_16s(In<int16_t> src, Out<int16_t> dst, ptrdiff_t w, int nch) { vekRGBToXYZRow_16<int16_t>(src, dst, w, nch); }
 
-void vekRGBToXYZRow_32f(const float* src, float* dst, ptrdiff_t w, int nch) {
-    pixelsByForm(src, dst, w, nch, kBlock4, xyzOf32f<true>, xyzOf32f<false>);
+void vekRGBToXYZRow_32f(In<float> src, Out<float> dst, ptrdiff_t w, int nch) {
+    if (nch == 4)
+        floatRowOfForms<4>(src, dst, w, kBlock4, FusedBlock32f<false>{}, xyzOf32f<false>);
+    else
+        floatRowOfForms<3>(src, dst, w, kBlock4, FusedBlock32f<false>{}, xyzOf32f<false>);
 }
 
 void vekXYZToRGBRow_8u(const uint8_t* src, uint8_t* dst, ptrdiff_t w, int nch) {
@@ -134,16 +159,19 @@ void vekXYZToRGBRow_8u(const uint8_t* src, uint8_t* dst, ptrdiff_t w, int nch) {
 }
 
 template <class T>
-void vekXYZToRGBRow_16(const T* src, T* dst, ptrdiff_t w, int nch) {
+void vekXYZToRGBRow_16(In<T> src, Out<T> dst, ptrdiff_t w, int nch) {
     rowOfForms(src, dst, w, nch, kBlock4, FusedBlock16{&vekXYZToRGBMatrix},
                [](Px3<T> p) { return product16<T, false>(vekXYZToRGBMatrix, p); });
 }
-void vekXYZToRGBRow_16u(const uint16_t* src, uint16_t* dst, ptrdiff_t w, int nch) { vekXYZToRGBRow_16(src, dst, w, nch); }
-void vekXYZToRGBRow_16s(const int16_t* src, int16_t* dst, ptrdiff_t w, int nch) { vekXYZToRGBRow_16(src, dst, w, nch); }
+void vekXYZToRGBRow_16u(In<uint16_t> src, Out<uint16_t> dst, ptrdiff_t w, int nch) { vekXYZToRGBRow_16<uint16_t>(src, dst, w, nch); }
+void vekXYZToRGBRow_16s(In<int16_t> src, Out<int16_t> dst, ptrdiff_t w, int nch) { vekXYZToRGBRow_16<int16_t>(src, dst, w, nch); }
 
 // No block: every pixel in the fused order.
-void vekXYZToRGBRow_32f(const float* src, float* dst, ptrdiff_t w, int nch) {
-    pixelsByForm(src, dst, w, nch, w, rgbOf32f, rgbOf32f);
+void vekXYZToRGBRow_32f(In<float> src, Out<float> dst, ptrdiff_t w, int nch) {
+    if (nch == 4)
+        floatRowOfForms<4>(src, dst, w, 1, FusedBlock32f<true>{}, rgbOf32f);
+    else
+        floatRowOfForms<3>(src, dst, w, 1, FusedBlock32f<true>{}, rgbOf32f);
 }
 
 // --- row loops ---------------------------------------------------------------------
@@ -152,25 +180,25 @@ void vekXYZToRGBRow_32f(const float* src, float* dst, ptrdiff_t w, int nch) {
 void vekRGBToXYZRows_8u(const uint8_t* s, ptrdiff_t ss, uint8_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekRGBToXYZRow_8u);
 }
-void vekRGBToXYZRows_16u(const uint16_t* s, ptrdiff_t ss, uint16_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+void vekRGBToXYZRows_16u(In<uint16_t> s, ptrdiff_t ss, Out<uint16_t> d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekRGBToXYZRow_16u);
 }
-void vekRGBToXYZRows_16s(const int16_t* s, ptrdiff_t ss, int16_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+void vekRGBToXYZRows_16s(In<int16_t> s, ptrdiff_t ss, Out<int16_t> d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekRGBToXYZRow_16s);
 }
-void vekRGBToXYZRows_32f(const float* s, ptrdiff_t ss, float* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+void vekRGBToXYZRows_32f(In<float> s, ptrdiff_t ss, Out<float> d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekRGBToXYZRow_32f);
 }
 void vekXYZToRGBRows_8u(const uint8_t* s, ptrdiff_t ss, uint8_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekXYZToRGBRow_8u);
 }
-void vekXYZToRGBRows_16u(const uint16_t* s, ptrdiff_t ss, uint16_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+void vekXYZToRGBRows_16u(In<uint16_t> s, ptrdiff_t ss, Out<uint16_t> d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekXYZToRGBRow_16u);
 }
-void vekXYZToRGBRows_16s(const int16_t* s, ptrdiff_t ss, int16_t* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+void vekXYZToRGBRows_16s(In<int16_t> s, ptrdiff_t ss, Out<int16_t> d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekXYZToRGBRow_16s);
 }
-void vekXYZToRGBRows_32f(const float* s, ptrdiff_t ss, float* d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
+void vekXYZToRGBRows_32f(In<float> s, ptrdiff_t ss, Out<float> d, ptrdiff_t ds, vekiRoiSize roi, int nch) {
     forRows(s, ss, d, ds, roi, nch, vekXYZToRGBRow_32f);
 }
 }  // namespace
