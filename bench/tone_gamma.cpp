@@ -44,6 +44,43 @@ VEK_BENCH(vekiGammaFwd_16u_C3R, 6,
           vekiGammaFwd_16u_C3R(reinterpret_cast<uint16_t*>(s), step, reinterpret_cast<uint16_t*>(d), step, r));
 VEK_BENCH(vekiGammaInv_16u_C3IR, 6, vekiGammaInv_16u_C3IR(reinterpret_cast<uint16_t*>(d), step, r));
 
+// The 16-bit tables on image-like samples: each channel a smooth ramp over
+// the frame plus a little noise, so that neighbouring lookups fall near one
+// another in the table as in a photograph (the rows above take uniformly
+// random samples, which spread the lookups over the whole 128 KiB table).
+template <class F>
+void runSmooth16u(benchmark::State& state, const Frame& frame, F call) {
+    const vekiRoiSize r{frame.width, frame.height};
+    const size_t bytes = size_t(frame.pixels()) * 6;
+    FrameRing ring({bytes, bytes}, frame.residency);
+    const size_t n = size_t(frame.pixels()) * 3, w = size_t(frame.width);
+    const auto smooth = [n, w](size_t i) {
+        const size_t e = i % n, p = e / 3, x = p % w, y = p / w, c = e % 3;
+        const uint32_t noise = uint32_t(i * 2654435761u) >> 24;  // 0..255
+        return uint16_t(x * 23 + y * 37 + c * 9000 + noise);
+    };
+    ring.fill<uint16_t>(0, smooth);
+    ring.fill<uint16_t>(1, smooth);
+    for (auto _ : state) {
+        const size_t f = ring.next();
+        benchmark::DoNotOptimize(call(ring.plane<uint16_t>(f, 0), ring.plane<uint16_t>(f, 1), r.width * 6, r));
+        benchmark::ClobberMemory();
+    }
+    vekbench::setThroughput(state, frame.pixels(), frame.pixels() * 12);
+}
+void BM_vekiGammaFwd_16u_C3R_smooth(benchmark::State& state, const Frame& frame) {
+    runSmooth16u(state, frame, [](const uint16_t* s, uint16_t* d, int step, vekiRoiSize r) {
+        return vekiGammaFwd_16u_C3R(s, step, d, step, r);
+    });
+}
+VEKBENCH_FRAMES("BM_vekiGammaFwd_16u_C3R/smooth", BM_vekiGammaFwd_16u_C3R_smooth);
+void BM_vekiGammaInv_16u_C3R_smooth(benchmark::State& state, const Frame& frame) {
+    runSmooth16u(state, frame, [](const uint16_t* s, uint16_t* d, int step, vekiRoiSize r) {
+        return vekiGammaInv_16u_C3R(s, step, d, step, r);
+    });
+}
+VEKBENCH_FRAMES("BM_vekiGammaInv_16u_C3R/smooth", BM_vekiGammaInv_16u_C3R_smooth);
+
 VEKBENCH_FRAMES("BM_memcpy/3in_3out", vekbench::memcpyFrame, 3, 3);
 VEKBENCH_FRAMES("BM_memcpy/4in_4out", vekbench::memcpyFrame, 4, 4);
 VEKBENCH_FRAMES("BM_memcpy/6in_6out", vekbench::memcpyFrame, 6, 6);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <emmintrin.h>
+#include <xmmintrin.h>
 
 #include "vec.h"
 
@@ -35,6 +36,14 @@ inline void stream16(void* dst, const void* src) {
 }
 // Orders the streaming stores before whatever the caller stores next.
 inline void storeFence() { _mm_sfence(); }
+
+// Asks for the cache lines of bytes [p, p + n) ahead of their loads (a hint:
+// it reads nothing and cannot fault).
+inline void prefetchBytes(const void* p, ptrdiff_t n) {
+    const char* b = static_cast<const char*>(p);
+    for (ptrdiff_t i = 0; i < n; i += 64) _mm_prefetch(b + i, _MM_HINT_T0);
+    if (n > 0) _mm_prefetch(b + n - 1, _MM_HINT_T0);
+}
 
 #if VEK_VEC
 // in[0..2]: 3*lanes interleaved floats x0 y0 z0 x1 ...; c[k] gets channel k in

@@ -135,15 +135,16 @@ inline int32_t clampSample(int32_t v, int32_t max) { return v < 0 ? 0 : v > max 
 
 // ---- interior kernel -------------------------------------------------------
 #if VEK_VEC
-// One interior row, two vectors of pixels at a time: the even and the odd
+// R (1 or 2) interior rows, two vectors of pixels at a time: the even and the odd
 // columns apart (each a class of its own, so every lane of a vector takes the
 // same rules), one pixel per widened signed lane (16 bits at 8u, 32 at 16u).
 // Gradients, threshold, entries and sums in integers, the divisions and the
 // scale in single precision.  Samples 0 to 2 of each pixel are stored; sample
-// 3 is never written.
-template <class T>
-void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_t lpEven, const float* scale,
-                  SamplePtr<T> drow) {
+// 3 is never written.  Two rows together share the taps and differences of
+// the four rows they both read.
+template <class T, int R>
+void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_t lpEven0, const float* scale,
+                  SamplePtr<T> drow0, ptrdiff_t ds) {
     using N = typename dv::Lanes<T>::Narrow;
     using G = dv::Signed<T>;
     using W = dv::Wide<T>;
@@ -154,8 +155,12 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
 
     // One half vector of one class: 25 taps in, B, G, R out (each clamped,
     // scaled when asked).
-    auto half = [&]<bool green>(const G (&t)[5][5], int32_t lp, G out[3]) {
-        auto n = [&](int dx, int dy) { return t[dy + 2][dx + 2]; };
+    // t holds the six streamed columns of each row; the odd class sits one
+    // column to the right of the even one, so both read the same taps.
+    // Inlined, so that the classes and rows of one call share their work.
+    auto half = [&]<bool green, int cls, int r>(const G (&t)[4 + R][6], int32_t lp, G out[3])
+                    __attribute__((always_inline)) {
+        auto n = [&](int dx, int dy) { return t[dy + 2 + r][dx + cls + 2]; };
         auto a = [&](int x1, int y1, int x2, int y2) { return v::abs(n(x1, y1) - n(x2, y2)); };
         auto x2 = [](G x) { return x + x; };
         G g[8];
@@ -254,53 +259,74 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
         }
     };
 
-    const bool evenGreen = isGreenSite(lpEven);
     v::forEachVector<N>(0, (width + 1) / 2, [&](ptrdiff_t i0, ptrdiff_t pairs) {
         const ptrdiff_t x0 = 2 * i0, cnt = std::min<ptrdiff_t>(2 * pairs, width - x0);  // pixels
-        // Taps by class: [class][half][dy][dx].  Streams of the row from
-        // columns x0 - 2, x0 and x0 + 2, split into even and odd columns,
-        // give every tap of both classes; each stream reads up to column
-        // x0 + cnt + 1 and no further.
-        G t[2][2][5][5];
-        for (int dy = -2; dy <= 2; ++dy)
-            for (int si = 0; si < 3; ++si) {
-                const ptrdiff_t s0 = 2 * si - 2;
-                const ptrdiff_t count = std::min<ptrdiff_t>(cnt + 2 - s0, 2 * L);
-                const SamplePtr<const T> p = byteOffset(srow, dy * ss + (x0 + s0) * ts);
-                const N in0 = v::loadN<N>(p, std::min<ptrdiff_t>(count, L));
-                const N in1 = v::loadN<N>(p + L, std::max<ptrdiff_t>(count - L, 0));
-                N ev, od;
-                v::deinterleave2(in0, in1, ev, od);
-                // Stream s0: even lanes are column offset s0 of even pixels and
-                // s0 - 1 of odd pixels; odd lanes s0 + 1 and s0.
-                auto put = [&](int cls, int dx, N x) {
-                    if (dx < -2 || dx > 2) return;
-                    t[cls][0][dy + 2][dx + 2] = v::reinterpret<G>(v::widenLo(x));
-                    t[cls][1][dy + 2][dx + 2] = v::reinterpret<G>(v::widenHi(x));
-                };
-                put(0, int(s0), ev);
-                put(1, int(s0) - 1, ev);
-                put(0, int(s0) + 1, od);
-                put(1, int(s0), od);
-            }
+        // Taps by class: [class][half][dy][dx], from streams of the row
+        // starting at columns x0 - 2, x0 and x0 + 2; each stream reads up to
+        // column x0 + cnt + 1 and no further.
+        G t[2][4 + R][6];  // [half][dy][column offset + 2 from the even pixel]
+        if (cnt == 2 * L) {
+            // A whole vector pair: each wide lane of a stream holds an even
+            // and an odd column, whose low and high halves are the two
+            // classes' taps in pixel order.
+            const W low = v::set1<W>(typename W::Lane(max));
+            for (int dy = -2; dy <= R + 1; ++dy)
+                for (int si = 0; si < 3; ++si) {
+                    const ptrdiff_t s0 = 2 * si - 2;
+                    const SamplePtr<const T> p = byteOffset(srow, dy * ss + (x0 + s0) * ts);
+                    for (int h = 0; h < 2; ++h) {
+                        const W w = v::load<W>(p + h * L);
+                        const G ev = v::reinterpret<G>(v::bitAnd(w, low));
+                        const G od = v::reinterpret<G>(v::shr<8 * int(sizeof(T))>(w));
+                        t[h][dy + 2][2 * si] = ev;
+                        t[h][dy + 2][2 * si + 1] = od;
+                    }
+                }
+        } else {
+            // The streams split into even and odd columns.
+            for (int dy = -2; dy <= R + 1; ++dy)
+                for (int si = 0; si < 3; ++si) {
+                    const ptrdiff_t s0 = 2 * si - 2;
+                    const ptrdiff_t count = std::min<ptrdiff_t>(cnt + 2 - s0, 2 * L);
+                    const SamplePtr<const T> p = byteOffset(srow, dy * ss + (x0 + s0) * ts);
+                    const N in0 = v::loadN<N>(p, std::min<ptrdiff_t>(count, L));
+                    const N in1 = v::loadN<N>(p + L, std::max<ptrdiff_t>(count - L, 0));
+                    N ev, od;
+                    v::deinterleave2(in0, in1, ev, od);
+                    // Stream s0: even lanes are column offset s0 of even
+                    // pixels and s0 - 1 of odd pixels; odd lanes s0 + 1 and s0.
+                    for (int h = 0; h < 2; ++h) {
+                        const G e = v::reinterpret<G>(h ? v::widenHi(ev) : v::widenLo(ev));
+                        const G o = v::reinterpret<G>(h ? v::widenHi(od) : v::widenLo(od));
+                        t[h][dy + 2][2 * si] = e;
+                        t[h][dy + 2][2 * si + 1] = o;
+                    }
+                }
+        }
+        auto row = [&]<int r>() {
+        const SamplePtr<T> drow = byteOffset(drow0, r * ds);
         G o[2][2][3];  // [class][half][B, G, R]
-        for (int cls = 0; cls < 2; ++cls) {
-            const int32_t lp = cls ? lpEven ^ 2 : lpEven;
-            const bool green = cls ? !evenGreen : evenGreen;
-            for (int h = 0; h < 2; ++h) {
-                if (green)
-                    half.template operator()<true>(t[cls][h], lp, o[cls][h]);
-                else
-                    half.template operator()<false>(t[cls][h], lp, o[cls][h]);
+        // Both classes of a half together, so that the differences they
+        // share are taken once.
+        const int32_t lpEven = r ? lpEven0 ^ 3 : lpEven0;
+        const bool evenGreen = isGreenSite(lpEven);
+        for (int h = 0; h < 2; ++h) {
+            if (evenGreen) {
+                half.template operator()<true, 0, r>(t[h], lpEven, o[0][h]);
+                half.template operator()<false, 1, r>(t[h], lpEven ^ 2, o[1][h]);
+            } else {
+                half.template operator()<false, 0, r>(t[h], lpEven, o[0][h]);
+                half.template operator()<true, 1, r>(t[h], lpEven ^ 2, o[1][h]);
             }
         }
-        // Back to pixel order, then B, G, R, fourth sample interleaved.
+        // Back to pixel order (an even pixel in the low half of each wide
+        // lane, the odd one in the high half), then B, G, R, fourth sample
+        // interleaved.
         N ch[2][4];  // [vector of pixels][channel]
-        for (int k = 0; k < 3; ++k) {
-            const N ev = v::narrowTrunc<N>(v::reinterpret<W>(o[0][0][k]), v::reinterpret<W>(o[0][1][k]));
-            const N od = v::narrowTrunc<N>(v::reinterpret<W>(o[1][0][k]), v::reinterpret<W>(o[1][1][k]));
-            v::interleave2(ev, od, ch[0][k], ch[1][k]);
-        }
+        for (int h = 0; h < 2; ++h)
+            for (int k = 0; k < 3; ++k)
+                ch[h][k] = v::reinterpret<N>(v::bitOr(v::reinterpret<W>(o[0][h][k]),
+                                                      v::shl<8 * int(sizeof(T))>(v::reinterpret<W>(o[1][h][k]))));
         ch[0][3] = ch[1][3] = v::zero<N>();
         for (int part = 0; part < 2; ++part) {
             const ptrdiff_t px0 = part * L, pn = std::min<ptrdiff_t>(L, cnt - px0);
@@ -321,6 +347,9 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
             for (ptrdiff_t i = 0; i < pn; ++i) std::memcpy(d + 4 * i, buf + 4 * i, 3 * sizeof(T));
 #endif
         }
+        };
+        row.template operator()<0>();
+        if constexpr (R == 2) row.template operator()<1>();
     });
 }
 #endif
@@ -336,7 +365,12 @@ void vngInterior(SamplePtr<const T> pSrc, int64_t srcStep, const int64_t* interi
         const SamplePtr<const T> srow = byteOffset(pSrc, j * srcStep);
         const SamplePtr<T> drow = byteOffset(pDst, j * dstStep);
 #if VEK_VEC
-        vngRowVector(srow, srcStep, iw, localPattern(lp0, 0, j), scale, drow);
+        if (j + 1 < ih) {
+            vngRowVector<T, 2>(srow, srcStep, iw, localPattern(lp0, 0, j), scale, drow, dstStep);
+            ++j;
+        } else {
+            vngRowVector<T, 1>(srow, srcStep, iw, localPattern(lp0, 0, j), scale, drow, dstStep);
+        }
 #else
         constexpr int32_t max = kSampleMax<T>;
         constexpr ptrdiff_t ts = sizeof(T);

@@ -112,63 +112,75 @@ inline float powOrdinary(float x, const SplitExponent& ex, bool& special) {
 }
 
 #if VEK_VEC
-// The same form on a vector of elements; bit i of `special` is lane i's flag.
-inline v::F32 powOrdinaryV(v::F32 x, v::F32 eHigh, v::F32 eLow, uint64_t& special) {
+// The same form on N vectors of elements, taken step by step across the N
+// vectors so that their long dependency chains overlap; bit i of special[q]
+// is lane i's flag of vector q.
+template <int N>
+inline void powOrdinaryV(const v::F32 x[N], v::F32 eHigh, v::F32 eLow, v::F32 out[N], uint64_t special[N]) {
     using v::F32;
     using v::I32;
     using v::U32;
     const auto f = [](float c) { return v::set1<F32>(c); };
     const auto u = [](uint32_t c) { return v::set1<U32>(c); };
-    const U32 xb = v::reinterpret<U32>(x);
-    const F32 E = v::toFloat(v::reinterpret<I32>(v::shr<23>(xb) - u(127)));
-    const F32 m = v::reinterpret<F32>((xb & u(kMantissa)) | u(kOneExponent));
-    const U32 j = v::shr<17>((xb & u(kTopSeven)) + u(kIndexRound));
+#define VEK_EACH for (int q = 0; q < N; ++q)
+    U32 xb[N], j[N], packed[N];
+    F32 E[N], m[N], lnTail[N], packedBits[N], lnHead[N], recip[N];
+    VEK_EACH xb[q] = v::reinterpret<U32>(x[q]);
+    VEK_EACH E[q] = v::toFloat(v::reinterpret<I32>(v::shr<23>(xb[q]) - u(127)));
+    VEK_EACH m[q] = v::reinterpret<F32>((xb[q] & u(kMantissa)) | u(kOneExponent));
+    VEK_EACH j[q] = v::shr<17>((xb[q] & u(kTopSeven)) + u(kIndexRound));
     // Record j in one 8-byte read: lnTail, and lnHead and recip as integer
     // multiples of 2^-14 and 2^-8, which convert and scale exactly.
-    F32 lnTail, packedBits;
-    v::gatherPairsF32(vekPowLnPacked_32f, v::reinterpret<I32>(j), lnTail, packedBits);
-    const U32 packed = v::reinterpret<U32>(packedBits);
-    const F32 lnHead = v::toFloat(v::reinterpret<I32>(packed & u(0x3FFF))) * f(0x1p-14f);
-    const F32 recip = v::toFloat(v::reinterpret<I32>(v::shr<14>(packed))) * f(0x1p-8f);
+    VEK_EACH v::gatherPairsF32(vekPowLnPacked_32f, v::reinterpret<I32>(j[q]), lnTail[q], packedBits[q]);
+    VEK_EACH packed[q] = v::reinterpret<U32>(packedBits[q]);
+    VEK_EACH lnHead[q] = v::toFloat(v::reinterpret<I32>(packed[q] & u(0x3FFF))) * f(0x1p-14f);
+    VEK_EACH recip[q] = v::toFloat(v::reinterpret<I32>(v::shr<14>(packed[q]))) * f(0x1p-8f);
 
-    const F32 mHigh = v::reinterpret<F32>(v::reinterpret<U32>(m) & u(kMantissaHead));
-    const F32 mLow = m - mHigh;
-    const F32 a = recip * mHigh - f(kOne);
-    const F32 b = recip * mLow;
-    const F32 uu = a + b;
-    F32 q = v::fma(f(kMinusQuarter), uu, f(kThird));
-    q = v::fma(q, uu, f(kMinusHalf));
-    const F32 poly = q * (uu * uu);
-    const F32 H = (lnHead + a) + E * f(kLnLog2Head);
-    const F32 L = poly + (lnTail + E * f(kLnLog2Tail));
-    const auto nearOne = v::gt(x, f(kNearOneLow)) & v::lt(x, f(kNearOneHigh));
-    const F32 Hh = v::select(nearOne, b + H, H);
-    const F32 Ll = v::select(nearOne, L, b + L);
+    F32 mHigh[N], mLow[N], a[N], b[N], uu[N], qq[N], poly[N], H[N], L[N], Hh[N], Ll[N];
+    VEK_EACH mHigh[q] = v::reinterpret<F32>(v::reinterpret<U32>(m[q]) & u(kMantissaHead));
+    VEK_EACH mLow[q] = m[q] - mHigh[q];
+    VEK_EACH a[q] = recip[q] * mHigh[q] - f(kOne);
+    VEK_EACH b[q] = recip[q] * mLow[q];
+    VEK_EACH uu[q] = a[q] + b[q];
+    VEK_EACH qq[q] = v::fma(f(kMinusQuarter), uu[q], f(kThird));
+    VEK_EACH qq[q] = v::fma(qq[q], uu[q], f(kMinusHalf));
+    VEK_EACH poly[q] = qq[q] * (uu[q] * uu[q]);
+    VEK_EACH H[q] = (lnHead[q] + a[q]) + E[q] * f(kLnLog2Head);
+    VEK_EACH L[q] = poly[q] + (lnTail[q] + E[q] * f(kLnLog2Tail));
+    VEK_EACH {
+        const auto nearOne = v::gt(x[q], f(kNearOneLow)) & v::lt(x[q], f(kNearOneHigh));
+        Hh[q] = v::select(nearOne, b[q] + H[q], H[q]);
+        Ll[q] = v::select(nearOne, L[q], b[q] + L[q]);
+    }
 
-    const F32 lnx = Hh + Ll;
-    const F32 ts = f(kSplitter) * lnx;
-    const F32 lnHigh = (lnx + ts) - ts;
-    const F32 lnLow = (Hh - lnHigh) + Ll;
-    const F32 pHigh = lnHigh * eHigh;
-    const F32 pLow = v::fma(lnLow, eHigh, v::fma(lnHigh, eLow, lnLow * eLow));
+    F32 lnx[N], ts[N], lnHigh[N], lnLow[N], pHigh[N], pLow[N];
+    VEK_EACH lnx[q] = Hh[q] + Ll[q];
+    VEK_EACH ts[q] = f(kSplitter) * lnx[q];
+    VEK_EACH lnHigh[q] = (lnx[q] + ts[q]) - ts[q];
+    VEK_EACH lnLow[q] = (Hh[q] - lnHigh[q]) + Ll[q];
+    VEK_EACH pHigh[q] = lnHigh[q] * eHigh;
+    VEK_EACH pLow[q] = v::fma(lnLow[q], eHigh, v::fma(lnHigh[q], eLow, lnLow[q] * eLow));
 
-    const F32 k = v::fma(pHigh, f(kLog2e), f(kRoundShifter));
-    const F32 n = k - f(kRoundShifter);
-    const F32 minusN = v::reinterpret<F32>(v::reinterpret<U32>(n) ^ u(0x80000000u));
-    const F32 r = v::fma(minusN, f(kExpLn2Tail), v::fma(minusN, f(kExpLn2Head), pHigh));
-    const F32 s = r + pLow;
-    F32 p = v::fma(f(kP5), s, f(kP4));
-    p = v::fma(p, s, f(kP3));
-    p = v::fma(p, s, f(kP2));
-    p = v::fma(p, s, f(kP1));
-    p = v::fma(p, s, f(kP0));
+    F32 k[N], minusN[N], r[N], sv[N], p[N];
+    VEK_EACH k[q] = v::fma(pHigh[q], f(kLog2e), f(kRoundShifter));
+    VEK_EACH minusN[q] = v::reinterpret<F32>(v::reinterpret<U32>(k[q] - f(kRoundShifter)) ^ u(0x80000000u));
+    VEK_EACH r[q] = v::fma(minusN[q], f(kExpLn2Tail), v::fma(minusN[q], f(kExpLn2Head), pHigh[q]));
+    VEK_EACH sv[q] = r[q] + pLow[q];
+    VEK_EACH p[q] = v::fma(f(kP5), sv[q], f(kP4));
+    VEK_EACH p[q] = v::fma(p[q], sv[q], f(kP3));
+    VEK_EACH p[q] = v::fma(p[q], sv[q], f(kP2));
+    VEK_EACH p[q] = v::fma(p[q], sv[q], f(kP1));
+    VEK_EACH p[q] = v::fma(p[q], sv[q], f(kP0));
 
-    // Outside the ordinary bases: bits(x) - 0x80800000 >= 0xFEFFFFFF as signed values.
-    const auto outside = v::gt(v::reinterpret<I32>(xb - u(0x80800000u)), v::set1<I32>(int32_t(0xFEFFFFFEu)));
-    const auto large = v::gt(v::reinterpret<I32>(v::reinterpret<U32>(pHigh) & u(kAbs)),
-                             v::set1<I32>(int32_t(kRangeLimitBits)));
-    special = v::toBits(outside | large);
-    return v::reinterpret<F32>(v::reinterpret<U32>(p) + v::shl<23>(v::reinterpret<U32>(k)));
+    VEK_EACH {
+        // Outside the ordinary bases: bits(x) - 0x80800000 >= 0xFEFFFFFF as signed values.
+        const auto outside = v::gt(v::reinterpret<I32>(xb[q] - u(0x80800000u)), v::set1<I32>(int32_t(0xFEFFFFFEu)));
+        const auto large = v::gt(v::reinterpret<I32>(v::reinterpret<U32>(pHigh[q]) & u(kAbs)),
+                                 v::set1<I32>(int32_t(kRangeLimitBits)));
+        special[q] = v::toBits(outside | large);
+        out[q] = v::reinterpret<F32>(v::reinterpret<U32>(p[q]) + v::shl<23>(v::reinterpret<U32>(k[q])));
+    }
+#undef VEK_EACH
 }
 #endif
 
@@ -210,11 +222,9 @@ vekStatus powGeneralPath(const float* pSrc, float e, float* pDst, ptrdiff_t len,
         const v::F32 eHigh = v::set1<v::F32>(ex.high), eLow = v::set1<v::F32>(ex.low);
         const G xs = G::load(src + i);
         G rs;
-        for (int k = 0; k < G::count; ++k) {
-            uint64_t s;
-            rs.v[k] = powOrdinaryV(xs.v[k], eHigh, eLow, s);
-            special |= static_cast<uint32_t>(s << (k * v::F32::lanes));
-        }
+        uint64_t s[G::count];
+        powOrdinaryV<G::count>(xs.v, eHigh, eLow, rs.v, s);
+        for (int k = 0; k < G::count; ++k) special |= static_cast<uint32_t>(s[k] << (k * v::F32::lanes));
         if (special == 0) {
             rs.store(dst + i);
             continue;

@@ -20,6 +20,7 @@
 #include "pow.h"
 #include "tone/float_to_int.h"
 #include "tone/float_vec.h"
+#include "vec_tone.h"
 
 namespace vek {
 namespace {
@@ -111,6 +112,13 @@ void gammaRowBlocks(const Range& g, SamplePtr<const float> src, SamplePtr<float>
         const int k = std::min(kBlock, n - start);
         const SamplePtr<const float> s = src + start;
         const SamplePtr<float> d = dst + start;
+        // The next block's source and destination lines load while this
+        // block is raised.
+        if (start + kBlock < n) {
+            const ptrdiff_t next = ptrdiff_t(std::min(kBlock, n - start - kBlock)) * 4;
+            tone::prefetchBytes((s + kBlock).bytes(), next);
+            if (d.bytes() != s.bytes()) tone::prefetchBytes((d + kBlock).bytes(), next);
+        }
         int i = 0;
 #if VEK_VEC
         constexpr int L = v::F32::lanes;

@@ -56,8 +56,19 @@ void vekGammaSamples(SamplePtr<const T> src, SamplePtr<T> dst, ptrdiff_t n, cons
         return;
     }
 #endif
-    // Eight 8-bit or four 16-bit samples through one 8-byte load and store
-    // (AVX2 gathers are slower than these scalar lookups).
+    // 16-bit samples: eight lookups, each its own 2-byte load and store (AVX2
+    // gathers are slower, and so is taking four samples apart from one 8-byte
+    // load: the shifts, not the table reads, bound that form).
+    if constexpr (sizeof(T) == 2) {
+        for (; i + 8 <= n; i += 8) {
+            T out[8];
+            for (int b = 0; b < 8; ++b) out[b] = table[src[i + b]];
+            for (int b = 0; b < 8; ++b) dst.store(i + b, out[b]);
+        }
+        for (; i < n; ++i) dst.store(i, table[src[i]]);
+        return;
+    }
+    // Eight 8-bit samples through one 8-byte load and store.
     constexpr int per = 8 / int(sizeof(T));
     constexpr int bits = 8 * int(sizeof(T));
     constexpr uint64_t mask = (uint64_t(1) << bits) - 1;

@@ -238,14 +238,36 @@ void twistVectorAC4(Src<T> src, Dst<T> dst, ptrdiff_t pixels, const vekTwistColu
 // bytes by saturating packs (the lower bound 0, since the results are
 // already at most 255 and a value that rounds below 0 packs to 0); byte 3 of
 // the result is zero.
+// With `bounded`, the caller has shown that no sum is NaN or reaches 2^31
+// in magnitude: the rounding conversion is then exact and the saturating
+// packs give the upper bound too (a sum above 255 rounds to 255 or more), so
+// the min is left out.
+template <bool bounded = false>
 inline v::I32 twistPixels8u(const TwistLanes<uint8_t>& lanes, const v::I32 channels[3]) {
     const v::F32 c[3] = {v::toFloat(channels[0]), v::toFloat(channels[1]), v::toFloat(channels[2])};
     v::I32 r[3];
     for (int i = 0; i < 3; ++i) {
         const v::F32 s = (lanes.col[3][i] + c[0] * lanes.col[0][i]) + (c[2] * lanes.col[2][i] + c[1] * lanes.col[1][i]);
-        r[i] = v::roundToInt(v::min(s, lanes.hi));
+        r[i] = v::roundToInt(bounded ? s : v::min(s, lanes.hi));
     }
     return tone::packPixelBytes(r[0], r[1], r[2]);
+}
+
+// True when every entry is finite and |t3| + 255 (|t0| + |t1| + |t2|) is at
+// most 2^30 for every output channel: each product and sum of 8-bit samples
+// then stays finite and below 2^31 in magnitude (rounding adds far less than
+// the factor 2 of margin).
+inline bool twistBounded8u(const vekTwistColumns& t) {
+    for (int i = 0; i < 3; ++i) {
+        double bound = 0;
+        for (int j = 0; j < 4; ++j) {
+            const float e = t.col[j][i];
+            if (!(e - e == 0.0f)) return false;  // infinite or NaN
+            bound += (j == 3 ? 1.0 : 255.0) * (e < 0 ? -double(e) : double(e));
+        }
+        if (!(bound <= 1073741824.0)) return false;
+    }
+    return true;
 }
 
 // AC4 of 8-bit samples: only the three colour bytes of each pixel are stored.
@@ -253,11 +275,17 @@ template <>
 void twistVectorAC4<uint8_t>(Src<uint8_t> src, Dst<uint8_t> dst, ptrdiff_t pixels, const vekTwistColumns& t) {
     const TwistLanes<uint8_t> lanes = twistLanes<uint8_t>(t);
     const v::I32 low = v::set1<v::I32>(0xff);
-    v::forEachVector<v::I32>(0, pixels, [&](ptrdiff_t x0, ptrdiff_t n) {
-        const v::I32 px = v::loadN<v::I32>(src + x0 * 4, n);
-        const v::I32 c[3] = {px & low, v::shr<8>(px) & low, v::shr<16>(px) & low};
-        tone::storeLow3Bytes((dst + x0 * 4).bytes(), twistPixels8u(lanes, c), n);
-    });
+    const auto run = [&](auto bounded) {
+        v::forEachVector<v::I32>(0, pixels, [&](ptrdiff_t x0, ptrdiff_t n) {
+            const v::I32 px = v::loadN<v::I32>(src + x0 * 4, n);
+            const v::I32 c[3] = {px & low, v::shr<8>(px) & low, v::shr<16>(px) & low};
+            tone::storeLow3Bytes((dst + x0 * 4).bytes(), twistPixels8u<decltype(bounded)::value>(lanes, c), n);
+        });
+    };
+    if (twistBounded8u(t))
+        run(std::true_type{});
+    else
+        run(std::false_type{});
 }
 
 // C3 of 8-bit samples: three-byte pixels spread to 32-bit lanes and back.
@@ -267,6 +295,12 @@ void twistVectorC3<uint8_t>(Src<uint8_t> src, Dst<uint8_t> dst, ptrdiff_t pixels
     constexpr ptrdiff_t L = v::I32::lanes;
     ptrdiff_t x = 0;
     v::I32 c[3];
+    if (twistBounded8u(t)) {
+        for (; x + L <= pixels; x += L) {
+            tone::loadChannels3x8((src + x * 3).bytes(), c);
+            tone::storePixels3x8((dst + x * 3).bytes(), twistPixels8u<true>(lanes, c));
+        }
+    }
     for (; x + L <= pixels; x += L) {
         tone::loadChannels3x8((src + x * 3).bytes(), c);
         tone::storePixels3x8((dst + x * 3).bytes(), twistPixels8u(lanes, c));

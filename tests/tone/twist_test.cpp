@@ -166,10 +166,12 @@ void randomTwist(float t[3][4], Ty ty, std::mt19937& rng, bool anyBits = false) 
 
 // Runs f on width x height random pixels and checks every sample, the AC4
 // alpha and every byte around the rows.
-void sweepOne(const TwistFn& f, int width, int height, uint32_t seed, bool anyBits = false) {
+void sweepOne(const TwistFn& f, int width, int height, uint32_t seed, bool anyBits = false,
+              const float (*given)[4] = nullptr) {
     std::mt19937 rng(seed);
     float t[3][4];
     randomTwist(t, f.ty, rng, anyBits);
+    if (given) std::memcpy(t, given, sizeof t);
     const size_t sz = sizeOf(f.ty);
     const int ch = channels(f.lay), planes = f.lay == Lay::P3 ? 3 : 1;
     const ptrdiff_t rowBytes = ptrdiff_t(width) * ch * ptrdiff_t(sz);
@@ -321,6 +323,24 @@ TEST(Twist, FloatBitPatterns) {
 
 // A two-image call whose source and destination are one image gives the
 // in-place result.
+// 8-bit twists with large finite weights: sums from about 2^30 to past 2^31
+// in magnitude, where a conversion without the upper bound would give the
+// wrong byte; on either side of 255 * (|t0| + |t1| + |t2|) + |t3| = 2^30.
+TEST(Twist, LargeWeights8u) {
+    const float big[][3][4] = {
+        {{4.2e6f, 0, 0, 0.5f}, {0, -4.2e6f, 0, 0}, {0, 0, 4.2e6f, -3e5f}},
+        {{4.3e6f, 0, 0, 0}, {0, -4.3e6f, 0, 0}, {1, 1, 1, 0}},
+        {{1e7f, 0, 0, 0}, {0, -1e7f, 0, 0}, {0, 0, 0.5f, 1e7f}},
+        {{3e6f, 3e6f, 3e6f, -1e9f}, {1, 0, 0, 2.2e9f}, {-3e6f, -3e6f, -3e6f, 1e9f}},
+    };
+    uint32_t seed = 900;
+    for (const auto& t : big)
+        for (const auto& f : twistFns()) {
+            if (f.ty != Ty::u8) continue;
+            for (int width : {1, 7, 8, 9, 16, 17, 33}) sweepOne(f, width, 2, seed++, false, t);
+        }
+}
+
 TEST(Twist, SameImageIsInPlace) {
     const std::pair<const char*, const char*> pairs[] = {
         {"vekiColorTwist32f_8u_C3R", "vekiColorTwist32f_8u_C3IR"},
