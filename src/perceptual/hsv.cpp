@@ -194,7 +194,8 @@ struct HsvToRgbBlock {
     template <class L>
     std::array<typename L::I, 3> operator()(typename L::I hi, typename L::I si, typename L::I vi) const {
         using I = typename L::I;
-        const auto [P, Q, Tt, i] = pqti<L>(hi, si, vi);
+        const std::array<I, 4> c = pqti<L>(hi, si, vi);
+        const I P = c[0], Q = c[1], Tt = c[2], i = c[3];
         auto is = [&](int k) { return L::eqi(i, L::i(k)); };
         // The sextant table: 0 (V, t, p), 1 (q, V, p), 2 (p, V, t), 3 (p, q, V),
         // 4 (t, p, V), 5 (V, p, q).
