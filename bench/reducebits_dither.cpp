@@ -90,6 +90,8 @@ RB_ROW(ReduceBits_8u_C1_FloydSteinberg, reduce8u(s, z, vekiReduceBits_8u_C1R, 1,
 RB_ROW(ReduceBits_8u_C1_JarvisJudiceNinke, reduce8u(s, z, vekiReduceBits_8u_C1R, 1, 2, 0, 2));
 RB_ROW(ReduceBits_8u_C1_Stucki, reduce8u(s, z, vekiReduceBits_8u_C1R, 1, 3, 0, 2));
 RB_ROW(ReduceBits_8u_C1_FloydSteinbergNoise, reduce8u(s, z, vekiReduceBits_8u_C1R, 1, 1, 30, 2));
+RB_ROW(ReduceBits_8u_C1_JarvisJudiceNinkeNoise, reduce8u(s, z, vekiReduceBits_8u_C1R, 1, 2, 30, 2));
+RB_ROW(ReduceBits_8u_C1_StuckiNoise, reduce8u(s, z, vekiReduceBits_8u_C1R, 1, 3, 30, 2));
 RB_ROW(ReduceBits_8u_C1_Bayer, reduce8u(s, z, vekiReduceBits_8u_C1R, 1, 4, 0, 16));
 RB_ROW(ReduceBits_8u_C3_Bayer, reduce8u(s, z, vekiReduceBits_8u_C3R, 3, 4, 0, 16));
 RB_ROW(ReduceBits_8u_C4_Bayer, reduce8u(s, z, vekiReduceBits_8u_C4R, 4, 4, 0, 16));

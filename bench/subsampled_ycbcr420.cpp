@@ -138,6 +138,7 @@ ROW(BM_YCbCr411ToBGR_P3C3R, bmDecP3<vekiYCbCr411ToBGR_8u_P3C3R>(s, z, 3, k411))
 ROW(BM_YCbCr420ToBGR_P2C3R, bmDecP2<vekiYCbCr420ToBGR_8u_P2C3R>(s, z, 3))
 ROW(BM_YCrCb420ToBGR_P2C3R, bmDecP2<vekiYCrCb420ToBGR_8u_P2C3R>(s, z, 3))
 ROW(BM_YCbCr420ToRGB_P2C4R, bmDecP2A<vekiYCbCr420ToRGB_8u_P2C4R>(s, z, 4))
+ROW(BM_YCbCr420ToBGR_P2C4R, bmDecP2A<vekiYCbCr420ToBGR_8u_P2C4R>(s, z, 4))
 
 #if VEK_HAVE_OPENCV
 // cv::Mat headers over the ring's frames: a planar 4:2:0 frame is one Mat of
@@ -215,6 +216,16 @@ void bmYuvFromI420(benchmark::State& state, const Frame& z, int db) {
     }
     vekbench::setThroughput(state, z.pixels(), int64_t(bytes(z, 3, 2) + bytes(z, db)));
 }
+template <int (*F)(const uint8_t*, int, const uint8_t*, int, uint8_t*, int, int, int)>
+void bmYuvFromNV12(benchmark::State& state, const Frame& z, int db) {
+    FrameRing ring({bytes(z, 1), bytes(z, 1, 2), bytes(z, db)}, z.residency);
+    for (auto _ : state) {
+        const size_t f = ring.next();
+        F(ring.plane(f, 0), z.width, ring.plane(f, 1), z.width, ring.plane(f, 2), z.width * db, z.width, z.height);
+        benchmark::ClobberMemory();
+    }
+    vekbench::setThroughput(state, z.pixels(), int64_t(bytes(z, 3, 2) + bytes(z, db)));
+}
 void bmYuvNV12ToRGB24(benchmark::State& state, const Frame& z) {
     FrameRing ring({bytes(z, 1), bytes(z, 1, 2), bytes(z, 3)}, z.residency);
     for (auto _ : state) {
@@ -226,11 +237,13 @@ void bmYuvNV12ToRGB24(benchmark::State& state, const Frame& z) {
     vekbench::setThroughput(state, z.pixels(), int64_t(bytes(z, 3, 2) + bytes(z, 3)));
 }
 ROW(BM_libyuv_RGB24ToI420, bmYuvToI420<libyuv::RGB24ToI420>(s, z, 3))
+ROW(BM_libyuv_RGB24ToJ420, bmYuvToI420<libyuv::RGB24ToJ420>(s, z, 3))
 ROW(BM_libyuv_ARGBToI420, bmYuvToI420<libyuv::ARGBToI420>(s, z, 4))
 ROW(BM_libyuv_ARGBToNV12, bmYuvARGBToNV12(s, z))
 ROW(BM_libyuv_I420ToRGB24, bmYuvFromI420<libyuv::I420ToRGB24>(s, z, 3))
 ROW(BM_libyuv_I420ToARGB, bmYuvFromI420<libyuv::I420ToARGB>(s, z, 4))
 ROW(BM_libyuv_NV12ToRGB24, bmYuvNV12ToRGB24(s, z))
+ROW(BM_libyuv_NV12ToARGB, bmYuvFromNV12<libyuv::NV12ToARGB>(s, z, 4))
 ROW(BM_libyuv_H420ToRGB24, bmYuvFromI420<libyuv::H420ToRGB24>(s, z, 3))
 #endif
 

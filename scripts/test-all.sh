@@ -14,6 +14,8 @@ cd "$(dirname "$0")/.."
 extras=()
 case " ${VEK_PRESETS:-mingw clang} " in *" mingw "*) extras+=(windows) ;; esac
 case " ${VEK_PRESETS:-mingw clang} " in *" clang "*) extras+=(clang) ;; esac
+# The fuzz runs build with clang 19 too.
+case " ${VEK_CHECKS:-fuzz} " in *" fuzz "*) extras+=(clang) ;; esac
 vek_install_deps "${extras[@]}"
 jobs=${VEK_JOBS:-$(nproc 2>/dev/null || echo 4)}
 
@@ -90,4 +92,47 @@ for p in $presets; do
       check_dll_v4
     fi
   fi
+done
+
+# Checks of another kind (VEK_CHECKS, default all three):
+# - compare: the scalar, default and emulated builds give the same status and
+#   destination bytes on seeded random calls of every export;
+# - tsan: every export from 8 threads at once under ThreadSanitizer;
+# - fuzz: the fuzz target on the default and the emulated build, about two
+#   minutes each, side by side.
+checks=${VEK_CHECKS:-"compare tsan fuzz"}
+fuzz_seconds=${VEK_FUZZ_SECONDS:-120}
+for c in $checks; do
+  start=$SECONDS
+  case $c in
+    compare)
+      if [[ " $presets " == *" scalar "* && " $presets " == *" default "* && " $presets " == *" emulate "* ]]; then
+        echo "=== cross-build comparison ==="
+        scripts/cross_build_compare.sh build/scalar build/default build/emulate
+      else
+        echo "=== cross-build comparison: skipped (needs the scalar, default and emulate presets) ==="
+      fi
+      ;;
+    tsan)
+      echo "=== tsan ==="
+      cmake --preset tsan >/dev/null
+      cmake --build --preset tsan -j "$jobs" --target vek_threads
+      ctest --preset tsan
+      ;;
+    fuzz)
+      for p in fuzz fuzz-emulate; do
+        cmake --preset "$p" >/dev/null
+        cmake --build --preset "$p" -j "$jobs" --target vek_fuzz
+      done
+      scripts/fuzz.sh build/fuzz "$fuzz_seconds" > build/fuzz.log 2>&1 & a=$!
+      scripts/fuzz.sh build/fuzz-emulate "$fuzz_seconds" > build/fuzz-emulate.log 2>&1 & b=$!
+      ra=0 rb=0
+      wait $a || ra=$?
+      wait $b || rb=$?
+      cat build/fuzz.log build/fuzz-emulate.log
+      [ $ra -eq 0 ] && [ $rb -eq 0 ] || { echo "fuzz: a finding" >&2; exit 1; }
+      ;;
+    *) echo "unknown check $c" >&2; exit 1 ;;
+  esac
+  echo "=== $c: $((SECONDS - start)) s ==="
 done

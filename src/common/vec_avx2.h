@@ -119,6 +119,26 @@ inline void storeN(void* p, V v, ptrdiff_t n) {
     store(b, v);
     if (n > 0) std::memcpy(p, b, size_t(n) * sizeof(typename V::Lane));
 }
+// Bytes 0..2 of each 4-byte group of a (eight AC4 pixels without their
+// fourth bytes) at p; the fourth bytes are never written.  A 16-bit and an
+// 8-bit store a pixel, from general registers: a store from a vector extract
+// costs more.
+inline void storeThreeOfFour(void* p, __m256i a) {
+    auto* d = static_cast<uint8_t*>(p);
+    const __m128i lo = _mm256_castsi256_si128(a), hi = _mm256_extracti128_si256(a, 1);
+    const uint64_t q[4] = {uint64_t(_mm_cvtsi128_si64(lo)), uint64_t(_mm_extract_epi64(lo, 1)),
+                           uint64_t(_mm_cvtsi128_si64(hi)), uint64_t(_mm_extract_epi64(hi, 1))};
+    for (int k = 0; k < 8; ++k) {
+        const uint64_t px = q[k / 2] >> (32 * (k % 2));
+        const uint16_t first = static_cast<uint16_t>(px);
+        std::memcpy(d + 4 * k, &first, 2);
+        d[4 * k + 2] = static_cast<uint8_t>(px >> 16);
+    }
+}
+template <class V>
+inline void storeThreeOfFour(void* p, V a) {
+    storeThreeOfFour(p, detail::toInt(a));
+}
 // Writes the lanes of v selected by m; every other byte stays as it is and is
 // never written.  32- and 64-bit lanes use the masked store; for 8- and 16-bit
 // lanes whole selected dwords take the masked store and the bytes of
@@ -135,13 +155,7 @@ inline void storeSelected(void* p, V v, Mask<V> m) {
         const uint32_t bytes = static_cast<uint32_t>(_mm256_movemask_epi8(m.raw));
         auto* d = static_cast<uint8_t*>(p);
         if (bytes == 0x77777777u) {
-            // Eight 4-byte pixels without their fourth bytes (AC4): two stores each.
-            alignas(32) uint8_t b[32];
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(b), x);
-            for (int i = 0; i < 32; i += 4) {
-                std::memcpy(d + i, b + i, 2);
-                d[i + 2] = b[i + 2];
-            }
+            storeThreeOfFour(d, x);  // eight AC4 pixels without their fourth bytes
             return;
         }
         const __m256i full = _mm256_cmpeq_epi32(m.raw, _mm256_set1_epi32(-1));

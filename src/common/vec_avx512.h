@@ -155,6 +155,12 @@ template <class V>
 inline void storeSelected(void* p, V v, Mask<V> m) {
     detail::storeMask<int(sizeof(typename V::Lane))>(p, uint64_t(m.raw), detail::toInt(v));
 }
+// Bytes 0..2 of each 4-byte group of a (sixteen AC4 pixels without their
+// fourth bytes) at p; the fourth bytes are never written.
+template <class V>
+inline void storeThreeOfFour(void* p, V a) {
+    _mm512_mask_storeu_epi8(p, __mmask64(0x7777777777777777ull), detail::toInt(a));
+}
 // A non-temporal store to a 64-byte aligned address; call fence() before the
 // function returns.
 template <class V>

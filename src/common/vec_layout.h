@@ -61,14 +61,6 @@ constexpr Bytes16 split4(int E) {
             for (int b = 0; b < E; ++b) m[c * 4 + p * E + b] = static_cast<uint8_t>((p * 4 + c) * E + b);
     return m;
 }
-constexpr Bytes16 join4(int E) {
-    Bytes16 m{};
-    const int ppc = 4 / E;
-    for (int c = 0; c < 4; ++c)
-        for (int p = 0; p < ppc; ++p)
-            for (int b = 0; b < E; ++b) m[(p * 4 + c) * E + b] = static_cast<uint8_t>(c * 4 + p * E + b);
-    return m;
-}
 
 template <int E, int Which>
 struct Tables {
@@ -79,7 +71,6 @@ struct Tables {
     static constexpr Bytes16 s0 = scatter3(E, 0), s1 = scatter3(E, 1), s2 = scatter3(E, 2);
     static constexpr Bytes16 sp2 = split2(E);
     static constexpr Bytes16 sp4 = split4(E);
-    static constexpr Bytes16 jn4 = join4(E);
 };
 
 using RawI = typename U8::Raw;
@@ -155,13 +146,15 @@ inline void deinterleave4Raw(const RawI* a, RawI* o) {
     for (auto& x : t) x = shuffle(x, s);
     transpose4(t, o);
 }
+// Two rounds of unpacks: channels 0 and 1 (and 2 and 3) paired element by
+// element, then the pairs joined, give chunk 4L + j of the stream in lane L of
+// t[j].
 template <int E>
 inline void interleave4Raw(const RawI* c, RawI* o) {
-    using Tb = Tables<E, 0>;
-    RawI t[4];
-    transpose4(c, t);
-    const RawI s = lanes16(Tb::jn4);
-    for (auto& x : t) x = shuffle(x, s);
+    const RawI p0 = unpackLo<E>(c[0], c[1]), p1 = unpackHi<E>(c[0], c[1]);
+    const RawI q0 = unpackLo<E>(c[2], c[3]), q1 = unpackHi<E>(c[2], c[3]);
+    const RawI t[4] = {unpackLo<2 * E>(p0, q0), unpackHi<2 * E>(p0, q0), unpackLo<2 * E>(p1, q1),
+                       unpackHi<2 * E>(p1, q1)};
     scatterChunks<4>(t, o);
 }
 
@@ -275,11 +268,21 @@ inline void storeInterleaved3of4N(void* p, ptrdiff_t n, const V c[3]) {
     const V in[4] = {c[0], c[1], c[2], zero<V>()};
     V out[4];
     interleave4(in, out);
-    uint64_t pattern = 0;
-    for (int i = 0; i < L; ++i)
-        if (i % 4 != 3) pattern |= uint64_t(1) << i;
+    // Every lane but the fourth of each pixel, fixed when compiled.
+    constexpr uint64_t pattern = [] {
+        uint64_t bits = 0;
+        for (int i = 0; i < L; ++i)
+            if (i % 4 != 3) bits |= uint64_t(1) << i;
+        return bits;
+    }();
     const Mask<V> keep = fromBits<V>(pattern);
     auto* d = static_cast<uint8_t*>(p);
+    if constexpr (sizeof(T) == 1) {
+        if (n == L) {
+            for (int i = 0; i < 4; ++i) storeThreeOfFour(d + i * L, out[i]);
+            return;
+        }
+    }
     for (int i = 0; i < 4; ++i) {
         const ptrdiff_t m = 4 * n - i * L;
         if (m <= 0) break;

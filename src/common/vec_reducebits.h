@@ -1,8 +1,10 @@
 // Vector operations of the bit-depth reduction family, on the layer's types
-// (both backends): a permute of the 32-bit lanes of one vector, and the exact
-// selects of single floats that keep the error diffusion's chain from one
-// pixel to the next in the vector registers.
+// (both backends): a permute of the 32-bit lanes of one vector, and the
+// level and clamp rules of error diffusion on one value without branches.
 #pragma once
+
+#include <cstdint>
+#include <type_traits>
 
 #include "vec.h"
 
@@ -17,16 +19,193 @@ inline v::F32 permuteLanes(v::F32 a, v::I32 idx) { return v::F32{_mm512_permutex
 inline v::F32 permuteLanes(v::F32 a, v::I32 idx) { return v::F32{_mm256_permutevar8x32_ps(a.raw, idx.raw)}; }
 #endif
 
-// a > b ? x : y, exactly (both backends: the same 128-bit instructions).
-inline float selectGreater(float a, float b, float x, float y) {
-    const __m128 m = _mm_cmpgt_ss(_mm_set_ss(a), _mm_set_ss(b));
-    return _mm_cvtss_f32(_mm_blendv_ps(_mm_set_ss(y), _mm_set_ss(x), m));
+// F32::lanes bytes from p, each widened to a 32-bit lane; and four vectors of
+// 32-bit codes narrowed to bytes in lane order, each limited to 0..255.
+#if VEK_VEC_AVX512
+inline v::I32 loadBytesAsI32(const void* p) {
+    return v::I32{_mm512_cvtepu8_epi32(_mm_loadu_si128(static_cast<const __m128i*>(p)))};
 }
-// (v >= bottom && v < top) ? x : +0 (a NaN v gives +0), exactly.
-inline float keepWithin(float v, float bottom, float top, float x) {
-    const __m128 a = _mm_set_ss(v);
-    const __m128 m = _mm_and_ps(_mm_cmpge_ss(a, _mm_set_ss(bottom)), _mm_cmplt_ss(a, _mm_set_ss(top)));
-    return _mm_cvtss_f32(_mm_and_ps(m, _mm_set_ss(x)));
+inline v::U8 narrowCodesToBytes(v::I32 c0, v::I32 c1, v::I32 c2, v::I32 c3) {
+    const __m512i b = _mm512_packus_epi16(_mm512_packs_epi32(c0.raw, c1.raw), _mm512_packs_epi32(c2.raw, c3.raw));
+    const __m512i order = _mm512_setr_epi32(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+    return v::U8{_mm512_permutexvar_epi32(order, b)};
+}
+#else
+inline v::I32 loadBytesAsI32(const void* p) {
+    return v::I32{_mm256_cvtepu8_epi32(_mm_loadl_epi64(static_cast<const __m128i*>(p)))};
+}
+inline v::U8 narrowCodesToBytes(v::I32 c0, v::I32 c1, v::I32 c2, v::I32 c3) {
+    const __m256i b = _mm256_packus_epi16(_mm256_packs_epi32(c0.raw, c1.raw), _mm256_packs_epi32(c2.raw, c3.raw));
+    alignas(32) static constexpr int32_t order[8] = {0, 4, 1, 5, 2, 6, 3, 7};
+    return v::U8{_mm256_permutevar8x32_epi32(b, _mm256_load_si256(reinterpret_cast<const __m256i*>(order)))};
+}
+#endif
+
+// The level rule and the clamp rule of error diffusion on one diffused value
+// v, each choice a select on one comparison (no branch), in the 128-bit
+// instructions both backends share.  Returns the level, 2 range for a value
+// at or above the range and 0 for one not at or above the bottom (NaN
+// included), and leaves the error in e (0 for those two).
+inline float diffusedLevel(float v, float step, float inverse, float theta, float bottom, float range, float& e) {
+    const __m128 V = _mm_set_ss(v), S = _mm_set_ss(step), R = _mm_set_ss(range);
+    const __m128 q = _mm_round_ss(V, _mm_mul_ss(V, _mm_set_ss(inverse)), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+    const __m128 base = _mm_mul_ss(S, q), up = _mm_add_ss(base, S);
+    const __m128 e0 = _mm_sub_ss(V, base), eUp = _mm_sub_ss(V, up);
+    const __m128 raise = _mm_cmpgt_ss(e0, _mm_set_ss(theta));
+    const __m128 below = _mm_cmplt_ss(V, R), within = _mm_cmpge_ss(V, _mm_set_ss(bottom));
+    e = _mm_cvtss_f32(_mm_and_ps(_mm_and_ps(below, within), _mm_blendv_ps(e0, eUp, raise)));
+    const __m128 level = _mm_blendv_ps(_mm_add_ss(R, R), _mm_blendv_ps(base, up, raise), below);
+    return _mm_cvtss_f32(_mm_and_ps(within, level));
+}
+
+// --- eight rows in lanes --------------------------------------------------------
+// Error diffusion of eight rows in a wavefront: lane k of an L8 holds a value
+// of row k of the group (each row at its own column), so the eight pixel
+// chains run side by side, every lane with the operations of the scalar
+// form.  Both backends use the 256-bit instructions.
+struct L8 {
+    __m256 raw;
+};
+inline L8 operator+(L8 a, L8 b) { return {_mm256_add_ps(a.raw, b.raw)}; }
+inline L8 operator-(L8 a, L8 b) { return {_mm256_sub_ps(a.raw, b.raw)}; }
+inline L8 operator*(L8 a, L8 b) { return {_mm256_mul_ps(a.raw, b.raw)}; }
+inline L8 fma8(L8 a, L8 b, L8 c) { return {_mm256_fmadd_ps(a.raw, b.raw, c.raw)}; }
+inline L8 splat8(float f) { return {_mm256_set1_ps(f)}; }
+// Lane k from p[k].
+inline L8 fromScalars8(const float* p) { return {_mm256_loadu_ps(p)}; }
+inline void toScalars8(float* p, L8 a) { _mm256_storeu_ps(p, a.raw); }
+
+// t[j] lane k = r[k] lane j (an 8 x 8 transpose; its own inverse).
+inline void transpose8(const __m256 r[8], __m256 t[8]) {
+    const __m256 a0 = _mm256_unpacklo_ps(r[0], r[1]), a1 = _mm256_unpackhi_ps(r[0], r[1]);
+    const __m256 a2 = _mm256_unpacklo_ps(r[2], r[3]), a3 = _mm256_unpackhi_ps(r[2], r[3]);
+    const __m256 a4 = _mm256_unpacklo_ps(r[4], r[5]), a5 = _mm256_unpackhi_ps(r[4], r[5]);
+    const __m256 a6 = _mm256_unpacklo_ps(r[6], r[7]), a7 = _mm256_unpackhi_ps(r[6], r[7]);
+    // The 64-bit halves: (x0 x1 y0 y1) and (x2 x3 y2 y3) of each 128-bit lane.
+    auto lo = [](__m256 x, __m256 y) {
+        return _mm256_castpd_ps(_mm256_unpacklo_pd(_mm256_castps_pd(x), _mm256_castps_pd(y)));
+    };
+    auto hi = [](__m256 x, __m256 y) {
+        return _mm256_castpd_ps(_mm256_unpackhi_pd(_mm256_castps_pd(x), _mm256_castps_pd(y)));
+    };
+    const __m256 b0 = lo(a0, a2), b1 = hi(a0, a2), b2 = lo(a1, a3), b3 = hi(a1, a3);
+    const __m256 b4 = lo(a4, a6), b5 = hi(a4, a6), b6 = lo(a5, a7), b7 = hi(a5, a7);
+    t[0] = _mm256_permute2f128_ps(b0, b4, 0x20);
+    t[1] = _mm256_permute2f128_ps(b1, b5, 0x20);
+    t[2] = _mm256_permute2f128_ps(b2, b6, 0x20);
+    t[3] = _mm256_permute2f128_ps(b3, b7, 0x20);
+    t[4] = _mm256_permute2f128_ps(b0, b4, 0x31);
+    t[5] = _mm256_permute2f128_ps(b1, b5, 0x31);
+    t[6] = _mm256_permute2f128_ps(b2, b6, 0x31);
+    t[7] = _mm256_permute2f128_ps(b3, b7, 0x31);
+}
+
+// out[j] lane k = rows[k][j] for the eight float rows (eight floats each).
+inline void loadColumns8(const float* const rows[8], L8 out[8]) {
+    __m256 r[8], t[8];
+    for (int k = 0; k < 8; ++k) r[k] = _mm256_loadu_ps(rows[k]);
+    transpose8(r, t);
+    for (int j = 0; j < 8; ++j) out[j].raw = t[j];
+}
+inline void storeColumns8(float* const rows[8], const L8 in[8]) {
+    __m256 r[8], t[8];
+    for (int j = 0; j < 8; ++j) r[j] = in[j].raw;
+    transpose8(r, t);
+    for (int k = 0; k < 8; ++k) _mm256_storeu_ps(rows[k], t[k]);
+}
+
+// Eight samples from p as floats: 8u, 16u, 16s plus 32768, or float.
+template <class S>
+inline __m256 sampleValues8(const void* p) {
+    if constexpr (std::is_same_v<S, float>) {
+        return _mm256_loadu_ps(static_cast<const float*>(p));
+    } else if constexpr (sizeof(S) == 1) {
+        return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64(static_cast<const __m128i*>(p))));
+    } else if constexpr (std::is_same_v<S, uint16_t>) {
+        return _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadu_si128(static_cast<const __m128i*>(p))));
+    } else {
+        const __m256i w = _mm256_cvtepi16_epi32(_mm_loadu_si128(static_cast<const __m128i*>(p)));
+        return _mm256_cvtepi32_ps(_mm256_add_epi32(w, _mm256_set1_epi32(32768)));
+    }
+}
+// out[j] lane k = the value of sample j of rows[k].
+template <class S>
+inline void loadSampleColumns8(const void* const rows[8], L8 out[8]) {
+    __m256 r[8], t[8];
+    for (int k = 0; k < 8; ++k) r[k] = sampleValues8<S>(rows[k]);
+    transpose8(r, t);
+    for (int j = 0; j < 8; ++j) out[j].raw = t[j];
+}
+
+// For the eight columns x0 .. x0 + 7 with i = x + offsets[x]: where the
+// noise entries of rows r0, r0 + 1, ... of column x start in a table of two
+// halves of `half` entries each (the even entries, then the odd ones):
+// (i mod 2) half + ((i / 2 + r0) mod 512).
+inline void noiseColumnStarts8(const uint16_t* offsets, ptrdiff_t x0, uint32_t r0, int32_t half, int32_t out[8]) {
+    alignas(32) static constexpr int32_t iota[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+    const __m256i i = _mm256_add_epi32(
+        _mm256_add_epi32(_mm256_set1_epi32(int32_t(x0)), _mm256_load_si256(reinterpret_cast<const __m256i*>(iota))),
+        _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(offsets + x0))));
+    const __m256i within = _mm256_and_si256(_mm256_add_epi32(_mm256_srli_epi32(i, 1), _mm256_set1_epi32(int32_t(r0))),
+                                            _mm256_set1_epi32(511));
+    const __m256i parity = _mm256_mullo_epi32(_mm256_and_si256(i, _mm256_set1_epi32(1)), _mm256_set1_epi32(half));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_add_epi32(within, parity));
+}
+
+// The level rule and the clamp rule of diffusedLevel, lane by lane.
+inline L8 diffusedLevel8(L8 v, L8 step, L8 inverse, L8 theta, L8 bottom, L8 range, L8& e) {
+    const __m256 V = v.raw, S = step.raw, R = range.raw;
+    const __m256 q = _mm256_round_ps(_mm256_mul_ps(V, inverse.raw), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+    const __m256 base = _mm256_mul_ps(S, q), up = _mm256_add_ps(base, S);
+    const __m256 e0 = _mm256_sub_ps(V, base), eUp = _mm256_sub_ps(V, up);
+    const __m256 raise = _mm256_cmp_ps(e0, theta.raw, _CMP_GT_OQ);
+    const __m256 below = _mm256_cmp_ps(V, R, _CMP_LT_OQ), within = _mm256_cmp_ps(V, bottom.raw, _CMP_GE_OQ);
+    e.raw = _mm256_and_ps(_mm256_and_ps(below, within), _mm256_blendv_ps(e0, eUp, raise));
+    const __m256 level = _mm256_blendv_ps(_mm256_add_ps(R, R), _mm256_blendv_ps(base, up, raise), below);
+    return {_mm256_and_ps(within, level)};
+}
+
+// Eight 32-bit codes, lane k for row k.
+struct C8 {
+    __m256i raw;
+};
+
+// The output conversions of a level, lane by lane, limited to 0..top (the
+// levels are never negative): trunc(level), trunc(level) >> 8,
+// trunc(level + 0.5) >> 8, trunc(level * scale), trunc(fma(level, scale, 0.5)).
+enum class LevelCode { Trunc, TruncShift8, HalfTruncShift8, Scaled, FusedHalfScaled };
+template <LevelCode C>
+inline C8 levelCodes8(L8 level, float scale, int32_t top) {
+    __m256i o;
+    if constexpr (C == LevelCode::Trunc) {
+        o = _mm256_cvttps_epi32(level.raw);
+    } else if constexpr (C == LevelCode::TruncShift8) {
+        o = _mm256_srai_epi32(_mm256_cvttps_epi32(level.raw), 8);
+    } else if constexpr (C == LevelCode::HalfTruncShift8) {
+        o = _mm256_srai_epi32(_mm256_cvttps_epi32(_mm256_add_ps(level.raw, _mm256_set1_ps(0.5f))), 8);
+    } else if constexpr (C == LevelCode::Scaled) {
+        o = _mm256_cvttps_epi32(_mm256_mul_ps(level.raw, _mm256_set1_ps(scale)));
+    } else {
+        o = _mm256_cvttps_epi32(_mm256_fmadd_ps(level.raw, _mm256_set1_ps(scale), _mm256_set1_ps(0.5f)));
+    }
+    return {_mm256_min_epi32(o, _mm256_set1_epi32(top))};
+}
+
+// Codes c[j] lane k (0..top) to eight samples of each rows[k]: bytes, or
+// 16-bit samples, less 32768 where the destination is signed.
+template <class D>
+inline void storeCodeColumns8(void* const rows[8], const C8 c[8]) {
+    __m256 r[8], t[8];
+    for (int j = 0; j < 8; ++j) r[j] = _mm256_castsi256_ps(c[j].raw);
+    transpose8(r, t);
+    for (int k = 0; k < 8; ++k) {
+        __m256i o = _mm256_castps_si256(t[k]);
+        if constexpr (std::is_same_v<D, int16_t>) o = _mm256_sub_epi32(o, _mm256_set1_epi32(32768));
+        const __m128i lo = _mm256_castsi256_si128(o), hi = _mm256_extracti128_si256(o, 1);
+        const __m128i w = std::is_same_v<D, int16_t> ? _mm_packs_epi32(lo, hi) : _mm_packus_epi32(lo, hi);
+        if constexpr (sizeof(D) == 1) _mm_storel_epi64(static_cast<__m128i*>(rows[k]), _mm_packus_epi16(w, w));
+        else _mm_storeu_si128(static_cast<__m128i*>(rows[k]), w);
+    }
 }
 
 }  // namespace vek::rbvec

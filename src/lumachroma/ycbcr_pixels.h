@@ -16,6 +16,12 @@
 
 #include "vec.h"
 
+// A vector pass body that the compiler must inline, so that its constants
+// and vectors stay in registers.
+#ifndef VEK_INLINE_LAMBDA
+#define VEK_INLINE_LAMBDA __attribute__((always_inline))
+#endif
+
 namespace vek::ycbcr {
 
 struct Px {
@@ -154,7 +160,7 @@ inline void store(const DstP3& d, ptrdiff_t i, ptrdiff_t n, const Bytes3& b) {
 template <class Src, class Dst, class F>
 inline void vecBlocks(Src s, Dst d, ptrdiff_t n, F f) {
     // The halves in pair order (widenPair), undone by the pair narrowing.
-    v::forEachVector<v::U8>(0, n, [&](ptrdiff_t i, ptrdiff_t m) {
+    v::forEachVector<v::U8>(0, n, [&](ptrdiff_t i, ptrdiff_t m) VEK_INLINE_LAMBDA {
         const Bytes3 b = load(s, i, m);
         v::U16 w[3][2];
         v::widenPair(b.c0, w[0][0], w[0][1]);

@@ -59,7 +59,7 @@ void rowSetBRoundedDownAC4(const uint8_t* src, uint8_t* dst, ptrdiff_t w) {
     ptrdiff_t i = 0;
 #if VEK_VEC
     const auto keep = v::fromBits<v::U8>(0x7777777777777777ull);
-    v::forEachVector<v::I32>(0, w, [&](ptrdiff_t x, ptrdiff_t n) {
+    v::forEachVector<v::I32>(0, w, [&](ptrdiff_t x, ptrdiff_t n) VEK_INLINE_LAMBDA {
         vecSetBRoundedDownAC4(src + 4 * x, dst + 4 * x, n, keep);
     });
     i = w;

@@ -6,9 +6,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "vec.h"
 #include "vek_internal.h"
+
+// A vector pass body that the compiler must inline, so that its constants
+// and vectors stay in registers.
+#ifndef VEK_INLINE_LAMBDA
+#define VEK_INLINE_LAMBDA __attribute__((always_inline))
+#endif
 
 namespace vek::ycc {
 
@@ -19,15 +26,23 @@ inline ptrdiff_t wholeSampleStep(int32_t step) {
     return static_cast<ptrdiff_t>(step) & -static_cast<ptrdiff_t>(sizeof(T));
 }
 
-// Checks in their order, then hands every row to `kernel(src, dst, width)`.
-// Row offsets are 64-bit products of the row index and the rounded step.
+// A row of samples T: a byte pointer for 8u, a byte-addressed SamplePtr for
+// wider samples (a row may start at any byte address).
+template <class T>
+using Row = std::conditional_t<sizeof(T) == 1, T*, SamplePtr<T>>;
+
+// Checks in their order, then hands every row to `kernel(src, dst, width)`
+// as Row<const T> and Row<T>.  Row offsets are 64-bit products of the row
+// index and the rounded step.
 template <class T, class Kernel>
 inline vekStatus convertRows(const T* pSrc, int32_t srcStep, T* pDst, int32_t dstStep, vekiRoiSize roiSize,
                              Kernel kernel) {
     if (pSrc == nullptr || pDst == nullptr) return vekStatusNullPointer;
     if (badRoi(roiSize)) return vekStatusBadSize;
     const ptrdiff_t s = wholeSampleStep<T>(srcStep), d = wholeSampleStep<T>(dstStep);
-    forEachRow(roiSize.height, [&](ptrdiff_t y) { kernel(rowPtr(pSrc, s, y), rowPtr(pDst, d, y), roiSize.width); });
+    const auto src = Row<const T>(pSrc);
+    const auto dst = Row<T>(pDst);
+    forEachRow(roiSize.height, [&](ptrdiff_t y) { kernel(rowPtr(src, s, y), rowPtr(dst, d, y), roiSize.width); });
     return vekStatusOk;
 }
 
@@ -49,7 +64,7 @@ inline ptrdiff_t blockPixels(ptrdiff_t w, ptrdiff_t n) { return w - w % n; }
 // fourth sample is never written).
 template <int NC, class Half>
 inline void blocks8u(const uint8_t* src, uint8_t* dst, ptrdiff_t nb, Half half) {
-    v::forEachVector<v::U8>(0, nb, [&](ptrdiff_t x0, ptrdiff_t n) {
+    v::forEachVector<v::U8>(0, nb, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         v::U8 c[NC];
         v::loadInterleavedN<NC>(src + NC * x0, n, c);
         v::U16 w[3][2];

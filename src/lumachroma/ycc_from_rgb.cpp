@@ -105,11 +105,12 @@ inline Ycc form8uTail(int32_t r, int32_t g, int32_t b) {
 }
 
 // ---- row kernels -----------------------------------------------------------
-template <int NC, class T>
-inline void putPixel(T* d, const Ycc& v) {
-    d[0] = static_cast<T>(v.y);
-    d[1] = static_cast<T>(v.c1);
-    d[2] = static_cast<T>(v.c2);
+template <int NC, class P>
+inline void putPixel(P d, const Ycc& v) {
+    using T = std::remove_cvref_t<decltype(d[0])>;
+    storeSample(d, static_cast<T>(v.y));
+    storeSample(d + 1, static_cast<T>(v.c1));
+    storeSample(d + 2, static_cast<T>(v.c2));
 }
 
 template <int NC>
@@ -143,7 +144,7 @@ void row8u(const uint8_t* src, uint8_t* dst, ptrdiff_t w) {
 // 16u and 16s: T is the sample type; 16s samples are biased by 32768 on the
 // way in and out (as bits: the top bit flipped).
 template <int NC, class T>
-void row16(const T* src, T* dst, ptrdiff_t w) {
+void row16(SamplePtr<const T> src, SamplePtr<T> dst, ptrdiff_t w) {
     constexpr bool kSigned = std::is_signed_v<T>;
     constexpr int32_t bias = kSigned ? kSignedBias : 0;
     const ptrdiff_t nb = blockPixels(w, kBlock16);
@@ -160,7 +161,7 @@ void row16(const T* src, T* dst, ptrdiff_t w) {
         o[2] = v::roundToInt(v::fma(r - yl, f(kC2Scale16), f(kC2Offset16)));
     };
     const v::U16 flip = v::set1<v::U16>(kSigned ? 0x8000 : 0);
-    v::forEachVector<v::U16>(0, nb, [&](ptrdiff_t x0, ptrdiff_t n) {
+    v::forEachVector<v::U16>(0, nb, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         v::U16 c[NC];
         v::loadInterleavedN<NC>(src + NC * x0, n, c);
         for (auto& ch : c) ch = ch ^ flip;
@@ -187,11 +188,11 @@ void row16(const T* src, T* dst, ptrdiff_t w) {
 
 // 32f: one formula for the whole row; nothing is clamped.
 template <int NC>
-void row32f(const float* src, float* dst, ptrdiff_t w) {
+void row32f(SamplePtr<const float> src, SamplePtr<float> dst, ptrdiff_t w) {
     ptrdiff_t x = 0;
 #if VEK_VEC
     const auto f = [](float k) { return v::set1<v::F32>(k); };
-    v::forEachVector<v::F32>(0, w, [&](ptrdiff_t x0, ptrdiff_t n) {
+    v::forEachVector<v::F32>(0, w, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         v::F32 c[NC];
         v::loadInterleavedN<NC>(src + NC * x0, n, c);
         const v::F32 r = c[0], g = c[1], b = c[2];
@@ -207,9 +208,9 @@ void row32f(const float* src, float* dst, ptrdiff_t w) {
 #endif
     for (; x < w; ++x) {
         const YccF v = form32f(src[NC * x], src[NC * x + 1], src[NC * x + 2]);
-        dst[NC * x] = v.y;
-        dst[NC * x + 1] = v.c1;
-        dst[NC * x + 2] = v.c2;
+        dst.store(NC * x, v.y);
+        dst.store(NC * x + 1, v.c1);
+        dst.store(NC * x + 2, v.c2);
     }
 }
 

@@ -119,11 +119,12 @@ inline Rgb form8uTail(int32_t y, int32_t c1, int32_t c2) {
 }
 
 // ---- row kernels -----------------------------------------------------------
-template <int NC, class T>
-inline void putPixel(T* d, const Rgb& v, int32_t bias) {
-    d[0] = static_cast<T>(v.r - bias);
-    d[1] = static_cast<T>(v.g - bias);
-    d[2] = static_cast<T>(v.b - bias);
+template <int NC, class P>
+inline void putPixel(P d, const Rgb& v, int32_t bias) {
+    using T = std::remove_cvref_t<decltype(d[0])>;
+    storeSample(d, static_cast<T>(v.r - bias));
+    storeSample(d + 1, static_cast<T>(v.g - bias));
+    storeSample(d + 2, static_cast<T>(v.b - bias));
 }
 
 template <int NC>
@@ -155,7 +156,7 @@ void row8u(const uint8_t* src, uint8_t* dst, ptrdiff_t w) {
 // 16u and 16s: T is the sample type; 16s samples are biased by 32768 on the
 // way in and out (as bits: the top bit flipped).
 template <int NC, class T>
-void row16(const T* src, T* dst, ptrdiff_t w) {
+void row16(SamplePtr<const T> src, SamplePtr<T> dst, ptrdiff_t w) {
     constexpr bool kSigned = std::is_signed_v<T>;
     constexpr int32_t bias = kSigned ? kSignedBias : 0;
     const ptrdiff_t nb = blockPixels(w, kBlock16);
@@ -182,7 +183,7 @@ void row16(const T* src, T* dst, ptrdiff_t w) {
         }
     };
     const v::U16 flip = v::set1<v::U16>(kSigned ? 0x8000 : 0);
-    v::forEachVector<v::U16>(0, nb, [&](ptrdiff_t x0, ptrdiff_t n) {
+    v::forEachVector<v::U16>(0, nb, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         v::U16 c[NC];
         v::loadInterleavedN<NC>(src + NC * x0, n, c);
         for (auto& ch : c) ch = ch ^ flip;
@@ -208,7 +209,7 @@ void row16(const T* src, T* dst, ptrdiff_t w) {
 
 // 32f: one formula for the whole row, results clamped to 0..1.
 template <int NC>
-void row32f(const float* src, float* dst, ptrdiff_t w) {
+void row32f(SamplePtr<const float> src, SamplePtr<float> dst, ptrdiff_t w) {
     ptrdiff_t x = 0;
 #if VEK_VEC
     const auto f = [](float k) { return v::set1<v::F32>(k); };
@@ -217,7 +218,7 @@ void row32f(const float* src, float* dst, ptrdiff_t w) {
         x = v::select(v::lt(x, v::zero<v::F32>()), v::zero<v::F32>(), x);
         return v::select(v::gt(x, f(1.0f)), f(1.0f), x);
     };
-    v::forEachVector<v::F32>(0, w, [&](ptrdiff_t x0, ptrdiff_t n) {
+    v::forEachVector<v::F32>(0, w, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         v::F32 c[NC];
         v::loadInterleavedN<NC>(src + NC * x0, n, c);
         const v::F32 y = c[0];
@@ -235,9 +236,9 @@ void row32f(const float* src, float* dst, ptrdiff_t w) {
 #endif
     for (; x < w; ++x) {
         const RgbF v = form32f(src[NC * x], src[NC * x + 1], src[NC * x + 2]);
-        dst[NC * x] = v.r;
-        dst[NC * x + 1] = v.g;
-        dst[NC * x + 2] = v.b;
+        dst.store(NC * x, v.r);
+        dst.store(NC * x + 1, v.g);
+        dst.store(NC * x + 2, v.b);
     }
 }
 

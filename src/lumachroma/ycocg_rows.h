@@ -18,6 +18,11 @@
 
 namespace vek::ycocg {
 
+// A row of samples T: a byte pointer for 8u, a byte-addressed SamplePtr for
+// wider samples (a row may start at any byte address).
+template <class T>
+using Row = std::conditional_t<sizeof(T) == 1, T*, SamplePtr<T>>;
+
 // Three values of one pixel: (B, G, R) in pixel order, or (Y, Co, Cg).
 struct Trio {
     int32_t v0, v1, v2;
@@ -25,11 +30,11 @@ struct Trio {
 
 // --- scalar moves ------------------------------------------------------------
 template <class T, int C>
-inline Trio loadPixel(const T* px) {
+inline Trio loadPixel(Row<const T> px) {
     return {loadSample(px), loadSample(px + 1), loadSample(px + 2)};
 }
 template <class T, int C>
-inline void storePixel(T* px, Trio v, T alpha) {
+inline void storePixel(Row<T> px, Trio v, T alpha) {
     storeSample(px, static_cast<T>(v.v0));
     storeSample(px + 1, static_cast<T>(v.v1));
     storeSample(px + 2, static_cast<T>(v.v2));
@@ -85,8 +90,7 @@ inline ptrdiff_t partCount(ptrdiff_t n, ptrdiff_t j, ptrdiff_t L) {
     const ptrdiff_t m = n - j * L;
     return m <= 0 ? 0 : m > L ? L : m;
 }
-template <class T>
-inline bool alignedVector(const T* p) {
+inline bool alignedVector(const void* p) {
     return reinterpret_cast<uintptr_t>(p) % VEK_VEC_BYTES == 0;
 }
 #endif
@@ -100,7 +104,7 @@ inline bool alignedVector(const T* p) {
 // With Stream, a row whose three plane rows start on vector boundaries writes
 // its full blocks with streaming stores; the caller fences before returning.
 template <class S, int C, class P, bool Stream = false, class Form>
-inline void pixelsToPlanes(const S* src, P* d0, P* d1, P* d2, ptrdiff_t w, Form form) {
+inline void pixelsToPlanes(Row<const S> src, Row<P> d0, Row<P> d1, Row<P> d2, ptrdiff_t w, Form form) {
     ptrdiff_t x = 0;
 #if VEK_VEC
     // A step is G groups of I32::lanes pixels, G set by the narrower sample
@@ -110,7 +114,7 @@ inline void pixelsToPlanes(const S* src, P* d0, P* d1, P* d2, ptrdiff_t w, Form 
     constexpr int G = kGroups<S> > kGroups<P> ? kGroups<S> : kGroups<P>;
     constexpr ptrdiff_t step = ptrdiff_t(G) * v::I32::lanes;
     const bool stream = Stream && alignedVector(d0) && alignedVector(d1) && alignedVector(d2);
-    P* const planes[3] = {d0, d1, d2};
+    const Row<P> planes[3] = {d0, d1, d2};
     if constexpr (sizeof(S) == 1 && sizeof(P) == 2 && requires(WordsV q) { form.fromBytes(q); }) {
         // A form whose sums fit 16-bit lanes: U8::lanes pixels a step, two halves.
         constexpr ptrdiff_t L = v::U8::lanes, H = v::I16::lanes;
@@ -146,7 +150,7 @@ inline void pixelsToPlanes(const S* src, P* d0, P* d1, P* d2, ptrdiff_t w, Form 
         for (int k = 0; k < 3; ++k)
             for (int j = 0; j < G / kGroups<P>; ++j) {
                 const ptrdiff_t m = partCount(n, j, PV::lanes);
-                P* const d = planes[k] + x + j * PV::lanes;
+                const Row<P> d = planes[k] + x + j * PV::lanes;
                 const PV o = narrow32<P>(&out[k][j * kGroups<P>]);
                 if (stream && m == PV::lanes)
                     v::stream(d, o);
@@ -167,10 +171,11 @@ inline void pixelsToPlanes(const S* src, P* d0, P* d1, P* d2, ptrdiff_t w, Form 
 // A form with a 16-bit call `words` from 8u or 16s planes to 8u pixels takes
 // the 16-bit route, U8::lanes pixels a step, the byte narrowing saturating.
 template <class P, class D, int C, class Form>
-inline void planesToPixels(const P* s0, const P* s1, const P* s2, D* dst, ptrdiff_t w, D alpha, Form form) {
+inline void planesToPixels(Row<const P> s0, Row<const P> s1, Row<const P> s2, Row<D> dst, ptrdiff_t w, D alpha,
+                           Form form) {
     ptrdiff_t x = 0;
 #if VEK_VEC
-    const P* const planes[3] = {s0, s1, s2};
+    const Row<const P> planes[3] = {s0, s1, s2};
     if constexpr (sizeof(P) <= 2 && sizeof(D) == 1 && requires(WordsV q) { form.words(q); }) {
         constexpr ptrdiff_t L = v::U8::lanes, H = v::I16::lanes;
         const v::U8 a = v::set1<v::U8>(alpha);
@@ -229,16 +234,18 @@ template <class S, int C, class P, bool Stream = false, class Form>
 inline void convertToPlanes(const S* pSrc, int srcStep, P* const pDst[3], int dstStep, vekiRoiSize roi,
                             Form form) {
     forEachRow(roi.height, [&](ptrdiff_t y) {
-        const auto d = planeRows<3>(pDst, dstStep, y);
-        pixelsToPlanes<S, C, P, Stream>(rowPtr(pSrc, srcStep, y), d[0], d[1], d[2], roi.width, form);
+        const Row<P> d[3] = {rowPtr(Row<P>(pDst[0]), dstStep, y), rowPtr(Row<P>(pDst[1]), dstStep, y),
+                             rowPtr(Row<P>(pDst[2]), dstStep, y)};
+        pixelsToPlanes<S, C, P, Stream>(rowPtr(Row<const S>(pSrc), srcStep, y), d[0], d[1], d[2], roi.width, form);
     });
 }
 template <class P, class D, int C, class Form>
 inline void convertToPixels(const P* const pSrc[3], int srcStep, D* pDst, int dstStep, vekiRoiSize roi, D alpha,
                             Form form) {
     forEachRow(roi.height, [&](ptrdiff_t y) {
-        const auto s = planeRows<3>(pSrc, srcStep, y);
-        planesToPixels<P, D, C>(s[0], s[1], s[2], rowPtr(pDst, dstStep, y), roi.width, alpha, form);
+        const Row<const P> s[3] = {rowPtr(Row<const P>(pSrc[0]), srcStep, y), rowPtr(Row<const P>(pSrc[1]), srcStep, y),
+                                   rowPtr(Row<const P>(pSrc[2]), srcStep, y)};
+        planesToPixels<P, D, C>(s[0], s[1], s[2], rowPtr(Row<D>(pDst), dstStep, y), roi.width, alpha, form);
     });
 }
 

@@ -10,6 +10,12 @@
 
 #include "vek_internal.h"
 
+// A vector pass body that the compiler must inline, so that its constants
+// and vectors stay in registers.
+#ifndef VEK_INLINE_LAMBDA
+#define VEK_INLINE_LAMBDA __attribute__((always_inline))
+#endif
+
 namespace vek::yuv {
 
 // v clamped to 0..255 through the saturation table (v within -370..629).

@@ -75,7 +75,7 @@ inline ptrdiff_t fusedCount(ptrdiff_t n) {
 #if VEK_VEC
 // The same forms on four float vectors at a time.
 template <class P, Form F>
-void noneSpan(const typename P::Src* src, typename P::Dst* dst, ptrdiff_t begin, ptrdiff_t end, bool colorsOnly,
+void noneSpan(typename P::SrcRow src, typename P::DstRow dst, ptrdiff_t begin, ptrdiff_t end, bool colorsOnly,
               const NoneConstants<P>& k) {
     using v::F32;
     const F32 Lf = v::set1<F32>(k.Lf), R = v::set1<F32>(k.R), H = v::set1<F32>(k.H), c = v::set1<F32>(k.c),
@@ -100,7 +100,7 @@ void noneSpan(const typename P::Src* src, typename P::Dst* dst, ptrdiff_t begin,
 
 // --- row kernels --------------------------------------------------------------------
 template <class P>
-void noneRun(const typename P::Src* src, typename P::Dst* dst, ptrdiff_t n, const NoneConstants<P>& k) {
+void noneRun(typename P::SrcRow src, typename P::DstRow dst, ptrdiff_t n, const NoneConstants<P>& k) {
     const ptrdiff_t f = fusedCount<P>(n);
 #if VEK_VEC
     noneSpan<P, Form::Fused>(src, dst, 0, f, false, k);
@@ -116,7 +116,7 @@ void noneRun(const typename P::Src* src, typename P::Dst* dst, ptrdiff_t n, cons
 // AC4: the three color samples of every pixel take the fused form; the fourth
 // destination sample is not written.
 template <class P>
-void noneRowAC4(const typename P::Src* src, typename P::Dst* dst, ptrdiff_t width, const NoneConstants<P>& k) {
+void noneRowAC4(typename P::SrcRow src, typename P::DstRow dst, ptrdiff_t width, const NoneConstants<P>& k) {
 #if VEK_VEC
     noneSpan<P, Form::Fused>(src, dst, 0, 4 * width, true, k);
     return;
@@ -127,14 +127,14 @@ void noneRowAC4(const typename P::Src* src, typename P::Dst* dst, ptrdiff_t widt
 }
 
 template <class P>
-vekStatus reduceBitsNone(const typename P::Src* pSrc, int32_t srcStep, typename P::Dst* pDst, int32_t dstStep,
+vekStatus reduceBitsNone(typename P::SrcRow pSrc, int32_t srcStep, typename P::DstRow pDst, int32_t dstStep,
                          vekiRoiSize roi, int32_t L, int32_t code) {
     const NoneConstants<P> k(L);
     const ptrdiff_t width = roi.width;
     const ptrdiff_t n = width * (code == 1 ? 1 : code == 3 ? 3 : 4);
     forEachRow(roi.height, [&](ptrdiff_t y) {
-        const auto* s = rowPtr(pSrc, srcStep, y);
-        auto* d = rowPtr(pDst, dstStep, y);
+        const auto s = rowPtr(pSrc, srcStep, y);
+        const auto d = rowPtr(pDst, dstStep, y);
         if (code == 4) noneRowAC4<P>(s, d, width, k);
         else noneRun<P>(s, d, n, k);
     });
@@ -144,7 +144,7 @@ vekStatus reduceBitsNone(const typename P::Src* pSrc, int32_t srcStep, typename 
 }  // namespace
 
 #define VEK_DEFINE_NONE(t)                                                                                      \
-    vekStatus vekReduceBitsNone_##t(const Pair##t::Src* pSrc, int32_t srcStep, Pair##t::Dst* pDst,             \
+    vekStatus vekReduceBitsNone_##t(Pair##t::SrcRow pSrc, int32_t srcStep, Pair##t::DstRow pDst,             \
                                     int32_t dstStep, vekiRoiSize roiSize, int32_t L, int32_t code) {            \
         return reduceBitsNone<Pair##t>(pSrc, srcStep, pDst, dstStep, roiSize, L, code);                         \
     }

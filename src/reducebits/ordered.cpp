@@ -84,7 +84,7 @@ struct NoisyThresholdRow {
 
 // Applies the form F to the channels [0, ch) of pixel x (stride samples apart).
 template <class P, Arith Residual, Arith Raise, bool Half, class T>
-inline void ditherPixel(const typename P::Src* src, typename P::Dst* dst, ptrdiff_t x, int ch, int stride,
+inline void ditherPixel(typename P::SrcRow src, typename P::DstRow dst, ptrdiff_t x, int ch, int stride,
                         const T& threshold, float step, float inverse) {
     const float t = threshold(x);
     for (int c = 0; c < ch; ++c) {
@@ -99,18 +99,20 @@ inline void ditherPixel(const typename P::Src* src, typename P::Dst* dst, ptrdif
 // width mod 4 (mod 8); 32f16s rows whose source is not 4-byte aligned take
 // separate rounding everywhere.
 template <class P>
-void vekReduceBitsOrderedRow_C1(const typename P::Src* src, typename P::Dst* dst, int32_t width, int32_t y,
+void vekReduceBitsOrderedRow_C1(typename P::SrcRow src, typename P::DstRow dst, int32_t width, int32_t y,
                                 float step, float inverse) {
     const ThresholdRow t(y, step);
     const ptrdiff_t w = width;
     ptrdiff_t fused = w - w % (P::id == PairId::p8u ? 8 : 4);
     if constexpr (P::id == PairId::p32f16s)
-        if (reinterpret_cast<uintptr_t>(src) % 4 != 0) fused = 0;
+        if (reinterpret_cast<uintptr_t>(src.bytes()) % 4 != 0) fused = 0;
     ptrdiff_t x = 0;
 #if VEK_VEC
     rbvec::SampleTables tab;
     tab.fill(1, t.t, false);
-    rbvec::orderedSpan<P, true, true, false>(src, dst, 0, fused, false, rbvec::PlainThresholds{&tab}, step, inverse);
+    // The four thresholds repeat in every vector of the row.
+    rbvec::orderedSpan<P, true, true, false>(src, dst, 0, fused, false, rbvec::ConstThresholds{v::load<v::F32>(tab.pattern)},
+                                             step, inverse);
     x = fused;
 #endif
     for (; x < fused; ++x) ditherPixel<P, Arith::Fused, Arith::Fused, false>(src, dst, x, 1, 1, t, step, inverse);
@@ -118,7 +120,7 @@ void vekReduceBitsOrderedRow_C1(const typename P::Src* src, typename P::Dst* dst
 }
 // C3 (code 3) and AC4 (code 4, the fourth sample untouched): fused everywhere.
 template <class P>
-void vekReduceBitsOrderedRow_C3(const typename P::Src* src, typename P::Dst* dst, int32_t width, int32_t y,
+void vekReduceBitsOrderedRow_C3(typename P::SrcRow src, typename P::DstRow dst, int32_t width, int32_t y,
                                 float step, float inverse, int32_t code) {
     const ThresholdRow t(y, step);
     const int stride = code == 4 ? 4 : 3;
@@ -134,7 +136,7 @@ void vekReduceBitsOrderedRow_C3(const typename P::Src* src, typename P::Dst* dst
 }
 // C4: all four samples, fused, the threshold row given.
 template <class P>
-void vekReduceBitsOrderedRow_C4(const typename P::Src* src, typename P::Dst* dst, int32_t width,
+void vekReduceBitsOrderedRow_C4(typename P::SrcRow src, typename P::DstRow dst, int32_t width,
                                 const ThresholdRow& t, float step, float inverse) {
 #if VEK_VEC
     rbvec::SampleTables tab;
@@ -148,12 +150,12 @@ void vekReduceBitsOrderedRow_C4(const typename P::Src* src, typename P::Dst* dst
 }
 
 template <class P>
-vekStatus reduceBitsOrdered(const typename P::Src* pSrc, int32_t srcStep, typename P::Dst* pDst, int32_t dstStep,
+vekStatus reduceBitsOrdered(typename P::SrcRow pSrc, int32_t srcStep, typename P::DstRow pDst, int32_t dstStep,
                             vekiRoiSize roi, int32_t L, int32_t code) {
     const Steps<P> st(L);
     forEachRow(roi.height, [&](ptrdiff_t y) {
-        const typename P::Src* s = pSrc + y * ptrdiff_t(srcStep);
-        typename P::Dst* d = pDst + y * ptrdiff_t(dstStep);
+        typename P::SrcRow s = pSrc + y * ptrdiff_t(srcStep);
+        typename P::DstRow d = pDst + y * ptrdiff_t(dstStep);
         const int32_t y3 = static_cast<int32_t>(y & 3);
         if (code == 1) vekReduceBitsOrderedRow_C1<P>(s, d, roi.width, y3, st.step, st.inverse);
         else vekReduceBitsOrderedRow_C3<P>(s, d, roi.width, y3, st.step, st.inverse, code);
@@ -162,7 +164,7 @@ vekStatus reduceBitsOrdered(const typename P::Src* pSrc, int32_t srcStep, typena
 }
 
 template <class P>
-vekStatus reduceBitsOrderedC4(const typename P::Src* pSrc, int32_t srcStep, typename P::Dst* pDst,
+vekStatus reduceBitsOrderedC4(typename P::SrcRow pSrc, int32_t srcStep, typename P::DstRow pDst,
                               int32_t dstStep, vekiRoiSize roi, int32_t L) {
     const Steps<P> st(L);
     const ThresholdRow rows[4] = {{0, st.step}, {1, st.step}, {2, st.step}, {3, st.step}};
@@ -202,18 +204,13 @@ GroupedSpan groupedSpan(const void* src, ptrdiff_t w) {
     return g;
 }
 
+// The one-channel noise row; the vector forms take the row's noisy
+// thresholds from nt, formed before.
 template <class P>
-void vekReduceBitsOrderedNoiseRow_C1(const typename P::Src* src, typename P::Dst* dst, int32_t width,
-                                     const float* noiseTable, const uint16_t* offsetTable, int32_t row, float step,
-                                     float inverse) {
-    const NoisyThresholdRow t(noiseTable, offsetTable, row, step);
-    const ptrdiff_t w = width;
+void noiseRowC1(typename P::SrcRow src, typename P::DstRow dst, ptrdiff_t w, const NoisyThresholdRow& t,
+                [[maybe_unused]] const void* thresholds, float step, float inverse) {
 #if VEK_VEC
-    rbvec::SampleTables tab;
-    tab.fill(1, t.m);
-    const rbvec::NoisyThresholds pix{&tab, rbvec::kPeriod, t.tables, int32_t(t.rowTerm), step};
-    rbvec::RowThresholds nt;
-    nt.fill(pix, w);
+    const rbvec::RowThresholds& nt = *static_cast<const rbvec::RowThresholds*>(thresholds);
 #endif
     if constexpr (P::floatSrc || P::id == PairId::p16s8u) {
         // Groups of 16 with a fused residual and a separately rounded level,
@@ -242,7 +239,24 @@ void vekReduceBitsOrderedNoiseRow_C1(const typename P::Src* src, typename P::Dst
 }
 
 template <class P>
-void vekReduceBitsOrderedNoiseRow_C4(const typename P::Src* src, typename P::Dst* dst, int32_t width,
+void vekReduceBitsOrderedNoiseRow_C1(typename P::SrcRow src, typename P::DstRow dst, int32_t width,
+                                     const float* noiseTable, const uint16_t* offsetTable, int32_t row, float step,
+                                     float inverse) {
+    const NoisyThresholdRow t(noiseTable, offsetTable, row, step);
+#if VEK_VEC
+    rbvec::SampleTables tab;
+    tab.fill(1, t.m);
+    const rbvec::NoisyThresholds pix{&tab, rbvec::kPeriod, t.tables, int32_t(t.rowTerm), step};
+    rbvec::RowThresholds nt;
+    nt.fill(pix, width);
+    noiseRowC1<P>(src, dst, width, t, &nt, step, inverse);
+#else
+    noiseRowC1<P>(src, dst, width, t, nullptr, step, inverse);
+#endif
+}
+
+template <class P>
+void vekReduceBitsOrderedNoiseRow_C4(typename P::SrcRow src, typename P::DstRow dst, int32_t width,
                                      const float* noiseTable, const uint16_t* offsetTable, int32_t row, float step,
                                      float inverse) {
     const NoisyThresholdRow t(noiseTable, offsetTable, row, step);
@@ -265,7 +279,7 @@ struct SampleSpan {
     ptrdiff_t head = 0, end = 0;  // samples converted in groups of 16 are [head, end)
     bool grouped(ptrdiff_t i) const { return i >= head && i < end; }
 };
-inline SampleSpan ac4GroupedSamples(const uint8_t* dst, ptrdiff_t width) {
+inline SampleSpan ac4GroupedSamples(const void* dst, ptrdiff_t width) {
     SampleSpan g;
     const ptrdiff_t S = 4 * width;
     if (S < 16) return g;
@@ -282,7 +296,7 @@ inline SampleSpan ac4GroupedSamples(const uint8_t* dst, ptrdiff_t width) {
 }
 
 template <class P>
-void vekReduceBitsOrderedNoiseRow_C3(const typename P::Src* src, typename P::Dst* dst, int32_t width,
+void vekReduceBitsOrderedNoiseRow_C3(typename P::SrcRow src, typename P::DstRow dst, int32_t width,
                                      const float* noiseTable, const uint16_t* offsetTable, int32_t row, float step,
                                      float inverse, int32_t code) {
     const NoisyThresholdRow t(noiseTable, offsetTable, row, step);
@@ -350,22 +364,41 @@ struct NoiseSteps {
 };
 
 template <class P>
-vekStatus reduceBitsOrderedNoise(const typename P::Src* pSrc, int32_t srcStep, typename P::Dst* pDst,
+vekStatus reduceBitsOrderedNoise(typename P::SrcRow pSrc, int32_t srcStep, typename P::DstRow pDst,
                                  int32_t dstStep, vekiRoiSize roi, int32_t L, int32_t noise, int32_t code,
                                  uint8_t* pBuffer, bool fourChannels) {
     if (pBuffer == nullptr) return vekStatusNullPointer;
     const NoiseSteps<P> st(L);
     NoiseTables tables{};
     fillNoiseTables(alignedBuffer(pBuffer), NoiseBounds::Ordered, noise, st.step, &tables);
+    ptrdiff_t first = 0;
+#if VEK_VEC
+    if (!fourChannels && code == 1) {
+        // Eight rows at a time: their thresholds are formed together.
+        const rbvec::NoiseHalves halves(tables.noise);
+        rbvec::RowThresholds nt[8];
+        for (; first + 8 <= roi.height; first += 8) {
+            const int32_t r0 = static_cast<int32_t>(first);
+            rbvec::RowThresholds::fillEight(nt, halves, tables.offsets, r0, vekBayerDitherMatrix, st.step, roi.width);
+            for (int i = 0; i < 8; ++i) {
+                const ptrdiff_t y = first + i;
+                const NoisyThresholdRow t(tables.noise, tables.offsets, r0 + i, st.step);
+                noiseRowC1<P>(pSrc + y * ptrdiff_t(srcStep), pDst + y * ptrdiff_t(dstStep), roi.width, t, &nt[i],
+                              st.step, st.inverse);
+            }
+        }
+    }
+#endif
     forEachRow(roi.height, [&](ptrdiff_t y) {
+        if (y < first) return;
         const int32_t r = static_cast<int32_t>(y);
         if (fourChannels) {
             vekReduceBitsOrderedNoiseRow_C4<P>(rowPtr(pSrc, srcStep, y), rowPtr(pDst, dstStep, y), roi.width,
                                                tables.noise, tables.offsets, r, st.step, st.inverse);
             return;
         }
-        const typename P::Src* s = pSrc + y * ptrdiff_t(srcStep);
-        typename P::Dst* d = pDst + y * ptrdiff_t(dstStep);
+        typename P::SrcRow s = pSrc + y * ptrdiff_t(srcStep);
+        typename P::DstRow d = pDst + y * ptrdiff_t(dstStep);
         if (code == 1)
             vekReduceBitsOrderedNoiseRow_C1<P>(s, d, roi.width, tables.noise, tables.offsets, r, st.step,
                                                st.inverse);
@@ -379,21 +412,21 @@ vekStatus reduceBitsOrderedNoise(const typename P::Src* pSrc, int32_t srcStep, t
 }  // namespace
 
 #define VEK_DEFINE_ORDERED(t)                                                                                   \
-    vekStatus vekReduceBitsOrdered_##t(const Pair##t::Src* pSrc, int32_t srcStep, Pair##t::Dst* pDst,          \
+    vekStatus vekReduceBitsOrdered_##t(Pair##t::SrcRow pSrc, int32_t srcStep, Pair##t::DstRow pDst,          \
                                        int32_t dstStep, vekiRoiSize roiSize, int32_t L, int32_t code) {         \
         return reduceBitsOrdered<Pair##t>(pSrc, srcStep, pDst, dstStep, roiSize, L, code);                      \
     }                                                                                                           \
-    vekStatus vekReduceBitsOrderedC4_##t(const Pair##t::Src* pSrc, int32_t srcStep, Pair##t::Dst* pDst,        \
+    vekStatus vekReduceBitsOrderedC4_##t(Pair##t::SrcRow pSrc, int32_t srcStep, Pair##t::DstRow pDst,        \
                                          int32_t dstStep, vekiRoiSize roiSize, int32_t L) {                     \
         return reduceBitsOrderedC4<Pair##t>(pSrc, srcStep, pDst, dstStep, roiSize, L);                          \
     }                                                                                                           \
-    vekStatus vekReduceBitsOrderedNoise_##t(const Pair##t::Src* pSrc, int32_t srcStep, Pair##t::Dst* pDst,     \
+    vekStatus vekReduceBitsOrderedNoise_##t(Pair##t::SrcRow pSrc, int32_t srcStep, Pair##t::DstRow pDst,     \
                                             int32_t dstStep, vekiRoiSize roiSize, int32_t L, int32_t noise,     \
                                             int32_t code, uint8_t* pBuffer) {                                   \
         return reduceBitsOrderedNoise<Pair##t>(pSrc, srcStep, pDst, dstStep, roiSize, L, noise, code, pBuffer,  \
                                                false);                                                          \
     }                                                                                                           \
-    vekStatus vekReduceBitsOrderedNoiseC4_##t(const Pair##t::Src* pSrc, int32_t srcStep, Pair##t::Dst* pDst,   \
+    vekStatus vekReduceBitsOrderedNoiseC4_##t(Pair##t::SrcRow pSrc, int32_t srcStep, Pair##t::DstRow pDst,   \
                                               int32_t dstStep, vekiRoiSize roiSize, int32_t L, int32_t noise,   \
                                               uint8_t* pBuffer) {                                               \
         return reduceBitsOrderedNoise<Pair##t>(pSrc, srcStep, pDst, dstStep, roiSize, L, noise, 5, pBuffer,     \

@@ -39,23 +39,26 @@ vekStatus reduceBits(const typename P::Src* pSrc, int32_t srcStep, typename P::D
     // Element steps: the byte steps shifted right arithmetically.
     const int32_t srcStepE = srcStep >> P::srcShift, dstStepE = dstStep >> P::dstShift;
     using K = Kernels<P>;
+    // The kernels keep the caller's addresses as byte addresses.
+    const typename P::SrcRow src = samples(pSrc);
+    const typename P::DstRow dst = samples(pDst);
     switch (ditherKind) {
-        case vekDitherKindNone: return K::none(pSrc, srcStep, pDst, dstStep, roi, L, Code);
+        case vekDitherKindNone: return K::none(src, srcStep, dst, dstStep, roi, L, Code);
         case vekDitherKindFloydSteinberg:
-            if (noise != 0) return K::fsNoise(pSrc, srcStepE, pDst, dstStepE, roi, L, noise, Code, pBuffer);
-            return K::fs(pSrc, srcStepE, pDst, dstStepE, roi, L, Code, pBuffer);
+            if (noise != 0) return K::fsNoise(src, srcStepE, dst, dstStepE, roi, L, noise, Code, pBuffer);
+            return K::fs(src, srcStepE, dst, dstStepE, roi, L, Code, pBuffer);
         case vekDitherKindJarvisJudiceNinke:
         case vekDitherKindStucki:
             if (noise != 0)
-                return K::errDiff3Noise(pSrc, srcStepE, pDst, dstStepE, roi, L, noise, Code, ditherKind, pBuffer);
-            return K::errDiff3(pSrc, srcStepE, pDst, dstStepE, roi, L, Code, ditherKind, pBuffer);
+                return K::errDiff3Noise(src, srcStepE, dst, dstStepE, roi, L, noise, Code, ditherKind, pBuffer);
+            return K::errDiff3(src, srcStepE, dst, dstStepE, roi, L, Code, ditherKind, pBuffer);
         case vekDitherKindBayer4x4:
             if constexpr (Code == kC4) {
-                if (noise != 0) return K::orderedNoiseC4(pSrc, srcStep, pDst, dstStep, roi, L, noise, pBuffer);
-                return K::orderedC4(pSrc, srcStep, pDst, dstStep, roi, L);
+                if (noise != 0) return K::orderedNoiseC4(src, srcStep, dst, dstStep, roi, L, noise, pBuffer);
+                return K::orderedC4(src, srcStep, dst, dstStep, roi, L);
             } else {
-                if (noise != 0) return K::orderedNoise(pSrc, srcStepE, pDst, dstStepE, roi, L, noise, Code, pBuffer);
-                return K::ordered(pSrc, srcStepE, pDst, dstStepE, roi, L, Code);
+                if (noise != 0) return K::orderedNoise(src, srcStepE, dst, dstStepE, roi, L, noise, Code, pBuffer);
+                return K::ordered(src, srcStepE, dst, dstStepE, roi, L, Code);
             }
         default: return vekStatusBadDitherKind;
     }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstring>
 
 #include "reducebits.h"
 #include "vec.h"
@@ -50,14 +51,18 @@ struct SampleTables {
 
 // --- loads and stores of one chunk ---------------------------------------------------
 template <class S>
-VEK_RB_INLINE void loadChunk(const S* p, ptrdiff_t n, F32 out[4]) {
+VEK_RB_INLINE void loadChunk(SamplePtr<const S> p, ptrdiff_t n, F32 out[4]) {
     if constexpr (std::is_same_v<S, float>) {
         for (int j = 0; j < 4; ++j) {
             const ptrdiff_t m = std::clamp<ptrdiff_t>(n - j * kF, 0, kF);
             out[j] = m == kF ? v::load<F32>(p + j * kF) : v::loadN<F32>(p + j * kF, m);
         }
     } else if constexpr (sizeof(S) == 1) {
-        const v::U8 b = n >= kChunk ? v::load<v::U8>(p) : v::loadN<v::U8>(p, n);
+        if (n >= kChunk) {
+            for (int j = 0; j < 4; ++j) out[j] = v::toFloat(loadBytesAsI32(p + j * kF));
+            return;
+        }
+        const v::U8 b = v::loadN<v::U8>(p, n);
         const v::U16 lo = v::widenLo(b), hi = v::widenHi(b);
         const v::U16 h[2] = {lo, hi};
         for (int j = 0; j < 2; ++j) {
@@ -90,9 +95,9 @@ VEK_RB_INLINE uint64_t colorLanes(ptrdiff_t i0) {
 // Stores n codes of one chunk, saturated to the destination's range by the
 // packs; with colorsOnly, only the lanes colorLanes selects.
 template <class D>
-VEK_RB_INLINE void storeChunk(D* p, ptrdiff_t n, const I32 c[4], bool colorsOnly, ptrdiff_t i0) {
+VEK_RB_INLINE void storeChunk(SamplePtr<D> p, ptrdiff_t n, const I32 c[4], bool colorsOnly, ptrdiff_t i0) {
     if constexpr (sizeof(D) == 1) {
-        const v::U8 b = v::narrowSat<v::U8>(v::narrowSat<v::U16>(c[0], c[1]), v::narrowSat<v::U16>(c[2], c[3]));
+        const v::U8 b = narrowCodesToBytes(c[0], c[1], c[2], c[3]);
         if (colorsOnly) v::storeSelected(p, b, v::fromBits<v::U8>(colorLanes(i0)) & v::firstN<v::U8>(n));
         else if (n >= kChunk) v::store(p, b);
         else v::storeN(p, b, n);
@@ -102,7 +107,7 @@ VEK_RB_INLINE void storeChunk(D* p, ptrdiff_t n, const I32 c[4], bool colorsOnly
             const V16 w = v::narrowSat<V16>(c[2 * j], c[2 * j + 1]);
             const ptrdiff_t m = std::clamp<ptrdiff_t>(n - j * 2 * kF, 0, 2 * kF);
             if (m == 0) break;
-            D* q = p + j * 2 * kF;
+            const SamplePtr<D> q = p + j * 2 * kF;
             if (colorsOnly) v::storeSelected(q, w, v::fromBits<V16>(colorLanes(i0 + j * 2 * kF)) & v::firstN<V16>(m));
             else if (m == 2 * kF) v::store(q, w);
             else v::storeN(q, w, m);
@@ -119,7 +124,7 @@ struct SamplePos {
 // Converts samples [begin, end) of a row: op(v, pos) maps the float values of
 // the kF samples from pos.i to their codes (0..top).
 template <class P, class Op>
-VEK_RB_INLINE void convertSpan(const typename P::Src* src, typename P::Dst* dst, ptrdiff_t begin, ptrdiff_t end,
+VEK_RB_INLINE void convertSpan(typename P::SrcRow src, typename P::DstRow dst, ptrdiff_t begin, ptrdiff_t end,
                                bool colorsOnly, Op&& op) {
     SamplePos pos{begin, begin / kPeriod, begin % kPeriod};
     for (ptrdiff_t i0 = begin; i0 < end; i0 += kChunk) {
@@ -194,6 +199,12 @@ struct PlainThresholds {
     const SampleTables* tab;  // pattern = threshold row
     VEK_RB_INLINE F32 operator()(const SamplePos& p) const { return v::load<F32>(tab->pattern + p.k); }
 };
+// The same thresholds for every vector (one-channel rows, whose four
+// thresholds repeat within a vector).
+struct ConstThresholds {
+    F32 t;
+    VEK_RB_INLINE F32 operator()(const SamplePos&) const { return t; }
+};
 struct NoisyThresholds {
     const SampleTables* tab;  // pattern = matrix row
     int32_t pixelsPerPeriod;
@@ -233,7 +244,51 @@ struct RowThresholds {
         if (n == kColumns) v::store(t + kColumns, pix(SamplePos{0, 0, 0}));
     }
     VEK_RB_INLINE F32 operator()(const SamplePos& p) const { return v::load<F32>(t + (p.i & (kColumns - 1))); }
+    static void fillEight(RowThresholds* rows, const struct NoiseHalves& halves, const uint16_t* offsets, int32_t r0,
+                          const float (*matrix)[4], float step, ptrdiff_t width);
 };
+
+// The noise table split into its even and its odd entries, each followed by
+// its first eight again.  Column x of row r takes the entry
+// (x + offset[x] + 2 r) mod 1024, that is entry ((x + offset[x]) / 2 + r)
+// mod 512 of the half of (x + offset[x])'s parity: for consecutive rows,
+// consecutive entries of one half.
+struct NoiseHalves {
+    static constexpr int32_t kHalf = 512 + 8;
+    alignas(32) float h[2 * kHalf];
+    explicit NoiseHalves(const float* noise) {
+        for (int i = 0; i < kHalf; ++i) {
+            h[i] = noise[(2 * i) & 1023];
+            h[kHalf + i] = noise[(2 * i + 1) & 1023];
+        }
+    }
+};
+
+// The noisy thresholds of the eight one-channel rows r0 .. r0 + 7, as
+// RowThresholds::fill forms them row by row: eight columns of eight rows at
+// a time, each column's noise entries one contiguous load, turned into rows.
+inline void RowThresholds::fillEight(RowThresholds* rows, const NoiseHalves& halves, const uint16_t* offsets,
+                                     int32_t r0, const float (*matrix)[4], float step, ptrdiff_t width) {
+    const ptrdiff_t n = std::min<ptrdiff_t>(kColumns, (width + kF - 1) / kF * kF + kChunk);
+    L8 m[8];
+    for (int i = 0; i < 8; ++i) {
+        alignas(32) float row[8];
+        for (int k = 0; k < 8; ++k) row[k] = matrix[(uint32_t(r0) + uint32_t(i)) & 3][k & 3];
+        m[i] = fromScalars8(row);
+    }
+    const L8 s = splat8(step);
+    for (ptrdiff_t x0 = 0; x0 < n; x0 += 8) {
+        alignas(32) int32_t start[8];
+        noiseColumnStarts8(offsets, x0, uint32_t(r0), NoiseHalves::kHalf, start);
+        const float* col[8];
+        for (int k = 0; k < 8; ++k) col[k] = halves.h + start[k];
+        L8 nz[8];
+        loadColumns8(col, nz);
+        for (int i = 0; i < 8; ++i) toScalars8(rows[i].t + x0, (m[i] + nz[i]) * s);
+    }
+    if (n == kColumns)
+        for (int i = 0; i < 8; ++i) std::memcpy(rows[i].t + kColumns, rows[i].t, sizeof(float) * kF);
+}
 
 // The noisy thresholds of a multi-channel row, which repeat every 1024
 // pixels: formed once per pixel for the first block of up to 1024 pixels,
@@ -267,7 +322,7 @@ struct SampleThresholds {
 };
 
 template <class P, bool FusedResidual, bool FusedRaise, bool Half, class Thresholds>
-VEK_RB_INLINE void orderedSpan(const typename P::Src* src, typename P::Dst* dst, ptrdiff_t begin, ptrdiff_t end,
+VEK_RB_INLINE void orderedSpan(typename P::SrcRow src, typename P::DstRow dst, ptrdiff_t begin, ptrdiff_t end,
                         bool colorsOnly, const Thresholds& th, float step, float inverse) {
     const F32 s = v::set1<F32>(step), ns = v::set1<F32>(-step), inv = v::set1<F32>(inverse);
     convertSpan<P>(src, dst, begin, end, colorsOnly, [&](F32 a, const SamplePos& p) __attribute__((always_inline)) {
@@ -280,7 +335,7 @@ VEK_RB_INLINE void orderedSpan(const typename P::Src* src, typename P::Dst* dst,
 // block of pixels, the thresholds of the first block first.  pix must be the one-channel form
 // (pixelsPerPeriod 48) of the row's noisy thresholds.
 template <class P, bool FusedResidual, bool FusedRaise, bool Half>
-inline void noisySamplesSpan(const typename P::Src* src, typename P::Dst* dst, ptrdiff_t begin, ptrdiff_t end,
+inline void noisySamplesSpan(typename P::SrcRow src, typename P::DstRow dst, ptrdiff_t begin, ptrdiff_t end,
                              int stride, bool colorsOnly, const NoisyThresholds& pix, float step, float inverse) {
     SampleThresholds block;
     block.stride = stride;

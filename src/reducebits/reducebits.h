@@ -19,11 +19,15 @@ namespace vek {
 enum class PairId { p16s8u, p16s, p16u8u, p16u, p32f16s, p32f16u, p32f8u, p8u };
 
 // Sample types, how a sample is read, the range, the element shifts of the
-// steps, the destination top and how a destination code is written.
+// steps, the destination top and how a destination code is written.  Rows
+// are byte addresses (SrcRow, DstRow) whatever the sample size, since a row
+// of wider samples may start at any byte.
 template <PairId Id, class S, class D, int SrcShift, int DstShift>
 struct PairTraits {
     using Src = S;
     using Dst = D;
+    using SrcRow = SamplePtr<const S>;
+    using DstRow = SamplePtr<D>;
     static constexpr PairId id = Id;
     static constexpr int srcShift = SrcShift, dstShift = DstShift;
     static constexpr bool floatSrc = std::is_same_v<S, float>;
@@ -185,28 +189,28 @@ extern const float vekBayerDitherMatrix[4][4];
 
 // --- dither-kind kernels ----------------------------------------------------------------
 #define VEK_DECLARE_REDUCEBITS_KERNELS(t)                                                                       \
-    vekStatus vekReduceBitsNone_##t(const Pair##t::Src* pSrc, int32_t srcStep, Pair##t::Dst* pDst,             \
+    vekStatus vekReduceBitsNone_##t(Pair##t::SrcRow pSrc, int32_t srcStep, Pair##t::DstRow pDst,             \
                                     int32_t dstStep, vekiRoiSize roiSize, int32_t L, int32_t code);             \
-    vekStatus vekReduceBitsFS_##t(const Pair##t::Src* pSrc, int32_t srcStep, Pair##t::Dst* pDst,               \
+    vekStatus vekReduceBitsFS_##t(Pair##t::SrcRow pSrc, int32_t srcStep, Pair##t::DstRow pDst,               \
                                   int32_t dstStep, vekiRoiSize roiSize, int32_t L, int32_t code,                \
                                   uint8_t* pBuffer);                                                            \
-    vekStatus vekReduceBitsFSNoise_##t(const Pair##t::Src* pSrc, int32_t srcStep, Pair##t::Dst* pDst,          \
+    vekStatus vekReduceBitsFSNoise_##t(Pair##t::SrcRow pSrc, int32_t srcStep, Pair##t::DstRow pDst,          \
                                        int32_t dstStep, vekiRoiSize roiSize, int32_t L, int32_t noise,          \
                                        int32_t code, uint8_t* pBuffer);                                         \
-    vekStatus vekReduceBitsErrDiff3_##t(const Pair##t::Src* pSrc, int32_t srcStep, Pair##t::Dst* pDst,         \
+    vekStatus vekReduceBitsErrDiff3_##t(Pair##t::SrcRow pSrc, int32_t srcStep, Pair##t::DstRow pDst,         \
                                         int32_t dstStep, vekiRoiSize roiSize, int32_t L, int32_t code,          \
                                         int32_t ditherKind, uint8_t* pBuffer);                                  \
-    vekStatus vekReduceBitsErrDiff3Noise_##t(const Pair##t::Src* pSrc, int32_t srcStep, Pair##t::Dst* pDst,    \
+    vekStatus vekReduceBitsErrDiff3Noise_##t(Pair##t::SrcRow pSrc, int32_t srcStep, Pair##t::DstRow pDst,    \
                                              int32_t dstStep, vekiRoiSize roiSize, int32_t L, int32_t noise,    \
                                              int32_t code, int32_t ditherKind, uint8_t* pBuffer);               \
-    vekStatus vekReduceBitsOrdered_##t(const Pair##t::Src* pSrc, int32_t srcStep, Pair##t::Dst* pDst,          \
+    vekStatus vekReduceBitsOrdered_##t(Pair##t::SrcRow pSrc, int32_t srcStep, Pair##t::DstRow pDst,          \
                                        int32_t dstStep, vekiRoiSize roiSize, int32_t L, int32_t code);          \
-    vekStatus vekReduceBitsOrderedNoise_##t(const Pair##t::Src* pSrc, int32_t srcStep, Pair##t::Dst* pDst,     \
+    vekStatus vekReduceBitsOrderedNoise_##t(Pair##t::SrcRow pSrc, int32_t srcStep, Pair##t::DstRow pDst,     \
                                             int32_t dstStep, vekiRoiSize roiSize, int32_t L, int32_t noise,     \
                                             int32_t code, uint8_t* pBuffer);                                    \
-    vekStatus vekReduceBitsOrderedC4_##t(const Pair##t::Src* pSrc, int32_t srcStep, Pair##t::Dst* pDst,        \
+    vekStatus vekReduceBitsOrderedC4_##t(Pair##t::SrcRow pSrc, int32_t srcStep, Pair##t::DstRow pDst,        \
                                          int32_t dstStep, vekiRoiSize roiSize, int32_t L);                      \
-    vekStatus vekReduceBitsOrderedNoiseC4_##t(const Pair##t::Src* pSrc, int32_t srcStep, Pair##t::Dst* pDst,   \
+    vekStatus vekReduceBitsOrderedNoiseC4_##t(Pair##t::SrcRow pSrc, int32_t srcStep, Pair##t::DstRow pDst,   \
                                               int32_t dstStep, vekiRoiSize roiSize, int32_t L, int32_t noise,   \
                                               uint8_t* pBuffer);
 VEK_REDUCEBITS_PAIRS(VEK_DECLARE_REDUCEBITS_KERNELS)

@@ -63,15 +63,26 @@ template <const Packed422& L, int Bpp, bool Bgr, Form block, Form tail>
 void rowPacked(const uint8_t* s, uint8_t* d, ptrdiff_t w, ptrdiff_t blocks, uint8_t alpha) {
     ptrdiff_t k = 0;
 #if VEK_VEC
-    // The block pixels, a vector of bytes' worth at a time (whole pairs).
+    // The block pixels, a vector of bytes' worth at a time (whole pairs): the
+    // luma bytes in pixel order and the chroma of pair i in 16-bit lane i, so
+    // that the chroma terms are formed once for both pixels of a pair.
     v::forEachVector<v::U8>(0, blocks, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         constexpr ptrdiff_t H = v::U16::lanes;
+        constexpr bool lumaLow = L.y0 == 0;
         const v::U16 w0 = v::loadN<v::U16>(s + 2 * x0, n < H ? n : H);
         const v::U16 w1 = v::loadN<v::U16>(s + 2 * (x0 + H), n > H ? n - H : 0);
-        v::I16 y0, cb0, cr0, y1, cb1, cr1;
-        sub::splitPacked422<L.y0 == 0, L.c1IsCb>(w0, y0, cb0, cr0);
-        sub::splitPacked422<L.y0 == 0, L.c1IsCb>(w1, y1, cb1, cr1);
-        sub::storePixels<Bpp, Bgr>(d + Bpp * x0, n, sub::decodeHalves<block>(y0, y1, cb0, cb1, cr0, cr1), alpha);
+        const v::U8 y = lumaLow ? v::narrowTrunc<v::U8>(w0, w1) : v::narrowTrunc<v::U8>(v::shr<8>(w0), v::shr<8>(w1));
+        // A pair's first chroma byte is byte 1 (luma first) or 0 of its four,
+        // the second byte 3 or 2.
+        const auto chroma = [&](int shift) VEK_INLINE_LAMBDA {
+            const v::U32 m = v::set1<v::U32>(0xFF);
+            const v::U32 a = v::bitAnd(v::shrBy(v::reinterpret<v::U32>(w0), shift), m);
+            const v::U32 b = v::bitAnd(v::shrBy(v::reinterpret<v::U32>(w1), shift), m);
+            return v::reinterpret<v::I16>(v::narrowTrunc<v::U16>(a, b));
+        };
+        const v::I16 c1 = chroma(lumaLow ? 8 : 0), c2 = chroma(lumaLow ? 24 : 16);
+        const sub::RgbV t = sub::SplitTwin<block>::terms(L.c1IsCb ? c1 : c2, L.c1IsCb ? c2 : c1);
+        sub::storePixels<Bpp, Bgr>(d + Bpp * x0, n, sub::decodePairs<block>(y, t), alpha);
     });
     k = blocks / 2;
 #endif

@@ -56,14 +56,42 @@ private:
     uint8_t* base_;
 };
 
+// Float samples of every class, either sign: any bit pattern (mostly huge
+// or tiny magnitudes), denormals, the largest finite values, infinities,
+// zeros and NaNs, between ordinary values that keep errors flowing.
+inline float extremeFloat(std::mt19937& rng) {
+    const uint32_t r = rng(), bits = rng(), sign = r & 0x80000000u;
+    uint32_t b;
+    switch (r % 8) {
+        case 0: case 1: b = bits; break;
+        case 2: b = sign | (bits & 0x007FFFFFu); break;                           // denormal (or zero)
+        case 3: b = sign | 0x7F000000u | (bits & 0x00FFFFFFu); break;             // above 2^127
+        case 4: b = sign | ((r >> 3) % 4 == 0 ? 0x7FC00000u : 0x7F800000u); break;  // NaN, infinity
+        case 5: b = sign | (bits & 0x3FFFFFFFu); break;                            // below 2
+        default: {
+            const float f = float(bits % 1200000) / 1000000.0f - 0.1f;
+            std::memcpy(&b, &f, 4);
+        }
+    }
+    float f;
+    std::memcpy(&f, &b, 4);
+    return f;
+}
+
 // Source samples: mostly spread over the range, some at and near its ends;
-// float sources also get values outside 0..1 and a few infinities and NaNs.
+// float sources also get values outside 0..1 and a few infinities and NaNs,
+// or, with extremes, samples of every class.
 template <class S>
-void fillSource(uint8_t* p, size_t count, std::mt19937& rng) {
+void fillSource(uint8_t* p, size_t count, std::mt19937& rng, bool extremes = false) {
     for (size_t i = 0; i < count; ++i) {
         S v;
         const uint32_t r = rng();
         if constexpr (std::is_same_v<S, float>) {
+            if (extremes) {
+                v = extremeFloat(rng);
+                std::memcpy(p + i * sizeof(S), &v, sizeof(S));
+                continue;
+            }
             const float special[] = {0.0f, 1.0f, -0.0f, 0.5f, 2.5f, -0.75f, 1e-30f, 3e9f,
                                      std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
                                      std::numeric_limits<float>::quiet_NaN()};
@@ -85,7 +113,7 @@ struct Geometry {
 
 template <class P>
 void checkOne(const P& pr, int pairIndex, int layout, int kind, int noise, int levels, const Geometry& g,
-              uint32_t seed, const typename P::Src* constant = nullptr) {
+              uint32_t seed, const typename P::Src* constant = nullptr, bool extremes = false) {
     using S = typename P::Src;
     using D = typename P::Dst;
     const int spp = samplesPerPixel(layout);
@@ -107,7 +135,7 @@ void checkOne(const P& pr, int pairIndex, int layout, int kind, int noise, int l
     std::mt19937 rng(seed);
     for (int y = 0; y < g.height; ++y) {
         uint8_t* row = src.base() + y * srcStep;
-        if (constant == nullptr) fillSource<S>(row, size_t(g.width) * spp, rng);
+        if (constant == nullptr) fillSource<S>(row, size_t(g.width) * spp, rng, extremes);
         else
             for (int i = 0; i < g.width * spp; ++i) std::memcpy(row + i * sizeof(S), constant, sizeof(S));
     }
@@ -175,6 +203,58 @@ void sweepPair(const P& pr, int pairIndex) {
 TEST(Sweep, EveryPairLayoutAndMethodMatchesTheOracle) {
     int index = 0;
     forEachPair([&](const auto& pr) { sweepPair(pr, index++); });
+}
+
+// Float sources of every class (huge, denormal, infinite and NaN samples of
+// either sign among ordinary ones), through every method, layout and the
+// block and tail forms: each build gives the oracle's bytes.
+TEST(Sweep, ExtremeFloatSamplesMatchTheOracle) {
+    uint32_t seed = 9001;
+    int index = 0;
+    forEachPair([&](const auto& pr) {
+        using S = typename std::decay_t<decltype(pr)>::Src;
+        if constexpr (std::is_same_v<S, float>) {
+            for (int layout : {C1, C3, AC4, C4})
+                for (const Method& m : kMethods)
+                    for (int w : {1, 5, 8, 17, 33, 70}) {
+                        ++seed;
+                        const int levels[] = {2, 3, 26, 42, std::min(300, pr.maxLevels), pr.maxLevels};
+                        checkOne(pr, index, layout, m.kind, m.noise, levels[seed % std::size(levels)],
+                                 {w, 3, int(seed % 64), int(seed * 3 % 64), 0, int(seed % 2)}, seed, nullptr, true);
+                        if (::testing::Test::HasFatalFailure()) return;
+                    }
+        }
+        ++index;
+    });
+}
+
+// Error diffusion and ordered dithering with noise over regions tall and
+// wide enough for many rows to go together (groups of 4 and of 8 rows, whole
+// and partial blocks, groups cut short by the height, rows beyond one noise
+// period), every pair, with and without noise, steps of every kind, random
+// and extreme data.
+TEST(Sweep, TallRegionsMatchTheOracle) {
+    uint32_t seed = 7001;
+    int index = 0;
+    const bool full = vektest::fullSweeps();
+    forEachPair([&](const auto& pr) {
+        using S = typename std::decay_t<decltype(pr)>::Src;
+        for (int layout : {C1, C3})
+            for (const Method& m : {Method{1, 0}, Method{1, 60}, Method{2, 0}, Method{2, 25}, Method{3, 0},
+                                    Method{3, 100}, Method{4, 30}, Method{4, 100}})
+                for (int w : {119, 120, 127, 136, 263, 1031})
+                    for (int h : {7, 8, 9, 17}) {
+                        if (!full && layout == C3 && w > 200) continue;
+                        ++seed;
+                        const int levels[] = {2, 3, 12, 42, pr.maxLevels};
+                        const bool extremes = std::is_same_v<S, float> && seed % 3 == 0;
+                        checkOne(pr, index, layout, m.kind, m.noise, levels[seed % std::size(levels)],
+                                 {w, h, int(seed % 64), int(seed * 7 % 64), int(seed % 4), int(seed / 4 % 4)}, seed,
+                                 nullptr, extremes);
+                        if (::testing::Test::HasFatalFailure()) return;
+                    }
+        ++index;
+    });
 }
 
 // The offsets 0 to 63 of both images for the address-dependent rows: 16s and
