@@ -144,6 +144,30 @@ struct Vector {
         return v::gatherF32<Scale>(base, i);
     }
 };
+
+// Four vectors of int32 codes as one vector of bytes in lane order, each
+// code clamped to 0..255 (codes in that range: their low byte): a signed
+// pack to 16 bits, an unsigned one to bytes, and one lane permute that puts
+// the packs' 4-byte groups back in order.
+// The bytes of a vector as four vectors of int32 lanes, in lane order.
+inline void widenBytes(v::U8 x, v::I32 o[4]) {
+    const v::U16 lo = v::widenLo(x), hi = v::widenHi(x);
+    o[0] = v::reinterpret<v::I32>(v::widenLo(lo));
+    o[1] = v::reinterpret<v::I32>(v::widenHi(lo));
+    o[2] = v::reinterpret<v::I32>(v::widenLo(hi));
+    o[3] = v::reinterpret<v::I32>(v::widenHi(hi));
+}
+
+inline v::U8 packCodes8(v::I32 a, v::I32 b, v::I32 c, v::I32 d) {
+#if VEK_VEC_AVX512
+    const __m512i w = _mm512_packus_epi16(_mm512_packs_epi32(a.raw, b.raw), _mm512_packs_epi32(c.raw, d.raw));
+    const __m512i order = _mm512_setr_epi32(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+    return v::U8{_mm512_permutexvar_epi32(order, w)};
+#else
+    const __m256i w = _mm256_packus_epi16(_mm256_packs_epi32(a.raw, b.raw), _mm256_packs_epi32(c.raw, d.raw));
+    return v::U8{_mm256_permutevar8x32_epi32(w, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7))};
+#endif
+}
 #endif
 
 }  // namespace vek::perceptual

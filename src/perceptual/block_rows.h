@@ -7,7 +7,9 @@
 //   template <class L> std::array<typename L::I, 3> operator()(I a, I b, I c) const
 // taking the three samples of a pixel as integers (16s samples plus 32768)
 // and returning the three result codes, each already in the range its store
-// needs; the store keeps the low 8 or 16 bits (16s: minus 32768).
+// needs; the store keeps the low 8 or 16 bits (16s: minus 32768).  An 8u
+// form may also give the whole vector step, bytes(const U8 in[], U8 out[3]),
+// which the vector path then takes instead.
 #pragma once
 
 #include <algorithm>
@@ -56,9 +58,14 @@ inline void blocksByVector(In<T> src, Out<T> dst, ptrdiff_t end, const Form& for
     using W = std::conditional_t<sizeof(T) == 1, v::U16, v::U32>;
     constexpr int kParts = sizeof(T) == 1 ? 4 : 2;  // I32 vectors per V
     const V flip = v::set1<V>(typename V::Lane(std::is_signed_v<T> ? 0x8000 : 0));
-    v::forEachVector<V>(0, end, [&](ptrdiff_t x0, ptrdiff_t n) {
+    // Inlined into both calls, so that whole vectors take constant counts.
+    auto pass = [&](ptrdiff_t x0, ptrdiff_t n) __attribute__((always_inline)) {
         V c[Nch];
         v::loadInterleavedN<Nch>(src + x0 * Nch, n, c);
+        V out[Nch];
+        if constexpr (requires { form.bytes(c, out); }) {
+            form.bytes(c, out);
+        } else {
         v::I32 in[3][kParts];
         for (int k = 0; k < 3; ++k) {
             const V s = c[k] ^ flip;
@@ -78,15 +85,13 @@ inline void blocksByVector(In<T> src, Out<T> dst, ptrdiff_t end, const Form& for
             const std::array<v::I32, 3> o = form.template operator()<Vector>(in[0][q], in[1][q], in[2][q]);
             for (int k = 0; k < 3; ++k) res[k][q] = o[size_t(k)];
         }
-        V out[Nch];
         for (int k = 0; k < 3; ++k) {
             if constexpr (sizeof(T) == 1) {
-                const v::U16 lo = v::narrowTrunc<v::U16>(res[k][0], res[k][1]);
-                const v::U16 hi = v::narrowTrunc<v::U16>(res[k][2], res[k][3]);
-                out[k] = v::narrowTrunc<v::U8>(lo, hi) ^ flip;
+                out[k] = packCodes8(res[k][0], res[k][1], res[k][2], res[k][3]);
             } else {
                 out[k] = v::narrowTrunc<v::U16>(res[k][0], res[k][1]) ^ flip;
             }
+        }
         }
         if constexpr (Nch == 3) {
             v::storeInterleavedN<3>(dst + x0 * 3, n, out);
@@ -109,7 +114,11 @@ inline void blocksByVector(In<T> src, Out<T> dst, ptrdiff_t end, const Form& for
                 v::storeSelected(dst + x0 * 4 + i * L, inter[i], colour & v::firstN<V>(total - i * L));
 #endif
         }
-    });
+    };
+    constexpr ptrdiff_t kLanes = V::lanes;
+    ptrdiff_t x = 0;
+    for (; x + kLanes <= end; x += kLanes) pass(x, kLanes);
+    if (x < end) pass(x, end - x);
 }
 #endif
 

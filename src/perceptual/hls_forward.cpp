@@ -130,6 +130,20 @@ template <bool Wide>
 struct RgbBlock {
     template <class L>
     std::array<typename L::I, 3> operator()(typename L::I ri, typename L::I gi, typename L::I bi) const {
+        const std::array<typename L::I, 3> c = codes<L>(ri, gi, bi);
+        const int32_t top = int32_t(Wide ? kScale16.full : kScale8.full);
+        const typename L::M gray = L::eq(L::max(L::max(L::toF(ri), L::toF(gi)), L::toF(bi)) -
+                                             L::min(L::min(L::toF(ri), L::toF(gi)), L::toF(bi)),
+                                         L::f(0.0f));
+        const typename L::I zero = L::i(0);
+        return {L::seli(gray, zero, L::clamp(c[0], 0, top)), L::clamp(c[1], 0, top),
+                L::seli(gray, zero, L::clamp(c[2], 0, top))};
+    }
+
+    // H, L and S before the clamp to 0..full and before gray pixels (max =
+    // min) are given H = S = 0.
+    template <class L>
+    static std::array<typename L::I, 3> codes(typename L::I ri, typename L::I gi, typename L::I bi) {
         using F = typename L::F;
         using I = typename L::I;
         constexpr Scale k = Wide ? kScale16 : kScale8;
@@ -155,12 +169,28 @@ struct RgbBlock {
         }
         F hue = L::sel(isR, kk * num, L::fma(num, kk, offset));
         hue = L::sel(L::lt(hue, L::f(0.0f)), hue + L::f(360.0f), hue);
-        const int32_t top = int32_t(k.full);
-        const typename L::M gray = L::eq(d, L::f(0.0f));
-        const I zero = L::i(0);
-        return {L::seli(gray, zero, L::clamp(L::cvt(hue * L::f(k.hueFactor)), 0, top)), L::clamp(l, 0, top),
-                L::seli(gray, zero, L::clamp(L::cvt(sat), 0, top))};
+        return {L::cvt(hue * L::f(k.hueFactor)), l, L::cvt(sat)};
     }
+
+#if VEK_VEC
+    // The 8u vector step: the codes are packed to bytes (the pack saturates
+    // as the clamp does); the gray pixels come from the byte extremes.
+    template <bool W = Wide, class = std::enable_if_t<!W>>
+    void bytes(const v::U8 c[], v::U8 out[3]) const {
+        v::I32 r[4], g[4], b[4], o[3][4];
+        widenBytes(c[0], r);
+        widenBytes(c[1], g);
+        widenBytes(c[2], b);
+        for (int k = 0; k < 4; ++k) {
+            const std::array<v::I32, 3> x = codes<Vector>(r[k], g[k], b[k]);
+            for (int j = 0; j < 3; ++j) o[j][k] = x[size_t(j)];
+        }
+        const auto gray = v::eq(v::max(c[0], v::max(c[1], c[2])), v::min(c[0], v::min(c[1], c[2])));
+        out[0] = v::select(gray, v::zero<v::U8>(), packCodes8(o[0][0], o[0][1], o[0][2], o[0][3]));
+        out[1] = packCodes8(o[1][0], o[1][1], o[1][2], o[1][3]);
+        out[2] = v::select(gray, v::zero<v::U8>(), packCodes8(o[2][0], o[2][1], o[2][2], o[2][3]));
+    }
+#endif
 };
 
 // The float form, for any lanes: exact divisions, gray when d <= 2^-23,

@@ -83,6 +83,19 @@ inline Px3<uint8_t> hsvOf8uPixel(Px3<uint8_t> p) {
 struct HsvBlock8u {
     template <class L>
     std::array<typename L::I, 3> operator()(typename L::I ri, typename L::I gi, typename L::I bi) const {
+        const Codes<L> o = codes<L>(ri, gi, bi);
+        const typename L::I zero = L::i(0);
+        return {L::seli(o.gray, zero, L::clamp(o.h, 0, 255)), L::seli(o.gray, zero, L::clamp(o.s, 0, 255)), o.v};
+    }
+
+    // H and S before the clamp to 0..255, V, and the gray and black lanes.
+    template <class L>
+    struct Codes {
+        typename L::I h, s, v;
+        typename L::M gray;
+    };
+    template <class L>
+    static Codes<L> codes(typename L::I ri, typename L::I gi, typename L::I bi) {
         using F = typename L::F;
         const F r = L::toF(ri), g = L::toF(gi), b = L::toF(bi);
         const F mx0 = L::max(r, L::max(g, b)), mn = L::min(r, L::min(g, b));
@@ -100,9 +113,30 @@ struct HsvBlock8u {
         const F h = L::sel(isG, hG, L::sel(isB, hB, hR));
         const F hf0 = h * L::f(kSextant8u);
         const F hf = L::sel(L::lt(hf0, L::f(0.0f)), L::fma(h, L::f(kSextant8u), L::f(kFull8)), hf0);
-        const typename L::I zero = L::i(0);
-        return {L::seli(gray, zero, L::clamp(L::cvt(hf), 0, 255)), L::seli(gray, zero, L::clamp(s, 0, 255)), v};
+        return {L::cvt(hf), s, v, gray};
     }
+
+#if VEK_VEC
+    // The vector step: H and S are packed to bytes (the pack saturates as
+    // the clamp does); V, and the gray and black pixels, come from the
+    // maximum and minimum of the bytes (the float ones are exact).
+    void bytes(const v::U8 c[], v::U8 out[3]) const {
+        v::I32 r[4], g[4], b[4], h[4], s[4];
+        widenBytes(c[0], r);
+        widenBytes(c[1], g);
+        widenBytes(c[2], b);
+        for (int k = 0; k < 4; ++k) {
+            const Codes<Vector> o = codes<Vector>(r[k], g[k], b[k]);
+            h[k] = o.h;
+            s[k] = o.s;
+        }
+        const v::U8 mx = v::max(c[0], v::max(c[1], c[2])), mn = v::min(c[0], v::min(c[1], c[2]));
+        const auto gray = v::eq(mx, v::zero<v::U8>()) | v::eq(mx, mn);
+        out[0] = v::select(gray, v::zero<v::U8>(), packCodes8(h[0], h[1], h[2], h[3]));
+        out[1] = v::select(gray, v::zero<v::U8>(), packCodes8(s[0], s[1], s[2], s[3]));
+        out[2] = mx;
+    }
+#endif
 };
 
 // --- HSV to RGB: per-pixel forms ------------------------------------------------
@@ -159,6 +193,22 @@ template <class T>
 struct HsvToRgbBlock {
     template <class L>
     std::array<typename L::I, 3> operator()(typename L::I hi, typename L::I si, typename L::I vi) const {
+        using I = typename L::I;
+        const std::array<I, 4> c = pqti<L>(hi, si, vi);
+        const I P = c[0], Q = c[1], Tt = c[2], i = c[3];
+        auto is = [&](int k) { return L::eqi(i, L::i(k)); };
+        // The sextant table: 0 (V, t, p), 1 (q, V, p), 2 (p, V, t), 3 (p, q, V),
+        // 4 (t, p, V), 5 (V, p, q).
+        const I r = L::seli(is(1), Q, L::seli(L::orM(is(2), is(3)), P, L::seli(is(4), Tt, vi)));
+        const I g = L::seli(is(0), Tt, L::seli(L::orM(is(1), is(2)), vi, L::seli(is(3), Q, P)));
+        const I b = L::seli(L::orM(is(0), is(1)), P, L::seli(is(2), Tt, L::seli(L::orM(is(3), is(4)), vi, Q)));
+        const typename L::M gray = L::eq(L::toF(si), L::f(0.0f));
+        return {L::seli(gray, vi, r), L::seli(gray, vi, g), L::seli(gray, vi, b)};
+    }
+
+    // The codes of p, q and t (8u: clamped to 0..255) and the sextant i.
+    template <class L>
+    static std::array<typename L::I, 4> pqti(typename L::I hi, typename L::I si, typename L::I vi) {
         using K = HsvType<T>;
         using F = typename L::F;
         using I = typename L::I;
@@ -178,16 +228,39 @@ struct HsvToRgbBlock {
             if constexpr (sizeof(T) == 1) return L::clamp(n, 0, 255);
             return n;
         };
-        const I P = code(p), Q = code(q), Tt = code(t);
-        auto is = [&](int k) { return L::eqi(i, L::i(k)); };
-        // The sextant table: 0 (V, t, p), 1 (q, V, p), 2 (p, V, t), 3 (p, q, V),
-        // 4 (t, p, V), 5 (V, p, q).
-        const I r = L::seli(is(1), Q, L::seli(L::orM(is(2), is(3)), P, L::seli(is(4), Tt, vi)));
-        const I g = L::seli(is(0), Tt, L::seli(L::orM(is(1), is(2)), vi, L::seli(is(3), Q, P)));
-        const I b = L::seli(L::orM(is(0), is(1)), P, L::seli(is(2), Tt, L::seli(L::orM(is(3), is(4)), vi, Q)));
-        const typename L::M gray = L::eq(S, L::f(0.0f));
-        return {L::seli(gray, vi, r), L::seli(gray, vi, g), L::seli(gray, vi, b)};
+        return {code(p), code(q), code(t), i};
     }
+
+#if VEK_VEC
+    // The 8u vector step: p, q, t and i are packed to bytes (the pack
+    // saturates as the clamp does; i is 0..5), and the sextant table and the
+    // gray pixels (S = 0) take whole vectors of bytes.
+    template <class U = T, class = std::enable_if_t<sizeof(U) == 1>>
+    void bytes(const v::U8 c[], v::U8 out[3]) const {
+        using I = v::I32;
+        I h[4], s[4], vv[4], pq[4][4];
+        widenBytes(c[0], h);
+        widenBytes(c[1], s);
+        widenBytes(c[2], vv);
+        for (int k = 0; k < 4; ++k) {
+            const std::array<I, 4> o = pqti<Vector>(h[k], s[k], vv[k]);
+            for (int j = 0; j < 4; ++j) pq[j][k] = o[size_t(j)];
+        }
+        const v::U8 P = packCodes8(pq[0][0], pq[0][1], pq[0][2], pq[0][3]);
+        const v::U8 Q = packCodes8(pq[1][0], pq[1][1], pq[1][2], pq[1][3]);
+        const v::U8 Tt = packCodes8(pq[2][0], pq[2][1], pq[2][2], pq[2][3]);
+        const v::U8 i = packCodes8(pq[3][0], pq[3][1], pq[3][2], pq[3][3]);
+        const v::U8 V = c[2];
+        auto is = [&](int k) { return v::eq(i, v::set1<v::U8>(uint8_t(k))); };
+        const v::U8 r = v::select(is(1), Q, v::select(is(2) | is(3), P, v::select(is(4), Tt, V)));
+        const v::U8 g = v::select(is(0), Tt, v::select(is(1) | is(2), V, v::select(is(3), Q, P)));
+        const v::U8 b = v::select(is(0) | is(1), P, v::select(is(2), Tt, v::select(is(3) | is(4), V, Q)));
+        const auto gray = v::eq(c[1], v::zero<v::U8>());
+        out[0] = v::select(gray, V, r);
+        out[1] = v::select(gray, V, g);
+        out[2] = v::select(gray, V, b);
+    }
+#endif
 };
 
 // --- row kernels ----------------------------------------------------------------
