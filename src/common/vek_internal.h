@@ -93,16 +93,9 @@ inline unsigned char* rowBytes(void* base, ptrdiff_t step, ptrdiff_t y) {
 }
 
 // Row y of an image of bytes, or of wider samples as a SamplePtr.
-template <class T, std::enable_if_t<sizeof(T) == 1, int> = 0>
+template <class T>
 inline T* rowPtr(T* base, ptrdiff_t step, ptrdiff_t y) {
-    using Byte = std::conditional_t<std::is_const_v<T>, const char, char>;
-    return reinterpret_cast<T*>(reinterpret_cast<Byte*>(base) + step * y);
-}
-// TRANSITIONAL: typed rows of wider samples, until every family takes
-// SamplePtr rows.  To be removed.
-template <class T, std::enable_if_t<(sizeof(T) > 1), int> = 0>
-[[deprecated("rows of wider samples are SamplePtr rows: a T* would assume alignment")]]
-inline T* rowPtr(T* base, ptrdiff_t step, ptrdiff_t y) {
+    static_assert(sizeof(T) == 1, "rows of wider samples are SamplePtr rows: a T* would assume alignment");
     using Byte = std::conditional_t<std::is_const_v<T>, const char, char>;
     return reinterpret_cast<T*>(reinterpret_cast<Byte*>(base) + step * y);
 }
