@@ -50,22 +50,29 @@ inline Px3<float> labOf32f(Px3<float> rgb) {
     return {{p.L, (p.fx - p.fy) * 500.0f, (p.fy - p.fz) * 200.0f}};
 }
 
+// The eight-term cube root for any lanes from gathered seeds; the two sets
+// differ only in their seventh and eighth coefficients.
+template <class L>
+inline typename L::F cubeRoot8Seeded(typename L::F t, float k7, float k8) {
+    using F = typename L::F;
+    const typename L::I i = L::cvtt(L::min(L::max(t * L::f(kSeedScale), L::f(0.0f)), L::f(127.0f)));
+    const F c = L::template gather<8>(&vekCubeRootSeeds[0].c, i), r = L::template gather<8>(&vekCubeRootSeeds[0].r, i);
+    const F d = L::fma(L::neg(c * c), c, t);
+    const F u = r * d;
+    const F u2 = u * u, u3 = u * u2, u4 = u * u3, u5 = u * u4, u6 = u * u5, u7 = u * u6, u8 = u * u7;
+    const F A = L::fma(u, L::f(kK1), u3 * L::f(kK3)), B = L::fma(u2, L::f(kK2), u4 * L::f(kK4));
+    const F C = L::fma(u5, L::f(kK5), L::fma(u7, L::f(k7), L::f(1.0f)));
+    const F D = L::fma(u6, L::f(kK6), u8 * L::f(k8));
+    return c * ((C - D) + (A - B));
+}
+
 // The 32f block form for any lanes (the steps of labOf32f<true>): the eight-
 // term cube roots (set A) from gathered seeds.
 template <bool Bgr>
 struct LabBlock32f {
     template <class L>
     static typename L::F cubeRoot8(typename L::F t) {
-        using F = typename L::F;
-        const typename L::I i = L::cvtt(L::min(L::max(t * L::f(kSeedScale), L::f(0.0f)), L::f(127.0f)));
-        const F c = L::template gather<8>(&vekCubeRootSeeds[0].c, i), r = L::template gather<8>(&vekCubeRootSeeds[0].r, i);
-        const F d = L::fma(L::neg(c * c), c, t);
-        const F u = r * d;
-        const F u2 = u * u, u3 = u * u2, u4 = u * u3, u5 = u * u4, u6 = u * u5, u7 = u * u6, u8 = u * u7;
-        const F A = L::fma(u, L::f(kK1), u3 * L::f(kK3)), B = L::fma(u2, L::f(kK2), u4 * L::f(kK4));
-        const F C = L::fma(u5, L::f(kK5), L::fma(u7, L::f(kK7A), L::f(1.0f)));
-        const F D = L::fma(u6, L::f(kK6), u8 * L::f(kK8A));
-        return c * ((C - D) + (A - B));
+        return cubeRoot8Seeded<L>(t, kK7A, kK8A);
     }
     template <class L>
     std::array<typename L::F, 3> operator()(typename L::F s0, typename L::F s1, typename L::F s2) const {
@@ -165,16 +172,7 @@ inline Px3<uint16_t> labOf8u16u(Px3<uint8_t> rgb) {
 // labOf8u16u<true> on a BGR pixel): the eight-term cube roots of set B.
 template <class L>
 inline typename L::F cubeRoot8B(typename L::F t) {
-    using F = typename L::F;
-    const typename L::I i = L::cvtt(L::min(L::max(t * L::f(kSeedScale), L::f(0.0f)), L::f(127.0f)));
-    const F c = L::template gather<8>(&vekCubeRootSeeds[0].c, i), r = L::template gather<8>(&vekCubeRootSeeds[0].r, i);
-    const F d = L::fma(L::neg(c * c), c, t);
-    const F u = r * d;
-    const F u2 = u * u, u3 = u * u2, u4 = u * u3, u5 = u * u4, u6 = u * u5, u7 = u * u6, u8 = u * u7;
-    const F A = L::fma(u, L::f(kK1), u3 * L::f(kK3)), B = L::fma(u2, L::f(kK2), u4 * L::f(kK4));
-    const F C = L::fma(u5, L::f(kK5), L::fma(u7, L::f(kK7B), L::f(1.0f)));
-    const F D = L::fma(u6, L::f(kK6), u8 * L::f(kK8B));
-    return c * ((C - D) + (A - B));
+    return cubeRoot8Seeded<L>(t, kK7B, kK8B);
 }
 struct Lab16OfBgr8Block {
     template <class L>
