@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds and tests every variant: the host build, the AVX2 build (when the
 # host build is another target), the scalar build, the
-# emulated AVX-512 build, the sanitizer builds (GCC's, and clang 19's with
-# the alignment check), the fixed AVX-512 target (on a
+# emulated AVX-512 build, the sanitizer builds (GCC's on the emulated AVX-512
+# forms, clang 19's with the alignment check on the host's forms; the `asan`
+# preset, GCC's on the host's forms, is left to VEK_PRESETS since the clang
+# build checks the same forms), the fixed AVX-512 target (on a
 # host with AVX-512), and the Windows x64 DLL cross-built
 # with mingw-w64, whose tests run under Wine (skipped when the cross compiler
 # or Wine is missing).
@@ -69,7 +71,7 @@ check_dll_v4() {
   echo "=== mingw-v4: $((SECONDS - start)) s ==="
 }
 
-presets=${VEK_PRESETS:-"default avx2 scalar emulate asan asan-emulate clang avx512 mingw"}
+presets=${VEK_PRESETS:-"default avx2 scalar emulate asan-emulate clang avx512 mingw"}
 for p in $presets; do
   if [ "$p" = mingw ] && ! has_mingw; then
     if [ "${VEK_REQUIRE_MINGW:-0}" = 1 ]; then
