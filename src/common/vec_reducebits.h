@@ -118,7 +118,8 @@ inline void storeColumns8(float* const rows[8], const L8 in[8]) {
 template <class S>
 inline __m256 sampleValues8(const void* p) {
     if constexpr (std::is_same_v<S, float>) {
-        return _mm256_loadu_ps(static_cast<const float*>(p));
+        // Rows may sit at any byte address: a float address is never formed.
+        return _mm256_castsi256_ps(_mm256_loadu_si256(static_cast<const __m256i*>(p)));
     } else if constexpr (sizeof(S) == 1) {
         return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64(static_cast<const __m128i*>(p))));
     } else if constexpr (std::is_same_v<S, uint16_t>) {
