@@ -342,9 +342,16 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
                 v::storeSelected(d + i * L, out[i], v::firstN<N>(left) & notFourth);
             }
 #else
+            // Through a stack buffer: per pixel, the first two samples in one
+            // store and the third in another, so the fourth is never touched.
             alignas(64) T buf[4 * L];
             v::storeInterleaved<4>(buf, ch[part]);
-            for (ptrdiff_t i = 0; i < pn; ++i) std::memcpy(d + 4 * i, buf + 4 * i, 3 * sizeof(T));
+            uint8_t* db = d.bytes();
+            const uint8_t* sb = reinterpret_cast<const uint8_t*>(buf);
+            for (ptrdiff_t i = 0; i < pn; ++i, db += 4 * sizeof(T), sb += 4 * sizeof(T)) {
+                std::memcpy(db, sb, 2 * sizeof(T));
+                std::memcpy(db + 2 * sizeof(T), sb + 2 * sizeof(T), sizeof(T));
+            }
 #endif
         }
         };
