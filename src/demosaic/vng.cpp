@@ -211,8 +211,8 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
         G sum[3] = {zero, zero, zero}, count = zero;
         for (int k = 0; k < 8; ++k) {
             const v::Mask<G> sel = v::lt(g[k], thr);
-            count = count + v::keepOrZero(sel, one);
-            for (int z = 0; z < 3; ++z) sum[z] = sum[z] + v::keepOrZero(sel, e[k][z]);
+            count = v::countWhere(sel, count);
+            for (int z = 0; z < 3; ++z) sum[z] = v::addWhere(sel, sum[z], e[k][z]);
         }
         // (S_z - S_own) / (2c) in single precision, rounded in the current
         // mode, added to C, clamped.
