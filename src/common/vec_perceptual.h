@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <emmintrin.h>
 
 #include "fused.h"
@@ -102,6 +103,12 @@ struct Scalar {
     static F gather(const float* base, I i) {
         return base[ptrdiff_t(i) * (Scale / 4)];
     }
+    // The two floats of the 8-byte record i of a table.
+    static void gatherPair(const void* base, I i, F& lo, F& hi) {
+        const auto* rec = static_cast<const unsigned char*>(base) + ptrdiff_t(i) * 8;
+        std::memcpy(&lo, rec, 4);
+        std::memcpy(&hi, rec + 4, 4);
+    }
 };
 
 #if VEK_VEC
@@ -143,6 +150,7 @@ struct Vector {
     static F gather(const float* base, I i) {
         return v::gatherF32<Scale>(base, i);
     }
+    static void gatherPair(const void* base, I i, F& lo, F& hi) { v::gatherPairsF32(base, i, lo, hi); }
 };
 
 // Four vectors of int32 codes as one vector of bytes in lane order, each
