@@ -111,6 +111,26 @@ struct Scalar {
     }
 };
 
+#if VEK_VEC_AVX2
+// The 8-byte records at base + idx[i] * 8 of a small table: their first four
+// bytes in lo, the other four in hi, by eight plain 8-byte loads (cheaper
+// than gathers here).  Records 0 1 | 4 5 and 2 3 | 6 7 fill two vectors, and
+// one in-lane shuffle per half puts every lane in place.
+inline void loadPairsF32(const void* base, v::I32 idx, v::F32& lo, v::F32& hi) {
+    alignas(32) int32_t k[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(k), idx.raw);
+    const auto* b = static_cast<const char*>(base);
+    auto pair = [&](int i, int j) {
+        const __m128 x = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(b + ptrdiff_t(k[i]) * 8)));
+        return _mm_loadh_pi(x, reinterpret_cast<const __m64*>(b + ptrdiff_t(k[j]) * 8));
+    };
+    const __m256 a = _mm256_insertf128_ps(_mm256_castps128_ps256(pair(0, 1)), pair(4, 5), 1);
+    const __m256 c = _mm256_insertf128_ps(_mm256_castps128_ps256(pair(2, 3)), pair(6, 7), 1);
+    lo = v::F32{_mm256_shuffle_ps(a, c, 0x88)};
+    hi = v::F32{_mm256_shuffle_ps(a, c, 0xDD)};
+}
+#endif
+
 #if VEK_VEC
 // One vector of F32 and I32 lanes.
 struct Vector {
@@ -150,7 +170,13 @@ struct Vector {
     static F gather(const float* base, I i) {
         return v::gatherF32<Scale>(base, i);
     }
-    static void gatherPair(const void* base, I i, F& lo, F& hi) { v::gatherPairsF32(base, i, lo, hi); }
+    static void gatherPair(const void* base, I i, F& lo, F& hi) {
+#if VEK_VEC_AVX2
+        loadPairsF32(base, i, lo, hi);
+#else
+        v::gatherPairsF32(base, i, lo, hi);
+#endif
+    }
 };
 
 // Four vectors of int32 codes as one vector of bytes in lane order, each
