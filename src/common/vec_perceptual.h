@@ -119,6 +119,7 @@ struct Scalar {
 inline void loadPairsF32(const void* base, v::I32 idx, v::F32& lo, v::F32& hi) {
     alignas(32) int32_t k[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(k), idx.raw);
+    __asm__("" : "+m"(k));  // read the indices back as plain loads, not extracts
     const auto* b = static_cast<const char*>(base);
     auto pair = [&](int i, int j) {
         const __m128 x = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(b + ptrdiff_t(k[i]) * 8)));
