@@ -372,7 +372,14 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
 #endif
         }
         };
-        row.template operator()<0>();
+        // At 16u both rows inline, so that they share their differences; at
+        // 8u the first row stays a call of its own, which keeps the register
+        // pressure of the wider pixel count down and measured faster.
+        auto rowApart = [&]<int r>() __attribute__((noinline)) { row.template operator()<r>(); };
+        if constexpr (sizeof(T) == 1)
+            rowApart.template operator()<0>();
+        else
+            row.template operator()<0>();
         if constexpr (R == 2) row.template operator()<1>();
     });
 }
