@@ -1,0 +1,99 @@
+// Moves of the full-resolution luma-chroma conversions that the vector layer
+// does not hold, written on its portable 16-byte-lane primitives (AVX2 and
+// AVX-512).  Included after vec.h.
+//
+// AC4 words: I16::lanes four-byte pixels (two vectors of U32::lanes pixels,
+// a and b) as their first three samples in 16-bit lanes.  The lanes are in
+// quad order: 16-byte lane L of a channel vector holds pixels 4L .. 4L+3 of a,
+// then pixels 4L .. 4L+3 of b.  The store takes the same order back, so a
+// per-pixel form between the two needs no lane-crossing permute either way.
+#pragma once
+
+#include "vec.h"
+
+#if VEK_VEC
+namespace vek::v {
+
+namespace detail {
+// Shuffle of a lane of four pixels: samples c0 and c1 (c0 alone in both
+// halves for c1 < 0) as 16-bit lanes, the sample in the low byte (Shift 0)
+// or the high byte (Shift 8), the other byte zero.
+template <int Shift>
+constexpr Bytes16 ac4Words(int c0, int c1) {
+    Bytes16 m{};
+    for (int i = 0; i < 8; ++i) {
+        const int c = i < 4 || c1 < 0 ? c0 : c1;
+        const uint8_t src = static_cast<uint8_t>(4 * (i % 4) + c);
+        m[2 * i] = Shift == 0 ? src : 0x80;
+        m[2 * i + 1] = Shift == 0 ? 0x80 : src;
+    }
+    return m;
+}
+template <int Shift>
+struct Ac4Tables {
+    static constexpr Bytes16 c01 = ac4Words<Shift>(0, 1);
+    static constexpr Bytes16 c2 = ac4Words<Shift>(2, -1);
+};
+}  // namespace detail
+
+// A hint that the cache line holding p is written soon: an AC4 destination
+// takes two small stores a pixel, so the line is fetched ahead of them
+// rather than while they wait.  No byte is read or written.
+inline void prefetchForWrite(const void* p) { _mm_prefetch(static_cast<const char*>(p), _MM_HINT_T0); }
+// The distance in bytes at which AC4 rows fetch their destination lines.
+inline constexpr ptrdiff_t kAC4PrefetchBytes = 1024;
+
+// Pixels 0 .. n-1 (0 <= n <= I16::lanes) of an AC4 row at p: channel k of
+// pixel i, times 2^Shift, in c[k] (quad order; lanes past n are zero).  No
+// byte past the n pixels is read.
+template <int Shift>
+inline void loadAC4Words(const void* p, ptrdiff_t n, I16 c[3]) {
+    static_assert(Shift == 0 || Shift == 8);
+    constexpr ptrdiff_t L = U32::lanes;
+    const auto* s = static_cast<const uint8_t*>(p);
+    const U8 a = n >= L ? load<U8>(s) : reinterpret<U8>(loadN<U32>(s, n));
+    const U8 b = n >= 2 * L ? load<U8>(s + 4 * L) : reinterpret<U8>(loadN<U32>(s + 4 * L, n > L ? n - L : 0));
+    using Tb = detail::Ac4Tables<Shift>;
+    const U8 i01 = broadcastLanes<U8>(Tb::c01.data()), i2 = broadcastLanes<U8>(Tb::c2.data());
+    const U8 a01 = shuffleBytes(a, i01), b01 = shuffleBytes(b, i01);
+    const U8 a2 = shuffleBytes(a, i2), b2 = shuffleBytes(b, i2);
+    c[0] = I16{detail::unpackLo<8>(a01.raw, b01.raw)};
+    c[1] = I16{detail::unpackHi<8>(a01.raw, b01.raw)};
+    c[2] = I16{detail::unpackLo<8>(a2.raw, b2.raw)};
+}
+
+// Bytes 0..2 of the U32::lanes AC4 pixels in px (one per 32-bit lane) into
+// the first n (0 <= n <= U32::lanes) pixels at p; the fourth byte of every
+// pixel and every byte past the n pixels are never written.
+inline void storeAC4Pixels(void* p, ptrdiff_t n, U32 px) {
+    const U8 b = reinterpret<U8>(px);
+    if (n >= U32::lanes)
+        storeThreeOfFour(p, b);
+    else
+        storeSelected(p, b, fromBits<U8>(0x7777777777777777ull) & firstN<U8>(4 * n));
+}
+
+// The inverse of loadAC4Words: channel k of pixel i (quad order, each in 0..255) into bytes
+// 0..2 of pixels 0 .. n-1 at p.  The fourth byte of every pixel and every
+// byte past the n pixels are never written.
+inline void storeAC4Words(void* p, ptrdiff_t n, const I16 c[3]) {
+    constexpr ptrdiff_t L = U32::lanes;
+    auto* d = static_cast<uint8_t*>(p);
+    const I16 c01 = c[0] | shl<8>(c[1]);
+    const U8 a = reinterpret<U8>(I16{detail::unpackLo<2>(c01.raw, c[2].raw)});
+    const U8 b = reinterpret<U8>(I16{detail::unpackHi<2>(c01.raw, c[2].raw)});
+    if (n >= 2 * L) {
+        storeThreeOfFour(d, a);
+        storeThreeOfFour(d + 4 * L, b);
+        return;
+    }
+    const Mask<U8> keep = fromBits<U8>(0x7777777777777777ull);
+    if (n >= L)
+        storeThreeOfFour(d, a);
+    else
+        storeSelected(d, a, keep & firstN<U8>(4 * n));
+    if (n > L) storeSelected(d + 4 * L, b, keep & firstN<U8>(4 * (n - L)));
+}
+
+}  // namespace vek::v
+#endif
