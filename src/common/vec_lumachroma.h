@@ -36,6 +36,20 @@ struct Ac4Tables {
 };
 }  // namespace detail
 
+// floor((a * ka + b * kb) / 2^16) of each pair of 16-bit lanes, the sum of
+// products exact in 32 bits; the result must fit 16 bits.  One pair
+// multiply-add per half, no lane crossing.
+inline I16 mulhiSum(I16 a, int16_t ka, I16 b, int16_t kb) {
+    const I16 k = reinterpret<I16>(set1<I32>(int32_t(uint32_t(uint16_t(kb)) << 16 | uint16_t(ka))));
+    const I32 lo = shr<16>(madd(I16{detail::unpackLo<2>(a.raw, b.raw)}, k));
+    const I32 hi = shr<16>(madd(I16{detail::unpackHi<2>(a.raw, b.raw)}, k));
+#if VEK_VEC_AVX512
+    return I16{_mm512_packs_epi32(lo.raw, hi.raw)};
+#else
+    return I16{_mm256_packs_epi32(lo.raw, hi.raw)};
+#endif
+}
+
 // A hint that the cache line holding p is written soon: an AC4 destination
 // takes two small stores a pixel, so the line is fetched ahead of them
 // rather than while they wait.  No byte is read or written.

@@ -139,7 +139,6 @@ struct Q16Weights {
     int32_t rv, gu, gv, bu, biasRB, biasG;
 };
 inline constexpr Q16Weights kRoundedRB = {kRv, kGu, kGv, kBu, kHalf, 0};
-inline constexpr Q16Weights kTruncated = {kRvLow, kGuLow, kGvLow, kBuLow, 0, 0};
 struct Rgb32 {
     v::I32 r, g, b;
 };
@@ -252,26 +251,25 @@ void rowP3ToC3(const uint8_t* const s[3], uint8_t* d, ptrdiff_t w) {
 void rowP3ToP3(const uint8_t* const s[3], uint8_t* const d[3], ptrdiff_t w) {
     ptrdiff_t x = 0;
 #if VEK_VEC
-    // U8::lanes pixels a step, in four vectors of 32-bit lanes.
+    // The truncated form in 16-bit lanes: (65536 y + k c) >> 16 is y plus the
+    // floor of k c / 65536, and each weight above 2^16 is split into whole
+    // multiples of 65536 and a rest that fits a 16-bit product.  G's two
+    // products are summed exactly in 32 bits before the floor.
     v::forEachVector<v::U8>(0, w, [=](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
-        v::I32 in[3][4];
-        for (int c = 0; c < 3; ++c) {
-            const v::U8 b = v::loadN<v::U8>(s[c] + x0, n);
-            const v::U16 lo = v::widenLo(b), hi = v::widenHi(b);
-            in[c][0] = v::reinterpret<v::I32>(v::widenLo(lo));
-            in[c][1] = v::reinterpret<v::I32>(v::widenHi(lo));
-            in[c][2] = v::reinterpret<v::I32>(v::widenLo(hi));
-            in[c][3] = v::reinterpret<v::I32>(v::widenHi(hi));
+        v::U16 y[2], u[2], vv[2];
+        v::widenPair(v::loadN<v::U8>(s[0] + x0, n), y[0], y[1]);
+        v::widenPair(v::loadN<v::U8>(s[1] + x0, n), u[0], u[1]);
+        v::widenPair(v::loadN<v::U8>(s[2] + x0, n), vv[0], vv[1]);
+        v::I16 out[3][2];
+        for (int h = 0; h < 2; ++h) {
+            const v::I16 yy = v::reinterpret<v::I16>(y[h]);
+            const v::I16 cu = v::reinterpret<v::I16>(u[h]) - splat16(kChromaOffset);
+            const v::I16 cv = v::reinterpret<v::I16>(vv[h]) - splat16(kChromaOffset);
+            out[0][h] = (yy + cv) + term16(cv, kRvLow - 65536);
+            out[1][h] = (yy - cv) + v::mulhiSum(cv, int16_t(65536 - kGvLow), cu, int16_t(-kGuLow));
+            out[2][h] = (yy + (cu + cu)) + term16(cu, kBuLow - 2 * 65536);
         }
-        Rgb32 o[4];
-        for (int k = 0; k < 4; ++k) o[k] = scalarQ16V(in[0][k], in[1][k], in[2][k], kTruncated);
-        const auto bytes = [&](v::I32 Rgb32::*ch) {
-            return v::narrowTrunc<v::U8>(v::narrowTrunc<v::U16>(o[0].*ch, o[1].*ch),
-                                         v::narrowTrunc<v::U16>(o[2].*ch, o[3].*ch));
-        };
-        v::storeN(d[0] + x0, bytes(&Rgb32::r), n);
-        v::storeN(d[1] + x0, bytes(&Rgb32::g), n);
-        v::storeN(d[2] + x0, bytes(&Rgb32::b), n);
+        for (int c = 0; c < 3; ++c) v::storeN(d[c] + x0, v::narrowPairSat(out[c][0], out[c][1]), n);
     });
     x = w;
 #endif
