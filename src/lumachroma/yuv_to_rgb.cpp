@@ -89,9 +89,9 @@ inline Rgb blockEightfold(int32_t y, int32_t u, int32_t v) {
 #if VEK_VEC
 // The block forms in 16-bit lanes, one pixel per lane: y holds the luma
 // 0..255, u8 and v8 the chroma differences times 256 ((U - 128) * 256, exact
-// in 16 bits); the results are clamped to 0..255.
+// in 16 bits).  The results are left unclamped (they fit 16 bits): the
+// saturating byte narrowing of blockBytes clamps them to 0..255.
 inline v::I16 splat16(int32_t k) { return v::set1<v::I16>(static_cast<int16_t>(k)); }
-inline v::I16 clamp255(v::I16 x) { return v::min(v::max(x, v::zero<v::I16>()), splat16(255)); }
 inline v::I16 term16(v::I16 c, int32_t weight) { return v::mulhi(c, splat16(weight)); }
 struct Rgb16 {
     v::I16 r, g, b;
@@ -100,33 +100,35 @@ struct Rgb16 {
 // blockQ13: the differences times 8 against Q13 weights.
 inline Rgb16 blockQ13V(v::I16 y, v::I16 u8, v::I16 v8) {
     const v::I16 u = v::shr<5>(u8), vv = v::shr<5>(v8);
-    return {clamp255(y + term16(vv, kRvQ13)), clamp255(y + term16(u, kGuQ13) + term16(vv, kGvQ13)),
-            clamp255(y + term16(u, kBuQ13))};
+    return {y + term16(vv, kRvQ13), y + term16(u, kGuQ13) + term16(vv, kGvQ13), y + term16(u, kBuQ13)};
 }
 // blockQ12Double: the differences times 16 against Q12 weights.
 inline Rgb16 blockQ12DoubleV(v::I16 y, v::I16 u8, v::I16 v8) {
     const v::I16 y2 = y + y, u = v::shr<4>(u8), vv = v::shr<4>(v8);
-    const auto half = [](v::I16 x) { return clamp255(v::shr<1>(x)); };
+    const auto half = [](v::I16 x) { return v::shr<1>(x); };
     return {half(y2 + term16(vv, kRvQ12)), half(y2 + term16(u, kGuQ12) + term16(vv, kGvQ12)), half(y2 + term16(u, kBuQ12))};
 }
 // blockEightfold: the differences times 128.
 inline Rgb16 blockEightfoldV(v::I16 y, v::I16 u8, v::I16 v8) {
     const v::I16 y8 = v::shl<3>(y) + splat16(4), u = v::shr<1>(u8), vv = v::shr<1>(v8);
-    const auto eighth = [](v::I16 x) { return clamp255(v::shr<3>(x)); };
+    const auto eighth = [](v::I16 x) { return v::shr<3>(x); };
     return {eighth(y8 + term16(vv, kRvEighth)), eighth(y8 - term16(vv, kGvEighth) - term16(u, kGuEighth)),
             eighth(y8 + term16(u, kBuEighth))};
 }
 
 // A block form on U8::lanes pixels given as channel bytes Y, U, V; out: R, G, B.
-// The halves are in pair order (widenPair); every result lies in 0..255.
+// The halves are in pair order (widenPair); the narrowing saturates.
 template <Rgb16 (*form)(v::I16, v::I16, v::I16)>
 inline void blockBytes(v::U8 y, v::U8 u, v::U8 vv, v::U8 out[3]) {
+    // A chroma byte with its top bit flipped, as the high byte of a 16-bit
+    // lane, is (C - 128) * 256.
+    const v::U8 flip = v::set1<v::U8>(0x80);
     v::U16 y0, y1, u0, u1, v0, v1;
     v::widenPair(y, y0, y1);
-    v::widenPairShifted(u, u0, u1);
-    v::widenPairShifted(vv, v0, v1);
+    v::widenPairShifted(u ^ flip, u0, u1);
+    v::widenPairShifted(vv ^ flip, v0, v1);
     const auto luma = [](v::U16 x) { return v::reinterpret<v::I16>(x); };
-    const auto chroma8 = [](v::U16 x) { return v::reinterpret<v::I16>(x ^ v::set1<v::U16>(0x8000)); };
+    const auto chroma8 = [](v::U16 x) { return v::reinterpret<v::I16>(x); };
     const Rgb16 lo = form(luma(y0), chroma8(u0), chroma8(v0));
     const Rgb16 hi = form(luma(y1), chroma8(u1), chroma8(v1));
     out[0] = v::narrowPairSat(lo.r, hi.r);
