@@ -9,10 +9,25 @@
 // per-pixel form between the two needs no lane-crossing permute either way.
 #pragma once
 
+#include <bit>
+#include <cstring>
+
 #include "vec.h"
 
 #if VEK_VEC
 namespace vek::v {
+
+// forEachVector with its loop always inlined into the caller, so that the
+// row pointers a body captures stay in registers across its stores (a byte
+// store may alias any memory, so pointers held in a closure that the loop
+// receives by reference would be reloaded on every pass).
+template <class V, class F>
+__attribute__((always_inline)) inline void forEachVectorHere(ptrdiff_t begin, ptrdiff_t end, F&& body) {
+    constexpr ptrdiff_t L = V::lanes;
+    ptrdiff_t x = begin;
+    for (; x + L <= end; x += L) body(x, L);
+    if (x < end) body(x, end - x);
+}
 
 namespace detail {
 // Shuffle of a lane of four pixels: samples c0 and c1 (c0 alone in both
@@ -50,13 +65,6 @@ inline I16 mulhiSum(I16 a, int16_t ka, I16 b, int16_t kb) {
 #endif
 }
 
-// A hint that the cache line holding p is written soon: an AC4 destination
-// takes two small stores a pixel, so the line is fetched ahead of them
-// rather than while they wait.  No byte is read or written.
-inline void prefetchForWrite(const void* p) { _mm_prefetch(static_cast<const char*>(p), _MM_HINT_T0); }
-// The distance in bytes at which AC4 rows fetch their destination lines.
-inline constexpr ptrdiff_t kAC4PrefetchBytes = 1024;
-
 // Pixels 0 .. n-1 (0 <= n <= I16::lanes) of an AC4 row at p: channel k of
 // pixel i, times 2^Shift, in c[k] (quad order; lanes past n are zero).  No
 // byte past the n pixels is read.
@@ -76,37 +84,73 @@ inline void loadAC4Words(const void* p, ptrdiff_t n, I16 c[3]) {
     c[2] = I16{detail::unpackLo<8>(a2.raw, b2.raw)};
 }
 
+#if VEK_VEC_AVX2
+namespace detail {
+// Four AC4 pixels at d from general registers: w01 holds their bytes 0..1
+// and w12 their bytes 1..2, one 16-bit word a pixel.  Two 16-bit stores a
+// pixel (byte 1 is written twice, with its value), the words rotated into
+// place one at a time.
+inline void storeFourAC4(uint8_t* d, uint64_t w01, uint64_t w12) {
+    for (int k = 0; k < 4; ++k) {
+        const uint16_t first = static_cast<uint16_t>(w01), second = static_cast<uint16_t>(w12);
+        std::memcpy(d + 4 * k, &first, 2);
+        std::memcpy(d + 4 * k + 1, &second, 2);
+        w01 = std::rotr(w01, 16);
+        w12 = std::rotr(w12, 16);
+    }
+}
+inline uint64_t qword0(__m128i x) { return uint64_t(_mm_cvtsi128_si64(x)); }
+inline uint64_t qword1(__m128i x) { return uint64_t(_mm_extract_epi64(x, 1)); }
+}  // namespace detail
+#endif
+
 // Bytes 0..2 of the U32::lanes AC4 pixels in px (one per 32-bit lane) into
 // the first n (0 <= n <= U32::lanes) pixels at p; the fourth byte of every
-// pixel and every byte past the n pixels are never written.
+// pixel and every byte past the n pixels are never written.  AVX-512 takes a
+// masked store; AVX2 gathers each 16-byte lane's words with one in-lane
+// shuffle and stores them from general registers.
 inline void storeAC4Pixels(void* p, ptrdiff_t n, U32 px) {
     const U8 b = reinterpret<U8>(px);
-    if (n >= U32::lanes)
-        storeThreeOfFour(p, b);
-    else
-        storeSelected(p, b, fromBits<U8>(0x7777777777777777ull) & firstN<U8>(4 * n));
+#if VEK_VEC_AVX2
+    if (n >= U32::lanes) {
+        auto* d = static_cast<uint8_t*>(p);
+        const __m256i order = _mm256_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, 1, 2, 5, 6, 9, 10, 13, 14,  //
+                                               0, 1, 4, 5, 8, 9, 12, 13, 1, 2, 5, 6, 9, 10, 13, 14);
+        const __m256i w = _mm256_shuffle_epi8(b.raw, order);
+        const __m128i lo = _mm256_castsi256_si128(w), hi = _mm256_extracti128_si256(w, 1);
+        detail::storeFourAC4(d, detail::qword0(lo), detail::qword1(lo));
+        detail::storeFourAC4(d + 16, detail::qword0(hi), detail::qword1(hi));
+        return;
+    }
+#endif
+    storeSelected(p, b, fromBits<U8>(0x7777777777777777ull) & firstN<U8>(4 * n));
 }
 
-// The inverse of loadAC4Words: channel k of pixel i (quad order, each in 0..255) into bytes
-// 0..2 of pixels 0 .. n-1 at p.  The fourth byte of every pixel and every
-// byte past the n pixels are never written.
+// The inverse of loadAC4Words: channel k of pixel i (quad order, each in
+// 0..255) into bytes 0..2 of pixels 0 .. n-1 at p.  The fourth byte of every
+// pixel and every byte past the n pixels are never written.
 inline void storeAC4Words(void* p, ptrdiff_t n, const I16 c[3]) {
     constexpr ptrdiff_t L = U32::lanes;
     auto* d = static_cast<uint8_t*>(p);
     const I16 c01 = c[0] | shl<8>(c[1]);
-    const U8 a = reinterpret<U8>(I16{detail::unpackLo<2>(c01.raw, c[2].raw)});
-    const U8 b = reinterpret<U8>(I16{detail::unpackHi<2>(c01.raw, c[2].raw)});
+#if VEK_VEC_AVX2
     if (n >= 2 * L) {
-        storeThreeOfFour(d, a);
-        storeThreeOfFour(d + 4 * L, b);
+        // Quad order: qword 0 of 16-byte lane L holds pixels 4L .. 4L+3, qword
+        // 1 pixels L::lanes + 4L .. (the second vector's).
+        const I16 c12 = reinterpret<I16>(shr<8>(reinterpret<U16>(c01))) | shl<8>(c[2]);
+        const __m128i a0 = _mm256_castsi256_si128(c01.raw), a1 = _mm256_extracti128_si256(c01.raw, 1);
+        const __m128i b0 = _mm256_castsi256_si128(c12.raw), b1 = _mm256_extracti128_si256(c12.raw, 1);
+        detail::storeFourAC4(d, detail::qword0(a0), detail::qword0(b0));
+        detail::storeFourAC4(d + 16, detail::qword0(a1), detail::qword0(b1));
+        detail::storeFourAC4(d + 32, detail::qword1(a0), detail::qword1(b0));
+        detail::storeFourAC4(d + 48, detail::qword1(a1), detail::qword1(b1));
         return;
     }
-    const Mask<U8> keep = fromBits<U8>(0x7777777777777777ull);
-    if (n >= L)
-        storeThreeOfFour(d, a);
-    else
-        storeSelected(d, a, keep & firstN<U8>(4 * n));
-    if (n > L) storeSelected(d + 4 * L, b, keep & firstN<U8>(4 * (n - L)));
+#endif
+    const U32 a = reinterpret<U32>(I16{detail::unpackLo<2>(c01.raw, c[2].raw)});
+    const U32 b = reinterpret<U32>(I16{detail::unpackHi<2>(c01.raw, c[2].raw)});
+    storeAC4Pixels(d, n < L ? n : L, a);
+    if (n > L) storeAC4Pixels(d + 4 * L, n - L, b);
 }
 
 }  // namespace vek::v
