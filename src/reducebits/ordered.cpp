@@ -256,7 +256,7 @@ void vekReduceBitsOrderedNoiseRow_C1(typename P::SrcRow src, typename P::DstRow 
 }
 
 // The four-channel noise row; the vector form takes the noisy thresholds of
-// the row's pixels from pix (a NoisyThresholds or the row's RowThresholds).
+// the row's pixels from pix (the row's RowThresholds, formed before).
 template <class P, class Pixels>
 void noiseRowC4(typename P::SrcRow src, typename P::DstRow dst, ptrdiff_t w, [[maybe_unused]] const NoisyThresholdRow& t,
                 [[maybe_unused]] const Pixels& pix, float step, float inverse) {
@@ -277,7 +277,9 @@ void vekReduceBitsOrderedNoiseRow_C4(typename P::SrcRow src, typename P::DstRow 
     rbvec::SampleTables one;
     one.fill(1, t.m);
     const rbvec::NoisyThresholds pix{&one, rbvec::kPeriod, t.tables, int32_t(t.rowTerm), step};
-    noiseRowC4<P>(src, dst, width, t, pix, step, inverse);
+    rbvec::RowThresholds nt;
+    nt.fill(pix, width);
+    noiseRowC4<P>(src, dst, width, t, nt, step, inverse);
 #else
     noiseRowC4<P>(src, dst, width, t, 0, step, inverse);
 #endif
@@ -357,7 +359,9 @@ void vekReduceBitsOrderedNoiseRow_C3(typename P::SrcRow src, typename P::DstRow 
     rbvec::SampleTables one;
     one.fill(1, t.m);
     const rbvec::NoisyThresholds pix{&one, rbvec::kPeriod, t.tables, int32_t(t.rowTerm), step};
-    noiseRowC3<P>(src, dst, width, t, pix, step, inverse, code);
+    rbvec::RowThresholds nt;
+    nt.fill(pix, width);
+    noiseRowC3<P>(src, dst, width, t, nt, step, inverse, code);
 #else
     noiseRowC3<P>(src, dst, width, t, 0, step, inverse, code);
 #endif
