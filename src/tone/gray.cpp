@@ -18,6 +18,7 @@
 // every build.
 // RGBToGray is ColorToGray with the default weights: both call one routine
 // per type and layout.
+#include <algorithm>
 #include <bit>
 #include <type_traits>
 
@@ -250,18 +251,48 @@ void vekColorToGrayRow_64f_C3(const void* src, void* dst, ptrdiff_t width, const
     }
 }
 
+// Destination regions of at least kGrayStreamBytes take non-temporal stores
+// for the whole vectors of the gray expansion: they then need no read of the
+// destination lines, which are most of the traffic.
+constexpr int64_t kGrayStreamBytes = int64_t(1) << 20;
+
 template <class T, int ch>
-void vekGrayToRGBRow(const void* src, void* dst, ptrdiff_t width, T alpha) {
+void vekGrayToRGBRow(const void* src, void* dst, ptrdiff_t width, T alpha, bool stream = false) {
     ptrdiff_t x = 0;
 #if VEK_VEC
     if constexpr (sizeof(T) <= 2) {
         using V = std::conditional_t<sizeof(T) == 1, v::U8, v::U16>;
+        constexpr ptrdiff_t S = ptrdiff_t(sizeof(T)), L = V::lanes, VB = VEK_VEC_BYTES;
         const V a = v::set1<V>(alpha);
-        v::forEachVector<V>(0, width, [&](ptrdiff_t x0, ptrdiff_t n) {
-            const V g = v::loadN<V>(static_cast<const char*>(src) + x0 * ptrdiff_t(sizeof(T)), n);
+        const auto part = [&](ptrdiff_t x0, ptrdiff_t n) {
+            const V g = v::loadN<V>(static_cast<const char*>(src) + x0 * S, n);
             const V c[4] = {g, g, g, a};
-            v::storeInterleavedN<ch>(static_cast<char*>(dst) + x0 * ch * ptrdiff_t(sizeof(T)), n, c);
-        });
+            v::storeInterleavedN<ch>(static_cast<char*>(dst) + x0 * ch * S, n, c);
+        };
+        if (stream) {
+            // The blocks start at the first pixel whose destination sits on a
+            // vector boundary (none when the row's address allows none); the
+            // pixels before it take the counted form.
+            const uintptr_t d = reinterpret_cast<uintptr_t>(dst);
+            ptrdiff_t head = 0;
+            while (head < L && (d + uintptr_t(head * ch * S)) % VB != 0) ++head;
+            if (head < L) {
+                head = std::min(head, width);
+                if (head > 0) part(0, head);
+                for (x = head; x + L <= width; x += L) {
+                    const V g = v::load<V>(static_cast<const char*>(src) + x * S);
+                    const V c[4] = {g, g, g, a};
+                    V out[ch];
+                    if constexpr (ch == 3)
+                        v::interleave3(c, out);
+                    else
+                        v::interleave4(c, out);
+                    char* o = static_cast<char*>(dst) + x * ch * S;
+                    for (int k = 0; k < ch; ++k) v::stream(o + k * VB, out[k]);
+                }
+            }
+        }
+        v::forEachVector<V>(x, width, part);
         x = width;
     } else if constexpr (ch == 3) {
         // Whole vectors of float gray samples interleaved three times.
@@ -366,9 +397,14 @@ void vekColorToGrayRows_64f(const double* pSrc, int srcStep, double* pDst, int d
 
 template <class T, int ch>
 void vekGrayToRGBRows(const T* pSrc, int srcStep, T* pDst, int dstStep, vekiRoiSize roi, T alpha) {
+    const bool stream =
+        VEK_VEC && sizeof(T) <= 2 && int64_t(roi.width) * roi.height * ch * int64_t(sizeof(T)) >= kGrayStreamBytes;
     forEachRow(roi.height, [&](ptrdiff_t y) {
-        vekGrayToRGBRow<T, ch>(rowAt(pSrc, srcStep, y), rowAt(pDst, dstStep, y), roi.width, alpha);
+        vekGrayToRGBRow<T, ch>(rowAt(pSrc, srcStep, y), rowAt(pDst, dstStep, y), roi.width, alpha, stream);
     });
+#if VEK_VEC
+    if (stream) v::fence();
+#endif
 }
 
 // The checks of every gray function: -8 for pSrc, then pDst; -6 for the
