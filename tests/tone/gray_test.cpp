@@ -360,6 +360,16 @@ TEST(Gray, WidthSweep) {
             }
 }
 
+// Destinations of a megabyte or more (rows at every alignment, as above),
+// with the default and the caller's weights.
+TEST(Gray, LargeImages8u) {
+    for (const char* name : {"vekiColorToGray_8u_C3C1R", "vekiColorToGray_8u_AC4C1R"}) {
+        const GrayFn& f = fn(name);
+        sweepOne(f, 1037, 1013, nullptr, 3);
+        sweepOne(f, 1037, 1013, callerWeights(f), 4);
+    }
+}
+
 // The 64f C3C1R order of sums follows the destination row's address mod 16.
 TEST(Gray, Dest64fAlignment) {
     const GrayFn& f = fn("vekiColorToGray_64f_C3C1R");
