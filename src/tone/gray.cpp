@@ -275,7 +275,7 @@ void vekColorToGrayRow_64f_C3(const void* src, void* dst, ptrdiff_t width, const
 }
 
 template <class T, int ch>
-void vekGrayToRGBRow(const void* src, void* dst, ptrdiff_t width, T alpha, bool stream = false) {
+void vekGrayToRGBRow(const void* src, void* dst, ptrdiff_t width, T alpha, [[maybe_unused]] bool stream = false) {
     ptrdiff_t x = 0;
 #if VEK_VEC
     if constexpr (sizeof(T) <= 2) {
