@@ -51,5 +51,19 @@ inline U8 narrowEvenOdd(I16 ev, I16 od) {
 }
 #endif
 
+// The even-numbered 8-byte groups of a and then of b, in order (even), and
+// the odd-numbered ones (odd).
+#if VEK_VEC_AVX512
+inline void splitQwords(U8 a, U8 b, U8& even, U8& odd) {
+    even = U8{_mm512_permutex2var_epi64(a.raw, _mm512_setr_epi64(0, 2, 4, 6, 8, 10, 12, 14), b.raw)};
+    odd = U8{_mm512_permutex2var_epi64(a.raw, _mm512_setr_epi64(1, 3, 5, 7, 9, 11, 13, 15), b.raw)};
+}
+#else
+inline void splitQwords(U8 a, U8 b, U8& even, U8& odd) {
+    even = U8{_mm256_permute4x64_epi64(_mm256_unpacklo_epi64(a.raw, b.raw), 0xD8)};
+    odd = U8{_mm256_permute4x64_epi64(_mm256_unpackhi_epi64(a.raw, b.raw), 0xD8)};
+}
+#endif
+
 }  // namespace vek::v
 #endif

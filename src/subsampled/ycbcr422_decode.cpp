@@ -68,19 +68,27 @@ void rowPacked(const uint8_t* s, uint8_t* d, ptrdiff_t w, ptrdiff_t blocks, uint
     // that the chroma terms are formed once for both pixels of a pair.
     v::forEachVector<v::U8>(0, blocks, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         constexpr ptrdiff_t H = v::U16::lanes;
+        const v::U8 w0 = v::reinterpret<v::U8>(v::loadN<v::U16>(s + 2 * x0, n < H ? n : H));
+        const v::U8 w1 = v::reinterpret<v::U8>(v::loadN<v::U16>(s + 2 * (x0 + H), n > H ? n - H : 0));
+        // Each 16-byte lane (four pairs) regrouped as its eight luma bytes,
+        // its four first and its four second chroma bytes; then the luma
+        // groups of both vectors in order, and the chroma groups.
         constexpr bool lumaLow = L.y0 == 0;
-        const v::U16 w0 = v::loadN<v::U16>(s + 2 * x0, n < H ? n : H);
-        const v::U16 w1 = v::loadN<v::U16>(s + 2 * (x0 + H), n > H ? n - H : 0);
-        const v::U8 y = lumaLow ? v::narrowTrunc<v::U8>(w0, w1) : v::narrowTrunc<v::U8>(v::shr<8>(w0), v::shr<8>(w1));
-        // A pair's first chroma byte is byte 1 (luma first) or 0 of its four,
-        // the second byte 3 or 2.
-        const auto chroma = [&](int shift) VEK_INLINE_LAMBDA {
-            const v::U32 m = v::set1<v::U32>(0xFF);
-            const v::U32 a = v::bitAnd(v::shrBy(v::reinterpret<v::U32>(w0), shift), m);
-            const v::U32 b = v::bitAnd(v::shrBy(v::reinterpret<v::U32>(w1), shift), m);
-            return v::reinterpret<v::I16>(v::narrowTrunc<v::U16>(a, b));
-        };
-        const v::I16 c1 = chroma(lumaLow ? 8 : 0), c2 = chroma(lumaLow ? 24 : 16);
+        alignas(16) static constexpr uint8_t order[16] = {
+            lumaLow ? 0 : 1, lumaLow ? 2 : 3, lumaLow ? 4 : 5, lumaLow ? 6 : 7, lumaLow ? 8 : 9, lumaLow ? 10 : 11,
+            lumaLow ? 12 : 13, lumaLow ? 14 : 15, lumaLow ? 1 : 0, lumaLow ? 5 : 4, lumaLow ? 9 : 8, lumaLow ? 13 : 12,
+            lumaLow ? 3 : 2, lumaLow ? 7 : 6, lumaLow ? 11 : 10, lumaLow ? 15 : 14};
+        const v::U8 m = v::broadcastLanes<v::U8>(order);
+        v::U8 y, c;
+        v::splitQwords(v::shuffleBytes(w0, m), v::shuffleBytes(w1, m), y, c);
+        // Lane k of c holds pairs 8k .. 8k+7: first chroma of four, second
+        // of four, first of the next four, second of the next four.
+        alignas(16) static constexpr uint8_t first[16] = {0, 0x80, 1, 0x80, 2, 0x80, 3, 0x80,
+                                                          8, 0x80, 9, 0x80, 10, 0x80, 11, 0x80};
+        alignas(16) static constexpr uint8_t second[16] = {4, 0x80, 5, 0x80, 6, 0x80, 7, 0x80,
+                                                           12, 0x80, 13, 0x80, 14, 0x80, 15, 0x80};
+        const v::I16 c1 = v::reinterpret<v::I16>(v::shuffleBytes(c, v::broadcastLanes<v::U8>(first)));
+        const v::I16 c2 = v::reinterpret<v::I16>(v::shuffleBytes(c, v::broadcastLanes<v::U8>(second)));
         const sub::RgbV t = sub::SplitTwin<block>::terms(L.c1IsCb ? c1 : c2, L.c1IsCb ? c2 : c1);
         sub::storePixels<Bpp, Bgr>(d + Bpp * x0, n, sub::decodePairs<block>(y, t), alpha);
     });
