@@ -3,6 +3,8 @@
 // after vec.h.
 #pragma once
 
+#include <cstring>
+
 #include "vec.h"
 
 #if VEK_VEC
@@ -51,19 +53,98 @@ inline U8 narrowEvenOdd(I16 ev, I16 od) {
 }
 #endif
 
-// The even-numbered 8-byte groups of a and then of b, in order (even), and
-// the odd-numbered ones (odd).
+// Split order of the pixels of a byte vector: 16-byte lane k holds pixels
+// 8k .. 8k+7 and then lanes/2 + 8k .. lanes/2 + 8k+7.  A decoder that keeps
+// its pixels in this order from load to store needs no lane-crossing permute
+// between four-channel bytes and memory.
+//
+// toSplitOrder: natural order to split order; it also puts the 16-bit lanes
+// of a vector of pairs (pair i in lane i) in the split order of their pixels.
+// fromSplitOrder is its inverse.
 #if VEK_VEC_AVX512
-inline void splitQwords(U8 a, U8 b, U8& even, U8& odd) {
-    even = U8{_mm512_permutex2var_epi64(a.raw, _mm512_setr_epi64(0, 2, 4, 6, 8, 10, 12, 14), b.raw)};
-    odd = U8{_mm512_permutex2var_epi64(a.raw, _mm512_setr_epi64(1, 3, 5, 7, 9, 11, 13, 15), b.raw)};
+inline U8 toSplitOrder(U8 a) {
+    return U8{_mm512_permutexvar_epi64(_mm512_setr_epi64(0, 4, 1, 5, 2, 6, 3, 7), a.raw)};
+}
+inline U8 fromSplitOrder(U8 a) {
+    return U8{_mm512_permutexvar_epi64(_mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7), a.raw)};
 }
 #else
-inline void splitQwords(U8 a, U8 b, U8& even, U8& odd) {
-    even = U8{_mm256_permute4x64_epi64(_mm256_unpacklo_epi64(a.raw, b.raw), 0xD8)};
-    odd = U8{_mm256_permute4x64_epi64(_mm256_unpackhi_epi64(a.raw, b.raw), 0xD8)};
+inline U8 toSplitOrder(U8 a) { return U8{_mm256_permute4x64_epi64(a.raw, 0xD8)}; }
+inline U8 fromSplitOrder(U8 a) { return U8{_mm256_permute4x64_epi64(a.raw, 0xD8)}; }
+#endif
+
+// The first lanes/2 bytes c[i] (one sample per pair of pixels) widened to
+// 16 bits in the split order of their pixels: 16-bit lane j of 16-byte lane
+// k takes c[4k + j] for j < 4, c[lanes/4 + 4k + j - 4] after.
+#if VEK_VEC_AVX512
+inline U16 widenSplit(U8 c) {
+    const __m512i d = _mm512_permutexvar_epi32(
+        _mm512_setr_epi32(0, 4, 0, 0, 1, 5, 0, 0, 2, 6, 0, 0, 3, 7, 0, 0), c.raw);
+    return U16{_mm512_unpacklo_epi8(d, _mm512_setzero_si512())};
+}
+#else
+inline U16 widenSplit(U8 c) {
+    const __m256i d = _mm256_permutevar8x32_epi32(c.raw, _mm256_setr_epi32(0, 2, 0, 0, 1, 3, 0, 0));
+    return U16{_mm256_unpacklo_epi8(d, _mm256_setzero_si256())};
 }
 #endif
+
+// 16-bit lanes of a and b, each below 256, narrowed lane by lane: 16-byte
+// lane k holds lane k of a, then lane k of b (pixels of two vectors of words
+// come out in split order).
+#if VEK_VEC_AVX512
+inline U8 packLanes(U16 a, U16 b) { return U8{_mm512_packus_epi16(a.raw, b.raw)}; }
+#else
+inline U8 packLanes(U16 a, U16 b) { return U8{_mm256_packus_epi16(a.raw, b.raw)}; }
+#endif
+
+// Lane k of lo: the low 8 bytes of lane k of a, then those of b; of hi: the
+// high 8 bytes.
+#if VEK_VEC_AVX512
+inline void unpackQwords(U8 a, U8 b, U8& lo, U8& hi) {
+    lo = U8{_mm512_unpacklo_epi64(a.raw, b.raw)};
+    hi = U8{_mm512_unpackhi_epi64(a.raw, b.raw)};
+}
+#else
+inline void unpackQwords(U8 a, U8 b, U8& lo, U8& hi) {
+    lo = U8{_mm256_unpacklo_epi64(a.raw, b.raw)};
+    hi = U8{_mm256_unpackhi_epi64(a.raw, b.raw)};
+}
+#endif
+
+// n (0 < n <= lanes) pixels of four channels in split order, interleaved
+// (c[0] first) at p: in-lane unpacks and one 16-byte store per four pixels;
+// a part vector goes through a stack buffer, so no byte past the n pixels is
+// written.
+inline void storeSplit4(uint8_t* p, ptrdiff_t n, const U8 c[4]) {
+    constexpr ptrdiff_t L = U8::lanes;
+    alignas(64) uint8_t bounce[4 * L];
+    uint8_t* d = n == L ? p : bounce;
+#if VEK_VEC_AVX512
+    const __m512i a0 = _mm512_unpacklo_epi8(c[0].raw, c[1].raw), a1 = _mm512_unpackhi_epi8(c[0].raw, c[1].raw);
+    const __m512i b0 = _mm512_unpacklo_epi8(c[2].raw, c[3].raw), b1 = _mm512_unpackhi_epi8(c[2].raw, c[3].raw);
+    const __m512i t[4] = {_mm512_unpacklo_epi16(a0, b0), _mm512_unpackhi_epi16(a0, b0),
+                          _mm512_unpacklo_epi16(a1, b1), _mm512_unpackhi_epi16(a1, b1)};
+    for (int j = 0; j < 4; ++j) {
+        uint8_t* q = d + 4 * ((j / 2) * (L / 2) + (j % 2) * 4);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(q), _mm512_castsi512_si128(t[j]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(q + 32), _mm512_extracti32x4_epi32(t[j], 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(q + 64), _mm512_extracti32x4_epi32(t[j], 2));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(q + 96), _mm512_extracti32x4_epi32(t[j], 3));
+    }
+#else
+    const __m256i a0 = _mm256_unpacklo_epi8(c[0].raw, c[1].raw), a1 = _mm256_unpackhi_epi8(c[0].raw, c[1].raw);
+    const __m256i b0 = _mm256_unpacklo_epi8(c[2].raw, c[3].raw), b1 = _mm256_unpackhi_epi8(c[2].raw, c[3].raw);
+    const __m256i t[4] = {_mm256_unpacklo_epi16(a0, b0), _mm256_unpackhi_epi16(a0, b0),
+                          _mm256_unpacklo_epi16(a1, b1), _mm256_unpackhi_epi16(a1, b1)};
+    for (int j = 0; j < 4; ++j) {
+        uint8_t* q = d + 4 * ((j / 2) * (L / 2) + (j % 2) * 4);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(q), _mm256_castsi256_si128(t[j]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(q + 32), _mm256_extracti128_si256(t[j], 1));
+    }
+#endif
+    if (n < L) std::memcpy(p, bounce, size_t(4 * n));
+}
 
 }  // namespace vek::v
 #endif

@@ -317,6 +317,14 @@ inline void storePixels(uint8_t* d, ptrdiff_t n, const RgbBytes& p, uint8_t alph
     }
 }
 
+// Stores n four-byte pixels held in split order (v::toSplitOrder), B first
+// when Bgr.
+template <bool Bgr>
+inline void storeSplitPixels(uint8_t* d, ptrdiff_t n, const RgbBytes& p, uint8_t alpha) {
+    const v::U8 c[4] = {Bgr ? p.b : p.r, p.g, Bgr ? p.r : p.b, v::set1<v::U8>(alpha)};
+    v::storeSplit4(d, n, c);
+}
+
 // The luma and the per-pixel Cb and Cr of the pixels of a vector of 16-bit
 // words of packed 4:2:2 (one pixel each; LumaLow: luma in the low byte), the
 // two chroma bytes of a pair each repeated for both of its pixels; FirstIsCb:

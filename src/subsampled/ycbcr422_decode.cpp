@@ -70,27 +70,26 @@ void rowPacked(const uint8_t* s, uint8_t* d, ptrdiff_t w, ptrdiff_t blocks, uint
         constexpr ptrdiff_t H = v::U16::lanes;
         const v::U8 w0 = v::reinterpret<v::U8>(v::loadN<v::U16>(s + 2 * x0, n < H ? n : H));
         const v::U8 w1 = v::reinterpret<v::U8>(v::loadN<v::U16>(s + 2 * (x0 + H), n > H ? n - H : 0));
-        // Each 16-byte lane (four pairs) regrouped as its eight luma bytes,
-        // its four first and its four second chroma bytes; then the luma
-        // groups of both vectors in order, and the chroma groups.
+        // The luma bytes and the chroma bytes of both vectors, each narrowed
+        // lane by lane: the pixels in split order, kept for four-byte pixels
+        // and put back in order for three-byte ones.
         constexpr bool lumaLow = L.y0 == 0;
-        alignas(16) static constexpr uint8_t order[16] = {
-            lumaLow ? 0 : 1, lumaLow ? 2 : 3, lumaLow ? 4 : 5, lumaLow ? 6 : 7, lumaLow ? 8 : 9, lumaLow ? 10 : 11,
-            lumaLow ? 12 : 13, lumaLow ? 14 : 15, lumaLow ? 1 : 0, lumaLow ? 5 : 4, lumaLow ? 9 : 8, lumaLow ? 13 : 12,
-            lumaLow ? 3 : 2, lumaLow ? 7 : 6, lumaLow ? 11 : 10, lumaLow ? 15 : 14};
-        const v::U8 m = v::broadcastLanes<v::U8>(order);
-        v::U8 y, c;
-        v::splitQwords(v::shuffleBytes(w0, m), v::shuffleBytes(w1, m), y, c);
-        // Lane k of c holds pairs 8k .. 8k+7: first chroma of four, second
-        // of four, first of the next four, second of the next four.
-        alignas(16) static constexpr uint8_t first[16] = {0, 0x80, 1, 0x80, 2, 0x80, 3, 0x80,
-                                                          8, 0x80, 9, 0x80, 10, 0x80, 11, 0x80};
-        alignas(16) static constexpr uint8_t second[16] = {4, 0x80, 5, 0x80, 6, 0x80, 7, 0x80,
-                                                           12, 0x80, 13, 0x80, 14, 0x80, 15, 0x80};
-        const v::I16 c1 = v::reinterpret<v::I16>(v::shuffleBytes(c, v::broadcastLanes<v::U8>(first)));
-        const v::I16 c2 = v::reinterpret<v::I16>(v::shuffleBytes(c, v::broadcastLanes<v::U8>(second)));
+        const v::U16 low = v::set1<v::U16>(0xFF);
+        const v::U16 u0 = v::reinterpret<v::U16>(w0), u1 = v::reinterpret<v::U16>(w1);
+        const v::U8 lows = v::packLanes(v::bitAnd(u0, low), v::bitAnd(u1, low));
+        const v::U8 highs = v::packLanes(v::shr<8>(u0), v::shr<8>(u1));
+        v::U8 y = lumaLow ? lows : highs, c = lumaLow ? highs : lows;
+        if constexpr (Bpp == 3) y = v::fromSplitOrder(y), c = v::fromSplitOrder(c);
+        // Pair i of c is the 16-bit word first | second << 8.
+        const v::U16 cw = v::reinterpret<v::U16>(c);
+        const v::I16 c1 = v::reinterpret<v::I16>(v::bitAnd(cw, v::set1<v::U16>(0xFF)));
+        const v::I16 c2 = v::reinterpret<v::I16>(v::shr<8>(cw));
         const sub::RgbV t = sub::SplitTwin<block>::terms(L.c1IsCb ? c1 : c2, L.c1IsCb ? c2 : c1);
-        sub::storePixels<Bpp, Bgr>(d + Bpp * x0, n, sub::decodePairs<block>(y, t), alpha);
+        const sub::RgbBytes px = sub::decodePairs<block>(y, t);
+        if constexpr (Bpp == 3)
+            sub::storePixels<3, Bgr>(d + 3 * x0, n, px, alpha);
+        else
+            sub::storeSplitPixels<Bgr>(d + 4 * x0, n, px, alpha);
     });
     k = blocks / 2;
 #endif
