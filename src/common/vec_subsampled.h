@@ -76,18 +76,7 @@ inline U8 fromSplitOrder(U8 a) { return U8{_mm256_permute4x64_epi64(a.raw, 0xD8)
 // The first lanes/2 bytes c[i] (one sample per pair of pixels) widened to
 // 16 bits in the split order of their pixels: 16-bit lane j of 16-byte lane
 // k takes c[4k + j] for j < 4, c[lanes/4 + 4k + j - 4] after.
-#if VEK_VEC_AVX512
-inline U16 widenSplit(U8 c) {
-    const __m512i d = _mm512_permutexvar_epi32(
-        _mm512_setr_epi32(0, 4, 0, 0, 1, 5, 0, 0, 2, 6, 0, 0, 3, 7, 0, 0), c.raw);
-    return U16{_mm512_unpacklo_epi8(d, _mm512_setzero_si512())};
-}
-#else
-inline U16 widenSplit(U8 c) {
-    const __m256i d = _mm256_permutevar8x32_epi32(c.raw, _mm256_setr_epi32(0, 2, 0, 0, 1, 3, 0, 0));
-    return U16{_mm256_unpacklo_epi8(d, _mm256_setzero_si256())};
-}
-#endif
+inline U16 widenSplit(U8 c) { return reinterpret<U16>(toSplitOrder(reinterpret<U8>(widenLo(c)))); }
 
 // 16-bit lanes of a and b, each below 256, narrowed lane by lane: 16-byte
 // lane k holds lane k of a, then lane k of b (pixels of two vectors of words
@@ -116,7 +105,7 @@ inline void unpackQwords(U8 a, U8 b, U8& lo, U8& hi) {
 // (c[0] first) at p: in-lane unpacks and one 16-byte store per four pixels;
 // a part vector goes through a stack buffer, so no byte past the n pixels is
 // written.
-inline void storeSplit4(uint8_t* p, ptrdiff_t n, const U8 c[4]) {
+[[gnu::always_inline]] inline void storeSplit4(uint8_t* p, ptrdiff_t n, const U8 c[4]) {
     constexpr ptrdiff_t L = U8::lanes;
     alignas(64) uint8_t bounce[4 * L];
     uint8_t* d = n == L ? p : bounce;
