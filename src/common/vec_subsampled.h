@@ -3,7 +3,9 @@
 // after vec.h.
 #pragma once
 
+#include <array>
 #include <cstring>
+#include <type_traits>
 
 #include "vec.h"
 
@@ -58,25 +60,15 @@ inline U8 narrowEvenOdd(I16 ev, I16 od) {
 // its pixels in this order from load to store needs no lane-crossing permute
 // between four-channel bytes and memory.
 //
-// toSplitOrder: natural order to split order; it also puts the 16-bit lanes
-// of a vector of pairs (pair i in lane i) in the split order of their pixels.
-// fromSplitOrder is its inverse.
+// fromSplitOrder: split order to natural order.
 #if VEK_VEC_AVX512
-inline U8 toSplitOrder(U8 a) {
-    return U8{_mm512_permutexvar_epi64(_mm512_setr_epi64(0, 4, 1, 5, 2, 6, 3, 7), a.raw)};
-}
 inline U8 fromSplitOrder(U8 a) {
     return U8{_mm512_permutexvar_epi64(_mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7), a.raw)};
 }
 #else
-inline U8 toSplitOrder(U8 a) { return U8{_mm256_permute4x64_epi64(a.raw, 0xD8)}; }
 inline U8 fromSplitOrder(U8 a) { return U8{_mm256_permute4x64_epi64(a.raw, 0xD8)}; }
 #endif
 
-// The first lanes/2 bytes c[i] (one sample per pair of pixels) widened to
-// 16 bits in the split order of their pixels: 16-bit lane j of 16-byte lane
-// k takes c[4k + j] for j < 4, c[lanes/4 + 4k + j - 4] after.
-inline U16 widenSplit(U8 c) { return reinterpret<U16>(toSplitOrder(reinterpret<U8>(widenLo(c)))); }
 
 // 16-bit lanes of a and b, each below 256, narrowed lane by lane: 16-byte
 // lane k holds lane k of a, then lane k of b (pixels of two vectors of words
@@ -134,6 +126,111 @@ inline void unpackQwords(U8 a, U8 b, U8& lo, U8& hi) {
 #endif
     if (n < L) std::memcpy(p, bounce, size_t(4 * n));
 }
+
+// Group order of the pixels of a byte vector: pixels in groups of four, one
+// per 32-bit lane; dword k of 16-byte lane l holds group k * (lanes / 16) + l.
+// Pairs of pixels stay whole, so the pair forms of the encoders run on it
+// unchanged.
+//
+// loadGroups4: channels 0, 1, 2 of n (0 <= n <= lanes) four-byte pixels at p,
+// in group order, lanes past n zero; no byte past the n pixels is read.  Each
+// source vector is shuffled lane by lane so that channel c of vector k sits
+// in dword (c + k) mod 4, then dword blends gather a channel from the four
+// vectors and one dword rotation puts it in group order: no lane-crossing
+// permute.
+namespace detail {
+constexpr std::array<uint8_t, 16> rotatedChannels(int k) {
+    std::array<uint8_t, 16> m{};
+    for (int d = 0; d < 4; ++d)
+        for (int i = 0; i < 4; ++i) m[4 * d + i] = uint8_t(4 * i + ((d - k) & 3));
+    return m;
+}
+template <int K>
+struct RotatedChannels {
+    alignas(16) static constexpr std::array<uint8_t, 16> mask = rotatedChannels(K);
+};
+// Dword blend masks: vector k supplies dword (c + k) mod 4 of every lane.
+constexpr int blendBits(int c, int k, int lanes128) {
+    int bits = 0;
+    for (int l = 0; l < lanes128; ++l) bits |= 1 << (4 * l + ((c + k) & 3));
+    return bits;
+}
+}  // namespace detail
+
+#if VEK_VEC_AVX512
+[[gnu::always_inline]] inline void loadGroups4(const uint8_t* p, ptrdiff_t n, U8& c0, U8& c1, U8& c2) {
+    constexpr ptrdiff_t L = U8::lanes;
+    __m512i v[4];
+    auto one = [&](auto k) {
+        constexpr int K = decltype(k)::value;
+        const ptrdiff_t m = 4 * n - K * L;
+        const U8 raw = m >= L ? load<U8>(p + K * L) : loadN<U8>(p + K * L, m > 0 ? m : 0);
+        v[K] = _mm512_shuffle_epi8(raw.raw, _mm512_broadcast_i32x4(_mm_load_si128(
+                                                reinterpret_cast<const __m128i*>(detail::RotatedChannels<K>::mask.data()))));
+    };
+    one(std::integral_constant<int, 0>{});
+    one(std::integral_constant<int, 1>{});
+    one(std::integral_constant<int, 2>{});
+    one(std::integral_constant<int, 3>{});
+    auto gather = [&](auto c) {
+        constexpr int C = decltype(c)::value;
+        __m512i x = v[0];
+        x = _mm512_mask_blend_epi32(__mmask16(detail::blendBits(C, 1, 4)), x, v[1]);
+        x = _mm512_mask_blend_epi32(__mmask16(detail::blendBits(C, 2, 4)), x, v[2]);
+        x = _mm512_mask_blend_epi32(__mmask16(detail::blendBits(C, 3, 4)), x, v[3]);
+        return x;
+    };
+    c0 = U8{gather(std::integral_constant<int, 0>{})};
+    c1 = U8{_mm512_shuffle_epi32(gather(std::integral_constant<int, 1>{}), _MM_PERM_ADCB)};
+    c2 = U8{_mm512_shuffle_epi32(gather(std::integral_constant<int, 2>{}), _MM_PERM_BADC)};
+}
+// Dwords from group order to natural order.
+inline U8 groupsToNatural(U8 a) {
+    return U8{_mm512_permutexvar_epi32(_mm512_setr_epi32(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15), a.raw)};
+}
+// The 16-bit lanes of b and of r (pairs in group order, each value 0..255) as
+// bytes in natural order: those of b in the low half, of r in the high half.
+inline U8 groupPairsToHalves(I16 b, I16 r) {
+    alignas(64) static constexpr int16_t idx[32] = {0, 8, 16, 24, 1, 9, 17, 25, 2, 10, 18, 26, 3, 11, 19, 27,
+                                                    4, 12, 20, 28, 5, 13, 21, 29, 6, 14, 22, 30, 7, 15, 23, 31};
+    return U8{_mm512_permutexvar_epi16(_mm512_load_si512(idx), _mm512_packus_epi16(b.raw, r.raw))};
+}
+#else
+[[gnu::always_inline]] inline void loadGroups4(const uint8_t* p, ptrdiff_t n, U8& c0, U8& c1, U8& c2) {
+    constexpr ptrdiff_t L = U8::lanes;
+    __m256i v[4];
+    auto one = [&](auto k) {
+        constexpr int K = decltype(k)::value;
+        const ptrdiff_t m = 4 * n - K * L;
+        const U8 raw = m >= L ? load<U8>(p + K * L) : loadN<U8>(p + K * L, m > 0 ? m : 0);
+        v[K] = _mm256_shuffle_epi8(raw.raw, _mm256_broadcastsi128_si256(_mm_load_si128(
+                                                reinterpret_cast<const __m128i*>(detail::RotatedChannels<K>::mask.data()))));
+    };
+    one(std::integral_constant<int, 0>{});
+    one(std::integral_constant<int, 1>{});
+    one(std::integral_constant<int, 2>{});
+    one(std::integral_constant<int, 3>{});
+    auto gather = [&](auto c) {
+        constexpr int C = decltype(c)::value;
+        __m256i x = v[0];
+        x = _mm256_blend_epi32(x, v[1], detail::blendBits(C, 1, 2));
+        x = _mm256_blend_epi32(x, v[2], detail::blendBits(C, 2, 2));
+        x = _mm256_blend_epi32(x, v[3], detail::blendBits(C, 3, 2));
+        return x;
+    };
+    c0 = U8{gather(std::integral_constant<int, 0>{})};
+    c1 = U8{_mm256_shuffle_epi32(gather(std::integral_constant<int, 1>{}), _MM_SHUFFLE(0, 3, 2, 1))};
+    c2 = U8{_mm256_shuffle_epi32(gather(std::integral_constant<int, 2>{}), _MM_SHUFFLE(1, 0, 3, 2))};
+}
+inline U8 groupsToNatural(U8 a) {
+    return U8{_mm256_permutevar8x32_epi32(a.raw, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7))};
+}
+inline U8 groupPairsToHalves(I16 b, I16 r) {
+    const __m256i x = _mm256_permute4x64_epi64(_mm256_packus_epi16(b.raw, r.raw), 0xD8);
+    return U8{_mm256_shuffle_epi8(x, _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0, 1, 8,
+                                                      9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15))};
+}
+#endif
 
 }  // namespace vek::v
 #endif
