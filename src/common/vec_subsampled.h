@@ -139,15 +139,20 @@ inline void unpackQwords(U8 a, U8 b, U8& lo, U8& hi) {
 // vectors and one dword rotation puts it in group order: no lane-crossing
 // permute.
 namespace detail {
-constexpr std::array<uint8_t, 16> rotatedChannels(int k) {
+// Bpp-byte pixels starting at byte `base` of a lane; a fourth channel of
+// three-byte pixels is zero.
+constexpr std::array<uint8_t, 16> rotatedChannels(int k, int bpp, int base) {
     std::array<uint8_t, 16> m{};
     for (int d = 0; d < 4; ++d)
-        for (int i = 0; i < 4; ++i) m[4 * d + i] = uint8_t(4 * i + ((d - k) & 3));
+        for (int i = 0; i < 4; ++i) {
+            const int c = (d - k) & 3;
+            m[4 * d + i] = c < bpp ? uint8_t(base + bpp * i + c) : uint8_t(0x80);
+        }
     return m;
 }
-template <int K>
+template <int K, int Bpp, int Base>
 struct RotatedChannels {
-    alignas(16) static constexpr std::array<uint8_t, 16> mask = rotatedChannels(K);
+    alignas(16) static constexpr std::array<uint8_t, 16> mask = rotatedChannels(K, Bpp, Base);
 };
 // Dword blend masks: vector k supplies dword (c + k) mod 4 of every lane.
 constexpr int blendBits(int c, int k, int lanes128) {
@@ -158,20 +163,11 @@ constexpr int blendBits(int c, int k, int lanes128) {
 }  // namespace detail
 
 #if VEK_VEC_AVX512
-[[gnu::always_inline]] inline void loadGroups4(const uint8_t* p, ptrdiff_t n, U8& c0, U8& c1, U8& c2) {
-    constexpr ptrdiff_t L = U8::lanes;
-    __m512i v[4];
-    auto one = [&](auto k) {
-        constexpr int K = decltype(k)::value;
-        const ptrdiff_t m = 4 * n - K * L;
-        const U8 raw = m >= L ? load<U8>(p + K * L) : loadN<U8>(p + K * L, m > 0 ? m : 0);
-        v[K] = _mm512_shuffle_epi8(raw.raw, _mm512_broadcast_i32x4(_mm_load_si128(
-                                                reinterpret_cast<const __m128i*>(detail::RotatedChannels<K>::mask.data()))));
-    };
-    one(std::integral_constant<int, 0>{});
-    one(std::integral_constant<int, 1>{});
-    one(std::integral_constant<int, 2>{});
-    one(std::integral_constant<int, 3>{});
+using GroupRaw = __m512i;
+inline GroupRaw shuffleLanes(GroupRaw a, const std::array<uint8_t, 16>& m) {
+    return _mm512_shuffle_epi8(a, _mm512_broadcast_i32x4(_mm_load_si128(reinterpret_cast<const __m128i*>(m.data()))));
+}
+[[gnu::always_inline]] inline void gatherGroups(const GroupRaw v[4], U8& c0, U8& c1, U8& c2) {
     auto gather = [&](auto c) {
         constexpr int C = decltype(c)::value;
         __m512i x = v[0];
@@ -184,32 +180,18 @@ constexpr int blendBits(int c, int k, int lanes128) {
     c1 = U8{_mm512_shuffle_epi32(gather(std::integral_constant<int, 1>{}), _MM_PERM_ADCB)};
     c2 = U8{_mm512_shuffle_epi32(gather(std::integral_constant<int, 2>{}), _MM_PERM_BADC)};
 }
-// Dwords from group order to natural order.
-inline U8 groupsToNatural(U8 a) {
-    return U8{_mm512_permutexvar_epi32(_mm512_setr_epi32(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15), a.raw)};
-}
-// The 16-bit lanes of b and of r (pairs in group order, each value 0..255) as
-// bytes in natural order: those of b in the low half, of r in the high half.
-inline U8 groupPairsToHalves(I16 b, I16 r) {
-    alignas(64) static constexpr int16_t idx[32] = {0, 8, 16, 24, 1, 9, 17, 25, 2, 10, 18, 26, 3, 11, 19, 27,
-                                                    4, 12, 20, 28, 5, 13, 21, 29, 6, 14, 22, 30, 7, 15, 23, 31};
-    return U8{_mm512_permutexvar_epi16(_mm512_load_si512(idx), _mm512_packus_epi16(b.raw, r.raw))};
+// Sixteen three-byte pixels at p (48 bytes, no more read), four to a lane,
+// lane l starting at byte 12l.
+inline GroupRaw loadThreeByteGroups(const uint8_t* p) {
+    const __m512i d = _mm512_maskz_loadu_epi32(__mmask16(0x0FFF), p);
+    return _mm512_permutexvar_epi32(_mm512_setr_epi32(0, 1, 2, 3, 3, 4, 5, 6, 6, 7, 8, 9, 9, 10, 11, 12), d);
 }
 #else
-[[gnu::always_inline]] inline void loadGroups4(const uint8_t* p, ptrdiff_t n, U8& c0, U8& c1, U8& c2) {
-    constexpr ptrdiff_t L = U8::lanes;
-    __m256i v[4];
-    auto one = [&](auto k) {
-        constexpr int K = decltype(k)::value;
-        const ptrdiff_t m = 4 * n - K * L;
-        const U8 raw = m >= L ? load<U8>(p + K * L) : loadN<U8>(p + K * L, m > 0 ? m : 0);
-        v[K] = _mm256_shuffle_epi8(raw.raw, _mm256_broadcastsi128_si256(_mm_load_si128(
-                                                reinterpret_cast<const __m128i*>(detail::RotatedChannels<K>::mask.data()))));
-    };
-    one(std::integral_constant<int, 0>{});
-    one(std::integral_constant<int, 1>{});
-    one(std::integral_constant<int, 2>{});
-    one(std::integral_constant<int, 3>{});
+using GroupRaw = __m256i;
+inline GroupRaw shuffleLanes(GroupRaw a, const std::array<uint8_t, 16>& m) {
+    return _mm256_shuffle_epi8(a, _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(m.data()))));
+}
+[[gnu::always_inline]] inline void gatherGroups(const GroupRaw v[4], U8& c0, U8& c1, U8& c2) {
     auto gather = [&](auto c) {
         constexpr int C = decltype(c)::value;
         __m256i x = v[0];
@@ -222,6 +204,76 @@ inline U8 groupPairsToHalves(I16 b, I16 r) {
     c1 = U8{_mm256_shuffle_epi32(gather(std::integral_constant<int, 1>{}), _MM_SHUFFLE(0, 3, 2, 1))};
     c2 = U8{_mm256_shuffle_epi32(gather(std::integral_constant<int, 2>{}), _MM_SHUFFLE(1, 0, 3, 2))};
 }
+// Eight three-byte pixels at p (24 bytes, no more read): lane 0 holds bytes
+// 0..15, lane 1 bytes 8..23, so its four pixels start at byte 4.
+inline GroupRaw loadThreeByteGroups(const uint8_t* p) {
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))),
+                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8)), 1);
+}
+#endif
+// Where lane l > 0 of loadThreeByteGroups starts its pixels.
+constexpr int kThreeByteLaneBase = VEK_VEC_AVX512 ? 0 : 4;
+
+[[gnu::always_inline]] inline void loadGroups4(const uint8_t* p, ptrdiff_t n, U8& c0, U8& c1, U8& c2) {
+    constexpr ptrdiff_t L = U8::lanes;
+    GroupRaw v[4];
+    auto one = [&](auto k) {
+        constexpr int K = decltype(k)::value;
+        const ptrdiff_t m = 4 * n - K * L;
+        const U8 raw = m >= L ? load<U8>(p + K * L) : loadN<U8>(p + K * L, m > 0 ? m : 0);
+        v[K] = shuffleLanes(raw.raw, detail::RotatedChannels<K, 4, 0>::mask);
+    };
+    one(std::integral_constant<int, 0>{});
+    one(std::integral_constant<int, 1>{});
+    one(std::integral_constant<int, 2>{});
+    one(std::integral_constant<int, 3>{});
+    gatherGroups(v, c0, c1, c2);
+}
+
+// The same for n three-byte pixels: each lane gets its four pixels by a load
+// that stays inside the vector's 3*lanes/4 bytes, and one byte shuffle.
+[[gnu::always_inline]] inline void loadGroups3(const uint8_t* p, ptrdiff_t n, U8& c0, U8& c1, U8& c2) {
+    constexpr ptrdiff_t L = U8::lanes, B = 3 * L / 4;
+    alignas(64) uint8_t bounce[3 * L] = {};
+    if (n < L) {
+        std::memcpy(bounce, p, size_t(3 * n));
+        p = bounce;
+    }
+    GroupRaw v[4];
+    auto one = [&](auto k) {
+        constexpr int K = decltype(k)::value;
+        // Lane 0 starts at byte 0; the other lanes at kThreeByteLaneBase.
+        alignas(16) static constexpr std::array<uint8_t, 16> lane0 = detail::rotatedChannels(K, 3, 0);
+        alignas(16) static constexpr std::array<uint8_t, 16> rest = detail::rotatedChannels(K, 3, kThreeByteLaneBase);
+        const GroupRaw raw = loadThreeByteGroups(p + K * B);
+        if constexpr (kThreeByteLaneBase == 0)
+            v[K] = shuffleLanes(raw, lane0);
+        else
+            v[K] = _mm256_shuffle_epi8(raw, _mm256_inserti128_si256(
+                                                _mm256_castsi128_si256(_mm_load_si128(
+                                                    reinterpret_cast<const __m128i*>(lane0.data()))),
+                                                _mm_load_si128(reinterpret_cast<const __m128i*>(rest.data())), 1));
+    };
+    one(std::integral_constant<int, 0>{});
+    one(std::integral_constant<int, 1>{});
+    one(std::integral_constant<int, 2>{});
+    one(std::integral_constant<int, 3>{});
+    gatherGroups(v, c0, c1, c2);
+}
+
+#if VEK_VEC_AVX512
+// Dwords from group order to natural order.
+inline U8 groupsToNatural(U8 a) {
+    return U8{_mm512_permutexvar_epi32(_mm512_setr_epi32(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15), a.raw)};
+}
+// The 16-bit lanes of b and of r (pairs in group order, each value 0..255) as
+// bytes in natural order: those of b in the low half, of r in the high half.
+inline U8 groupPairsToHalves(I16 b, I16 r) {
+    alignas(64) static constexpr int16_t idx[32] = {0, 8, 16, 24, 1, 9, 17, 25, 2, 10, 18, 26, 3, 11, 19, 27,
+                                                    4, 12, 20, 28, 5, 13, 21, 29, 6, 14, 22, 30, 7, 15, 23, 31};
+    return U8{_mm512_permutexvar_epi16(_mm512_load_si512(idx), _mm512_packus_epi16(b.raw, r.raw))};
+}
+#else
 inline U8 groupsToNatural(U8 a) {
     return U8{_mm256_permutevar8x32_epi32(a.raw, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7))};
 }

@@ -44,11 +44,14 @@ inline Rgb8 loadPacked(const uint8_t* p, ptrdiff_t n) {
     v::loadInterleavedN<Bpp>(p, n, c);
     return {c[Ri], c[1], c[2 - Ri]};
 }
-// n four-byte pixels in group order (v::loadGroups4).
-template <int Ri>
-[[gnu::always_inline]] inline Rgb8 loadGroups4(const uint8_t* p, ptrdiff_t n) {
+// n three- or four-byte pixels in group order (v::loadGroups4).
+template <int Bpp, int Ri>
+[[gnu::always_inline]] inline Rgb8 loadGroups(const uint8_t* p, ptrdiff_t n) {
     U8 c0, c1, c2;
-    v::loadGroups4(p, n, c0, c1, c2);
+    if constexpr (Bpp == 4)
+        v::loadGroups4(p, n, c0, c1, c2);
+    else
+        v::loadGroups3(p, n, c0, c1, c2);
     return {Ri == 0 ? c0 : c2, c1, Ri == 0 ? c2 : c0};
 }
 inline Rgb8 loadPlanes(const uint8_t* r, const uint8_t* g, const uint8_t* b, ptrdiff_t n) {
