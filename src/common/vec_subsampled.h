@@ -79,6 +79,20 @@ inline U8 packLanes(U16 a, U16 b) { return U8{_mm512_packus_epi16(a.raw, b.raw)}
 inline U8 packLanes(U16 a, U16 b) { return U8{_mm256_packus_epi16(a.raw, b.raw)}; }
 #endif
 
+// The 16-bit lanes of a and b interleaved lane by lane: lo takes the low
+// halves of each 16-byte lane, hi the high halves.
+#if VEK_VEC_AVX512
+inline void unpackWords(U16 a, U16 b, U16& lo, U16& hi) {
+    lo = U16{_mm512_unpacklo_epi16(a.raw, b.raw)};
+    hi = U16{_mm512_unpackhi_epi16(a.raw, b.raw)};
+}
+#else
+inline void unpackWords(U16 a, U16 b, U16& lo, U16& hi) {
+    lo = U16{_mm256_unpacklo_epi16(a.raw, b.raw)};
+    hi = U16{_mm256_unpackhi_epi16(a.raw, b.raw)};
+}
+#endif
+
 // Lane k of lo: the low 8 bytes of lane k of a, then those of b; of hi: the
 // high 8 bytes.
 #if VEK_VEC_AVX512

@@ -193,6 +193,22 @@ inline void storeWordsPairs(uint8_t* d, ptrdiff_t n, U16 ev, U16 od, I16 c1, I16
     v::storeN(d, lo, n < H ? n : H);
     if (n > H) v::storeN(d + 2 * H, hi, n - H);
 }
+// The same from pairs in group order: each pair's two words, unpacked lane
+// by lane, hold the 8-byte groups in split order.
+template <bool LumaLow>
+inline void storeGroupWordsPairs(uint8_t* d, ptrdiff_t n, U16 ev, U16 od, I16 c1, I16 c2) {
+    auto word = [](U16 y, I16 c) {
+        const U16 cu = v::reinterpret<U16>(c);
+        return LumaLow ? v::bitOr(y, v::shl<8>(cu)) : v::bitOr(cu, v::shl<8>(y));
+    };
+    U16 lo, hi;
+    v::unpackWords(word(ev, c1), word(od, c2), lo, hi);
+    lo = v::reinterpret<U16>(v::fromSplitOrder(v::reinterpret<U8>(lo)));
+    hi = v::reinterpret<U16>(v::fromSplitOrder(v::reinterpret<U8>(hi)));
+    constexpr ptrdiff_t H = U16::lanes;
+    v::storeN(d, lo, n < H ? n : H);
+    if (n > H) v::storeN(d + 2 * H, hi, n - H);
+}
 // Bytes of n pixels from the luma of their even and odd pixels.
 inline void storePairsBytes(uint8_t* d, ptrdiff_t n, U16 ev, U16 od) {
     v::storeN(d, v::reinterpret<U8>(v::bitOr(ev, v::shl<8>(od))), n);
