@@ -191,8 +191,20 @@ inline GroupRaw shuffleLanes(GroupRaw a, const std::array<uint8_t, 16>& m) {
         return x;
     };
     c0 = U8{gather(std::integral_constant<int, 0>{})};
-    c1 = U8{_mm512_shuffle_epi32(gather(std::integral_constant<int, 1>{}), _MM_PERM_ADCB)};
-    c2 = U8{_mm512_shuffle_epi32(gather(std::integral_constant<int, 2>{}), _MM_PERM_BADC)};
+    // Dwords 1, 2, 3, 0 and 2, 3, 0, 1 of every lane.
+    alignas(16) static constexpr uint8_t rot1[16] = {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3};
+    alignas(16) static constexpr uint8_t rot2[16] = {8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7};
+    auto rotate = [](__m512i x, const uint8_t* m) {
+        return _mm512_shuffle_epi8(x, _mm512_broadcast_i32x4(_mm_load_si128(reinterpret_cast<const __m128i*>(m))));
+    };
+    c1 = U8{rotate(gather(std::integral_constant<int, 1>{}), rot1)};
+    c2 = U8{rotate(gather(std::integral_constant<int, 2>{}), rot2)};
+}
+// Lane 0 shuffled by m0, the other lanes by m.
+inline GroupRaw shuffleLanes(GroupRaw a, const std::array<uint8_t, 16>& m0, const std::array<uint8_t, 16>& m) {
+    const __m512i lane0 = _mm512_castsi128_si512(_mm_load_si128(reinterpret_cast<const __m128i*>(m0.data())));
+    const __m512i rest = _mm512_broadcast_i32x4(_mm_load_si128(reinterpret_cast<const __m128i*>(m.data())));
+    return _mm512_shuffle_epi8(a, _mm512_mask_blend_epi32(__mmask16(0x000F), rest, lane0));
 }
 // Sixteen three-byte pixels at p (48 bytes, no more read), four to a lane,
 // lane l starting at byte 12l.
@@ -217,6 +229,11 @@ inline GroupRaw shuffleLanes(GroupRaw a, const std::array<uint8_t, 16>& m) {
     c0 = U8{gather(std::integral_constant<int, 0>{})};
     c1 = U8{_mm256_shuffle_epi32(gather(std::integral_constant<int, 1>{}), _MM_SHUFFLE(0, 3, 2, 1))};
     c2 = U8{_mm256_shuffle_epi32(gather(std::integral_constant<int, 2>{}), _MM_SHUFFLE(1, 0, 3, 2))};
+}
+inline GroupRaw shuffleLanes(GroupRaw a, const std::array<uint8_t, 16>& m0, const std::array<uint8_t, 16>& m) {
+    return _mm256_shuffle_epi8(
+        a, _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(m0.data()))),
+                                   _mm_load_si128(reinterpret_cast<const __m128i*>(m.data())), 1));
 }
 // Eight three-byte pixels at p (24 bytes, no more read): lane 0 holds bytes
 // 0..15, lane 1 bytes 8..23, so its four pixels start at byte 4.
@@ -259,14 +276,7 @@ constexpr int kThreeByteLaneBase = VEK_VEC_AVX512 ? 0 : 4;
         // Lane 0 starts at byte 0; the other lanes at kThreeByteLaneBase.
         alignas(16) static constexpr std::array<uint8_t, 16> lane0 = detail::rotatedChannels(K, 3, 0);
         alignas(16) static constexpr std::array<uint8_t, 16> rest = detail::rotatedChannels(K, 3, kThreeByteLaneBase);
-        const GroupRaw raw = loadThreeByteGroups(p + K * B);
-        if constexpr (kThreeByteLaneBase == 0)
-            v[K] = shuffleLanes(raw, lane0);
-        else
-            v[K] = _mm256_shuffle_epi8(raw, _mm256_inserti128_si256(
-                                                _mm256_castsi128_si256(_mm_load_si128(
-                                                    reinterpret_cast<const __m128i*>(lane0.data()))),
-                                                _mm_load_si128(reinterpret_cast<const __m128i*>(rest.data())), 1));
+        v[K] = shuffleLanes(loadThreeByteGroups(p + K * B), lane0, rest);
     };
     one(std::integral_constant<int, 0>{});
     one(std::integral_constant<int, 1>{});
