@@ -200,12 +200,6 @@ inline GroupRaw shuffleLanes(GroupRaw a, const std::array<uint8_t, 16>& m) {
     c1 = U8{rotate(gather(std::integral_constant<int, 1>{}), rot1)};
     c2 = U8{rotate(gather(std::integral_constant<int, 2>{}), rot2)};
 }
-// Lane 0 shuffled by m0, the other lanes by m.
-inline GroupRaw shuffleLanes(GroupRaw a, const std::array<uint8_t, 16>& m0, const std::array<uint8_t, 16>& m) {
-    const __m512i lane0 = _mm512_castsi128_si512(_mm_load_si128(reinterpret_cast<const __m128i*>(m0.data())));
-    const __m512i rest = _mm512_broadcast_i32x4(_mm_load_si128(reinterpret_cast<const __m128i*>(m.data())));
-    return _mm512_shuffle_epi8(a, _mm512_mask_blend_epi32(__mmask16(0x000F), rest, lane0));
-}
 // Sixteen three-byte pixels at p (48 bytes, no more read), four to a lane,
 // lane l starting at byte 12l.
 inline GroupRaw loadThreeByteGroups(const uint8_t* p) {
@@ -230,6 +224,7 @@ inline GroupRaw shuffleLanes(GroupRaw a, const std::array<uint8_t, 16>& m) {
     c1 = U8{_mm256_shuffle_epi32(gather(std::integral_constant<int, 1>{}), _MM_SHUFFLE(0, 3, 2, 1))};
     c2 = U8{_mm256_shuffle_epi32(gather(std::integral_constant<int, 2>{}), _MM_SHUFFLE(1, 0, 3, 2))};
 }
+// Lane 0 shuffled by m0, lane 1 by m.
 inline GroupRaw shuffleLanes(GroupRaw a, const std::array<uint8_t, 16>& m0, const std::array<uint8_t, 16>& m) {
     return _mm256_shuffle_epi8(
         a, _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(m0.data()))),
@@ -275,8 +270,12 @@ constexpr int kThreeByteLaneBase = VEK_VEC_AVX512 ? 0 : 4;
         constexpr int K = decltype(k)::value;
         // Lane 0 starts at byte 0; the other lanes at kThreeByteLaneBase.
         alignas(16) static constexpr std::array<uint8_t, 16> lane0 = detail::rotatedChannels(K, 3, 0);
+#if VEK_VEC_AVX512
+        v[K] = shuffleLanes(loadThreeByteGroups(p + K * B), lane0);
+#else
         alignas(16) static constexpr std::array<uint8_t, 16> rest = detail::rotatedChannels(K, 3, kThreeByteLaneBase);
         v[K] = shuffleLanes(loadThreeByteGroups(p + K * B), lane0, rest);
+#endif
     };
     one(std::integral_constant<int, 0>{});
     one(std::integral_constant<int, 1>{});
