@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Runs the fuzz target of a fuzz build for a bounded time from the committed
 # seed corpus (copied, so that the run adds nothing to it) and fails on any
-# finding; prints the executions per family.  Known misaligned-access reports
-# are suppressed through the "alignment:" lines of fuzz/known_findings.txt.
+# finding; prints the executions per family.
 # Usage: scripts/fuzz.sh <build dir> [seconds]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,9 +11,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp fuzz/corpus/* "$work/" 2>/dev/null || true
 mkdir -p "$dir/fuzz-artifacts"
-grep '^alignment:' fuzz/known_findings.txt > "$work.supp" || true
 symbolizer=$(command -v llvm-symbolizer-19 || command -v llvm-symbolizer || true)
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$work.supp:external_symbolizer_path=$symbolizer"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:external_symbolizer_path=$symbolizer"
 export ASAN_SYMBOLIZER_PATH=$symbolizer
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=0:allocator_may_return_null=1"
 echo "=== fuzz $(basename "$dir"): ${seconds} s ==="
@@ -23,7 +21,6 @@ status=0
   -artifact_prefix="$dir/fuzz-artifacts/" -print_final_stats=1 "$work" > "$work.log" 2>&1 || status=$?
 grep -E '^FINDING|ERROR: AddressSanitizer|runtime error|executions per family|^  [a-z_]+ +[0-9]+$|Done [0-9]+ runs|stat::number_of_executed_units' \
   "$work.log" || true
-rm -f "$work.supp"
 if [ $status -ne 0 ]; then
   echo "fuzz $(basename "$dir"): a finding (log below; the input is in $dir/fuzz-artifacts/)" >&2
   tail -60 "$work.log" >&2

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Builds and tests every variant: the host build, the AVX2 build (when the
-# host build is another target), the scalar build, the
-# emulated AVX-512 build, the sanitizer builds (GCC's on the emulated AVX-512
-# forms, clang 19's with the alignment check on the host's forms; the `asan`
-# preset, GCC's on the host's forms, is left to VEK_PRESETS since the clang
-# build checks the same forms), the fixed AVX-512 target (on a
-# host with AVX-512), and the Windows x64 DLL cross-built
-# with mingw-w64, whose tests run under Wine (skipped when the cross compiler
-# or Wine is missing).
+# host build is another target), the scalar build, the emulated AVX-512 build,
+# the sanitizer builds (clang 19, ASan and UBSan with the alignment check, on
+# the host's forms and on the emulated AVX-512 forms; they also build the fuzz
+# target; GCC's `asan` and `asan-emulate` presets are left to VEK_PRESETS), the
+# fixed AVX-512 target (on a host with AVX-512), and the Windows x64 DLL
+# cross-built with mingw-w64, whose tests run under Wine (skipped when the
+# cross compiler or Wine is missing).
+#
+# A build's tests run while the next variant builds; their output is printed
+# when they end, and the script fails at the end if any failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
@@ -15,7 +17,7 @@ cd "$(dirname "$0")/.."
 # clang 19 when the clang preset is.
 extras=()
 case " ${VEK_PRESETS:-mingw clang} " in *" mingw "*) extras+=(windows) ;; esac
-case " ${VEK_PRESETS:-mingw clang} " in *" clang "*) extras+=(clang) ;; esac
+case " ${VEK_PRESETS:-mingw clang} " in *" clang "* | *" clang-emulate "*) extras+=(clang) ;; esac
 # The fuzz runs build with clang 19 too.
 case " ${VEK_CHECKS:-fuzz} " in *" fuzz "*) extras+=(clang) ;; esac
 vek_install_deps "${extras[@]}"
@@ -41,6 +43,23 @@ full_sweeps() {
   case $1 in scalar | default) echo 1 ;; *) echo 0 ;; esac
 }
 
+# Tests that run in the background: "<pid> <preset> <log>" per line.
+pending=()
+failed=()
+
+finish_tests() {
+  local entry pid name log rc
+  for entry in "${pending[@]}"; do
+    read -r pid name log <<< "$entry"
+    rc=0
+    wait "$pid" || rc=$?
+    echo "=== $name: tests ==="
+    cat "$log"
+    [ $rc -eq 0 ] || failed+=("$name")
+  done
+  pending=()
+}
+
 run_preset() {
   local preset=$1 test=${2:-yes} start=$SECONDS
   echo "=== $preset ==="
@@ -49,10 +68,17 @@ run_preset() {
   [ "$preset" = default ] && bench=ON
   cmake --preset "$preset" -DVEK_BUILD_BENCH=$bench >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
+  echo "=== $preset: built in $((SECONDS - start)) s ==="
   if [ "$test" = yes ]; then
-    VEK_FULL_SWEEPS=$(full_sweeps "$preset") ctest --preset "$preset" -j "$jobs"
+    local log="build/$preset.ctest.log"
+    (
+      t=$SECONDS
+      VEK_FULL_SWEEPS=$(full_sweeps "$preset") ctest --preset "$preset" -j "$jobs" > "$log" 2>&1 || rc=$?
+      echo "=== $preset: tests ran in $((SECONDS - t)) s ===" >> "$log"
+      exit ${rc:-0}
+    ) &
+    pending+=("$! $preset $log")
   fi
-  echo "=== $preset: $((SECONDS - start)) s ==="
 }
 
 # The DLL for x86-64-v4 with the native AVX-512 forms.  Wine cannot run it on
@@ -71,7 +97,25 @@ check_dll_v4() {
   echo "=== mingw-v4: $((SECONDS - start)) s ==="
 }
 
-presets=${VEK_PRESETS:-"default avx2 scalar emulate asan-emulate clang avx512 mingw"}
+presets=${VEK_PRESETS:-"default avx2 scalar emulate clang clang-emulate avx512 mingw"}
+checks=${VEK_CHECKS:-"compare tsan fuzz"}
+fuzz_seconds=${VEK_FUZZ_SECONDS:-120}
+fuzz_pids=()
+
+# The fuzz runs (two minutes each, side by side) start as soon as both clang
+# builds are there, and run while the other variants build.
+start_fuzz() {
+  [[ " $checks " == *" fuzz "* ]] || return 0
+  [ ${#fuzz_pids[@]} -eq 0 ] || return 0
+  local p
+  for p in clang clang-emulate; do
+    [ -x "build/$p/fuzz/vek_fuzz" ] || return 0
+  done
+  for p in clang clang-emulate; do
+    scripts/fuzz.sh "build/$p" "$fuzz_seconds" > "build/$p.fuzz.log" 2>&1 &
+    fuzz_pids+=($!)
+  done
+}
 for p in $presets; do
   if [ "$p" = mingw ] && ! has_mingw; then
     if [ "${VEK_REQUIRE_MINGW:-0}" = 1 ]; then
@@ -93,6 +137,7 @@ for p in $presets; do
     if [ "$p" = mingw ]; then
       check_dll_v4
     fi
+    start_fuzz
   fi
 done
 
@@ -100,10 +145,8 @@ done
 # - compare: the scalar, default and emulated builds give the same status and
 #   destination bytes on seeded random calls of every export;
 # - tsan: every export from 8 threads at once under ThreadSanitizer;
-# - fuzz: the fuzz target on the default and the emulated build, about two
-#   minutes each, side by side.
-checks=${VEK_CHECKS:-"compare tsan fuzz"}
-fuzz_seconds=${VEK_FUZZ_SECONDS:-120}
+# - fuzz: the fuzz target on the host's and on the emulated forms (the clang
+#   and clang-emulate builds), about two minutes each, side by side.
 for c in $checks; do
   start=$SECONDS
   case $c in
@@ -122,19 +165,26 @@ for c in $checks; do
       ctest --preset tsan
       ;;
     fuzz)
-      for p in fuzz fuzz-emulate; do
-        cmake --preset "$p" >/dev/null
-        cmake --build --preset "$p" -j "$jobs" --target vek_fuzz
-      done
-      scripts/fuzz.sh build/fuzz "$fuzz_seconds" > build/fuzz.log 2>&1 & a=$!
-      scripts/fuzz.sh build/fuzz-emulate "$fuzz_seconds" > build/fuzz-emulate.log 2>&1 & b=$!
-      ra=0 rb=0
-      wait $a || ra=$?
-      wait $b || rb=$?
-      cat build/fuzz.log build/fuzz-emulate.log
-      [ $ra -eq 0 ] && [ $rb -eq 0 ] || { echo "fuzz: a finding" >&2; exit 1; }
+      if [ ${#fuzz_pids[@]} -eq 0 ]; then
+        # The clang builds were not among the presets: build the target only.
+        for p in clang clang-emulate; do
+          cmake --preset "$p" >/dev/null
+          cmake --build --preset "$p" -j "$jobs" --target vek_fuzz
+        done
+        start_fuzz
+      fi
+      rc=0
+      for pid in "${fuzz_pids[@]}"; do wait "$pid" || rc=1; done
+      cat build/clang.fuzz.log build/clang-emulate.fuzz.log
+      [ $rc -eq 0 ] || { finish_tests; echo "fuzz: a finding" >&2; exit 1; }
       ;;
     *) echo "unknown check $c" >&2; exit 1 ;;
   esac
   echo "=== $c: $((SECONDS - start)) s ==="
 done
+
+finish_tests
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "tests failed in: ${failed[*]}" >&2
+  exit 1
+fi

@@ -66,10 +66,6 @@ inline Out convert(In v) {
 }  // namespace vek::emul
 
 // --- names that SIMDe lacks or computes differently ---------------------------------
-typedef simde__mmask64 __mmask64;
-typedef simde__mmask32 __mmask32;
-typedef simde__mmask16 __mmask16;
-typedef simde__mmask8 __mmask8;
 #ifndef _MM_FROUND_NO_EXC
 #define _MM_FROUND_NO_EXC SIMDE_MM_FROUND_NO_EXC
 #endif
