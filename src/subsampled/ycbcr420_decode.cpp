@@ -41,7 +41,7 @@ struct ChromaPlanes {
     int getCb(ptrdiff_t k) const { return cb[k]; }
     int getCr(ptrdiff_t k) const { return cr[k]; }
 #if VEK_VEC
-    void load(ptrdiff_t x0, ptrdiff_t n, v::I16& b, v::I16& r) const {
+    [[gnu::always_inline]] void load(ptrdiff_t x0, ptrdiff_t n, v::I16& b, v::I16& r) const {
         const ptrdiff_t k = x0 / 2, avail = samples - k;
         b = v::reinterpret<v::I16>(v::widenLo(sub::loadRowBytes(cb + k, n / 2, avail)));
         r = v::reinterpret<v::I16>(v::widenLo(sub::loadRowBytes(cr + k, n / 2, avail)));
@@ -55,7 +55,7 @@ struct ChromaPairs {
     int getCb(ptrdiff_t k) const { return p[2 * k + (CbFirst ? 0 : 1)]; }
     int getCr(ptrdiff_t k) const { return p[2 * k + (CbFirst ? 1 : 0)]; }
 #if VEK_VEC
-    void load(ptrdiff_t x0, ptrdiff_t n, v::I16& b, v::I16& r) const {
+    [[gnu::always_inline]] void load(ptrdiff_t x0, ptrdiff_t n, v::I16& b, v::I16& r) const {
         const v::U16 w = v::reinterpret<v::U16>(sub::loadRowBytes(p + x0, n, 2 * pairs - x0));
         const v::I16 first = v::reinterpret<v::I16>(v::bitAnd(w, v::set1<v::U16>(0xFF))),
                      second = v::reinterpret<v::I16>(v::shr<8>(w));
