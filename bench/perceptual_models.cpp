@@ -3,6 +3,7 @@
 // NAME/1920x1080/mem cycle through a ring of frames larger than the cache
 // (from memory); rows NAME/256x64/cache convert one frame over and over.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "bench_common.h"
@@ -48,103 +49,124 @@ void runPacked(benchmark::State& state, const Frame& z, PixelFn<T> fn, int chann
     vekbench::setThroughput(state, z.pixels(), int64_t(2) * int64_t(bytes));
 }
 
-// Packed BGR to three planes and back.
-void runBgrC3P3(benchmark::State& state, const Frame& z) {
+// Packed BGR to three planes and back: the four planes of the ring are the
+// packed frame and its three planes, in the order the call reads them.
+template <bool ToPlanes>
+void runPlanes(benchmark::State& state, const Frame& z) {
     const size_t px = size_t(z.pixels());
-    vekbench::FrameRing ring({px * 3, px, px, px}, z.residency);
+    vekbench::FrameRing ring(ToPlanes ? std::vector<size_t>{px * 3, px, px, px} : std::vector<size_t>{px, px, px, px * 3},
+                             z.residency);
+    const size_t first = ToPlanes ? 1 : 0;
     for (auto _ : state) {
         const size_t f = ring.next();
-        uint8_t* d[3] = {ring.plane(f, 1), ring.plane(f, 2), ring.plane(f, 3)};
-        vekiBGRToHLS_8u_C3P3R(ring.plane(f, 0), z.width * 3, d, z.width, {z.width, z.height});
+        uint8_t* planes[3] = {ring.plane(f, first), ring.plane(f, first + 1), ring.plane(f, first + 2)};
+        if constexpr (ToPlanes) {
+            vekiBGRToHLS_8u_C3P3R(ring.plane(f, 0), z.width * 3, planes, z.width, {z.width, z.height});
+        } else {
+            const uint8_t* s[3] = {planes[0], planes[1], planes[2]};
+            vekiHLSToBGR_8u_P3C3R(s, z.width, ring.plane(f, 3), z.width * 3, {z.width, z.height});
+        }
         benchmark::ClobberMemory();
     }
     vekbench::setThroughput(state, z.pixels(), int64_t(px) * 6);
 }
-void runHlsP3C3(benchmark::State& state, const Frame& z) {
-    const size_t px = size_t(z.pixels());
-    vekbench::FrameRing ring({px, px, px, px * 3}, z.residency);
-    for (auto _ : state) {
-        const size_t f = ring.next();
-        const uint8_t* s[3] = {ring.plane(f, 0), ring.plane(f, 1), ring.plane(f, 2)};
-        vekiHLSToBGR_8u_P3C3R(s, z.width, ring.plane(f, 3), z.width * 3, {z.width, z.height});
-        benchmark::ClobberMemory();
-    }
-    vekbench::setThroughput(state, z.pixels(), int64_t(px) * 6);
+
+template <class T>
+struct Row {
+    const char* name;
+    PixelFn<T> fn;
+    int channels;
+};
+// The rows of one sample type, each group after the memcpy of its pixel size.
+template <class T, size_t N>
+bool registerRows(const Row<T> (&rows)[N]) {
+    for (const Row<T>& r : rows) vekbench::registerFrames(std::string("BM_") + r.name, runPacked<T>, r.fn, r.channels);
+    return true;
 }
+void memcpyRow(int bytes) { vekbench::registerFrames("BM_Memcpy_" + std::to_string(bytes) + "B", vekbench::memcpyFrame, bytes, bytes); }
 
-void BM_Memcpy_3B(benchmark::State& s, const Frame& z) { vekbench::memcpyFrame(s, z, 3, 3); }
-void BM_Memcpy_4B(benchmark::State& s, const Frame& z) { vekbench::memcpyFrame(s, z, 4, 4); }
-void BM_Memcpy_6B(benchmark::State& s, const Frame& z) { vekbench::memcpyFrame(s, z, 6, 6); }
-void BM_Memcpy_8B(benchmark::State& s, const Frame& z) { vekbench::memcpyFrame(s, z, 8, 8); }
-void BM_Memcpy_12B(benchmark::State& s, const Frame& z) { vekbench::memcpyFrame(s, z, 12, 12); }
-void BM_Memcpy_16B(benchmark::State& s, const Frame& z) { vekbench::memcpyFrame(s, z, 16, 16); }
+#define VEK_ROW(name, ch) {#name, veki##name, ch}
 
-#define VEK_ROW(name, T, ch)                                                                       \
-    void BM_##name(benchmark::State& s, const Frame& z) { runPacked<T>(s, z, veki##name, ch); } \
-    VEKBENCH_FRAMES("BM_" #name, BM_##name)
-
-VEKBENCH_FRAMES("BM_Memcpy_3B", BM_Memcpy_3B);
-VEK_ROW(RGBToXYZ_8u_C3R, uint8_t, 3);
-VEK_ROW(XYZToRGB_8u_C3R, uint8_t, 3);
-VEK_ROW(RGBToHSV_8u_C3R, uint8_t, 3);
-VEK_ROW(HSVToRGB_8u_C3R, uint8_t, 3);
-VEK_ROW(RGBToHLS_8u_C3R, uint8_t, 3);
-VEK_ROW(HLSToRGB_8u_C3R, uint8_t, 3);
-VEK_ROW(RGBToLab_8u_C3R, uint8_t, 3);
-VEK_ROW(LabToRGB_8u_C3R, uint8_t, 3);
-VEK_ROW(RGBToLUV_8u_C3R, uint8_t, 3);
-VEK_ROW(LUVToRGB_8u_C3R, uint8_t, 3);
-VEKBENCH_FRAMES("BM_BGRToHLS_8u_C3P3R", runBgrC3P3);
-VEKBENCH_FRAMES("BM_HLSToBGR_8u_P3C3R", runHlsP3C3);
-VEKBENCH_FRAMES("BM_Memcpy_4B", BM_Memcpy_4B);
-VEK_ROW(RGBToXYZ_8u_AC4R, uint8_t, 4);
-VEK_ROW(RGBToHSV_8u_AC4R, uint8_t, 4);
-VEK_ROW(RGBToHLS_8u_AC4R, uint8_t, 4);
-VEK_ROW(HLSToRGB_8u_AC4R, uint8_t, 4);
-VEK_ROW(XYZToRGB_8u_AC4R, uint8_t, 4);
-VEK_ROW(HSVToRGB_8u_AC4R, uint8_t, 4);
-VEK_ROW(RGBToLUV_8u_AC4R, uint8_t, 4);
-VEK_ROW(LUVToRGB_8u_AC4R, uint8_t, 4);
-VEK_ROW(BGRToHLS_8u_AC4R, uint8_t, 4);
-VEKBENCH_FRAMES("BM_Memcpy_6B", BM_Memcpy_6B);
-VEK_ROW(RGBToXYZ_16u_C3R, uint16_t, 3);
-VEK_ROW(XYZToRGB_16u_C3R, uint16_t, 3);
-VEK_ROW(RGBToHSV_16u_C3R, uint16_t, 3);
-VEK_ROW(HSVToRGB_16u_C3R, uint16_t, 3);
-VEK_ROW(RGBToHLS_16u_C3R, uint16_t, 3);
-VEK_ROW(HLSToRGB_16u_C3R, uint16_t, 3);
-VEK_ROW(RGBToLUV_16u_C3R, uint16_t, 3);
-VEK_ROW(LUVToRGB_16u_C3R, uint16_t, 3);
-VEK_ROW(RGBToXYZ_16s_C3R, int16_t, 3);
-VEK_ROW(XYZToRGB_16s_C3R, int16_t, 3);
-VEK_ROW(RGBToHLS_16s_C3R, int16_t, 3);
-VEK_ROW(HLSToRGB_16s_C3R, int16_t, 3);
-VEK_ROW(RGBToLUV_16s_C3R, int16_t, 3);
-VEK_ROW(LUVToRGB_16s_C3R, int16_t, 3);
-VEKBENCH_FRAMES("BM_Memcpy_8B", BM_Memcpy_8B);
-VEK_ROW(RGBToXYZ_16u_AC4R, uint16_t, 4);
-VEK_ROW(RGBToHSV_16u_AC4R, uint16_t, 4);
-VEK_ROW(RGBToHLS_16u_AC4R, uint16_t, 4);
-VEK_ROW(LUVToRGB_16u_AC4R, uint16_t, 4);
-VEKBENCH_FRAMES("BM_Memcpy_12B", BM_Memcpy_12B);
-VEK_ROW(RGBToXYZ_32f_C3R, float, 3);
-VEK_ROW(XYZToRGB_32f_C3R, float, 3);
-VEK_ROW(RGBToHLS_32f_C3R, float, 3);
-VEK_ROW(HLSToRGB_32f_C3R, float, 3);
-VEK_ROW(RGBToLab_32f_C3R, float, 3);
-VEK_ROW(LabToRGB_32f_C3R, float, 3);
-VEK_ROW(RGBToLUV_32f_C3R, float, 3);
-VEK_ROW(LUVToRGB_32f_C3R, float, 3);
-VEK_ROW(BGRToLab_32f_C3R, float, 3);
-VEK_ROW(LabToBGR_32f_C3R, float, 3);
-VEK_ROW(LUVToBGR_32f_C3R, float, 3);
-VEKBENCH_FRAMES("BM_Memcpy_16B", BM_Memcpy_16B);
-VEK_ROW(RGBToXYZ_32f_AC4R, float, 4);
-VEK_ROW(XYZToRGB_32f_AC4R, float, 4);
-VEK_ROW(RGBToHLS_32f_AC4R, float, 4);
-VEK_ROW(HLSToRGB_32f_AC4R, float, 4);
-VEK_ROW(RGBToLUV_32f_AC4R, float, 4);
-VEK_ROW(LUVToRGB_32f_AC4R, float, 4);
+[[maybe_unused]] const bool kRegistered = [] {
+    memcpyRow(3);
+    registerRows<uint8_t>({
+        VEK_ROW(RGBToXYZ_8u_C3R, 3),
+        VEK_ROW(XYZToRGB_8u_C3R, 3),
+        VEK_ROW(RGBToHSV_8u_C3R, 3),
+        VEK_ROW(HSVToRGB_8u_C3R, 3),
+        VEK_ROW(RGBToHLS_8u_C3R, 3),
+        VEK_ROW(HLSToRGB_8u_C3R, 3),
+        VEK_ROW(RGBToLab_8u_C3R, 3),
+        VEK_ROW(LabToRGB_8u_C3R, 3),
+        VEK_ROW(RGBToLUV_8u_C3R, 3),
+        VEK_ROW(LUVToRGB_8u_C3R, 3),
+    });
+    vekbench::registerFrames("BM_BGRToHLS_8u_C3P3R", runPlanes<true>);
+    vekbench::registerFrames("BM_HLSToBGR_8u_P3C3R", runPlanes<false>);
+    memcpyRow(4);
+    registerRows<uint8_t>({
+        VEK_ROW(RGBToXYZ_8u_AC4R, 4),
+        VEK_ROW(RGBToHSV_8u_AC4R, 4),
+        VEK_ROW(RGBToHLS_8u_AC4R, 4),
+        VEK_ROW(HLSToRGB_8u_AC4R, 4),
+        VEK_ROW(XYZToRGB_8u_AC4R, 4),
+        VEK_ROW(HSVToRGB_8u_AC4R, 4),
+        VEK_ROW(RGBToLUV_8u_AC4R, 4),
+        VEK_ROW(LUVToRGB_8u_AC4R, 4),
+        VEK_ROW(BGRToHLS_8u_AC4R, 4),
+    });
+    memcpyRow(6);
+    registerRows<uint16_t>({
+        VEK_ROW(RGBToXYZ_16u_C3R, 3),
+        VEK_ROW(XYZToRGB_16u_C3R, 3),
+        VEK_ROW(RGBToHSV_16u_C3R, 3),
+        VEK_ROW(HSVToRGB_16u_C3R, 3),
+        VEK_ROW(RGBToHLS_16u_C3R, 3),
+        VEK_ROW(HLSToRGB_16u_C3R, 3),
+        VEK_ROW(RGBToLUV_16u_C3R, 3),
+        VEK_ROW(LUVToRGB_16u_C3R, 3),
+    });
+    registerRows<int16_t>({
+        VEK_ROW(RGBToXYZ_16s_C3R, 3),
+        VEK_ROW(XYZToRGB_16s_C3R, 3),
+        VEK_ROW(RGBToHLS_16s_C3R, 3),
+        VEK_ROW(HLSToRGB_16s_C3R, 3),
+        VEK_ROW(RGBToLUV_16s_C3R, 3),
+        VEK_ROW(LUVToRGB_16s_C3R, 3),
+    });
+    memcpyRow(8);
+    registerRows<uint16_t>({
+        VEK_ROW(RGBToXYZ_16u_AC4R, 4),
+        VEK_ROW(RGBToHSV_16u_AC4R, 4),
+        VEK_ROW(RGBToHLS_16u_AC4R, 4),
+        VEK_ROW(LUVToRGB_16u_AC4R, 4),
+    });
+    memcpyRow(12);
+    registerRows<float>({
+        VEK_ROW(RGBToXYZ_32f_C3R, 3),
+        VEK_ROW(XYZToRGB_32f_C3R, 3),
+        VEK_ROW(RGBToHLS_32f_C3R, 3),
+        VEK_ROW(HLSToRGB_32f_C3R, 3),
+        VEK_ROW(RGBToLab_32f_C3R, 3),
+        VEK_ROW(LabToRGB_32f_C3R, 3),
+        VEK_ROW(RGBToLUV_32f_C3R, 3),
+        VEK_ROW(LUVToRGB_32f_C3R, 3),
+        VEK_ROW(BGRToLab_32f_C3R, 3),
+        VEK_ROW(LabToBGR_32f_C3R, 3),
+        VEK_ROW(LUVToBGR_32f_C3R, 3),
+    });
+    memcpyRow(16);
+    registerRows<float>({
+        VEK_ROW(RGBToXYZ_32f_AC4R, 4),
+        VEK_ROW(XYZToRGB_32f_AC4R, 4),
+        VEK_ROW(RGBToHLS_32f_AC4R, 4),
+        VEK_ROW(HLSToRGB_32f_AC4R, 4),
+        VEK_ROW(RGBToLUV_32f_AC4R, 4),
+        VEK_ROW(LUVToRGB_32f_AC4R, 4),
+    });
+    return true;
+}();
+#undef VEK_ROW
 
 #if VEK_HAVE_OPENCV
 // cv::Mat headers over the ring's frames, so the peer reads and writes the

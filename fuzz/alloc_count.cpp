@@ -84,12 +84,7 @@ void operator delete[](void* p, size_t, std::align_val_t) noexcept { __libc_free
 
 int main() {
   fuzz::HeapAllocator heap;
-  fuzz::Options opt;
-  opt.allowBad = false;
-  opt.allowLarge = false;
-  opt.allowOddSteps = false;
-  opt.minSide = 8;
-  opt.maxSide = 24;
+  const fuzz::Options opt = fuzz::Options::clean(8, 24);
   int failures = 0, knownFailures = 0;
   // The counter itself must see an allocation.
   counting = true;

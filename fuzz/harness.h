@@ -158,6 +158,17 @@ struct Options {
   bool allowBad = true;    // null pointers, bad sizes and parameters
   int minSide = 0;
   bool allowOddSteps = true;  // odd, negative, zero and short steps
+
+  // Valid calls only: sizes from minSide to maxSide, tight or padded steps.
+  static Options clean(int minSide, int maxSide) {
+    Options o;
+    o.allowBad = false;
+    o.allowLarge = false;
+    o.allowOddSteps = false;
+    o.minSide = minSide;
+    o.maxSide = maxSide;
+    return o;
+  }
 };
 
 // Chooses everything of a call of entry `index` from `src`, allocates and

@@ -20,12 +20,7 @@ int main() {
     return 1;
   }
   fuzz::HeapAllocator heap;
-  fuzz::Options opt;
-  opt.allowBad = false;
-  opt.allowLarge = false;
-  opt.allowOddSteps = false;
-  opt.minSide = 8;
-  opt.maxSide = 8;
+  const fuzz::Options opt = fuzz::Options::clean(8, 8);
   for (int i = 0; i < n; ++i) {
     if (std::strcmp(kNames[i], fuzz::kEntries[i].name) != 0) {
       std::printf("entry %d is %s, the export %s\n", i, fuzz::kEntries[i].name, kNames[i]);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <emmintrin.h>
 
 #include "fused.h"
@@ -102,7 +103,34 @@ struct Scalar {
     static F gather(const float* base, I i) {
         return base[ptrdiff_t(i) * (Scale / 4)];
     }
+    // The two floats of the 8-byte record i of a table.
+    static void gatherPair(const void* base, I i, F& lo, F& hi) {
+        const auto* rec = static_cast<const unsigned char*>(base) + ptrdiff_t(i) * 8;
+        std::memcpy(&lo, rec, 4);
+        std::memcpy(&hi, rec + 4, 4);
+    }
 };
+
+#if VEK_VEC_AVX2
+// The 8-byte records at base + idx[i] * 8 of a small table: their first four
+// bytes in lo, the other four in hi, by eight plain 8-byte loads (cheaper
+// than gathers here).  Records 0 1 | 4 5 and 2 3 | 6 7 fill two vectors, and
+// one in-lane shuffle per half puts every lane in place.
+inline void loadPairsF32(const void* base, v::I32 idx, v::F32& lo, v::F32& hi) {
+    alignas(32) int32_t k[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(k), idx.raw);
+    __asm__("" : "+m"(k));  // read the indices back as plain loads, not extracts
+    const auto* b = static_cast<const char*>(base);
+    auto pair = [&](int i, int j) {
+        const __m128 x = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(b + ptrdiff_t(k[i]) * 8)));
+        return _mm_loadh_pi(x, reinterpret_cast<const __m64*>(b + ptrdiff_t(k[j]) * 8));
+    };
+    const __m256 a = _mm256_insertf128_ps(_mm256_castps128_ps256(pair(0, 1)), pair(4, 5), 1);
+    const __m256 c = _mm256_insertf128_ps(_mm256_castps128_ps256(pair(2, 3)), pair(6, 7), 1);
+    lo = v::F32{_mm256_shuffle_ps(a, c, 0x88)};
+    hi = v::F32{_mm256_shuffle_ps(a, c, 0xDD)};
+}
+#endif
 
 #if VEK_VEC
 // One vector of F32 and I32 lanes.
@@ -142,6 +170,13 @@ struct Vector {
     template <int Scale>
     static F gather(const float* base, I i) {
         return v::gatherF32<Scale>(base, i);
+    }
+    static void gatherPair(const void* base, I i, F& lo, F& hi) {
+#if VEK_VEC_AVX2
+        loadPairsF32(base, i, lo, hi);
+#else
+        v::gatherPairsF32(base, i, lo, hi);
+#endif
     }
 };
 

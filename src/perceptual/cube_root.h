@@ -1,6 +1,8 @@
 // The cube root by table and series, the lightness and the Lab function,
 // shared by the Lab and LUV conversions.  Each keeps the grouping of its
-// definition; the cube root is used only for t in (0.008856, 1].
+// definition; the cube root is used only for t in (0.008856, 1].  Every step
+// is written once for any lanes (vec_perceptual.h); the scalar names below
+// are its one-pixel instances.
 #pragma once
 
 #include <cstdint>
@@ -11,12 +13,23 @@
 
 namespace vek::perceptual {
 
-// The seed pair of t: trunc(t * 127.998046875), the product clamped to
-// 0..top first (NaN and values below 0 give 0), so that no conversion sees a
-// NaN or a huge value.
-inline int32_t seedIndex(float t, float top) {
-    const float p = vmin(vmax(t * lab::kSeedScale, 0.0f), top);
-    return cvtt(p);
+// A seed index: trunc(p), p clamped to 0..top first (NaN and values below 0
+// give 0), so that no conversion sees a NaN or a huge value.
+template <class L>
+inline typename L::I clampedIndex(typename L::F p, float top) {
+    return L::cvtt(L::min(L::max(p, L::f(0.0f)), L::f(top)));
+}
+
+// The seed pair (c, r) of a table entry: both floats of the 8-byte record.
+template <class L>
+inline void seedPair(const CubeRootSeed* table, typename L::I i, typename L::F& c, typename L::F& r) {
+    L::gatherPair(table, i, c, r);
+}
+
+// u = r (t - c^3), the series variable of the seed pair.
+template <class L>
+inline typename L::F seriesArg(typename L::F t, typename L::F c, typename L::F r) {
+    return r * L::fma(L::neg(c * c), c, t);
 }
 
 struct SeriesK78 {
@@ -25,41 +38,64 @@ struct SeriesK78 {
 inline constexpr SeriesK78 kSetA{lab::kK7A, lab::kK8A};
 inline constexpr SeriesK78 kSetB{lab::kK7B, lab::kK8B};
 
-// c * (1 + u)^(1/3) by the eight-term series, u = r (t - c^3).
-inline float vekCubeRoot8_32f(float t, SeriesK78 set) {
-    const CubeRootSeed s = vekCubeRootSeeds[seedIndex(t, 127.0f)];
-    const float c2 = s.c * s.c;
-    const float d = fma(-c2, s.c, t);
-    const float u = s.r * d;
-    const float u2 = u * u, u3 = u * u2, u4 = u * u3, u5 = u * u4, u6 = u * u5, u7 = u * u6, u8 = u * u7;
-    const float A = fma(u, lab::kK1, u3 * lab::kK3);
-    const float B = fma(u2, lab::kK2, u4 * lab::kK4);
-    const float C = fma(u5, lab::kK5, fma(u7, set.k7, 1.0f));
-    const float D = fma(u6, lab::kK6, u8 * set.k8);
-    return s.c * ((C - D) + (A - B));
+// c * (1 + u)^(1/3) by the eight-term series.
+template <class L>
+inline typename L::F series8(typename L::F u, typename L::F c, SeriesK78 set) {
+    using F = typename L::F;
+    const F u2 = u * u, u3 = u * u2, u4 = u * u3, u5 = u * u4, u6 = u * u5, u7 = u * u6, u8 = u * u7;
+    const F A = L::fma(u, L::f(lab::kK1), u3 * L::f(lab::kK3)), B = L::fma(u2, L::f(lab::kK2), u4 * L::f(lab::kK4));
+    const F C = L::fma(u5, L::f(lab::kK5), L::fma(u7, L::f(set.k7), L::f(1.0f)));
+    const F D = L::fma(u6, L::f(lab::kK6), u8 * L::f(set.k8));
+    return c * ((C - D) + (A - B));
 }
-
 // The four-term series, in Horner form.
-inline float vekCubeRoot4_32f(float t) {
-    const CubeRootSeed s = vekCubeRootSeeds[seedIndex(t, 127.0f)];
-    const float c2 = s.c * s.c;
-    const float d = fma(-c2, s.c, t);
-    const float u = s.r * d;
-    const float h1 = fma(lab::kK4, u, -lab::kK3);
-    const float h2 = fma(u, h1, lab::kK2);
-    const float h3 = fma(u, h2, -lab::kK1);
-    const float h4 = fma(u, h3, -1.0f);
-    return -(h4 * s.c);
+template <class L>
+inline typename L::F series4(typename L::F u, typename L::F c) {
+    using F = typename L::F;
+    const F h1 = L::fma(L::f(lab::kK4), u, L::f(-lab::kK3)), h2 = L::fma(u, h1, L::f(lab::kK2));
+    const F h3 = L::fma(u, h2, L::f(-lab::kK1)), h4 = L::fma(u, h3, L::f(-1.0f));
+    return L::neg(h4 * c);
 }
 
-// L of Y: linear up to the break, else 116 cbrt - 16, fused in blocks and
-// with two roundings in tails.  A NaN Y takes the second form.
+// The cube root of t in (0, 1] from the 128-pair table, index
+// trunc(t * 127.998046875) clamped to 0..127.
+template <class L>
+inline typename L::F cubeRoot8(typename L::F t, SeriesK78 set) {
+    typename L::F c, r;
+    seedPair<L>(vekCubeRootSeeds, clampedIndex<L>(t * L::f(lab::kSeedScale), 127.0f), c, r);
+    return series8<L>(seriesArg<L>(t, c, r), c, set);
+}
+template <class L>
+inline typename L::F cubeRoot4(typename L::F t) {
+    typename L::F c, r;
+    seedPair<L>(vekCubeRootSeeds, clampedIndex<L>(t * L::f(lab::kSeedScale), 127.0f), c, r);
+    return series4<L>(seriesArg<L>(t, c, r), c);
+}
+
+// L of y: linear up to the break (tested on `test`, y's own scale), else
+// 116 cbrt - 16 fused.  A NaN takes the second form.
+template <class L>
+inline typename L::F lightness(typename L::F test, float brk, typename L::F y, typename L::F cbrt) {
+    return L::sel(L::le(test, L::f(brk)), L::f(lab::kLinearL) * y, L::fma(cbrt, L::f(116.0f), L::f(-16.0f)));
+}
+
+// f(t): the line 7.787 t + 16/116 up to the break, else the cube root.
+template <class L>
+inline typename L::F labF(typename L::F t, typename L::F cbrtT) {
+    return L::sel(L::le(t, L::f(lab::kBreak)), L::fma(t, L::f(lab::kSlope), L::f(lab::k16Over116)), cbrtT);
+}
+
+// --- one pixel ---------------------------------------------------------------------------
+
+inline int32_t seedIndex(float t, float top) { return clampedIndex<Scalar>(t * lab::kSeedScale, top); }
+inline float vekCubeRoot8_32f(float t, SeriesK78 set) { return cubeRoot8<Scalar>(t, set); }
+inline float vekCubeRoot4_32f(float t) { return cubeRoot4<Scalar>(t); }
+
+// The lightness fused (blocks) or with two roundings (tails).
 inline float vekLightness_32f(float y, float cbrtY, bool fused) {
     if (y <= lab::kBreak) return lab::kLinearL * y;
     return fused ? fma(cbrtY, 116.0f, -16.0f) : cbrtY * 116.0f - 16.0f;
 }
-
-// f(t): the line 7.787 t + 16/116 up to the break, else the cube root.
-inline float vekLabF_32f(float t, float cbrtT) { return t <= lab::kBreak ? fma(t, lab::kSlope, lab::k16Over116) : cbrtT; }
+inline float vekLabF_32f(float t, float cbrtT) { return labF<Scalar>(t, cbrtT); }
 
 }  // namespace vek::perceptual

@@ -48,8 +48,6 @@ enum class Kernel { FloatC3, FloatAC4, Bits16, Bits16uAC4, Bits8 };
 struct Variant {
     int terms;            // series terms after the 1
     bool wide;            // 16-bit: Y on the 0..65535 scale
-    bool blockGuardLE;    // block guard den <= 0 (else den = 0)
-    bool blockDen16;      // block den fma(Z, 3, fma(Y, 15, X)) (else fma(Y, 15, fma(Z, 3, X)))
     bool indexBy128;      // float AC4: trunc(Y 128)
     bool pixelIndexRne;   // 16-bit per-pixel index by rne
     bool pixelDenFused;   // float AC4 per-pixel den
@@ -60,11 +58,11 @@ struct Variant {
 
 constexpr Variant variantOf(Kernel k) {
     switch (k) {
-        case Kernel::FloatC3: return {8, false, true, false, false, false, false, false, false, 128.0f};
-        case Kernel::FloatAC4: return {8, false, false, false, true, false, true, false, false, 128.0f};
-        case Kernel::Bits16: return {6, true, false, true, false, true, false, true, false, 128.0f};
-        case Kernel::Bits16uAC4: return {6, true, false, true, false, false, false, true, true, 128.0f};
-        default: return {4, false, true, false, false, false, false, false, false, 127.0f};
+        case Kernel::FloatC3: return {8, false, false, false, false, false, false, 128.0f};
+        case Kernel::FloatAC4: return {8, false, true, false, true, false, false, 128.0f};
+        case Kernel::Bits16: return {6, true, false, true, false, true, false, 128.0f};
+        case Kernel::Bits16uAC4: return {6, true, false, false, false, true, true, 128.0f};
+        default: return {4, false, false, false, false, false, false, 127.0f};
     }
 }
 
@@ -72,49 +70,29 @@ inline CubeRootSeed seedOf(const Variant& v, int32_t i) {
     return v.indexTop == 127.0f ? vekCubeRootSeeds[i] : vekCubeRootSeeds129.pair[i];
 }
 
+// --- the per-pixel parts -------------------------------------------------------------
+
 // The table index of Y (0..1; y16 on the 0..65535 scale for 16-bit): the
 // value clamped to the table before its conversion, NaN giving 0.
-template <bool Block>
 inline int32_t indexOf(const Variant& v, float y, float y16) {
     if (v.wide) {
         const float c = vmin(vmax(y16, 0.0f), v.indexTop * 512.0f);
-        return (Block || !v.pixelIndexRne ? cvtt(c) : cvt(c)) >> 9;
+        return (v.pixelIndexRne ? cvt(c) : cvtt(c)) >> 9;
     }
-    const float p = y * (v.indexBy128 ? 128.0f : kSeedScale);
-    return cvtt(vmin(vmax(p, 0.0f), v.indexTop));
+    return clampedIndex<Scalar>(y * (v.indexBy128 ? 128.0f : kSeedScale), v.indexTop);
 }
 
-// The cube root of y from its seed.
-template <bool Block>
+// The cube root of y from its seed: the series left to right.
 inline float cubeRootOf(const Variant& v, float y, CubeRootSeed s) {
-    if constexpr (Block) {
-        const float d = fma(-(s.c * s.c), s.c, y);
-        const float w = s.r * d;
-        if (v.terms == 8) {
-            const float w2 = w * w, w3 = w * w2, w4 = w * w3, w5 = w * w4, w6 = w * w5, w7 = w * w6, w8 = w * w7;
-            const float A = fma(w, kK1, w3 * lab::kK3), B = fma(w2, kK2, w4 * kK4);
-            const float C = fma(w5, kK5, fma(w7, kK7A, 1.0f)), D = fma(w6, kK6, w8 * kK8A);
-            return s.c * ((C - D) + (A - B));
-        }
-        if (v.terms == 6) {
-            const float w2 = w * w, w3 = w * w2, w4 = w * w3, w5 = w * w4, w6 = w * w5;
-            const float P = fma(w, kK1, fma(w3, kK3, w5 * kK5));
-            const float Q = fma(w2, kK2, fma(w4, kK4, fma(w6, kK6, -1.0f)));
-            return s.c * (P - Q);
-        }
-        const float h1 = fma(kK4, w, -kK3), h2 = fma(w, h1, kK2), h3 = fma(w, h2, -kK1), h4 = fma(w, h3, -1.0f);
-        return -(h4 * s.c);
-    } else {
-        const float d = y - (s.c * s.c) * s.c;
-        const float w = d * s.r;
-        const float k[8] = {kK1, kK2, kK3, kK4, kK5, kK6, kK7A, kK8A};
-        float S = 1.0f, p = w;
-        for (int n = 0; n < v.terms; ++n) {
-            if (n > 0) p = p * w;
-            S = (n % 2 == 0) ? S + p * k[n] : S - p * k[n];
-        }
-        return S * s.c;
+    const float d = y - (s.c * s.c) * s.c;
+    const float w = d * s.r;
+    const float k[8] = {kK1, kK2, kK3, kK4, kK5, kK6, kK7A, kK8A};
+    float S = 1.0f, p = w;
+    for (int n = 0; n < v.terms; ++n) {
+        if (n > 0) p = p * w;
+        S = (n % 2 == 0) ? S + p * k[n] : S - p * k[n];
     }
+    return S * s.c;
 }
 
 // L, and u + 134 and v + 140 (ints) or u and v (float).
@@ -122,185 +100,132 @@ struct LuvValues {
     float L, u, v;
 };
 
-template <bool Block>
-inline LuvValues luvOf(const Variant& var, Px3<float> rgb, bool offsets) {
-    const Px3<float> xyz = product<Block>(vekRGBToXYZMatrix, rgb);
+inline LuvValues luvTail(const Variant& var, Px3<float> rgb, bool offsets) {
+    const Px3<float> xyz = product<false>(vekRGBToXYZMatrix, rgb);
     const float X = xyz.c[0], Y = xyz.c[1], Z = xyz.c[2];
     const float y = var.wide ? Y * kInv65535 : Y;  // Y on 0..1
     const bool linear = var.wide ? Y <= kBreak16 : Y <= kBreak;
-    const float cbrt = cubeRootOf<Block>(var, y, seedOf(var, indexOf<Block>(var, y, Y)));
-    float L;
-    if constexpr (Block)
-        L = linear ? kLinearL * y : fma(cbrt, 116.0f, -16.0f);
-    else
-        L = linear ? kLinearL * y : (cbrt * 116.0f) - 16.0f;
+    const float cbrt = cubeRootOf(var, y, seedOf(var, indexOf(var, y, Y)));
+    const float L = linear ? kLinearL * y : (cbrt * 116.0f) - 16.0f;
     const float L13 = 13.0f * L;
-    if constexpr (Block) {
-        float den = var.blockDen16 ? fma(Z, 3.0f, fma(Y, 15.0f, X)) : fma(Y, 15.0f, fma(Z, 3.0f, X));
-        if (var.blockGuardLE ? den <= 0.0f : den == 0.0f) den = den + 3.0f;
+    const float den = var.pixelDenFused ? fma(3.0f, Z, fma(15.0f, Y, X)) : (3.0f * Z + 15.0f * Y) + X;
+    float up = 0.0f, vp = 0.0f;
+    if (!(var.pixelTestDen ? den == 0.0f : Z == 0.0f)) {
         const float r = rcp(den);
-        const float r1 = fma(-r, fma(r, den, -1.0f), r);
-        const float a = fma(4.0f * X, r1, -kUn), b = fma(9.0f * Y, r1, -kVn);
-        if (offsets) return {L, fma(L13, a, 134.0f), fma(L13, b, 140.0f)};
-        return {L, L13 * a, L13 * b};
-    } else {
-        const float den = var.pixelDenFused ? fma(3.0f, Z, fma(15.0f, Y, X)) : (3.0f * Z + 15.0f * Y) + X;
-        float up = 0.0f, vp = 0.0f;
-        if (!(var.pixelTestDen ? den == 0.0f : Z == 0.0f)) {
-            const float r = rcp(den);
-            const float r1 = (r + r) - (den * r) * r;
-            up = (4.0f * X) * r1;
-            vp = (9.0f * Y) * r1;
-        }
-        const float u = (up - kUn) * L13, v = (vp - kVn) * L13;
-        if (offsets) return {L, u + 134.0f, v + 140.0f};
-        return {L, u, v};
+        const float r1 = (r + r) - (den * r) * r;
+        up = (4.0f * X) * r1;
+        vp = (9.0f * Y) * r1;
     }
+    const float u = (up - kUn) * L13, v = (vp - kVn) * L13;
+    if (offsets) return {L, u + 134.0f, v + 140.0f};
+    return {L, u, v};
 }
 
-// --- per type -------------------------------------------------------------------------
-
-template <Kernel K, bool Block, bool Bgr = false>
-inline Px3<float> luvOf32f(Px3<float> p) {
+template <Kernel K, bool Bgr = false>
+inline Px3<float> luvTail32f(Px3<float> p) {
     if constexpr (Bgr) p = {{p.c[2], p.c[1], p.c[0]}};
-    const LuvValues r = luvOf<Block>(variantOf(K), p, false);
+    const LuvValues r = luvTail(variantOf(K), p, false);
     return {{r.L, r.u, r.v}};
 }
 
-template <bool Block, bool Bgr = false>
-inline Px3<uint8_t> luvOf8u(Px3<uint8_t> p) {
+template <bool Bgr = false>
+inline Px3<uint8_t> luvTail8u(Px3<uint8_t> p) {
     if constexpr (Bgr) p = {{p.c[2], p.c[1], p.c[0]}};
-    const LuvValues r =
-        luvOf<Block>(variantOf(Kernel::Bits8), {{p.c[0] * kInv255, p.c[1] * kInv255, p.c[2] * kInv255}}, true);
+    const LuvValues r = luvTail(variantOf(Kernel::Bits8), {{p.c[0] * kInv255, p.c[1] * kInv255, p.c[2] * kInv255}}, true);
     auto code = [](float x) { return uint8_t(std::clamp(cvt(x), 0, 255)); };
     return {{code(r.L * kL8), code(r.u * kU8), code(r.v * kV8)}};
 }
 
-// The float block forms for any lanes (the steps of luvOf32f<K, true>): C3
-// (index Y x 127.998, guard den <= 0) and AC4 (index Y x 128, guard den = 0),
-// the eight-term series from gathered pairs of the 129-pair table.
+// --- the block forms, for any lanes ---------------------------------------------------
+
+// 4X / den - u'n and 9Y / den - v'n, the reciprocal taken with one fused
+// Newton step.
+template <class L>
+inline std::array<typename L::F, 2> uvOfDen(typename L::F X, typename L::F Y, typename L::F den) {
+    const typename L::F q = L::rcp(den);
+    const typename L::F q1 = L::fma(L::neg(q), L::fma(q, den, L::f(-1.0f)), q);
+    return {L::fma(L::f(4.0f) * X, q1, L::f(-kUn)), L::fma(L::f(9.0f) * Y, q1, L::f(-kVn))};
+}
+
+// Float: C3 (index Y x 127.998, guard den <= 0) and AC4 (index Y x 128,
+// guard den = 0), the eight-term series from the 129-pair table.
 template <bool AC4, bool Bgr>
 struct LuvBlock32f {
     template <class L>
     std::array<typename L::F, 3> operator()(typename L::F s0, typename L::F s1, typename L::F s2) const {
         using F = typename L::F;
-        const F rgb[3] = {Bgr ? s2 : s0, s1, Bgr ? s0 : s2};
-        F xyz[3];
-        for (int k = 0; k < 3; ++k) {
-            const float* m = vekRGBToXYZMatrix.m[k];
-            xyz[k] = L::fma(L::f(m[2]), rgb[2], L::fma(L::f(m[0]), rgb[0], L::f(m[1]) * rgb[1]));
-        }
+        const std::array<F, 3> xyz = fusedProduct<L>(vekRGBToXYZMatrix, Bgr ? s2 : s0, s1, Bgr ? s0 : s2);
         const F X = xyz[0], Y = xyz[1], Z = xyz[2];
-        const F p = Y * L::f(AC4 ? 128.0f : kSeedScale);
-        const typename L::I i = L::cvtt(L::min(L::max(p, L::f(0.0f)), L::f(128.0f)));
-        const F c = L::template gather<8>(&vekCubeRootSeeds129.pair[0].c, i);
-        const F r = L::template gather<8>(&vekCubeRootSeeds129.pair[0].r, i);
-        const F d = L::fma(L::neg(c * c), c, Y);
-        const F w = r * d;
-        const F w2 = w * w, w3 = w * w2, w4 = w * w3, w5 = w * w4, w6 = w * w5, w7 = w * w6, w8 = w * w7;
-        const F A = L::fma(w, L::f(kK1), w3 * L::f(lab::kK3)), B = L::fma(w2, L::f(kK2), w4 * L::f(kK4));
-        const F C = L::fma(w5, L::f(kK5), L::fma(w7, L::f(kK7A), L::f(1.0f)));
-        const F D = L::fma(w6, L::f(kK6), w8 * L::f(kK8A));
-        const F cbrt = c * ((C - D) + (A - B));
-        const F Lv = L::sel(L::le(Y, L::f(kBreak)), L::f(kLinearL) * Y, L::fma(cbrt, L::f(116.0f), L::f(-16.0f)));
+        F c, r;
+        seedPair<L>(vekCubeRootSeeds129.pair, clampedIndex<L>(Y * L::f(AC4 ? 128.0f : kSeedScale), 128.0f), c, r);
+        const F Lv = lightness<L>(Y, kBreak, Y, series8<L>(seriesArg<L>(Y, c, r), c, kSetA));
         const F L13 = L::f(13.0f) * Lv;
         F den = L::fma(Y, L::f(15.0f), L::fma(Z, L::f(3.0f), X));
         den = L::sel(AC4 ? L::eq(den, L::f(0.0f)) : L::le(den, L::f(0.0f)), den + L::f(3.0f), den);
-        const F q = L::rcp(den);
-        const F q1 = L::fma(L::neg(q), L::fma(q, den, L::f(-1.0f)), q);
-        const F a = L::fma(L::f(4.0f) * X, q1, L::f(-kUn)), b = L::fma(L::f(9.0f) * Y, q1, L::f(-kVn));
-        return {Lv, L13 * a, L13 * b};
+        const std::array<F, 2> uv = uvOfDen<L>(X, Y, den);
+        return {Lv, L13 * uv[0], L13 * uv[1]};
     }
 };
 
-// The 8u C3 block form for any lanes (the same steps as luvOf8u<true>).
+// 8u C3: the four-term series, guard den <= 0.
 template <bool Bgr>
 struct LuvBlock8u {
     template <class L>
     std::array<typename L::I, 3> operator()(typename L::I a, typename L::I b, typename L::I c) const {
         using F = typename L::F;
         const F s0 = L::toF(a) * L::f(kInv255), s1 = L::toF(b) * L::f(kInv255), s2 = L::toF(c) * L::f(kInv255);
-        const F rgb[3] = {Bgr ? s2 : s0, s1, Bgr ? s0 : s2};
-        F xyz[3];
-        for (int k = 0; k < 3; ++k) {
-            const float* m = vekRGBToXYZMatrix.m[k];
-            xyz[k] = L::fma(L::f(m[2]), rgb[2], L::fma(L::f(m[0]), rgb[0], L::f(m[1]) * rgb[1]));
-        }
+        const std::array<F, 3> xyz = fusedProduct<L>(vekRGBToXYZMatrix, Bgr ? s2 : s0, s1, Bgr ? s0 : s2);
         const F X = xyz[0], Y = xyz[1], Z = xyz[2];
-        const typename L::I i = L::cvtt(L::min(L::max(Y * L::f(kSeedScale), L::f(0.0f)), L::f(127.0f)));
-        const F sc = L::template gather<8>(&vekCubeRootSeeds[0].c, i), sr = L::template gather<8>(&vekCubeRootSeeds[0].r, i);
-        const F d = L::fma(L::neg(sc * sc), sc, Y);
-        const F w = sr * d;
-        const F h1 = L::fma(L::f(kK4), w, L::f(-kK3)), h2 = L::fma(w, h1, L::f(kK2));
-        const F h3 = L::fma(w, h2, L::f(-kK1)), h4 = L::fma(w, h3, L::f(-1.0f));
-        const F cbrt = L::neg(h4 * sc);
-        const F Lv = L::sel(L::le(Y, L::f(kBreak)), L::f(kLinearL) * Y, L::fma(cbrt, L::f(116.0f), L::f(-16.0f)));
+        const F Lv = lightness<L>(Y, kBreak, Y, cubeRoot4<L>(Y));
         const F L13 = L::f(13.0f) * Lv;
         F den = L::fma(Y, L::f(15.0f), L::fma(Z, L::f(3.0f), X));
         den = L::sel(L::le(den, L::f(0.0f)), den + L::f(3.0f), den);
-        const F r = L::rcp(den);
-        const F r1 = L::fma(L::neg(r), L::fma(r, den, L::f(-1.0f)), r);
-        const F ca = L::fma(L::f(4.0f) * X, r1, L::f(-kUn)), cb = L::fma(L::f(9.0f) * Y, r1, L::f(-kVn));
-        const F up = L::fma(L13, ca, L::f(134.0f)), vp = L::fma(L13, cb, L::f(140.0f));
+        const std::array<F, 2> uv = uvOfDen<L>(X, Y, den);
+        const F up = L::fma(L13, uv[0], L::f(134.0f)), vp = L::fma(L13, uv[1], L::f(140.0f));
         return {L::clamp(L::cvt(Lv * L::f(kL8)), 0, 255), L::clamp(L::cvt(up * L::f(kU8)), 0, 255),
                 L::clamp(L::cvt(vp * L::f(kV8)), 0, 255)};
     }
 };
 
-// The 16-bit block form for any lanes (the steps of luvOf16<T, K, true>,
-// the same for every 16-bit kernel): Y on the 0..65535 scale, the index
-// trunc(Y16) >> 9 into the 129-pair table, the six-term series, den =
+// 16-bit, the same for every 16-bit kernel: Y on the 0..65535 scale, the
+// index trunc(Y16) >> 9 into the 129-pair table, the six-term series, den =
 // fma(Z, 3, fma(Y, 15, X)) with the guard den = 0.
 struct LuvBlock16 {
     template <class L>
     std::array<typename L::I, 3> operator()(typename L::I a, typename L::I b, typename L::I c) const {
         using F = typename L::F;
-        const F rgb[3] = {L::toF(a), L::toF(b), L::toF(c)};
-        F xyz[3];
-        for (int k = 0; k < 3; ++k) {
-            const float* m = vekRGBToXYZMatrix.m[k];
-            xyz[k] = L::fma(L::f(m[2]), rgb[2], L::fma(L::f(m[0]), rgb[0], L::f(m[1]) * rgb[1]));
-        }
+        const std::array<F, 3> xyz = fusedProduct<L>(vekRGBToXYZMatrix, L::toF(a), L::toF(b), L::toF(c));
         const F X = xyz[0], Y = xyz[1], Z = xyz[2];
         const F y = Y * L::f(kInv65535);
-        const typename L::I i = L::template sra<9>(L::cvtt(L::min(L::max(Y, L::f(0.0f)), L::f(128.0f * 512.0f))));
-        const F sc = L::template gather<8>(&vekCubeRootSeeds129.pair[0].c, i);
-        const F sr = L::template gather<8>(&vekCubeRootSeeds129.pair[0].r, i);
-        const F d = L::fma(L::neg(sc * sc), sc, y);
-        const F w = sr * d;
+        F sc, sr;
+        seedPair<L>(vekCubeRootSeeds129.pair, L::template sra<9>(clampedIndex<L>(Y, 128.0f * 512.0f)), sc, sr);
+        const F w = seriesArg<L>(y, sc, sr);
         const F w2 = w * w, w3 = w * w2, w4 = w * w3, w5 = w * w4, w6 = w * w5;
         const F P = L::fma(w, L::f(kK1), L::fma(w3, L::f(lab::kK3), w5 * L::f(kK5)));
         const F Q = L::fma(w2, L::f(kK2), L::fma(w4, L::f(kK4), L::fma(w6, L::f(kK6), L::f(-1.0f))));
-        const F cbrt = sc * (P - Q);
-        const F Lv = L::sel(L::le(Y, L::f(kBreak16)), L::f(kLinearL) * y, L::fma(cbrt, L::f(116.0f), L::f(-16.0f)));
+        const F Lv = lightness<L>(Y, kBreak16, y, sc * (P - Q));
         const F L13 = L::f(13.0f) * Lv;
         F den = L::fma(Z, L::f(3.0f), L::fma(Y, L::f(15.0f), X));
         den = L::sel(L::eq(den, L::f(0.0f)), den + L::f(3.0f), den);
-        const F r = L::rcp(den);
-        const F r1 = L::fma(L::neg(r), L::fma(r, den, L::f(-1.0f)), r);
-        const F ca = L::fma(L::f(4.0f) * X, r1, L::f(-kUn)), cb = L::fma(L::f(9.0f) * Y, r1, L::f(-kVn));
-        const F up = L::fma(L13, ca, L::f(134.0f)), vp = L::fma(L13, cb, L::f(140.0f));
+        const std::array<F, 2> uv = uvOfDen<L>(X, Y, den);
+        const F up = L::fma(L13, uv[0], L::f(134.0f)), vp = L::fma(L13, uv[1], L::f(140.0f));
         return {L::clamp(L::cvtt(Lv * L::f(kL16)), 0, 65535), L::clamp(L::cvt(up * L::f(kU16)), 0, 65535),
                 L::clamp(L::cvt(L::fma(vp, L::f(kV16), L::f(0.5f))), 0, 65535)};
     }
 };
 
-// The 8u per-pixel form for any lanes (the steps of luvOf8u<false>): the
+// The 8u per-pixel form for any lanes (the steps of luvTail8u): the
 // separate order, the four-term series left to right, den = (3Z + 15Y) + X,
 // u' = v' = 0 where Z = 0, an unfused Newton step.
 struct LuvPixel8u {
     template <class L>
     std::array<typename L::I, 3> operator()(typename L::I a, typename L::I b, typename L::I c) const {
         using F = typename L::F;
-        const F rgb[3] = {L::toF(a) * L::f(kInv255), L::toF(b) * L::f(kInv255), L::toF(c) * L::f(kInv255)};
-        F xyz[3];
-        for (int k = 0; k < 3; ++k) {
-            const float* m = vekRGBToXYZMatrix.m[k];
-            xyz[k] = (rgb[0] * L::f(m[0]) + rgb[1] * L::f(m[1])) + rgb[2] * L::f(m[2]);
-        }
+        const std::array<F, 3> xyz = separateProduct<L>(vekRGBToXYZMatrix, L::toF(a) * L::f(kInv255),
+                                                        L::toF(b) * L::f(kInv255), L::toF(c) * L::f(kInv255));
         const F X = xyz[0], Y = xyz[1], Z = xyz[2];
-        const typename L::I i = L::cvtt(L::min(L::max(Y * L::f(kSeedScale), L::f(0.0f)), L::f(127.0f)));
-        const F sc = L::template gather<8>(&vekCubeRootSeeds[0].c, i), sr = L::template gather<8>(&vekCubeRootSeeds[0].r, i);
+        F sc, sr;
+        seedPair<L>(vekCubeRootSeeds, clampedIndex<L>(Y * L::f(kSeedScale), 127.0f), sc, sr);
         const F d = Y - (sc * sc) * sc;
         const F w = d * sr;
         F S = L::f(1.0f), p = w;
@@ -325,21 +250,19 @@ struct LuvPixel8u {
     }
 };
 
-template <class T, Kernel K, bool Block>
-inline Px3<T> luvOf16(Px3<T> p) {
+template <class T, Kernel K>
+inline Px3<T> luvTail16(Px3<T> p) {
     auto in = [](T s) {
         if constexpr (std::is_signed_v<T>) return float(int32_t(s) + 32768);
         return float(s);
     };
-    const LuvValues r = luvOf<Block>(variantOf(K), {{in(p.c[0]), in(p.c[1]), in(p.c[2])}}, true);
+    const LuvValues r = luvTail(variantOf(K), {{in(p.c[0]), in(p.c[1]), in(p.c[2])}}, true);
     auto out = [](int32_t c) {
         const int32_t u = std::clamp(c, 0, 65535);
         if constexpr (std::is_signed_v<T>) return T(u - 32768);
         return T(u);
     };
-    if constexpr (Block)
-        return {{out(cvtt(r.L * kL16)), out(cvt(r.u * kU16)), out(cvt(fma(r.v, kV16, 0.5f)))}};
-    else if (variantOf(K).pixelTrunc)
+    if constexpr (variantOf(K).pixelTrunc)
         return {{out(cvtt(r.L * kL16)), out(cvtt(r.u * kU16)), out(cvtt(r.v * kV16 + 0.5f))}};
     else
         return {{out(cvt(r.L * kL16)), out(cvt(r.u * kU16)), out(cvt(r.v * kV16 + 0.5f))}};
@@ -348,13 +271,13 @@ inline Px3<T> luvOf16(Px3<T> p) {
 // --- row kernels ------------------------------------------------------------------------
 
 void vekRGBToLUVRow_32f(In<float> s, Out<float> d, ptrdiff_t w) {
-    floatRowOfForms<3>(s, d, w, 8, LuvBlock32f<false, false>{}, luvOf32f<Kernel::FloatC3, false>);
+    floatRowOfForms<3>(s, d, w, 8, LuvBlock32f<false, false>{}, luvTail32f<Kernel::FloatC3>);
 }
 void vekBGRToLUVRow_32f(In<float> s, Out<float> d, ptrdiff_t w) {
-    floatRowOfForms<3>(s, d, w, 8, LuvBlock32f<false, true>{}, luvOf32f<Kernel::FloatC3, false, true>);
+    floatRowOfForms<3>(s, d, w, 8, LuvBlock32f<false, true>{}, luvTail32f<Kernel::FloatC3, true>);
 }
 void vekRGBToLUVRow_32f_AC4(In<float> s, Out<float> d, ptrdiff_t w) {
-    floatRowOfForms<4>(s, d, w, 4, LuvBlock32f<true, false>{}, luvOf32f<Kernel::FloatAC4, false>);
+    floatRowOfForms<4>(s, d, w, 4, LuvBlock32f<true, false>{}, luvTail32f<Kernel::FloatAC4>);
 }
 
 // Byte steps added exactly, 64-bit offsets.
@@ -367,11 +290,11 @@ void vekRGBToLUVRows_32f(const float* src, int32_t srcStep, float* dst, int32_t 
 template <class T>
 void rgbToLuv16(In<T> src, Out<T> dst, ptrdiff_t w, int nch, bool trunc16uAC4) {
     if (trunc16uAC4)
-        rowOfForms<4>(src, dst, w, 4, LuvBlock16{}, luvOf16<T, Kernel::Bits16uAC4, false>);
+        rowOfForms<4>(src, dst, w, 4, LuvBlock16{}, luvTail16<T, Kernel::Bits16uAC4>);
     else if (nch == 4)
-        rowOfForms<4>(src, dst, w, 4, LuvBlock16{}, luvOf16<T, Kernel::Bits16, false>);
+        rowOfForms<4>(src, dst, w, 4, LuvBlock16{}, luvTail16<T, Kernel::Bits16>);
     else
-        rowOfForms<3>(src, dst, w, 4, LuvBlock16{}, luvOf16<T, Kernel::Bits16, false>);
+        rowOfForms<3>(src, dst, w, 4, LuvBlock16{}, luvTail16<T, Kernel::Bits16>);
 }
 // One row routine serves both layouts; the 16u AC4 per-pixel part truncates.
 void vekRGBToLUVRow_16u(In<uint16_t> s, Out<uint16_t> d, ptrdiff_t w, int nch) { rgbToLuv16<uint16_t>(s, d, w, nch, nch == 4); }
@@ -389,12 +312,12 @@ template <class Row>
 void rows8u(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep, vekiRoiSize roi, Row row) {
     forEachRow(roi.height, [&](ptrdiff_t y) { row(rowPtr(inRows(src), srcStep, y), rowPtr(outRows(dst), dstStep, y), ptrdiff_t(roi.width)); });
 }
-void rgbToLuv8uC3(const uint8_t* s, uint8_t* d, ptrdiff_t w) { rowOfForms<3>(s, d, w, 8, LuvBlock8u<false>{}, luvOf8u<false>); }
+void rgbToLuv8uC3(const uint8_t* s, uint8_t* d, ptrdiff_t w) { rowOfForms<3>(s, d, w, 8, LuvBlock8u<false>{}, luvTail8u<>); }
 void bgrToLuv8uC3(const uint8_t* s, uint8_t* d, ptrdiff_t w) {
-    rowOfForms<3>(s, d, w, 8, LuvBlock8u<true>{}, luvOf8u<false, true>);
+    rowOfForms<3>(s, d, w, 8, LuvBlock8u<true>{}, luvTail8u<true>);
 }
 // AC4: one form for every pixel.
-void rgbToLuv8uAC4(const uint8_t* s, uint8_t* d, ptrdiff_t w) { rowOfForms<4>(s, d, w, 1, LuvPixel8u{}, luvOf8u<false>); }
+void rgbToLuv8uAC4(const uint8_t* s, uint8_t* d, ptrdiff_t w) { rowOfForms<4>(s, d, w, 1, LuvPixel8u{}, luvTail8u<>); }
 
 }  // namespace
 }  // namespace perceptual

@@ -4,6 +4,7 @@
 // the inputs in channel order.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstdint>
 
@@ -53,6 +54,27 @@ inline constexpr Matrix3i vekXYZToRGBMatrixQ16{
 inline float fusedRow(const float* m, float a, float b, float c) { return fma(m[2], c, fma(m[0], a, m[1] * b)); }
 // Separate order: (a*m0 + b*m1) + c*m2, every operation rounded.
 inline float separateRow(const float* m, float a, float b, float c) { return (a * m[0] + b * m[1]) + c * m[2]; }
+
+// The two orders for any lanes (vec_perceptual.h).
+template <class L>
+inline std::array<typename L::F, 3> fusedProduct(const Matrix3f& mat, typename L::F a, typename L::F b, typename L::F c) {
+    std::array<typename L::F, 3> r;
+    for (int i = 0; i < 3; ++i) {
+        const float* m = mat.m[i];
+        r[size_t(i)] = L::fma(L::f(m[2]), c, L::fma(L::f(m[0]), a, L::f(m[1]) * b));
+    }
+    return r;
+}
+template <class L>
+inline std::array<typename L::F, 3> separateProduct(const Matrix3f& mat, typename L::F a, typename L::F b,
+                                                    typename L::F c) {
+    std::array<typename L::F, 3> r;
+    for (int i = 0; i < 3; ++i) {
+        const float* m = mat.m[i];
+        r[size_t(i)] = (a * L::f(m[0]) + b * L::f(m[1])) + c * L::f(m[2]);
+    }
+    return r;
+}
 
 template <bool Fused>
 inline Px3<float> product(const Matrix3f& mat, Px3<float> v) {

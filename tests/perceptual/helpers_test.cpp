@@ -179,4 +179,39 @@ TEST(PerceptualHelpers, ReciprocalIsCorrectlyRounded) {
     EXPECT_EQ(vp::rcp(0.0f), std::numeric_limits<float>::infinity());
 }
 
+// A seed-pair lookup gives each lane its own record's two floats: every
+// record of both tables, in every lane position.
+TEST(PerceptualHelpers, SeedPairsLandInTheirLanes) {
+#if VEK_VEC
+    using L = vp::Vector;
+    constexpr int kLanes = int(vek::v::F32::lanes);
+#else
+    using L = vp::Scalar;
+    constexpr int kLanes = 1;
+#endif
+    auto check = [](const vp::CubeRootSeed* table, int n) {
+        for (int start = 0; start < n; ++start) {
+            alignas(64) int32_t idx[kLanes];
+            for (int l = 0; l < kLanes; ++l) idx[l] = (start + l * 37) % n;
+            L::F c, r;
+            alignas(64) float cs[kLanes], rs[kLanes];
+#if VEK_VEC
+            L::gatherPair(table, vek::v::load<vek::v::I32>(idx), c, r);
+            vek::v::store(cs, c);
+            vek::v::store(rs, r);
+#else
+            L::gatherPair(table, idx[0], c, r);
+            cs[0] = c;
+            rs[0] = r;
+#endif
+            for (int l = 0; l < kLanes; ++l) {
+                EXPECT_EQ(bitsOf(cs[l]), bitsOf(table[idx[l]].c)) << n << " " << idx[l] << " lane " << l;
+                EXPECT_EQ(bitsOf(rs[l]), bitsOf(table[idx[l]].r)) << n << " " << idx[l] << " lane " << l;
+            }
+        }
+    };
+    check(vp::vekCubeRootSeeds, 128);
+    check(vp::vekCubeRootSeeds129.pair, 129);
+}
+
 }  // namespace
