@@ -12,21 +12,22 @@ namespace vek::v {
 // 16-byte lane, so that madd of a pair vector gives 32-bit lanes in pair
 // order and only narrowPair32 below restores the natural order (no lane
 // crossing either way).
-#if VEK_VEC_AVX512
 inline void zipPair16(I16 a, I16 b, I16& lo, I16& hi) {
-    lo = I16{_mm512_unpacklo_epi16(a.raw, b.raw)};
-    hi = I16{_mm512_unpackhi_epi16(a.raw, b.raw)};
+    lo = I16{detail::unpackLo<2>(a.raw, b.raw)};
+    hi = I16{detail::unpackHi<2>(a.raw, b.raw)};
 }
+// 16-bit lanes zero-extended to 32 bits in pair order (lo: the first half of
+// each 16-byte lane, hi: the second); narrowPair32U restores the order.
+inline void widenPair16(U16 a, I32& lo, I32& hi) {
+    lo = I32{detail::unpackLo<2>(a.raw, zero<U16>().raw)};
+    hi = I32{detail::unpackHi<2>(a.raw, zero<U16>().raw)};
+}
+
+#if VEK_VEC_AVX512
 // The inverse of the pair order: 32-bit lanes saturated to signed (narrowPair32)
 // or unsigned (narrowPair32U) 16 bits, in natural order.
 inline I16 narrowPair32(I32 lo, I32 hi) { return I16{_mm512_packs_epi32(lo.raw, hi.raw)}; }
 inline U16 narrowPair32U(I32 lo, I32 hi) { return U16{_mm512_packus_epi32(lo.raw, hi.raw)}; }
-// 16-bit lanes zero-extended to 32 bits in pair order (lo: the first half of
-// each 16-byte lane, hi: the second); narrowPair32U restores the order.
-inline void widenPair16(U16 a, I32& lo, I32& hi) {
-    lo = I32{_mm512_unpacklo_epi16(a.raw, _mm512_setzero_si512())};
-    hi = I32{_mm512_unpackhi_epi16(a.raw, _mm512_setzero_si512())};
-}
 // The lanes of a where m is set, zero elsewhere (16- and 32-bit lanes).
 template <class V>
 inline V keepOrZero(Mask<V> m, V a) {
@@ -35,20 +36,34 @@ inline V keepOrZero(Mask<V> m, V a) {
     else
         return V{_mm512_maskz_mov_epi32(m.raw, a.raw)};
 }
+// a + b in the lanes where m is set, a elsewhere (16- and 32-bit lanes).
+template <class V>
+inline V addWhere(Mask<V> m, V a, V b) {
+    if constexpr (sizeof(typename V::Lane) == 2)
+        return V{_mm512_mask_add_epi16(a.raw, m.raw, a.raw, b.raw)};
+    else
+        return V{_mm512_mask_add_epi32(a.raw, m.raw, a.raw, b.raw)};
+}
+// a + 1 in the lanes where m is set, a elsewhere.
+template <class V>
+inline V countWhere(Mask<V> m, V a) {
+    return addWhere(m, a, set1<V>(1));
+}
 #else
+inline I16 narrowPair32(I32 lo, I32 hi) { return I16{_mm256_packs_epi32(lo.raw, hi.raw)}; }
+inline U16 narrowPair32U(I32 lo, I32 hi) { return U16{_mm256_packus_epi32(lo.raw, hi.raw)}; }
 template <class V>
 inline V keepOrZero(Mask<V> m, V a) {
     return V{_mm256_and_si256(m.raw, a.raw)};
 }
-inline void zipPair16(I16 a, I16 b, I16& lo, I16& hi) {
-    lo = I16{_mm256_unpacklo_epi16(a.raw, b.raw)};
-    hi = I16{_mm256_unpackhi_epi16(a.raw, b.raw)};
+template <class V>
+inline V addWhere(Mask<V> m, V a, V b) {
+    return a + keepOrZero(m, b);
 }
-inline I16 narrowPair32(I32 lo, I32 hi) { return I16{_mm256_packs_epi32(lo.raw, hi.raw)}; }
-inline U16 narrowPair32U(I32 lo, I32 hi) { return U16{_mm256_packus_epi32(lo.raw, hi.raw)}; }
-inline void widenPair16(U16 a, I32& lo, I32& hi) {
-    lo = I32{_mm256_unpacklo_epi16(a.raw, _mm256_setzero_si256())};
-    hi = I32{_mm256_unpackhi_epi16(a.raw, _mm256_setzero_si256())};
+// A set lane of m is all ones: minus one.
+template <class V>
+inline V countWhere(Mask<V> m, V a) {
+    return a - V{m.raw};
 }
 #endif
 

@@ -87,47 +87,51 @@ void cfaRowVector(const SamplePtr<const T> (&rows)[5], ptrdiff_t width, int32_t 
         return v::avg(h1, h2) + v::andNot(xa & xc & one, h1 ^ h2);
     };
     // Output channel k of the even (e) and odd (o) lanes: 0 the centre, 1 the
-    // site's green, 2 the opposite colour, 3 the row mean, 4 the column mean.
-    auto roles = [](int32_t lp, int r[3]) {
-        switch (lp) {
-            case vekBayerPatternBGGR: r[0] = 2, r[1] = 1, r[2] = 0; break;
-            case vekBayerPatternRGGB: r[0] = 0, r[1] = 1, r[2] = 2; break;
-            case vekBayerPatternGBRG: r[0] = 4, r[1] = 0, r[2] = 3; break;
-            default: r[0] = 3, r[1] = 0, r[2] = 4; break;
-        }
+    // site's green, 2 the opposite colour, 3 the row mean, 4 the column mean;
+    // fixed when compiled, one loop per local pattern of the even lanes.
+    static constexpr int kRoles[4][3] = {{2, 1, 0}, {0, 1, 2}, {4, 0, 3}, {3, 0, 4}};  // BGGR, RGGB, GBRG, GRBG
+    // The row addresses held here, so that no store to the destination can
+    // be taken to change them.
+    const SamplePtr<const T> rw[5] = {rows[0], rows[1], rows[2], rows[3], rows[4]};
+    auto run = [&]<int32_t lpe>() VEK_DEMOSAIC_INLINE {
+        constexpr int e0 = kRoles[lpe][0], e1 = kRoles[lpe][1], e2 = kRoles[lpe][2];
+        constexpr int o0 = kRoles[lpe ^ 2][0], o1 = kRoles[lpe ^ 2][1], o2 = kRoles[lpe ^ 2][2];
+        auto block = [&](ptrdiff_t x0, ptrdiff_t n, auto ld) VEK_DEMOSAIC_INLINE {
+            const SamplePtr<const T> pu = rw[1] + x0, p = rw[2] + x0, pd = rw[3] + x0;
+            const N c = ld(p, n), l = ld(p - 1, n), r = ld(p + 1, n), u = ld(pu, n), d = ld(pd, n);
+            const N horiz = v::avg(l, r), vert = v::avg(u, d);
+            const N ul = ld(pu - 1, n), ur = ld(pu + 1, n), dl = ld(pd - 1, n), dr = ld(pd + 1, n);
+            const N opposite = mean4(ul, ur, dl, dr, v::avg(ul, ur), v::avg(dl, dr));
+            N g;
+            if constexpr (edge) {
+                const N l2 = ld(p - 2, n), r2 = ld(p + 2, n), u2 = ld(rw[0] + x0, n), d2 = ld(rw[4] + x0, n);
+                const N dH = v::subSat(l2, r2) | v::subSat(r2, l2), dV = v::subSat(u2, d2) | v::subSat(d2, u2);
+                const N mx = v::max(dH, dV);
+                // dH < dV: the row mean; dV < dH: the column mean; a tie: the mean of four.
+                g = v::select(v::eq(mx, dH), v::select(v::eq(mx, dV), mean4(l, r, u, d, horiz, vert), vert), horiz);
+            } else {
+                g = mean4(l, r, u, d, horiz, vert);
+            }
+            const N val[5] = {c, g, opposite, horiz, vert};
+            const N out[3] = {v::select(even, val[e0], val[o0]), v::select(even, val[e1], val[o1]),
+                              v::select(even, val[e2], val[o2])};
+            if (n == L)
+                v::storeInterleaved<3>(drow + 3 * x0, out);
+            else
+                v::storeInterleavedN<3>(drow + 3 * x0, n, out);
+        };
+        ptrdiff_t x0 = 0;
+        for (; x0 + L <= width; x0 += L)
+            block(x0, L, [](SamplePtr<const T> q, ptrdiff_t) VEK_DEMOSAIC_INLINE { return v::load<N>(q); });
+        if (x0 < width)
+            block(x0, width - x0, [](SamplePtr<const T> q, ptrdiff_t n) VEK_DEMOSAIC_INLINE { return v::loadN<N>(q, n); });
     };
-    int re[3], ro[3];
-    roles(lpEven, re);
-    roles(lpEven ^ 2, ro);
-    auto block = [&](ptrdiff_t x0, ptrdiff_t n, auto ld) VEK_DEMOSAIC_INLINE {
-        const SamplePtr<const T> pu = rows[1] + x0, p = rows[2] + x0, pd = rows[3] + x0;
-        const N c = ld(p, n), l = ld(p - 1, n), r = ld(p + 1, n), u = ld(pu, n), d = ld(pd, n);
-        const N horiz = v::avg(l, r), vert = v::avg(u, d);
-        const N ul = ld(pu - 1, n), ur = ld(pu + 1, n), dl = ld(pd - 1, n), dr = ld(pd + 1, n);
-        const N opposite = mean4(ul, ur, dl, dr, v::avg(ul, ur), v::avg(dl, dr));
-        N g;
-        if constexpr (edge) {
-            const N l2 = ld(p - 2, n), r2 = ld(p + 2, n), u2 = ld(rows[0] + x0, n), d2 = ld(rows[4] + x0, n);
-            const N dH = v::subSat(l2, r2) | v::subSat(r2, l2), dV = v::subSat(u2, d2) | v::subSat(d2, u2);
-            const N mx = v::max(dH, dV);
-            // dH < dV: the row mean; dV < dH: the column mean; a tie: the mean of four.
-            g = v::select(v::eq(mx, dH), v::select(v::eq(mx, dV), mean4(l, r, u, d, horiz, vert), vert), horiz);
-        } else {
-            g = mean4(l, r, u, d, horiz, vert);
-        }
-        const N val[5] = {c, g, opposite, horiz, vert};
-        N out[3];
-        for (int k = 0; k < 3; ++k) out[k] = v::select(even, val[re[k]], val[ro[k]]);
-        if (n == L)
-            v::storeInterleaved<3>(drow + 3 * x0, out);
-        else
-            v::storeInterleavedN<3>(drow + 3 * x0, n, out);
-    };
-    ptrdiff_t x0 = 0;
-    for (; x0 + L <= width; x0 += L)
-        block(x0, L, [](SamplePtr<const T> q, ptrdiff_t) VEK_DEMOSAIC_INLINE { return v::load<N>(q); });
-    if (x0 < width)
-        block(x0, width - x0, [](SamplePtr<const T> q, ptrdiff_t n) VEK_DEMOSAIC_INLINE { return v::loadN<N>(q, n); });
+    switch (lpEven) {
+        case vekBayerPatternBGGR: run.template operator()<vekBayerPatternBGGR>(); break;
+        case vekBayerPatternRGGB: run.template operator()<vekBayerPatternRGGB>(); break;
+        case vekBayerPatternGBRG: run.template operator()<vekBayerPatternGBRG>(); break;
+        default: run.template operator()<vekBayerPatternGRBG>(); break;
+    }
 }
 #endif
 

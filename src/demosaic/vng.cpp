@@ -163,22 +163,39 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
         auto n = [&](int dx, int dy) { return t[dy + 2 + r][dx + cls + 2]; };
         auto a = [&](int x1, int y1, int x2, int y2) { return v::abs(n(x1, y1) - n(x2, y2)); };
         auto x2 = [](G x) { return x + x; };
+        // The gradients from shared parts: v(x, y) and h(x, y) are the
+        // vertical and horizontal differences centred on (x, y), d(x, y) and
+        // u(x, y) the two diagonal ones; north and south share the weighted
+        // row of vertical differences through the centre, and so on.
+        auto v2 = [&](int x, int y) { return a(x, y - 1, x, y + 1); };
+        auto h2 = [&](int x, int y) { return a(x - 1, y, x + 1, y); };
+        auto d2 = [&](int x, int y) { return a(x - 1, y + 1, x + 1, y - 1); };  // rising
+        auto u2 = [&](int x, int y) { return a(x - 1, y - 1, x + 1, y + 1); };  // falling
+        auto rowV = [&](int y) { return x2(v2(0, y)) + v2(-1, y) + v2(1, y); };
+        auto colH = [&](int x) { return x2(h2(x, 0)) + h2(x, -1) + h2(x, 1); };
+        const G aC = rowV(0), bC = colH(0);
         G g[8];
-        g[0] = x2(a(0, -1, 0, 1)) + x2(a(0, -2, 0, 0)) + a(-1, -1, -1, 1) + a(1, -1, 1, 1) + a(-1, -2, -1, 0) + a(1, -2, 1, 0);
-        g[1] = x2(a(-1, 0, 1, 0)) + x2(a(0, 0, 2, 0)) + a(-1, -1, 1, -1) + a(-1, 1, 1, 1) + a(0, -1, 2, -1) + a(0, 1, 2, 1);
-        g[2] = x2(a(0, -1, 0, 1)) + x2(a(0, 0, 0, 2)) + a(-1, -1, -1, 1) + a(1, -1, 1, 1) + a(-1, 0, -1, 2) + a(1, 0, 1, 2);
-        g[3] = x2(a(-1, 0, 1, 0)) + x2(a(-2, 0, 0, 0)) + a(-1, -1, 1, -1) + a(-1, 1, 1, 1) + a(-2, -1, 0, -1) + a(-2, 1, 0, 1);
-        const G dNE = a(-1, 1, 1, -1), dSE = a(-1, -1, 1, 1);
+        g[0] = aC + rowV(-1);
+        g[1] = bC + colH(1);
+        g[2] = aC + rowV(1);
+        g[3] = bC + colH(-1);
+        const G dNE = d2(0, 0), dSE = u2(0, 0);
         if constexpr (green) {
-            g[4] = x2(dNE + a(0, 0, 2, -2) + a(-1, 0, 1, -2) + a(0, 1, 2, -1));
-            g[5] = x2(dSE + a(0, 0, 2, 2) + a(-1, 0, 1, 2) + a(0, -1, 2, 1));
-            g[6] = x2(dSE + a(-2, -2, 0, 0) + a(-1, -2, 1, 0) + a(-2, -1, 0, 1));
-            g[7] = x2(dNE + a(-2, 2, 0, 0) + a(-1, 2, 1, 0) + a(-2, 1, 0, -1));
+            g[4] = x2(dNE + d2(1, -1) + d2(0, -1) + d2(1, 0));
+            g[5] = x2(dSE + u2(1, 1) + u2(1, 0) + u2(0, 1));
+            g[6] = x2(dSE + u2(-1, -1) + u2(0, -1) + u2(-1, 0));
+            g[7] = x2(dNE + d2(-1, 1) + d2(0, 1) + d2(-1, 0));
         } else {
-            g[4] = x2(dNE) + x2(a(0, 0, 2, -2)) + a(-1, 0, 0, -1) + a(0, 1, 1, 0) + a(0, -1, 1, -2) + a(1, 0, 2, -1);
-            g[5] = x2(dSE) + x2(a(0, 0, 2, 2)) + a(-1, 0, 0, 1) + a(0, -1, 1, 0) + a(0, 1, 1, 2) + a(1, 0, 2, 1);
-            g[6] = x2(dSE) + x2(a(-2, -2, 0, 0)) + a(-1, 0, 0, 1) + a(0, -1, 1, 0) + a(-2, -1, -1, 0) + a(-1, -2, 0, -1);
-            g[7] = x2(dNE) + x2(a(-2, 2, 0, 0)) + a(-1, 0, 0, -1) + a(0, 1, 1, 0) + a(-2, 1, -1, 0) + a(-1, 2, 0, 1);
+            // One-step diagonal differences beside each two-step one.
+            auto q = [&](int x, int y) { return a(x, y, x + 1, y - 1); };  // rising
+            auto w = [&](int x, int y) { return a(x, y, x + 1, y + 1); };  // falling
+            auto cR = [&](int x, int y) { return x2(d2(x, y)) + q(x - 1, y) + q(x, y + 1); };
+            auto cF = [&](int x, int y) { return x2(u2(x, y)) + w(x - 1, y) + w(x, y - 1); };
+            const G rC = x2(dNE) + q(-1, 0) + q(0, 1), fC = x2(dSE) + w(-1, 0) + w(0, -1);
+            g[4] = rC + cR(1, -1);
+            g[5] = fC + cF(1, 1);
+            g[6] = fC + cF(-1, -1);
+            g[7] = rC + cR(-1, 1);
         }
         G gmin = g[0], gmax = g[0];
         for (int k = 1; k < 8; ++k) gmin = v::min(gmin, g[k]), gmax = v::max(gmax, g[k]);
@@ -211,8 +228,8 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
         G sum[3] = {zero, zero, zero}, count = zero;
         for (int k = 0; k < 8; ++k) {
             const v::Mask<G> sel = v::lt(g[k], thr);
-            count = count + v::keepOrZero(sel, one);
-            for (int z = 0; z < 3; ++z) sum[z] = sum[z] + v::keepOrZero(sel, e[k][z]);
+            count = v::countWhere(sel, count);
+            for (int z = 0; z < 3; ++z) sum[z] = v::addWhere(sel, sum[z], e[k][z]);
         }
         // (S_z - S_own) / (2c) in single precision, rounded in the current
         // mode, added to C, clamped.
@@ -303,7 +320,7 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
                     }
                 }
         }
-        auto row = [&]<int r>() {
+        auto row = [&]<int r>() __attribute__((always_inline)) {
         const SamplePtr<T> drow = byteOffset(drow0, r * ds);
         G o[2][2][3];  // [class][half][B, G, R]
         // Both classes of a half together, so that the differences they
@@ -342,13 +359,27 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
                 v::storeSelected(d + i * L, out[i], v::firstN<N>(left) & notFourth);
             }
 #else
+            // Through a stack buffer: per pixel, the first two samples in one
+            // store and the third in another, so the fourth is never touched.
             alignas(64) T buf[4 * L];
             v::storeInterleaved<4>(buf, ch[part]);
-            for (ptrdiff_t i = 0; i < pn; ++i) std::memcpy(d + 4 * i, buf + 4 * i, 3 * sizeof(T));
+            uint8_t* db = d.bytes();
+            const uint8_t* sb = reinterpret_cast<const uint8_t*>(buf);
+            for (ptrdiff_t i = 0; i < pn; ++i, db += 4 * sizeof(T), sb += 4 * sizeof(T)) {
+                std::memcpy(db, sb, 2 * sizeof(T));
+                std::memcpy(db + 2 * sizeof(T), sb + 2 * sizeof(T), sizeof(T));
+            }
 #endif
         }
         };
-        row.template operator()<0>();
+        // At 16u both rows inline, so that they share their differences; at
+        // 8u the first row stays a call of its own, which keeps the register
+        // pressure of the wider pixel count down and measured faster.
+        auto rowApart = [&]<int r>() __attribute__((noinline)) { row.template operator()<r>(); };
+        if constexpr (sizeof(T) == 1)
+            rowApart.template operator()<0>();
+        else
+            row.template operator()<0>();
         if constexpr (R == 2) row.template operator()<1>();
     });
 }

@@ -67,12 +67,16 @@ inline Px blockFormB(Px p) {
 // The block forms on I16::lanes pixels.  Luma sums stay below 2^16 and chroma
 // sums within -14330..14328 before the offset, so the 16-bit lane additions
 // are exact and every result already lies in 0..255.
+// The samples come times 256 (Vec3): the luma products take them as they are,
+// the chroma products half of them.
+static_assert(kLumaScale == 8 && kChromaScale == 7);
 inline v::I16 k16(int k) { return v::set1<v::I16>(static_cast<int16_t>(k)); }
 inline v::I16 vecHiLuma(v::I16 s, int k) {
-    return v::reinterpret<v::I16>(v::mulhi(v::reinterpret<v::U16>(v::shl<kLumaScale>(s)),
-                                           v::set1<v::U16>(static_cast<uint16_t>(k))));
+    return v::reinterpret<v::I16>(v::mulhi(v::reinterpret<v::U16>(s), v::set1<v::U16>(static_cast<uint16_t>(k))));
 }
-inline v::I16 vecHiChroma(v::I16 s, int k) { return v::mulhi(v::shl<kChromaScale>(s), k16(k)); }
+inline v::I16 vecHiChroma(v::I16 s, int k) {
+    return v::mulhi(v::reinterpret<v::I16>(v::shr<1>(v::reinterpret<v::U16>(s))), k16(k));
+}
 inline v::I16 vecSum3(v::I16 a, v::I16 b, v::I16 c, int offset) { return (a + b) + (c + k16(offset)); }
 inline v::I16 vecBlockChroma(const ycbcr::Vec3& p, int kr, int kg, int kb) {
     return v::shr<7>(vecSum3(vecHiChroma(p.c0, kr), vecHiChroma(p.c1, kg), vecHiChroma(p.c2, kb), kCOffsetBlock));

@@ -74,13 +74,17 @@ inline Px pipelineForm(const PipelineVariant& k, Px p) {
 #if VEK_VEC
 inline v::I16 vecK(int k) { return v::set1<v::I16>(static_cast<int16_t>(k)); }
 inline v::I16 vecHi(v::I16 a, int k) { return v::mulhi(a, vecK(k)); }
-inline v::I16 vecClampShift(v::I16 x, int shift) {
-    return v::min(v::max(v::shrBy(x, shift), v::zero<v::I16>()), vecK(255));
+// The clamp to 0..255 is the saturation of the byte narrowing that every
+// store of vecBlocks applies.
+inline v::I16 vecClampShift(v::I16 x, int shift) { return v::shrBy(x, shift); }
+// The samples come times 256 (vecBlocks); times 128 is half of that.
+inline v::I16 vecScaled(v::I16 s256, int bias) {
+    return v::reinterpret<v::I16>(v::shr<1>(v::reinterpret<v::U16>(s256))) - vecK(bias << kPipelineScale);
 }
 inline Vec3 vecPipelineForm(const PipelineVariant& k, const Vec3& p) {
-    const v::I16 ys = v::shl<kPipelineScale>(p.c0 - vecK(kLumaBias));
-    const v::I16 us = v::shl<kPipelineScale>(p.c1 - vecK(kChromaBias));
-    const v::I16 vs = v::shl<kPipelineScale>(p.c2 - vecK(kChromaBias));
+    const v::I16 ys = vecScaled(p.c0, kLumaBias);
+    const v::I16 us = vecScaled(p.c1, kChromaBias);
+    const v::I16 vs = vecScaled(p.c2, kChromaBias);
     const v::I16 t = vecHi(ys, k.kY) + vecK(k.round);
     const v::I16 g = k.negatedGreen ? t + (vecHi(us, -k.kGu) + vecHi(vs, -k.kGv))
                                     : t - (vecHi(us, k.kGu) + vecHi(vs, k.kGv));

@@ -13,8 +13,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "vec.h"
+#include "vec_lumachroma.h"
 
 // A vector pass body that the compiler must inline, so that its constants
 // and vectors stay in registers.
@@ -105,7 +107,8 @@ struct DstP3 {
 // ---- vector access -------------------------------------------------------------
 #if VEK_VEC
 
-// I16::lanes pixels, one 16-bit lane per pixel and component, in pixel order.
+// I16::lanes pixels, one 16-bit lane per pixel and component: the samples
+// times 256 (as the bits of unsigned lanes).
 struct Vec3 {
     v::I16 c0, c1, c2;
 };
@@ -156,16 +159,29 @@ inline void store(const DstP3& d, ptrdiff_t i, ptrdiff_t n, const Bytes3& b) {
 }
 
 // Converts pixels 0 .. n-1 of a row with the block form f (on Vec3, results
-// in 0..255): U8::lanes pixels a step as two halves, the last step partial.
+// saturated to 0..255 by the byte narrowing): U8::lanes pixels a step as two
+// halves, the last step partial.
+// An AC4 row to an AC4 row goes I16::lanes pixels a step as AC4 words, and
+// its form must give results in 0..255 itself.
 template <class Src, class Dst, class F>
 inline void vecBlocks(Src s, Dst d, ptrdiff_t n, F f) {
-    // The halves in pair order (widenPair), undone by the pair narrowing.
-    v::forEachVector<v::U8>(0, n, [&](ptrdiff_t i, ptrdiff_t m) VEK_INLINE_LAMBDA {
+    if constexpr (std::is_same_v<Src, SrcAC4> && std::is_same_v<Dst, DstAC4>) {
+        v::forEachVectorHere<v::I16>(0, n, [=](ptrdiff_t i, ptrdiff_t m) VEK_INLINE_LAMBDA {
+            v::I16 c[3];
+            v::loadAC4Words<8>(s.p + 4 * i, m, c);
+            const Vec3 r = f(Vec3{c[0], c[1], c[2]});
+            const v::I16 o[3] = {r.c0, r.c1, r.c2};
+            v::storeAC4Words(d.p + 4 * i, m, o);
+        });
+        return;
+    }
+    // The halves in pair order (widenPairShifted), undone by the pair narrowing.
+    v::forEachVectorHere<v::U8>(0, n, [=](ptrdiff_t i, ptrdiff_t m) VEK_INLINE_LAMBDA {
         const Bytes3 b = load(s, i, m);
         v::U16 w[3][2];
-        v::widenPair(b.c0, w[0][0], w[0][1]);
-        v::widenPair(b.c1, w[1][0], w[1][1]);
-        v::widenPair(b.c2, w[2][0], w[2][1]);
+        v::widenPairShifted(b.c0, w[0][0], w[0][1]);
+        v::widenPairShifted(b.c1, w[1][0], w[1][1]);
+        v::widenPairShifted(b.c2, w[2][0], w[2][1]);
         const auto s16 = [](v::U16 x) { return v::reinterpret<v::I16>(x); };
         const Vec3 lo = f(Vec3{s16(w[0][0]), s16(w[1][0]), s16(w[2][0])});
         const Vec3 hi = f(Vec3{s16(w[0][1]), s16(w[1][1]), s16(w[2][1])});

@@ -37,7 +37,7 @@ inline v::I32 vecFormulaChannel(v::I32 yd, v::I32 a, int ka, v::I32 b, int kb) {
     const v::I32 s = v::shr<16>(yd + (v::mullo(a, k(ka)) + v::mullo(b, k(kb))));
     return v::min(v::max(s, v::zero<v::I32>()), k(255));
 }
-inline void vecSetBRoundedDownAC4(const uint8_t* src, uint8_t* dst, ptrdiff_t n, v::Mask<v::U8> keep) {
+inline void vecSetBRoundedDownAC4(const uint8_t* src, uint8_t* dst, ptrdiff_t n) {
     const auto k = [](int c) { return v::set1<v::I32>(c); };
     const v::I32 px = v::loadN<v::I32>(src, n), low = k(0xFF);
     const v::I32 d = (px & low) - k(ycbcr::kLumaBias);
@@ -48,7 +48,7 @@ inline void vecSetBRoundedDownAC4(const uint8_t* src, uint8_t* dst, ptrdiff_t n,
     const v::I32 g = vecFormulaChannel(yd, u, -kSetB.kGu, vv, -kSetB.kGv);
     const v::I32 b = vecFormulaChannel(yd, u, kSetB.kBu, vv, 0);
     const v::I32 out = r | v::shl<8>(g) | v::shl<16>(b);
-    v::storeSelected(dst, v::reinterpret<v::U8>(out), keep & v::firstN<v::U8>(4 * n));
+    v::storeAC4Pixels(dst, n, v::reinterpret<v::U32>(out));
 }
 #endif
 
@@ -58,9 +58,8 @@ inline void vecSetBRoundedDownAC4(const uint8_t* src, uint8_t* dst, ptrdiff_t n,
 void rowSetBRoundedDownAC4(const uint8_t* src, uint8_t* dst, ptrdiff_t w) {
     ptrdiff_t i = 0;
 #if VEK_VEC
-    const auto keep = v::fromBits<v::U8>(0x7777777777777777ull);
-    v::forEachVector<v::I32>(0, w, [&](ptrdiff_t x, ptrdiff_t n) VEK_INLINE_LAMBDA {
-        vecSetBRoundedDownAC4(src + 4 * x, dst + 4 * x, n, keep);
+    v::forEachVectorHere<v::I32>(0, w, [=](ptrdiff_t x, ptrdiff_t n) VEK_INLINE_LAMBDA {
+        vecSetBRoundedDownAC4(src + 4 * x, dst + 4 * x, n);
     });
     i = w;
 #endif

@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "vec.h"
+#include "vec_lumachroma.h"
 #include "vek_internal.h"
 
 // A vector pass body that the compiler must inline, so that its constants
@@ -62,9 +63,23 @@ inline ptrdiff_t blockPixels(ptrdiff_t w, ptrdiff_t n) { return w - w % n; }
 // half(c0, c1, c2, out[3]) one half at a time; the results are narrowed with
 // saturation and stored as three samples per pixel (an AC4 destination's
 // fourth sample is never written).
+//
+// AC4 rows go I16::lanes pixels a step as AC4 words (one half), clamped to
+// 0..255 as the narrowing would.
 template <int NC, class Half>
 inline void blocks8u(const uint8_t* src, uint8_t* dst, ptrdiff_t nb, Half half) {
-    v::forEachVector<v::U8>(0, nb, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+    if constexpr (NC == 4) {
+        v::forEachVectorHere<v::I16>(0, nb, [=](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+            v::I16 c[3], o[3];
+            v::loadAC4Words<8>(src + 4 * x0, n, c);
+            const auto u16 = [](v::I16 x) { return v::reinterpret<v::U16>(x); };
+            half(u16(c[0]), u16(c[1]), u16(c[2]), o);
+            for (auto& x : o) x = v::min(v::max(x, v::zero<v::I16>()), v::set1<v::I16>(255));
+            v::storeAC4Words(dst + 4 * x0, n, o);
+        });
+        return;
+    }
+    v::forEachVectorHere<v::U8>(0, nb, [=](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         v::U8 c[NC];
         v::loadInterleavedN<NC>(src + NC * x0, n, c);
         v::U16 w[3][2];

@@ -76,6 +76,12 @@ struct OffsetForm {
         const TrioV t = ycocgOf(rgb.v2, rgb.v1, rgb.v0);
         return {t.v0, v::min(t.v1 + k32(kChromaOffset), k32(kMax8u)), v::min(t.v2 + k32(kChromaOffset), k32(kMax8u))};
     }
+    // 8u pixels in 16-bit lanes; the byte narrowing's saturation is the limit.
+    ycocg::WordsV fromBytes(ycocg::WordsV rgb) const {
+        const ycocg::WordsV t = ycocgOf(rgb.v2, rgb.v1, rgb.v0);
+        const v::I16 off = v::set1<v::I16>(static_cast<int16_t>(kChromaOffset));
+        return {t.v0, t.v1 + off, t.v2 + off};
+    }
 #endif
 };
 

@@ -115,6 +115,24 @@ inline void pixelsToPlanes(Row<const S> src, Row<P> d0, Row<P> d1, Row<P> d2, pt
     constexpr ptrdiff_t step = ptrdiff_t(G) * v::I32::lanes;
     const bool stream = Stream && alignedVector(d0) && alignedVector(d1) && alignedVector(d2);
     const Row<P> planes[3] = {d0, d1, d2};
+    if constexpr (sizeof(S) == 1 && sizeof(P) == 1 && requires(WordsV q) { form.fromBytes(q); }) {
+        // 8u planes: U8::lanes pixels a step as two halves in pair order,
+        // narrowed back with saturation.
+        constexpr ptrdiff_t L = v::U8::lanes;
+        for (; x < w; x += L) {
+            const ptrdiff_t n = std::min<ptrdiff_t>(L, w - x);
+            v::U8 c[C];
+            v::loadInterleavedN<C>(src + C * x, n, c);
+            v::U16 p[3][2];
+            for (int k = 0; k < 3; ++k) v::widenPair(c[k], p[k][0], p[k][1]);
+            const auto s16 = [](v::U16 b) { return v::reinterpret<v::I16>(b); };
+            const WordsV lo = form.fromBytes(WordsV{s16(p[0][0]), s16(p[1][0]), s16(p[2][0])});
+            const WordsV hi = form.fromBytes(WordsV{s16(p[0][1]), s16(p[1][1]), s16(p[2][1])});
+            v::storeN(planes[0] + x, v::narrowPairSat(lo.v0, hi.v0), n);
+            v::storeN(planes[1] + x, v::narrowPairSat(lo.v1, hi.v1), n);
+            v::storeN(planes[2] + x, v::narrowPairSat(lo.v2, hi.v2), n);
+        }
+    }
     if constexpr (sizeof(S) == 1 && sizeof(P) == 2 && requires(WordsV q) { form.fromBytes(q); }) {
         // A form whose sums fit 16-bit lanes: U8::lanes pixels a step, two halves.
         constexpr ptrdiff_t L = v::U8::lanes, H = v::I16::lanes;

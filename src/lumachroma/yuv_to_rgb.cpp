@@ -14,6 +14,7 @@
 #include "implementations.h"
 #include "lumachroma/yuv_common.h"
 #include "vec.h"
+#include "vec_lumachroma.h"
 
 namespace vek {
 namespace {
@@ -88,9 +89,9 @@ inline Rgb blockEightfold(int32_t y, int32_t u, int32_t v) {
 #if VEK_VEC
 // The block forms in 16-bit lanes, one pixel per lane: y holds the luma
 // 0..255, u8 and v8 the chroma differences times 256 ((U - 128) * 256, exact
-// in 16 bits); the results are clamped to 0..255.
+// in 16 bits).  The results are left unclamped (they fit 16 bits): the
+// saturating byte narrowing of blockBytes clamps them to 0..255.
 inline v::I16 splat16(int32_t k) { return v::set1<v::I16>(static_cast<int16_t>(k)); }
-inline v::I16 clamp255(v::I16 x) { return v::min(v::max(x, v::zero<v::I16>()), splat16(255)); }
 inline v::I16 term16(v::I16 c, int32_t weight) { return v::mulhi(c, splat16(weight)); }
 struct Rgb16 {
     v::I16 r, g, b;
@@ -99,33 +100,35 @@ struct Rgb16 {
 // blockQ13: the differences times 8 against Q13 weights.
 inline Rgb16 blockQ13V(v::I16 y, v::I16 u8, v::I16 v8) {
     const v::I16 u = v::shr<5>(u8), vv = v::shr<5>(v8);
-    return {clamp255(y + term16(vv, kRvQ13)), clamp255(y + term16(u, kGuQ13) + term16(vv, kGvQ13)),
-            clamp255(y + term16(u, kBuQ13))};
+    return {y + term16(vv, kRvQ13), y + term16(u, kGuQ13) + term16(vv, kGvQ13), y + term16(u, kBuQ13)};
 }
 // blockQ12Double: the differences times 16 against Q12 weights.
 inline Rgb16 blockQ12DoubleV(v::I16 y, v::I16 u8, v::I16 v8) {
     const v::I16 y2 = y + y, u = v::shr<4>(u8), vv = v::shr<4>(v8);
-    const auto half = [](v::I16 x) { return clamp255(v::shr<1>(x)); };
+    const auto half = [](v::I16 x) { return v::shr<1>(x); };
     return {half(y2 + term16(vv, kRvQ12)), half(y2 + term16(u, kGuQ12) + term16(vv, kGvQ12)), half(y2 + term16(u, kBuQ12))};
 }
 // blockEightfold: the differences times 128.
 inline Rgb16 blockEightfoldV(v::I16 y, v::I16 u8, v::I16 v8) {
     const v::I16 y8 = v::shl<3>(y) + splat16(4), u = v::shr<1>(u8), vv = v::shr<1>(v8);
-    const auto eighth = [](v::I16 x) { return clamp255(v::shr<3>(x)); };
+    const auto eighth = [](v::I16 x) { return v::shr<3>(x); };
     return {eighth(y8 + term16(vv, kRvEighth)), eighth(y8 - term16(vv, kGvEighth) - term16(u, kGuEighth)),
             eighth(y8 + term16(u, kBuEighth))};
 }
 
 // A block form on U8::lanes pixels given as channel bytes Y, U, V; out: R, G, B.
-// The halves are in pair order (widenPair); every result lies in 0..255.
+// The halves are in pair order (widenPair); the narrowing saturates.
 template <Rgb16 (*form)(v::I16, v::I16, v::I16)>
 inline void blockBytes(v::U8 y, v::U8 u, v::U8 vv, v::U8 out[3]) {
+    // A chroma byte with its top bit flipped, as the high byte of a 16-bit
+    // lane, is (C - 128) * 256.
+    const v::U8 flip = v::set1<v::U8>(0x80);
     v::U16 y0, y1, u0, u1, v0, v1;
     v::widenPair(y, y0, y1);
-    v::widenPairShifted(u, u0, u1);
-    v::widenPairShifted(vv, v0, v1);
+    v::widenPairShifted(u ^ flip, u0, u1);
+    v::widenPairShifted(vv ^ flip, v0, v1);
     const auto luma = [](v::U16 x) { return v::reinterpret<v::I16>(x); };
-    const auto chroma8 = [](v::U16 x) { return v::reinterpret<v::I16>(x ^ v::set1<v::U16>(0x8000)); };
+    const auto chroma8 = [](v::U16 x) { return v::reinterpret<v::I16>(x); };
     const Rgb16 lo = form(luma(y0), chroma8(u0), chroma8(v0));
     const Rgb16 hi = form(luma(y1), chroma8(u1), chroma8(v1));
     out[0] = v::narrowPairSat(lo.r, hi.r);
@@ -138,7 +141,6 @@ struct Q16Weights {
     int32_t rv, gu, gv, bu, biasRB, biasG;
 };
 inline constexpr Q16Weights kRoundedRB = {kRv, kGu, kGv, kBu, kHalf, 0};
-inline constexpr Q16Weights kTruncated = {kRvLow, kGuLow, kGvLow, kBuLow, 0, 0};
 struct Rgb32 {
     v::I32 r, g, b;
 };
@@ -174,7 +176,7 @@ void rowC3ToC3(const uint8_t* s, uint8_t* d, ptrdiff_t w) {
     ptrdiff_t x = 0;
 #if VEK_VEC
     // U8::lanes pixels a step; the last step of the block columns is partial.
-    v::forEachVector<v::U8>(0, blockEnd, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+    v::forEachVectorHere<v::U8>(0, blockEnd, [=](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         v::U8 c[3], out[3];
         v::loadInterleavedN<3>(s + 3 * x0, n, c);
         blockBytes<blockQ13V>(c[0], c[1], c[2], out);
@@ -191,13 +193,12 @@ void rowC3ToC3(const uint8_t* s, uint8_t* d, ptrdiff_t w) {
 void rowAC4ToAC4(const uint8_t* s, uint8_t* d, ptrdiff_t w) {
     ptrdiff_t x = 0;
 #if VEK_VEC
-    // The fourth byte of every pixel is kept: a selected store.
-    const auto keep = v::fromBits<v::U8>(0x7777777777777777ull);
-    v::forEachVector<v::U32>(0, w, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+    // The fourth byte of every pixel is kept.
+    v::forEachVectorHere<v::U32>(0, w, [=](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         const v::I32 px = v::loadN<v::I32>(s + 4 * x0, n), low = v::set1<v::I32>(0xFF);
         const Rgb32 o = scalarQ16V(px & low, v::shr<8>(px) & low, v::shr<16>(px) & low, kRoundedRB);
         const v::I32 out = o.r | v::shl<8>(o.g) | v::shl<16>(o.b);
-        v::storeSelected(d + 4 * x0, v::reinterpret<v::U8>(out), keep & v::firstN<v::U8>(4 * n));
+        v::storeAC4Pixels(d + 4 * x0, n, v::reinterpret<v::U32>(out));
     });
     x = w;
 #endif
@@ -211,7 +212,7 @@ void rowC3ToC4(const uint8_t* s, uint8_t* d, ptrdiff_t w, uint8_t alpha) {
     ptrdiff_t x = 0;
 #if VEK_VEC
     const v::U8 a = v::set1<v::U8>(alpha);
-    v::forEachVector<v::U8>(0, blockEnd, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+    v::forEachVectorHere<v::U8>(0, blockEnd, [=](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         v::U8 c[3], out[4];
         v::loadInterleavedN<3>(s + 3 * x0, n, c);
         blockBytes<blockEightfoldV>(c[0], c[1], c[2], out);
@@ -236,7 +237,7 @@ void rowP3ToC3(const uint8_t* const s[3], uint8_t* d, ptrdiff_t w) {
     const ptrdiff_t blockEnd = w / 16 * 16;
     ptrdiff_t x = 0;
 #if VEK_VEC
-    v::forEachVector<v::U8>(0, blockEnd, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+    v::forEachVectorHere<v::U8>(0, blockEnd, [=](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         v::U8 out[3];
         blockBytes<blockQ12DoubleV>(v::loadN<v::U8>(s[0] + x0, n), v::loadN<v::U8>(s[1] + x0, n),
                                     v::loadN<v::U8>(s[2] + x0, n), out);
@@ -252,26 +253,25 @@ void rowP3ToC3(const uint8_t* const s[3], uint8_t* d, ptrdiff_t w) {
 void rowP3ToP3(const uint8_t* const s[3], uint8_t* const d[3], ptrdiff_t w) {
     ptrdiff_t x = 0;
 #if VEK_VEC
-    // U8::lanes pixels a step, in four vectors of 32-bit lanes.
-    v::forEachVector<v::U8>(0, w, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
-        v::I32 in[3][4];
-        for (int c = 0; c < 3; ++c) {
-            const v::U8 b = v::loadN<v::U8>(s[c] + x0, n);
-            const v::U16 lo = v::widenLo(b), hi = v::widenHi(b);
-            in[c][0] = v::reinterpret<v::I32>(v::widenLo(lo));
-            in[c][1] = v::reinterpret<v::I32>(v::widenHi(lo));
-            in[c][2] = v::reinterpret<v::I32>(v::widenLo(hi));
-            in[c][3] = v::reinterpret<v::I32>(v::widenHi(hi));
+    // The truncated form in 16-bit lanes: (65536 y + k c) >> 16 is y plus the
+    // floor of k c / 65536, and each weight above 2^16 is split into whole
+    // multiples of 65536 and a rest that fits a 16-bit product.  G's two
+    // products are summed exactly in 32 bits before the floor.
+    v::forEachVectorHere<v::U8>(0, w, [=](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+        v::U16 y[2], u[2], vv[2];
+        v::widenPair(v::loadN<v::U8>(s[0] + x0, n), y[0], y[1]);
+        v::widenPair(v::loadN<v::U8>(s[1] + x0, n), u[0], u[1]);
+        v::widenPair(v::loadN<v::U8>(s[2] + x0, n), vv[0], vv[1]);
+        v::I16 out[3][2];
+        for (int h = 0; h < 2; ++h) {
+            const v::I16 yy = v::reinterpret<v::I16>(y[h]);
+            const v::I16 cu = v::reinterpret<v::I16>(u[h]) - splat16(kChromaOffset);
+            const v::I16 cv = v::reinterpret<v::I16>(vv[h]) - splat16(kChromaOffset);
+            out[0][h] = (yy + cv) + term16(cv, kRvLow - 65536);
+            out[1][h] = (yy - cv) + v::mulhiSum(cv, int16_t(65536 - kGvLow), cu, int16_t(-kGuLow));
+            out[2][h] = (yy + (cu + cu)) + term16(cu, kBuLow - 2 * 65536);
         }
-        Rgb32 o[4];
-        for (int k = 0; k < 4; ++k) o[k] = scalarQ16V(in[0][k], in[1][k], in[2][k], kTruncated);
-        const auto bytes = [&](v::I32 Rgb32::*ch) {
-            return v::narrowTrunc<v::U8>(v::narrowTrunc<v::U16>(o[0].*ch, o[1].*ch),
-                                         v::narrowTrunc<v::U16>(o[2].*ch, o[3].*ch));
-        };
-        v::storeN(d[0] + x0, bytes(&Rgb32::r), n);
-        v::storeN(d[1] + x0, bytes(&Rgb32::g), n);
-        v::storeN(d[2] + x0, bytes(&Rgb32::b), n);
+        for (int c = 0; c < 3; ++c) v::storeN(d[c] + x0, v::narrowPairSat(out[c][0], out[c][1]), n);
     });
     x = w;
 #endif

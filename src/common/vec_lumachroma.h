@@ -1,0 +1,157 @@
+// Moves of the full-resolution luma-chroma conversions that the vector layer
+// does not hold, written on its portable 16-byte-lane primitives (AVX2 and
+// AVX-512).  Included after vec.h.
+//
+// AC4 words: I16::lanes four-byte pixels (two vectors of U32::lanes pixels,
+// a and b) as their first three samples in 16-bit lanes.  The lanes are in
+// quad order: 16-byte lane L of a channel vector holds pixels 4L .. 4L+3 of a,
+// then pixels 4L .. 4L+3 of b.  The store takes the same order back, so a
+// per-pixel form between the two needs no lane-crossing permute either way.
+#pragma once
+
+#include <bit>
+#include <cstring>
+
+#include "vec.h"
+
+#if VEK_VEC
+namespace vek::v {
+
+// forEachVector with its loop always inlined into the caller, so that the
+// row pointers a body captures stay in registers across its stores (a byte
+// store may alias any memory, so pointers held in a closure that the loop
+// receives by reference would be reloaded on every pass).
+template <class V, class F>
+__attribute__((always_inline)) inline void forEachVectorHere(ptrdiff_t begin, ptrdiff_t end, F&& body) {
+    constexpr ptrdiff_t L = V::lanes;
+    ptrdiff_t x = begin;
+    for (; x + L <= end; x += L) body(x, L);
+    if (x < end) body(x, end - x);
+}
+
+namespace detail {
+// Shuffle of a lane of four pixels: samples c0 and c1 (c0 alone in both
+// halves for c1 < 0) as 16-bit lanes, the sample in the low byte (Shift 0)
+// or the high byte (Shift 8), the other byte zero.
+template <int Shift>
+constexpr Bytes16 ac4Words(int c0, int c1) {
+    Bytes16 m{};
+    for (int i = 0; i < 8; ++i) {
+        const int c = i < 4 || c1 < 0 ? c0 : c1;
+        const uint8_t src = static_cast<uint8_t>(4 * (i % 4) + c);
+        m[2 * i] = Shift == 0 ? src : 0x80;
+        m[2 * i + 1] = Shift == 0 ? 0x80 : src;
+    }
+    return m;
+}
+template <int Shift>
+struct Ac4Tables {
+    static constexpr Bytes16 c01 = ac4Words<Shift>(0, 1);
+    static constexpr Bytes16 c2 = ac4Words<Shift>(2, -1);
+};
+}  // namespace detail
+
+// floor((a * ka + b * kb) / 2^16) of each pair of 16-bit lanes, the sum of
+// products exact in 32 bits; the result must fit 16 bits.  One pair
+// multiply-add per half, no lane crossing.
+inline I16 mulhiSum(I16 a, int16_t ka, I16 b, int16_t kb) {
+    const I16 k = reinterpret<I16>(set1<I32>(int32_t(uint32_t(uint16_t(kb)) << 16 | uint16_t(ka))));
+    const I32 lo = shr<16>(madd(I16{detail::unpackLo<2>(a.raw, b.raw)}, k));
+    const I32 hi = shr<16>(madd(I16{detail::unpackHi<2>(a.raw, b.raw)}, k));
+#if VEK_VEC_AVX512
+    return I16{_mm512_packs_epi32(lo.raw, hi.raw)};
+#else
+    return I16{_mm256_packs_epi32(lo.raw, hi.raw)};
+#endif
+}
+
+// Pixels 0 .. n-1 (0 <= n <= I16::lanes) of an AC4 row at p: channel k of
+// pixel i, times 2^Shift, in c[k] (quad order; lanes past n are zero).  No
+// byte past the n pixels is read.
+template <int Shift>
+inline void loadAC4Words(const void* p, ptrdiff_t n, I16 c[3]) {
+    static_assert(Shift == 0 || Shift == 8);
+    constexpr ptrdiff_t L = U32::lanes;
+    const auto* s = static_cast<const uint8_t*>(p);
+    const U8 a = n >= L ? load<U8>(s) : reinterpret<U8>(loadN<U32>(s, n));
+    const U8 b = n >= 2 * L ? load<U8>(s + 4 * L) : reinterpret<U8>(loadN<U32>(s + 4 * L, n > L ? n - L : 0));
+    using Tb = detail::Ac4Tables<Shift>;
+    const U8 i01 = broadcastLanes<U8>(Tb::c01.data()), i2 = broadcastLanes<U8>(Tb::c2.data());
+    const U8 a01 = shuffleBytes(a, i01), b01 = shuffleBytes(b, i01);
+    const U8 a2 = shuffleBytes(a, i2), b2 = shuffleBytes(b, i2);
+    c[0] = I16{detail::unpackLo<8>(a01.raw, b01.raw)};
+    c[1] = I16{detail::unpackHi<8>(a01.raw, b01.raw)};
+    c[2] = I16{detail::unpackLo<8>(a2.raw, b2.raw)};
+}
+
+#if VEK_VEC_AVX2
+namespace detail {
+// Four AC4 pixels at d from general registers: w01 holds their bytes 0..1
+// and w12 their bytes 1..2, one 16-bit word a pixel.  Two 16-bit stores a
+// pixel (byte 1 is written twice, with its value), the words rotated into
+// place one at a time.
+inline void storeFourAC4(uint8_t* d, uint64_t w01, uint64_t w12) {
+    for (int k = 0; k < 4; ++k) {
+        const uint16_t first = static_cast<uint16_t>(w01), second = static_cast<uint16_t>(w12);
+        std::memcpy(d + 4 * k, &first, 2);
+        std::memcpy(d + 4 * k + 1, &second, 2);
+        w01 = std::rotr(w01, 16);
+        w12 = std::rotr(w12, 16);
+    }
+}
+inline uint64_t qword0(__m128i x) { return uint64_t(_mm_cvtsi128_si64(x)); }
+inline uint64_t qword1(__m128i x) { return uint64_t(_mm_extract_epi64(x, 1)); }
+}  // namespace detail
+#endif
+
+// Bytes 0..2 of the U32::lanes AC4 pixels in px (one per 32-bit lane) into
+// the first n (0 <= n <= U32::lanes) pixels at p; the fourth byte of every
+// pixel and every byte past the n pixels are never written.  AVX-512 takes a
+// masked store; AVX2 gathers each 16-byte lane's words with one in-lane
+// shuffle and stores them from general registers.
+inline void storeAC4Pixels(void* p, ptrdiff_t n, U32 px) {
+    const U8 b = reinterpret<U8>(px);
+#if VEK_VEC_AVX2
+    if (n >= U32::lanes) {
+        auto* d = static_cast<uint8_t*>(p);
+        const __m256i order = _mm256_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, 1, 2, 5, 6, 9, 10, 13, 14,  //
+                                               0, 1, 4, 5, 8, 9, 12, 13, 1, 2, 5, 6, 9, 10, 13, 14);
+        const __m256i w = _mm256_shuffle_epi8(b.raw, order);
+        const __m128i lo = _mm256_castsi256_si128(w), hi = _mm256_extracti128_si256(w, 1);
+        detail::storeFourAC4(d, detail::qword0(lo), detail::qword1(lo));
+        detail::storeFourAC4(d + 16, detail::qword0(hi), detail::qword1(hi));
+        return;
+    }
+#endif
+    storeSelected(p, b, fromBits<U8>(0x7777777777777777ull) & firstN<U8>(4 * n));
+}
+
+// The inverse of loadAC4Words: channel k of pixel i (quad order, each in
+// 0..255) into bytes 0..2 of pixels 0 .. n-1 at p.  The fourth byte of every
+// pixel and every byte past the n pixels are never written.
+inline void storeAC4Words(void* p, ptrdiff_t n, const I16 c[3]) {
+    constexpr ptrdiff_t L = U32::lanes;
+    auto* d = static_cast<uint8_t*>(p);
+    const I16 c01 = c[0] | shl<8>(c[1]);
+#if VEK_VEC_AVX2
+    if (n >= 2 * L) {
+        // Quad order: qword 0 of 16-byte lane L holds pixels 4L .. 4L+3, qword
+        // 1 pixels L::lanes + 4L .. (the second vector's).
+        const I16 c12 = reinterpret<I16>(shr<8>(reinterpret<U16>(c01))) | shl<8>(c[2]);
+        const __m128i a0 = _mm256_castsi256_si128(c01.raw), a1 = _mm256_extracti128_si256(c01.raw, 1);
+        const __m128i b0 = _mm256_castsi256_si128(c12.raw), b1 = _mm256_extracti128_si256(c12.raw, 1);
+        detail::storeFourAC4(d, detail::qword0(a0), detail::qword0(b0));
+        detail::storeFourAC4(d + 16, detail::qword0(a1), detail::qword0(b1));
+        detail::storeFourAC4(d + 32, detail::qword1(a0), detail::qword1(b0));
+        detail::storeFourAC4(d + 48, detail::qword1(a1), detail::qword1(b1));
+        return;
+    }
+#endif
+    const U32 a = reinterpret<U32>(I16{detail::unpackLo<2>(c01.raw, c[2].raw)});
+    const U32 b = reinterpret<U32>(I16{detail::unpackHi<2>(c01.raw, c[2].raw)});
+    storeAC4Pixels(d, n < L ? n : L, a);
+    if (n > L) storeAC4Pixels(d + 4 * L, n - L, b);
+}
+
+}  // namespace vek::v
+#endif
