@@ -94,7 +94,9 @@ void runFloat(benchmark::State& state, const Frame& frame, F call, int64_t pixel
     const vekiRoiSize r{frame.width, frame.height};
     const size_t bytes = size_t(frame.pixels()) * 12;
     FrameRing ring({bytes, bytes}, frame.residency);
+    // Both planes hold values in [0, 1): the in-place rows work on the second.
     ring.fill<float>(0, [](size_t i) { return float(i * 2654435761u % 1000) / 1000.0f; });
+    ring.fill<float>(1, [](size_t i) { return float(i * 2654435761u % 1000) / 1000.0f; });
     for (auto _ : state) {
         const size_t f = ring.next();
         benchmark::DoNotOptimize(call(ring.plane<float>(f, 0), ring.plane<float>(f, 1), r));

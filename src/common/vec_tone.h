@@ -180,14 +180,17 @@ inline void storePixels3x8N(uint8_t* dst, v::I32 px, ptrdiff_t n) {
 }
 inline void storePixels3x8(uint8_t* dst, v::I32 px) { storePixels3x8N(dst, px, 16); }
 #else
-// One 16-byte and one 8-byte store.
+// The 12 bytes of each 16-byte lane's pixels in dwords 0..2 of that lane,
+// moved together by one dword permute: one 16-byte and one 8-byte store.
+inline void storeCompact3x8(uint8_t* dst, __m256i compact) {
+    const __m256i packed = _mm256_permutevar8x32_epi32(compact, _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm256_castsi256_si128(packed));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + 16), _mm256_extracti128_si256(packed, 1));
+}
 inline void storePixels3x8(uint8_t* dst, v::I32 px) {
     const __m256i pick = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2, 4, 5, 6, 8, 9,
                                           10, 12, 13, 14, -1, -1, -1, -1);
-    const __m256i packed = _mm256_shuffle_epi8(px.raw, pick);
-    const __m128i lo = _mm256_castsi256_si128(packed), hi = _mm256_extracti128_si256(packed, 1);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_or_si128(lo, _mm_slli_si128(hi, 12)));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + 16), _mm_srli_si128(hi, 4));
+    storeCompact3x8(dst, _mm256_shuffle_epi8(px.raw, pick));
 }
 inline void storePixels3x8N(uint8_t* dst, v::I32 px, ptrdiff_t n) {
     if (n >= 8) return storePixels3x8(dst, px);
@@ -229,14 +232,18 @@ inline void loadChannels3x8N(const uint8_t* src, ptrdiff_t n, v::I32 c[3]) {
 }
 inline void loadChannels3x8(const uint8_t* src, v::I32 c[3]) { loadChannels3x8N(src, 16, c); }
 #else
+// Bytes 0..15 in the low lane and 8..23 in the high lane (two overlapping
+// 16-byte loads, nothing past byte 23): pixels 0..3 sit at bytes 0..11 of the
+// low lane, pixels 4..7 at bytes 4..15 of the high one.
 inline void loadChannels3x8(const uint8_t* src, v::I32 c[3]) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
-    const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + 16));
-    const __m256i raw = _mm256_inserti128_si256(_mm256_castsi128_si256(a), _mm_alignr_epi8(b, a, 12), 1);
+    const __m256i raw = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 8)), 1);
     for (int k = 0; k < 3; ++k) {
-        const __m128i pick =
-            _mm_setr_epi8(char(k), -1, -1, -1, char(3 + k), -1, -1, -1, char(6 + k), -1, -1, -1, char(9 + k), -1, -1, -1);
-        c[k] = v::I32{_mm256_shuffle_epi8(raw, _mm256_broadcastsi128_si256(pick))};
+        const __m256i pick = _mm256_setr_epi8(char(k), -1, -1, -1, char(3 + k), -1, -1, -1, char(6 + k), -1, -1, -1,
+                                              char(9 + k), -1, -1, -1, char(4 + k), -1, -1, -1, char(7 + k), -1, -1, -1,
+                                              char(10 + k), -1, -1, -1, char(13 + k), -1, -1, -1);
+        c[k] = v::I32{_mm256_shuffle_epi8(raw, pick)};
     }
 }
 inline void loadChannels3x8N(const uint8_t* src, ptrdiff_t n, v::I32 c[3]) {
@@ -262,6 +269,21 @@ inline v::I32 packPixelBytes(v::I32 r0, v::I32 r1, v::I32 r2) {
     const __m256i pick = _mm256_setr_epi8(0, 4, 8, -1, 1, 5, 9, -1, 2, 6, 10, -1, 3, 7, 11, -1, 0, 4, 8, -1, 1, 5, 9,
                                           -1, 2, 6, 10, -1, 3, 7, 11, -1);
     return v::I32{_mm256_shuffle_epi8(b, pick)};
+}
+#endif
+
+// storePixels3x8(dst, packPixelBytes(r0, r1, r2)) in fewer steps.
+#if VEK_VEC_AVX512
+inline void storePixelResults3x8(uint8_t* dst, v::I32 r0, v::I32 r1, v::I32 r2) {
+    storePixels3x8(dst, packPixelBytes(r0, r1, r2));
+}
+#else
+// The packs' bytes go straight to the 12-byte pixel order of each lane.
+inline void storePixelResults3x8(uint8_t* dst, v::I32 r0, v::I32 r1, v::I32 r2) {
+    const __m256i b = _mm256_packus_epi16(_mm256_packs_epi32(r0.raw, r1.raw), _mm256_packs_epi32(r2.raw, r2.raw));
+    const __m256i pick = _mm256_setr_epi8(0, 4, 8, 1, 5, 9, 2, 6, 10, 3, 7, 11, -1, -1, -1, -1, 0, 4, 8, 1, 5, 9, 2, 6,
+                                          10, 3, 7, 11, -1, -1, -1, -1);
+    storeCompact3x8(dst, _mm256_shuffle_epi8(b, pick));
 }
 #endif
 #endif

@@ -289,7 +289,7 @@ inline RgbBytes decodeHalves(v::I16 yLo, v::I16 yHi, v::I16 cbLo, v::I16 cbHi, v
 // chroma terms of their even (te) and odd (to) pixels, converted by F and
 // saturated.
 template <RgbOut (*F)(int, int, int)>
-inline RgbBytes decodePairs(v::U8 y, const RgbV& te, const RgbV& to) {
+[[gnu::always_inline]] inline RgbBytes decodePairs(v::U8 y, const RgbV& te, const RgbV& to) {
     using S = SplitTwin<F>;
     const v::U16 w = v::reinterpret<v::U16>(y);
     const v::I16 le = S::luma(v::reinterpret<v::I16>(v::bitAnd(w, v::set1<v::U16>(0xFF)))),
@@ -301,13 +301,13 @@ inline RgbBytes decodePairs(v::U8 y, const RgbV& te, const RgbV& to) {
 }
 // Both pixels of each pair from the same terms.
 template <RgbOut (*F)(int, int, int)>
-inline RgbBytes decodePairs(v::U8 y, const RgbV& t) {
+[[gnu::always_inline]] inline RgbBytes decodePairs(v::U8 y, const RgbV& t) {
     return decodePairs<F>(y, t, t);
 }
 
 // Stores n pixels of three or four bytes, B first when Bgr.
 template <int Bpp, bool Bgr>
-inline void storePixels(uint8_t* d, ptrdiff_t n, const RgbBytes& p, uint8_t alpha) {
+[[gnu::always_inline]] inline void storePixels(uint8_t* d, ptrdiff_t n, const RgbBytes& p, uint8_t alpha) {
     if constexpr (Bpp == 3) {
         const v::U8 c[3] = {Bgr ? p.b : p.r, p.g, Bgr ? p.r : p.b};
         v::storeInterleavedN<3>(d, n, c);
@@ -315,6 +315,14 @@ inline void storePixels(uint8_t* d, ptrdiff_t n, const RgbBytes& p, uint8_t alph
         const v::U8 c[4] = {Bgr ? p.b : p.r, p.g, Bgr ? p.r : p.b, v::set1<v::U8>(alpha)};
         v::storeInterleavedN<4>(d, n, c);
     }
+}
+
+// Stores n four-byte pixels held in split order (v::toSplitOrder), B first
+// when Bgr.
+template <bool Bgr>
+[[gnu::always_inline]] inline void storeSplitPixels(uint8_t* d, ptrdiff_t n, const RgbBytes& p, uint8_t alpha) {
+    const v::U8 c[4] = {Bgr ? p.b : p.r, p.g, Bgr ? p.r : p.b, v::set1<v::U8>(alpha)};
+    v::storeSplit4(d, n, c);
 }
 
 // The luma and the per-pixel Cb and Cr of the pixels of a vector of 16-bit
@@ -337,7 +345,7 @@ inline void splitPacked422(v::U16 w, v::I16& y, v::I16& cb, v::I16& cr) {
 // The first `need` bytes at p of a row that holds `avail` bytes from p on; a
 // whole vector when the row has one there (the lanes past `need` then hold
 // row bytes, which the callers do not use), else exactly `need` bytes.
-inline v::U8 loadRowBytes(const uint8_t* p, ptrdiff_t need, ptrdiff_t avail) {
+[[gnu::always_inline]] inline v::U8 loadRowBytes(const uint8_t* p, ptrdiff_t need, ptrdiff_t avail) {
     return avail >= v::U8::lanes ? v::load<v::U8>(p) : v::loadN<v::U8>(p, need);
 }
 

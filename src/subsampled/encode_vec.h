@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "subsampled/encode_forms.h"
 #include "vec.h"
@@ -42,6 +43,16 @@ inline Rgb8 loadPacked(const uint8_t* p, ptrdiff_t n) {
     U8 c[Bpp];
     v::loadInterleavedN<Bpp>(p, n, c);
     return {c[Ri], c[1], c[2 - Ri]};
+}
+// n three- or four-byte pixels in group order (v::loadGroups4).
+template <int Bpp, int Ri>
+[[gnu::always_inline]] inline Rgb8 loadGroups(const uint8_t* p, ptrdiff_t n) {
+    U8 c0, c1, c2;
+    if constexpr (Bpp == 4)
+        v::loadGroups4(p, n, c0, c1, c2);
+    else
+        v::loadGroups3(p, n, c0, c1, c2);
+    return {Ri == 0 ? c0 : c2, c1, Ri == 0 ? c2 : c0};
 }
 inline Rgb8 loadPlanes(const uint8_t* r, const uint8_t* g, const uint8_t* b, ptrdiff_t n) {
     return {v::loadN<U8>(r, n), v::loadN<U8>(g, n), v::loadN<U8>(b, n)};
@@ -182,9 +193,46 @@ inline void storeWordsPairs(uint8_t* d, ptrdiff_t n, U16 ev, U16 od, I16 c1, I16
     v::storeN(d, lo, n < H ? n : H);
     if (n > H) v::storeN(d + 2 * H, hi, n - H);
 }
+// The same from pairs in group order: each pair's two words, unpacked lane
+// by lane, hold the 8-byte groups in split order.
+template <bool LumaLow>
+inline void storeGroupWordsPairs(uint8_t* d, ptrdiff_t n, U16 ev, U16 od, I16 c1, I16 c2) {
+    auto word = [](U16 y, I16 c) {
+        const U16 cu = v::reinterpret<U16>(c);
+        return LumaLow ? v::bitOr(y, v::shl<8>(cu)) : v::bitOr(cu, v::shl<8>(y));
+    };
+    U16 lo, hi;
+    v::unpackWords(word(ev, c1), word(od, c2), lo, hi);
+    lo = v::reinterpret<U16>(v::fromSplitOrder(v::reinterpret<U8>(lo)));
+    hi = v::reinterpret<U16>(v::fromSplitOrder(v::reinterpret<U8>(hi)));
+    constexpr ptrdiff_t H = U16::lanes;
+    v::storeN(d, lo, n < H ? n : H);
+    if (n > H) v::storeN(d + 2 * H, hi, n - H);
+}
 // Bytes of n pixels from the luma of their even and odd pixels.
 inline void storePairsBytes(uint8_t* d, ptrdiff_t n, U16 ev, U16 od) {
     v::storeN(d, v::reinterpret<U8>(v::bitOr(ev, v::shl<8>(od))), n);
+}
+// The same from pixels in group order.
+inline void storeGroupPairsBytes(uint8_t* d, ptrdiff_t n, U16 ev, U16 od) {
+    v::storeN(d, v::groupsToNatural(v::reinterpret<U8>(v::bitOr(ev, v::shl<8>(od)))), n);
+}
+// The chroma of `pairs` pairs in group order to two planes.
+inline void storeGroupTwoPlanes(uint8_t* cb, uint8_t* cr, ptrdiff_t pairs, I16 b, I16 r) {
+    const U8 both = v::groupPairsToHalves(b, r);
+    if (pairs == I16::lanes) {
+        v::storeLowHalf(cb, both);
+        v::storeHighHalf(cr, both);
+    } else {
+        alignas(64) uint8_t t[U8::lanes];
+        v::store(t, both);
+        std::memcpy(cb, t, size_t(pairs));
+        std::memcpy(cr, t + U8::lanes / 2, size_t(pairs));
+    }
+}
+// Interleaved pairs in group order (as storePairBytes).
+inline void storeGroupPairBytes(uint8_t* d, ptrdiff_t pairs, I16 c1, I16 c2) {
+    v::storeN(d, v::reinterpret<U16>(v::groupsToNatural(v::reinterpret<U8>(v::bitOr(c1, v::shl<8>(c2))))), pairs);
 }
 // The chroma of `pairs` pairs to two planes; a whole vector of pairs goes
 // out as one narrowing and two half-vector stores.

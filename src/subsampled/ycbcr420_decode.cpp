@@ -41,7 +41,7 @@ struct ChromaPlanes {
     int getCb(ptrdiff_t k) const { return cb[k]; }
     int getCr(ptrdiff_t k) const { return cr[k]; }
 #if VEK_VEC
-    void load(ptrdiff_t x0, ptrdiff_t n, v::I16& b, v::I16& r) const {
+    [[gnu::always_inline]] void load(ptrdiff_t x0, ptrdiff_t n, v::I16& b, v::I16& r) const {
         const ptrdiff_t k = x0 / 2, avail = samples - k;
         b = v::reinterpret<v::I16>(v::widenLo(sub::loadRowBytes(cb + k, n / 2, avail)));
         r = v::reinterpret<v::I16>(v::widenLo(sub::loadRowBytes(cr + k, n / 2, avail)));
@@ -55,7 +55,7 @@ struct ChromaPairs {
     int getCb(ptrdiff_t k) const { return p[2 * k + (CbFirst ? 0 : 1)]; }
     int getCr(ptrdiff_t k) const { return p[2 * k + (CbFirst ? 1 : 0)]; }
 #if VEK_VEC
-    void load(ptrdiff_t x0, ptrdiff_t n, v::I16& b, v::I16& r) const {
+    [[gnu::always_inline]] void load(ptrdiff_t x0, ptrdiff_t n, v::I16& b, v::I16& r) const {
         const v::U16 w = v::reinterpret<v::U16>(sub::loadRowBytes(p + x0, n, 2 * pairs - x0));
         const v::I16 first = v::reinterpret<v::I16>(v::bitAnd(w, v::set1<v::U16>(0xFF))),
                      second = v::reinterpret<v::I16>(v::shr<8>(w));
@@ -81,18 +81,21 @@ inline void pairOf(const RowPair& r, const C& c, ptrdiff_t k, uint8_t alpha) {
 
 #if VEK_VEC
 // Pixels from .. to - 1 of both rows by the vector twin of f (from and to
-// even); the chroma terms of a pass serve its four pixels of each pair.
+// even); the chroma terms of a pass serve both pixels of each pair.  Each
+// row takes its own sweep, the second computing the terms again: from
+// memory, one destination stream at a time runs faster than two.
 template <Form f, int Bpp, bool Bgr, class C>
 void vecPixels(const RowPair& r, const C& c, ptrdiff_t from, ptrdiff_t to, uint8_t alpha) {
-    v::forEachVector<v::U8>(from, to, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
-        v::I16 cb, cr;
-        c.load(x0, n, cb, cr);
-        const sub::RgbV t = sub::SplitTwin<f>::terms(cb, cr);
-        for (int row = 0; row < 2; ++row) {
-            const v::U8 y = v::loadN<v::U8>((row ? r.y1 : r.y0) + x0, n);
-            sub::storePixels<Bpp, Bgr>((row ? r.d1 : r.d0) + Bpp * x0, n, sub::decodePairs<f>(y, t), alpha);
-        }
-    });
+    for (int row = 0; row < 2; ++row) {
+        const uint8_t* y = row ? r.y1 : r.y0;
+        uint8_t* d = row ? r.d1 : r.d0;
+        v::forEachVector<v::U8>(from, to, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+            v::I16 cb, cr;
+            c.load(x0, n, cb, cr);
+            const sub::RgbV t = sub::SplitTwin<f>::terms(cb, cr);
+            sub::storePixels<Bpp, Bgr>(d + Bpp * x0, n, sub::decodePairs<f>(v::loadN<v::U8>(y + x0, n), t), alpha);
+        });
+    }
 }
 #endif
 

@@ -145,7 +145,7 @@ struct DstP3 {
     void chroma(ptrdiff_t j, int b, int r) const { cb[j] = u8(b), cr[j] = u8(r); }
 #if VEK_VEC
     void chromaV(ptrdiff_t j, ptrdiff_t n, v::I16 b, v::I16 r) const {
-        vx::storeTwoPlanes(cb + j, cr + j, n, b, r);
+        vx::storeGroupTwoPlanes(cb + j, cr + j, n, b, r);
     }
 #endif
 };
@@ -153,14 +153,17 @@ struct DstP2 {
     uint8_t *y0, *y1, *cbcr;
     void chroma(ptrdiff_t j, int b, int r) const { cbcr[2 * j] = u8(b), cbcr[2 * j + 1] = u8(r); }
 #if VEK_VEC
-    void chromaV(ptrdiff_t j, ptrdiff_t n, v::I16 b, v::I16 r) const { vx::storePairBytes(cbcr + 2 * j, n, b, r); }
+    void chromaV(ptrdiff_t j, ptrdiff_t n, v::I16 b, v::I16 r) const {
+        vx::storeGroupPairBytes(cbcr + 2 * j, n, b, r);
+    }
 #endif
 };
 
 #if VEK_VEC
+// Packed pixels are loaded and converted in group order.
 template <int Bpp, int Ri>
-inline vx::Rgb8 loadV(sub::SrcPacked<Bpp, Ri> s, ptrdiff_t x0, ptrdiff_t n) {
-    return vx::loadPacked<Bpp, Ri>(s.p + Bpp * x0, n);
+[[gnu::always_inline]] inline vx::Rgb8 loadV(sub::SrcPacked<Bpp, Ri> s, ptrdiff_t x0, ptrdiff_t n) {
+    return vx::loadGroups<Bpp, Ri>(s.p + Bpp * x0, n);
 }
 #endif
 
@@ -181,11 +184,13 @@ void rowPair(Src s0, Src s1, const Dst& d, ptrdiff_t w, ptrdiff_t blockEnd) {
 #if VEK_VEC
     v::forEachVector<v::U8>(0, blockEnd, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         const vx::Rgb8 p0 = loadV(s0, x0, n), p1 = loadV(s1, x0, n);
-        v::U16 ev, od;
-        Wide::yV(p0, ev, od);
-        vx::storePairsBytes(d.y0 + x0, n, ev, od);
-        Wide::yV(p1, ev, od);
-        vx::storePairsBytes(d.y1 + x0, n, ev, od);
+        auto luma = [&](const vx::Rgb8& p, uint8_t* y) VEK_INLINE_LAMBDA {
+            v::U16 ev, od;
+            Wide::yV(p, ev, od);
+            vx::storeGroupPairsBytes(y + x0, n, ev, od);
+        };
+        luma(p0, d.y0);
+        luma(p1, d.y1);
         const vx::Sums t = vx::pairSums(p0) + vx::pairSums(p1);
         d.chromaV(x0 / 2, n / 2, Wide::cbV(t), Wide::crV(t));
     });
@@ -246,14 +251,17 @@ void region411(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3], const i
         // Four-pixel sums: the pair sums of adjacent pairs added in 32 bits
         // and narrowed back (they stay below 1021).
         v::forEachVector<v::U8>(0, blockEnd, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+            // Pixels come in group order: a group's sum is its 32-bit lane,
+            // put back in order.
             const vx::Rgb8 p = loadV(s, x0, n);
             v::U16 ev, od;
             FormT::yV(p, ev, od);
-            vx::storePairsBytes(y + x0, n, ev, od);
+            vx::storeGroupPairsBytes(y + x0, n, ev, od);
             const vx::Sums t = vx::pairSums(p);
             const v::I16 one = v::set1<v::I16>(1);
             auto quad = [&](v::I16 x) {
-                const v::I32 q = v::madd(x, one);
+                v::I32 q = v::madd(x, one);
+                q = v::reinterpret<v::I32>(v::groupsToNatural(v::reinterpret<v::U8>(q)));
                 return v::narrowSat<v::I16>(q, q);
             };
             const vx::Sums q{quad(t.r), quad(t.g), quad(t.b)};

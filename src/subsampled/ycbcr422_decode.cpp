@@ -68,21 +68,28 @@ void rowPacked(const uint8_t* s, uint8_t* d, ptrdiff_t w, ptrdiff_t blocks, uint
     // that the chroma terms are formed once for both pixels of a pair.
     v::forEachVector<v::U8>(0, blocks, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         constexpr ptrdiff_t H = v::U16::lanes;
+        const v::U8 w0 = v::reinterpret<v::U8>(v::loadN<v::U16>(s + 2 * x0, n < H ? n : H));
+        const v::U8 w1 = v::reinterpret<v::U8>(v::loadN<v::U16>(s + 2 * (x0 + H), n > H ? n - H : 0));
+        // The luma bytes and the chroma bytes of both vectors, each narrowed
+        // lane by lane: the pixels in split order, kept for four-byte pixels
+        // and put back in order for three-byte ones.
         constexpr bool lumaLow = L.y0 == 0;
-        const v::U16 w0 = v::loadN<v::U16>(s + 2 * x0, n < H ? n : H);
-        const v::U16 w1 = v::loadN<v::U16>(s + 2 * (x0 + H), n > H ? n - H : 0);
-        const v::U8 y = lumaLow ? v::narrowTrunc<v::U8>(w0, w1) : v::narrowTrunc<v::U8>(v::shr<8>(w0), v::shr<8>(w1));
-        // A pair's first chroma byte is byte 1 (luma first) or 0 of its four,
-        // the second byte 3 or 2.
-        const auto chroma = [&](int shift) VEK_INLINE_LAMBDA {
-            const v::U32 m = v::set1<v::U32>(0xFF);
-            const v::U32 a = v::bitAnd(v::shrBy(v::reinterpret<v::U32>(w0), shift), m);
-            const v::U32 b = v::bitAnd(v::shrBy(v::reinterpret<v::U32>(w1), shift), m);
-            return v::reinterpret<v::I16>(v::narrowTrunc<v::U16>(a, b));
-        };
-        const v::I16 c1 = chroma(lumaLow ? 8 : 0), c2 = chroma(lumaLow ? 24 : 16);
+        const v::U16 low = v::set1<v::U16>(0xFF);
+        const v::U16 u0 = v::reinterpret<v::U16>(w0), u1 = v::reinterpret<v::U16>(w1);
+        const v::U8 lows = v::packLanes(v::bitAnd(u0, low), v::bitAnd(u1, low));
+        const v::U8 highs = v::packLanes(v::shr<8>(u0), v::shr<8>(u1));
+        v::U8 y = lumaLow ? lows : highs, c = lumaLow ? highs : lows;
+        if constexpr (Bpp == 3) y = v::fromSplitOrder(y), c = v::fromSplitOrder(c);
+        // Pair i of c is the 16-bit word first | second << 8.
+        const v::U16 cw = v::reinterpret<v::U16>(c);
+        const v::I16 c1 = v::reinterpret<v::I16>(v::bitAnd(cw, v::set1<v::U16>(0xFF)));
+        const v::I16 c2 = v::reinterpret<v::I16>(v::shr<8>(cw));
         const sub::RgbV t = sub::SplitTwin<block>::terms(L.c1IsCb ? c1 : c2, L.c1IsCb ? c2 : c1);
-        sub::storePixels<Bpp, Bgr>(d + Bpp * x0, n, sub::decodePairs<block>(y, t), alpha);
+        const sub::RgbBytes px = sub::decodePairs<block>(y, t);
+        if constexpr (Bpp == 3)
+            sub::storePixels<3, Bgr>(d + 3 * x0, n, px, alpha);
+        else
+            sub::storeSplitPixels<Bgr>(d + 4 * x0, n, px, alpha);
     });
     k = blocks / 2;
 #endif

@@ -39,11 +39,11 @@ void rowLumaFirst(Src s, uint8_t* d, ptrdiff_t w, Coef c1, Coef c2, int round) {
     ptrdiff_t i = 0;
 #if VEK_VEC
     v::forEachVector<v::U8>(0, 2 * pairs, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
-        const auto p = sub::vx::loadPacked<Src::bpp, Src::ri>(s.p + Src::bpp * x0, n);
+        const auto p = sub::vx::loadGroups<Src::bpp, Src::ri>(s.p + Src::bpp * x0, n);
         v::U16 ev, od;
         sub::vx::lumaPairs(p, sub::kY601Q15, sub::kYOffsetT, ev, od);
         const auto t = sub::vx::pairSums(p);
-        sub::vx::storeWordsPairs<true>(d + 2 * x0, n, ev, od, sub::vx::chromaT<1024>(t, c1), sub::vx::chromaT<1024>(t, c2));
+        sub::vx::storeGroupWordsPairs<true>(d + 2 * x0, n, ev, od, sub::vx::chromaT<1024>(t, c1), sub::vx::chromaT<1024>(t, c2));
     });
     i = pairs;
 #endif
@@ -68,12 +68,12 @@ void rowPlanar(Src s, uint8_t* y, uint8_t* cb, uint8_t* cr, ptrdiff_t w, ptrdiff
     ptrdiff_t x = 0;
 #if VEK_VEC
     v::forEachVector<v::U8>(0, blockEnd, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
-        const auto p = sub::vx::loadPacked<Src::bpp, Src::ri>(s.p + Src::bpp * x0, n);
+        const auto p = sub::vx::loadGroups<Src::bpp, Src::ri>(s.p + Src::bpp * x0, n);
         v::U16 ev, od;
         sub::vx::lumaPairs(p, sub::kY601Q15, sub::kYOffsetT, ev, od);
-        sub::vx::storePairsBytes(y + x0, n, ev, od);
+        sub::vx::storeGroupPairsBytes(y + x0, n, ev, od);
         const auto t = sub::vx::pairSums(p);
-        sub::vx::storeTwoPlanes(cb + x0 / 2, cr + x0 / 2, n / 2, sub::vx::chromaT<1024>(t, sub::kCb601),
+        sub::vx::storeGroupTwoPlanes(cb + x0 / 2, cr + x0 / 2, n / 2, sub::vx::chromaT<1024>(t, sub::kCb601),
                                 sub::vx::chromaT<1024>(t, sub::kCr601));
     });
     x = blockEnd;
@@ -141,11 +141,11 @@ void rowCbYCr709(Src s, uint8_t* d, ptrdiff_t w) {
     ptrdiff_t i = 0;
 #if VEK_VEC
     v::forEachVector<v::U8>(0, 2 * pairs, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
-        const auto p = sub::vx::loadPacked<Src::bpp, Src::ri>(s.p + Src::bpp * x0, n);
+        const auto p = sub::vx::loadGroups<Src::bpp, Src::ri>(s.p + Src::bpp * x0, n);
         v::U16 ev, od;
         sub::vx::lumaPairs<true>(p, sub::kY709Pair, sub::kYRound709Pair, ev, od);
         const auto t = sub::vx::pairSums(p);
-        sub::vx::storeWordsPairs<false>(d + 2 * x0, n, ev, od, sub::vx::chroma709<1024>(t, sub::kCb709Pair),
+        sub::vx::storeGroupWordsPairs<false>(d + 2 * x0, n, ev, od, sub::vx::chroma709<1024>(t, sub::kCb709Pair),
                                    sub::vx::chroma709<1024>(t, sub::kCr709Pair));
     });
     i = pairs;
@@ -172,11 +172,11 @@ void rowCbYCr601(Src s, uint8_t* d, ptrdiff_t w) {
     ptrdiff_t i = 0;
 #if VEK_VEC
     v::forEachVector<v::U8>(0, 2 * pairs, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
-        const auto p = sub::vx::loadPacked<Src::bpp, Src::ri>(s.p + Src::bpp * x0, n);
+        const auto p = sub::vx::loadGroups<Src::bpp, Src::ri>(s.p + Src::bpp * x0, n);
         v::U16 ev, od;
         sub::vx::lumaPairs(p, sub::kY601Q15, sub::kYOffsetT, ev, od);
         const auto t = sub::vx::pairSums(p);
-        sub::vx::storeWordsPairs<false>(d + 2 * x0, n, ev, od, sub::vx::chromaT<1024>(t, sub::kCb601),
+        sub::vx::storeGroupWordsPairs<false>(d + 2 * x0, n, ev, od, sub::vx::chromaT<1024>(t, sub::kCb601),
                                    sub::vx::chromaT<1024>(t, sub::kCr601));
     });
     i = pairs;

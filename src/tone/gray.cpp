@@ -18,6 +18,7 @@
 // every build.
 // RGBToGray is ColorToGray with the default weights: both call one routine
 // per type and layout.
+#include <algorithm>
 #include <bit>
 #include <type_traits>
 
@@ -95,9 +96,15 @@ inline int32_t q15WeightWide(float w) {
 
 // ---- Row kernels -----------------------------------------------------------------
 
+// Destination regions of at least kGrayStreamBytes take non-temporal stores
+// for the whole vectors of the 8-bit gray forms and of the gray expansion:
+// the destination lines are then not read first, and the source stays in the
+// cache.
+constexpr int64_t kGrayStreamBytes = int64_t(1) << 20;
+
 // 8u, `ch` channels per source pixel.
 template <int ch>
-void vekColorToGrayRow_8u(const uint8_t* src, uint8_t* dst, ptrdiff_t width, const int32_t q[3]) {
+void vekColorToGrayRow_8u(const uint8_t* src, uint8_t* dst, ptrdiff_t width, const int32_t q[3], bool stream = false) {
     const ptrdiff_t blocked = v::blockPart<kBlock8u>(width);
     ptrdiff_t x = 0;
 #if VEK_VEC
@@ -112,15 +119,32 @@ void vekColorToGrayRow_8u(const uint8_t* src, uint8_t* dst, ptrdiff_t width, con
         const v::U16 s = v::addSat(v::addSat(v::mulhi(c0, q0), v::mulhi(c1, q1)), v::mulhi(c2, q2));
         return v::shr<7>(v::addSat(s, round));
     };
-    v::forEachVector<v::U8>(0, blocked, [&](ptrdiff_t x0, ptrdiff_t n) {
-        v::U8 c[ch];
-        v::loadInterleavedN<ch>(src + x0 * ch, n, c);
+    const auto block = [&](const v::U8 c[ch]) {
         const v::U16 lo = gray(tone::bytesHighLo(c[0]), tone::bytesHighLo(c[1]), tone::bytesHighLo(c[2]));
         const v::U16 hi = gray(tone::bytesHighHi(c[0]), tone::bytesHighHi(c[1]), tone::bytesHighHi(c[2]));
-        v::storeN(dst + x0, tone::packLanesU8(lo, hi), n);
-    });
+        return tone::packLanesU8(lo, hi);
+    };
+    const auto part = [&](ptrdiff_t x0, ptrdiff_t n) {
+        v::U8 c[ch];
+        v::loadInterleavedN<ch>(src + x0 * ch, n, c);
+        v::storeN(dst + x0, block(c), n);
+    };
+    if (stream) {
+        // Streamed, the vectors start at the destination's first vector
+        // boundary; the pixels before it take the counted form.
+        constexpr ptrdiff_t L = v::U8::lanes;
+        x = std::min<ptrdiff_t>(ptrdiff_t((L - reinterpret_cast<uintptr_t>(dst) % L) % L), blocked);
+        if (x > 0) part(0, x);
+        for (; x + L <= blocked; x += L) {
+            v::U8 c[ch];
+            v::loadInterleaved<ch>(src + x * ch, c);
+            v::stream(dst + x, block(c));
+        }
+    }
+    v::forEachVector<v::U8>(x, blocked, part);
     x = blocked;
 #endif
+    (void)stream;
     for (; x < blocked; ++x) {
         const uint8_t* s = src + x * ch;
         dst[x] = blockGray8u(q, s[0], s[1], s[2]);
@@ -251,17 +275,42 @@ void vekColorToGrayRow_64f_C3(const void* src, void* dst, ptrdiff_t width, const
 }
 
 template <class T, int ch>
-void vekGrayToRGBRow(const void* src, void* dst, ptrdiff_t width, T alpha) {
+void vekGrayToRGBRow(const void* src, void* dst, ptrdiff_t width, T alpha, [[maybe_unused]] bool stream = false) {
     ptrdiff_t x = 0;
 #if VEK_VEC
     if constexpr (sizeof(T) <= 2) {
         using V = std::conditional_t<sizeof(T) == 1, v::U8, v::U16>;
+        constexpr ptrdiff_t S = ptrdiff_t(sizeof(T)), L = V::lanes, VB = VEK_VEC_BYTES;
         const V a = v::set1<V>(alpha);
-        v::forEachVector<V>(0, width, [&](ptrdiff_t x0, ptrdiff_t n) {
-            const V g = v::loadN<V>(static_cast<const char*>(src) + x0 * ptrdiff_t(sizeof(T)), n);
+        const auto part = [&](ptrdiff_t x0, ptrdiff_t n) {
+            const V g = v::loadN<V>(static_cast<const char*>(src) + x0 * S, n);
             const V c[4] = {g, g, g, a};
-            v::storeInterleavedN<ch>(static_cast<char*>(dst) + x0 * ch * ptrdiff_t(sizeof(T)), n, c);
-        });
+            v::storeInterleavedN<ch>(static_cast<char*>(dst) + x0 * ch * S, n, c);
+        };
+        if (stream) {
+            // The blocks start at the first pixel whose destination sits on a
+            // vector boundary (none when the row's address allows none); the
+            // pixels before it take the counted form.
+            const uintptr_t d = reinterpret_cast<uintptr_t>(dst);
+            ptrdiff_t head = 0;
+            while (head < L && (d + uintptr_t(head * ch * S)) % VB != 0) ++head;
+            if (head < L) {
+                head = std::min(head, width);
+                if (head > 0) part(0, head);
+                for (x = head; x + L <= width; x += L) {
+                    const V g = v::load<V>(static_cast<const char*>(src) + x * S);
+                    const V c[4] = {g, g, g, a};
+                    V out[ch];
+                    if constexpr (ch == 3)
+                        v::interleave3(c, out);
+                    else
+                        v::interleave4(c, out);
+                    char* o = static_cast<char*>(dst) + x * ch * S;
+                    for (int k = 0; k < ch; ++k) v::stream(o + k * VB, out[k]);
+                }
+            }
+        }
+        v::forEachVector<V>(x, width, part);
         x = width;
     } else if constexpr (ch == 3) {
         // Whole vectors of float gray samples interleaved three times.
@@ -323,8 +372,13 @@ template <int ch>
 void vekColorToGrayRows_8u(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep, vekiRoiSize roi,
                            const float* coeffs) {
     const WeightsQ15 q = weightsQ15<ch>(coeffs);
-    grayRows(pSrc, srcStep, pDst, dstStep, roi, q.q,
-             [](const uint8_t* s, uint8_t* d, ptrdiff_t w, const int32_t* qq) { vekColorToGrayRow_8u<ch>(s, d, w, qq); });
+    const bool stream = VEK_VEC && int64_t(roi.width) * roi.height >= kGrayStreamBytes;
+    grayRows(pSrc, srcStep, pDst, dstStep, roi, q.q, [stream](const uint8_t* s, uint8_t* d, ptrdiff_t w, const int32_t* qq) {
+        vekColorToGrayRow_8u<ch>(s, d, w, qq, stream);
+    });
+#if VEK_VEC
+    if (stream) v::fence();
+#endif
 }
 template <int ch>
 void vekColorToGrayRows_16u(const uint16_t* pSrc, int srcStep, uint16_t* pDst, int dstStep, vekiRoiSize roi,
@@ -366,9 +420,14 @@ void vekColorToGrayRows_64f(const double* pSrc, int srcStep, double* pDst, int d
 
 template <class T, int ch>
 void vekGrayToRGBRows(const T* pSrc, int srcStep, T* pDst, int dstStep, vekiRoiSize roi, T alpha) {
+    const bool stream =
+        VEK_VEC && sizeof(T) <= 2 && int64_t(roi.width) * roi.height * ch * int64_t(sizeof(T)) >= kGrayStreamBytes;
     forEachRow(roi.height, [&](ptrdiff_t y) {
-        vekGrayToRGBRow<T, ch>(rowAt(pSrc, srcStep, y), rowAt(pDst, dstStep, y), roi.width, alpha);
+        vekGrayToRGBRow<T, ch>(rowAt(pSrc, srcStep, y), rowAt(pDst, dstStep, y), roi.width, alpha, stream);
     });
+#if VEK_VEC
+    if (stream) v::fence();
+#endif
 }
 
 // The checks of every gray function: -8 for pSrc, then pDst; -6 for the

@@ -158,43 +158,67 @@ void vekImageSetRow_8u(uint8_t value, uint8_t* row, ptrdiff_t k, bool stream) {
 
 inline uint8_t toneSample(float s, float x) { return uint8_t(tone::clampTrunc(s * x, 0.0f, 255.0f)); }
 
-void vekToneMapRow(SamplePtr<const float> src, uint8_t* dst, ptrdiff_t width, float s) {
+// Destinations of at least kToneStreamBytes take non-temporal stores for
+// their whole 32-byte blocks: the source has just been read by the measure,
+// and the stores then neither read the destination lines first nor push the
+// source out of the cache.
+constexpr int64_t kToneStreamBytes = int64_t(1) << 20;
+
+void vekToneMapRow(SamplePtr<const float> src, uint8_t* dst, ptrdiff_t width, float s, bool stream) {
     ptrdiff_t x = 0;
 #if VEK_VEC
     // The same per-sample form in float lanes: the product, NaN and negatives
-    // to 0 (not >= 0), at most 255, truncated, narrowed.
+    // to 0 (max with 0 takes 0 unless the product is above it), at most 255,
+    // truncated, narrowed.
     const v::F32 scale = v::set1<v::F32>(s), zero = v::zero<v::F32>(), top = v::set1<v::F32>(255.0f);
     constexpr ptrdiff_t F = v::F32::lanes;
     const auto convert = [&](ptrdiff_t x0, ptrdiff_t n) {
         const v::F32 p = v::loadN<v::F32>(src + x0, std::clamp<ptrdiff_t>(n, 0, F)) * scale;
-        return v::truncToInt(v::min(v::select(v::ge(p, zero), p, zero), top));
+        return v::truncToInt(v::min(v::max(p, zero), top));
+    };
+    const auto part = [&](ptrdiff_t x0, ptrdiff_t n) {
+        const v::I16 a = v::narrowSat<v::I16>(convert(x0, n), convert(x0 + F, n - F));
+        const v::I16 b = v::narrowSat<v::I16>(convert(x0 + 2 * F, n - 2 * F), convert(x0 + 3 * F, n - 3 * F));
+        v::storeN(dst + x0, v::narrowSat<v::U8>(a, b), n);
     };
     // Whole blocks of 32 take plain loads and stores; the last partial block
     // the counted ones.
     const auto whole = [&](ptrdiff_t x0) {
         const v::F32 p = v::load<v::F32>(src + x0) * scale;
-        return v::truncToInt(v::min(v::select(v::ge(p, zero), p, zero), top));
+        return v::truncToInt(v::min(v::max(p, zero), top));
     };
-    constexpr ptrdiff_t B = v::U8::lanes;
-    const ptrdiff_t blocks = width / B * B;
-    for (ptrdiff_t x0 = 0; x0 < blocks; x0 += B) {
+    const auto block = [&](ptrdiff_t x0) {
         const v::I16 a = v::narrowSat<v::I16>(whole(x0), whole(x0 + F));
         const v::I16 b = v::narrowSat<v::I16>(whole(x0 + 2 * F), whole(x0 + 3 * F));
-        v::store(dst + x0, v::narrowSat<v::U8>(a, b));
+        return v::narrowSat<v::U8>(a, b);
+    };
+    constexpr ptrdiff_t B = v::U8::lanes;
+    if (stream) {
+        // Streamed, the blocks start at the destination's first B-byte
+        // boundary; the samples before it take the counted form.
+        const ptrdiff_t head = std::min<ptrdiff_t>(ptrdiff_t((B - reinterpret_cast<uintptr_t>(dst) % B) % B), width);
+        if (head > 0) part(0, head);
+        x = head;
+        for (; x + B <= width; x += B) v::stream(dst + x, block(x));
+    } else {
+        for (; x + B <= width; x += B) v::store(dst + x, block(x));
     }
-    v::forEachVector<v::U8>(blocks, width, [&](ptrdiff_t x0, ptrdiff_t n) {
-        const v::I16 a = v::narrowSat<v::I16>(convert(x0, n), convert(x0 + F, n - F));
-        const v::I16 b = v::narrowSat<v::I16>(convert(x0 + 2 * F, n - 2 * F), convert(x0 + 3 * F, n - 3 * F));
-        v::storeN(dst + x0, v::narrowSat<v::U8>(a, b), n);
-    });
+    v::forEachVector<v::U8>(x, width, part);
     x = width;
 #endif
+    (void)stream;
     for (; x < width; ++x) dst[x] = toneSample(s, loadAt<float>(src, x));
 }
 
 void toneMapRows(const float* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep, vekiRoiSize roi, float s) {
-    forEachRow(roi.height,
-               [&](ptrdiff_t y) { vekToneMapRow(rowPtr(samples(pSrc), srcStep, y), rowPtr(pDst, dstStep, y), roi.width, s); });
+    const bool stream = VEK_VEC && int64_t(roi.width) * roi.height >= kToneStreamBytes;
+    // Bottom row first: the rows the measure read last are the ones most
+    // likely still in the cache.
+    for (ptrdiff_t y = ptrdiff_t(roi.height) - 1; y >= 0; --y)
+        vekToneMapRow(rowPtr(samples(pSrc), srcStep, y), rowPtr(pDst, dstStep, y), roi.width, s, stream);
+#if VEK_VEC
+    if (stream) v::fence();
+#endif
 }
 
 inline vekStatus toneChecks(const float* pSrc, const uint8_t* pDst, vekiRoiSize roi) {

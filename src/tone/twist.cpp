@@ -243,13 +243,17 @@ void twistVectorAC4(Src<T> src, Dst<T> dst, ptrdiff_t pixels, const vekTwistColu
 // packs give the upper bound too (a sum above 255 rounds to 255 or more), so
 // the min is left out.
 template <bool bounded = false>
-inline v::I32 twistPixels8u(const TwistLanes<uint8_t>& lanes, const v::I32 channels[3]) {
+inline void twistResults8u(const TwistLanes<uint8_t>& lanes, const v::I32 channels[3], v::I32 r[3]) {
     const v::F32 c[3] = {v::toFloat(channels[0]), v::toFloat(channels[1]), v::toFloat(channels[2])};
-    v::I32 r[3];
     for (int i = 0; i < 3; ++i) {
         const v::F32 s = (lanes.col[3][i] + c[0] * lanes.col[0][i]) + (c[2] * lanes.col[2][i] + c[1] * lanes.col[1][i]);
         r[i] = v::roundToInt(bounded ? s : v::min(s, lanes.hi));
     }
+}
+template <bool bounded = false>
+inline v::I32 twistPixels8u(const TwistLanes<uint8_t>& lanes, const v::I32 channels[3]) {
+    v::I32 r[3];
+    twistResults8u<bounded>(lanes, channels, r);
     return tone::packPixelBytes(r[0], r[1], r[2]);
 }
 
@@ -294,16 +298,18 @@ void twistVectorC3<uint8_t>(Src<uint8_t> src, Dst<uint8_t> dst, ptrdiff_t pixels
     const TwistLanes<uint8_t> lanes = twistLanes<uint8_t>(t);
     constexpr ptrdiff_t L = v::I32::lanes;
     ptrdiff_t x = 0;
-    v::I32 c[3];
+    v::I32 c[3], r[3];
     if (twistBounded8u(t)) {
         for (; x + L <= pixels; x += L) {
             tone::loadChannels3x8((src + x * 3).bytes(), c);
-            tone::storePixels3x8((dst + x * 3).bytes(), twistPixels8u<true>(lanes, c));
+            twistResults8u<true>(lanes, c, r);
+            tone::storePixelResults3x8((dst + x * 3).bytes(), r[0], r[1], r[2]);
         }
     }
     for (; x + L <= pixels; x += L) {
         tone::loadChannels3x8((src + x * 3).bytes(), c);
-        tone::storePixels3x8((dst + x * 3).bytes(), twistPixels8u(lanes, c));
+        twistResults8u(lanes, c, r);
+        tone::storePixelResults3x8((dst + x * 3).bytes(), r[0], r[1], r[2]);
     }
     if (x < pixels) {
         tone::loadChannels3x8N((src + x * 3).bytes(), pixels - x, c);

@@ -360,6 +360,16 @@ TEST(Gray, WidthSweep) {
             }
 }
 
+// Destinations of a megabyte or more (rows at every alignment, as above),
+// with the default and the caller's weights.
+TEST(Gray, LargeImages8u) {
+    for (const char* name : {"vekiColorToGray_8u_C3C1R", "vekiColorToGray_8u_AC4C1R"}) {
+        const GrayFn& f = fn(name);
+        sweepOne(f, 1037, 1013, nullptr, 3);
+        sweepOne(f, 1037, 1013, callerWeights(f), 4);
+    }
+}
+
 // The 64f C3C1R order of sums follows the destination row's address mod 16.
 TEST(Gray, Dest64fAlignment) {
     const GrayFn& f = fn("vekiColorToGray_64f_C3C1R");
@@ -613,6 +623,40 @@ TEST(GrayToRGB, CopiesBitsAndAlpha) {
             EXPECT_EQ(d8.untouched(), "");
             EXPECT_EQ(d16.untouched(), "");
             EXPECT_EQ(d32.untouched(), "");
+        }
+}
+
+// Destinations of a megabyte or more: row addresses at every offset within a
+// vector (steps of width*ch*size + 5 or + 3 bytes, 16-bit rows at odd
+// addresses too), each pixel its gray sample three times and the alpha.
+TEST(GrayToRGB, LargeImagesAtEveryRowOffset) {
+    const int width = 611, height = 600;
+    for (int ch : {3, 4})
+        for (int size : {1, 2}) {
+            const ptrdiff_t dstRow = ptrdiff_t(width) * ch * size;
+            vektest::GuardedImage src(ptrdiff_t(width) * size, height, ptrdiff_t(width) * size + 1);
+            vektest::GuardedImage dst(dstRow, height, dstRow + (size == 1 ? 5 : 3));
+            const vekiRoiSize roi = {width, height};
+            vekStatus st;
+            if (size == 1)
+                st = ch == 3 ? vekiGrayToRGB_8u_C1C3R(src.data(), src.step(), dst.data(), dst.step(), roi)
+                             : vekiGrayToRGB_8u_C1C4R(src.data(), src.step(), dst.data(), dst.step(), roi, 0x5A);
+            else
+                st = ch == 3 ? vekiGrayToRGB_16u_C1C3R(src.as<uint16_t>(), src.step(), dst.as<uint16_t>(), dst.step(), roi)
+                             : vekiGrayToRGB_16u_C1C4R(src.as<uint16_t>(), src.step(), dst.as<uint16_t>(), dst.step(),
+                                                       roi, 0xBEEF);
+            ASSERT_EQ(st, 0);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    for (int c = 0; c < ch; ++c) {
+                        const uint32_t want = c == 3 ? (size == 1 ? 0x5Au : 0xBEEFu)
+                                              : size == 1 ? src.row(y)[x]
+                                                          : ld<uint16_t>(src.row(y), x);
+                        const uint32_t got = size == 1 ? dst.row(y)[ptrdiff_t(x) * ch + c]
+                                                       : ld<uint16_t>(dst.row(y), ptrdiff_t(x) * ch + c);
+                        ASSERT_EQ(got, want) << ch << " channels, " << size << "-byte samples, row " << y << ", x " << x;
+                    }
+            EXPECT_EQ(dst.untouched(), "") << ch << " channels, " << size << "-byte samples";
         }
 }
 

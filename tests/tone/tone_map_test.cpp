@@ -357,6 +357,36 @@ TEST(ToneMap, Sweep) {
             }
 }
 
+// A destination of a megabyte or more, its rows at every offset within a
+// vector (a step of width + 3): every sample q(s*x), nothing else written.
+TEST(ToneMap, LargeImage) {
+    const int width = 1031, height = 1030;
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<float> u(-5.0f, 100.0f);
+    vektest::GuardedImage src(ptrdiff_t(width) * 4, height), dst(width, height, width + 3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) st<float>(src.row(y), x, u(rng));
+    const auto* s0 = reinterpret_cast<const float*>(src.data());
+    for (bool mean : {false, true}) {
+        float s;
+        if (mean) {
+            double m;
+            ASSERT_EQ(vek::vekiImageMean_32f_C1R(s0, src.step(), {width, height}, &m, 1), 0);
+            s = float(255.0 / (m + m));
+        } else {
+            float mx;
+            ASSERT_EQ(vek::vekiImageMax_32f_C1R(s0, src.step(), {width, height}, &mx), 0);
+            s = 255.0f / mx;
+        }
+        ToneFn f = mean ? vekiToneMapMean_32f8u_C1R : vekiToneMapLinear_32f8u_C1R;
+        ASSERT_EQ(f(s0, src.step(), dst.data(), dst.step(), {width, height}), 0);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                ASSERT_EQ(dst.row(y)[x], q(s, ld<float>(src.row(y), x))) << (mean ? "mean " : "linear ") << y << " " << x;
+        EXPECT_EQ(dst.untouched(), "");
+    }
+}
+
 TEST(ToneMap, CheckOrder) {
     float s[4] = {1, 2, 3, 4};
     uint8_t d[4] = {9, 9, 9, 9};
