@@ -2,9 +2,12 @@
 // traffic and a plain Floyd-Steinberg loop (8u C1, written here; no open peer
 // does this job).  Rows NAME/1920x1080/mem cycle through a ring of frames
 // larger than the cache; rows NAME/256x64/cache convert one frame over and
-// over.
+// over.  The 32f8u rows read four bytes and write one per sample: compare
+// their bytes per second with those of memcpy_4B_4B, which moves as many
+// bytes per sample each way as they read.
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "bench_common.h"
@@ -31,6 +34,30 @@ void reduce8u(benchmark::State& state, const Frame& z, Reduce8u fn, int channels
         benchmark::ClobberMemory();
     }
     vekbench::setThroughput(state, z.pixels(), int64_t(2 * n));
+}
+
+// The same for wider samples: 16u to 16u, or floats in [0, 1) to bytes.
+template <class S, class D>
+using ReduceWide = vekStatus (*)(const S*, int32_t, D*, int32_t, vekiRoiSize, int32_t, vekiDitherKind, int32_t,
+                                 uint8_t*);
+template <class S, class D>
+void reduceWide(benchmark::State& state, const Frame& z, ReduceWide<S, D> fn, int channels, int kind, int noise,
+                int levels) {
+    const size_t n = size_t(z.pixels()) * channels;
+    FrameRing ring({n * sizeof(S), n * sizeof(D)}, z.residency);
+    if constexpr (std::is_same_v<S, float>) ring.fill<float>(0, [](size_t i) { return float(i * 2654435761u % 1000) * 0.001f; });
+    else ring.fill<S>(0, [](size_t i) { return S(i * 2654435761u); });
+    int32_t size = 0;
+    vekiReduceBitsGetBufferSize(1, {z.width, z.height}, noise, kind, &size);
+    std::vector<uint8_t> buffer(size_t(size) + 1);
+    const int32_t srcStep = int32_t(z.width * channels * sizeof(S)), dstStep = int32_t(z.width * channels * sizeof(D));
+    for (auto _ : state) {
+        const size_t f = ring.next();
+        fn(ring.plane<S>(f, 0), srcStep, ring.plane<D>(f, 1), dstStep, {z.width, z.height}, noise, kind, levels,
+           buffer.data());
+        benchmark::ClobberMemory();
+    }
+    vekbench::setThroughput(state, z.pixels(), int64_t(n * (sizeof(S) + sizeof(D))));
 }
 
 void oneBit(benchmark::State& state, const Frame& z, int kind) {
@@ -98,5 +125,20 @@ RB_ROW(ReduceBits_8u_C4_Bayer, reduce8u(s, z, vekiReduceBits_8u_C4R, 4, 4, 0, 16
 RB_ROW(ReduceBits_8u_C1_BayerNoise, reduce8u(s, z, vekiReduceBits_8u_C1R, 1, 4, 20, 16));
 RB_ROW(ReduceBits_8u_C3_BayerNoise, reduce8u(s, z, vekiReduceBits_8u_C3R, 3, 4, 20, 16));
 RB_ROW(ReduceBits_8u_C4_BayerNoise, reduce8u(s, z, vekiReduceBits_8u_C4R, 4, 4, 20, 16));
+RB_ROW(memcpy_2B_2B, vekbench::memcpyFrame(s, z, 2, 2));
+RB_ROW(memcpy_6B_6B, vekbench::memcpyFrame(s, z, 6, 6));
+RB_ROW(memcpy_8B_8B, vekbench::memcpyFrame(s, z, 8, 8));
+RB_ROW(ReduceBits_16u_C1_Bayer, reduceWide<uint16_t, uint16_t>(s, z, vekiReduceBits_16u_C1R, 1, 4, 0, 16));
+RB_ROW(ReduceBits_16u_C3_Bayer, reduceWide<uint16_t, uint16_t>(s, z, vekiReduceBits_16u_C3R, 3, 4, 0, 16));
+RB_ROW(ReduceBits_16u_C4_Bayer, reduceWide<uint16_t, uint16_t>(s, z, vekiReduceBits_16u_C4R, 4, 4, 0, 16));
+RB_ROW(ReduceBits_16u_C1_BayerNoise, reduceWide<uint16_t, uint16_t>(s, z, vekiReduceBits_16u_C1R, 1, 4, 20, 16));
+RB_ROW(ReduceBits_16u_C3_BayerNoise, reduceWide<uint16_t, uint16_t>(s, z, vekiReduceBits_16u_C3R, 3, 4, 20, 16));
+RB_ROW(ReduceBits_16u_C4_BayerNoise, reduceWide<uint16_t, uint16_t>(s, z, vekiReduceBits_16u_C4R, 4, 4, 20, 16));
+RB_ROW(ReduceBits_32f8u_C1_Bayer, reduceWide<float, uint8_t>(s, z, vekiReduceBits_32f8u_C1R, 1, 4, 0, 16));
+RB_ROW(ReduceBits_32f8u_C3_Bayer, reduceWide<float, uint8_t>(s, z, vekiReduceBits_32f8u_C3R, 3, 4, 0, 16));
+RB_ROW(ReduceBits_32f8u_C4_Bayer, reduceWide<float, uint8_t>(s, z, vekiReduceBits_32f8u_C4R, 4, 4, 0, 16));
+RB_ROW(ReduceBits_32f8u_C1_BayerNoise, reduceWide<float, uint8_t>(s, z, vekiReduceBits_32f8u_C1R, 1, 4, 20, 16));
+RB_ROW(ReduceBits_32f8u_C3_BayerNoise, reduceWide<float, uint8_t>(s, z, vekiReduceBits_32f8u_C3R, 3, 4, 20, 16));
+RB_ROW(ReduceBits_32f8u_C4_BayerNoise, reduceWide<float, uint8_t>(s, z, vekiReduceBits_32f8u_C4R, 4, 4, 20, 16));
 RB_ROW(ReduceBits_8u1u_threshold, oneBit(s, z, 0));
 RB_ROW(ReduceBits_8u1u_Stucki, oneBit(s, z, 3));

@@ -19,6 +19,15 @@ inline v::F32 permuteLanes(v::F32 a, v::I32 idx) { return v::F32{_mm512_permutex
 inline v::F32 permuteLanes(v::F32 a, v::I32 idx) { return v::F32{_mm256_permutevar8x32_ps(a.raw, idx.raw)}; }
 #endif
 
+// 1.0 in the lanes m selects, 0.0 elsewhere.
+#if VEK_VEC_AVX512
+inline v::F32 oneWhere(v::Mask<v::F32> m) { return v::F32{_mm512_maskz_mov_ps(m.raw, _mm512_set1_ps(1.0f))}; }
+#else
+inline v::F32 oneWhere(v::Mask<v::F32> m) {
+    return v::F32{_mm256_and_ps(_mm256_castsi256_ps(m.raw), _mm256_set1_ps(1.0f))};
+}
+#endif
+
 // F32::lanes bytes from p, each widened to a 32-bit lane; and four vectors of
 // 32-bit codes narrowed to bytes in lane order, each limited to 0..255.
 #if VEK_VEC_AVX512
@@ -71,9 +80,11 @@ inline L8 operator-(L8 a, L8 b) { return {_mm256_sub_ps(a.raw, b.raw)}; }
 inline L8 operator*(L8 a, L8 b) { return {_mm256_mul_ps(a.raw, b.raw)}; }
 inline L8 fma8(L8 a, L8 b, L8 c) { return {_mm256_fmadd_ps(a.raw, b.raw, c.raw)}; }
 inline L8 splat8(float f) { return {_mm256_set1_ps(f)}; }
-// Lane k from p[k].
-inline L8 fromScalars8(const float* p) { return {_mm256_loadu_ps(p)}; }
-inline void toScalars8(float* p, L8 a) { _mm256_storeu_ps(p, a.raw); }
+// Lane k from float k at p, and back; p may sit at any byte address.
+inline L8 fromScalars8(const void* p) {
+    return {_mm256_castsi256_ps(_mm256_loadu_si256(static_cast<const __m256i*>(p)))};
+}
+inline void toScalars8(void* p, L8 a) { _mm256_storeu_si256(static_cast<__m256i*>(p), _mm256_castps_si256(a.raw)); }
 
 // t[j] lane k = r[k] lane j (an 8 x 8 transpose; its own inverse).
 inline void transpose8(const __m256 r[8], __m256 t[8]) {
@@ -103,7 +114,7 @@ inline void transpose8(const __m256 r[8], __m256 t[8]) {
 // out[j] lane k = rows[k][j] for the eight float rows (eight floats each).
 inline void loadColumns8(const float* const rows[8], L8 out[8]) {
     __m256 r[8], t[8];
-    for (int k = 0; k < 8; ++k) r[k] = _mm256_loadu_ps(rows[k]);
+    for (int k = 0; k < 8; ++k) r[k] = fromScalars8(rows[k]).raw;
     transpose8(r, t);
     for (int j = 0; j < 8; ++j) out[j].raw = t[j];
 }
@@ -111,7 +122,7 @@ inline void storeColumns8(float* const rows[8], const L8 in[8]) {
     __m256 r[8], t[8];
     for (int j = 0; j < 8; ++j) r[j] = in[j].raw;
     transpose8(r, t);
-    for (int k = 0; k < 8; ++k) _mm256_storeu_ps(rows[k], t[k]);
+    for (int k = 0; k < 8; ++k) toScalars8(rows[k], L8{t[k]});
 }
 
 // Eight samples from p as floats: 8u, 16u, 16s plus 32768, or float.

@@ -255,6 +255,19 @@ void vekReduceBitsOrderedNoiseRow_C1(typename P::SrcRow src, typename P::DstRow 
 #endif
 }
 
+// The four-channel noise row; the vector form takes the noisy thresholds of
+// the row's pixels from pix (the row's RowThresholds, formed before).
+template <class P, class Pixels>
+void noiseRowC4(typename P::SrcRow src, typename P::DstRow dst, ptrdiff_t w, [[maybe_unused]] const NoisyThresholdRow& t,
+                [[maybe_unused]] const Pixels& pix, float step, float inverse) {
+#if VEK_VEC
+    rbvec::noisySamplesSpan<P, true, true, false>(src, dst, 0, w * 4, 4, false, pix, step, inverse);
+    return;
+#endif
+    for (ptrdiff_t x = 0; x < w; ++x)
+        ditherPixel<P, Arith::Fused, Arith::Fused, false>(src, dst, x, 4, 4, t, step, inverse);
+}
+
 template <class P>
 void vekReduceBitsOrderedNoiseRow_C4(typename P::SrcRow src, typename P::DstRow dst, int32_t width,
                                      const float* noiseTable, const uint16_t* offsetTable, int32_t row, float step,
@@ -264,12 +277,12 @@ void vekReduceBitsOrderedNoiseRow_C4(typename P::SrcRow src, typename P::DstRow 
     rbvec::SampleTables one;
     one.fill(1, t.m);
     const rbvec::NoisyThresholds pix{&one, rbvec::kPeriod, t.tables, int32_t(t.rowTerm), step};
-    rbvec::noisySamplesSpan<P, true, true, false>(src, dst, 0, ptrdiff_t(width) * 4, 4, false, pix, step,
-                                                  inverse);
-    return;
+    rbvec::RowThresholds nt;
+    nt.fill(pix, width);
+    noiseRowC4<P>(src, dst, width, t, nt, step, inverse);
+#else
+    noiseRowC4<P>(src, dst, width, t, 0, step, inverse);
 #endif
-    for (ptrdiff_t x = 0; x < width; ++x)
-        ditherPixel<P, Arith::Fused, Arith::Fused, false>(src, dst, x, 4, 4, t, step, inverse);
 }
 
 // 16s8u AC4 rows: which samples (of S = 4 * width, counted from 0) are
@@ -295,18 +308,11 @@ inline SampleSpan ac4GroupedSamples(const void* dst, ptrdiff_t width) {
     return g;
 }
 
-template <class P>
-void vekReduceBitsOrderedNoiseRow_C3(typename P::SrcRow src, typename P::DstRow dst, int32_t width,
-                                     const float* noiseTable, const uint16_t* offsetTable, int32_t row, float step,
-                                     float inverse, int32_t code) {
-    const NoisyThresholdRow t(noiseTable, offsetTable, row, step);
+// The three-channel noise row (code 3: C3, 4: AC4); pix as for noiseRowC4.
+template <class P, class Pixels>
+void noiseRowC3(typename P::SrcRow src, typename P::DstRow dst, ptrdiff_t w, const NoisyThresholdRow& t,
+                [[maybe_unused]] const Pixels& pix, float step, float inverse, int32_t code) {
     const int stride = code == 4 ? 4 : 3;
-    const ptrdiff_t w = width;
-#if VEK_VEC
-    rbvec::SampleTables one;
-    one.fill(1, t.m);
-    const rbvec::NoisyThresholds pix{&one, rbvec::kPeriod, t.tables, int32_t(t.rowTerm), step};
-#endif
     if constexpr (P::id == PairId::p16s8u) {
         if (code == 4) {
             const SampleSpan g = ac4GroupedSamples(dst, w);
@@ -345,6 +351,23 @@ void vekReduceBitsOrderedNoiseRow_C3(typename P::SrcRow src, typename P::DstRow 
 }
 
 template <class P>
+void vekReduceBitsOrderedNoiseRow_C3(typename P::SrcRow src, typename P::DstRow dst, int32_t width,
+                                     const float* noiseTable, const uint16_t* offsetTable, int32_t row, float step,
+                                     float inverse, int32_t code) {
+    const NoisyThresholdRow t(noiseTable, offsetTable, row, step);
+#if VEK_VEC
+    rbvec::SampleTables one;
+    one.fill(1, t.m);
+    const rbvec::NoisyThresholds pix{&one, rbvec::kPeriod, t.tables, int32_t(t.rowTerm), step};
+    rbvec::RowThresholds nt;
+    nt.fill(pix, width);
+    noiseRowC3<P>(src, dst, width, t, nt, step, inverse, code);
+#else
+    noiseRowC3<P>(src, dst, width, t, 0, step, inverse, code);
+#endif
+}
+
+template <class P>
 struct NoiseSteps {
     float step, inverse;
     int32_t integerStep = 0;  // 8u only; handed to the rows, which do not use it
@@ -373,8 +396,9 @@ vekStatus reduceBitsOrderedNoise(typename P::SrcRow pSrc, int32_t srcStep, typen
     fillNoiseTables(alignedBuffer(pBuffer), NoiseBounds::Ordered, noise, st.step, &tables);
     ptrdiff_t first = 0;
 #if VEK_VEC
-    if (!fourChannels && code == 1) {
-        // Eight rows at a time: their thresholds are formed together.
+    {
+        // Eight rows at a time: the noisy thresholds of their pixels are
+        // formed together.
         const rbvec::NoiseHalves halves(tables.noise);
         rbvec::RowThresholds nt[8];
         for (; first + 8 <= roi.height; first += 8) {
@@ -383,8 +407,15 @@ vekStatus reduceBitsOrderedNoise(typename P::SrcRow pSrc, int32_t srcStep, typen
             for (int i = 0; i < 8; ++i) {
                 const ptrdiff_t y = first + i;
                 const NoisyThresholdRow t(tables.noise, tables.offsets, r0 + i, st.step);
-                noiseRowC1<P>(pSrc + y * ptrdiff_t(srcStep), pDst + y * ptrdiff_t(dstStep), roi.width, t, &nt[i],
-                              st.step, st.inverse);
+                if (fourChannels)
+                    noiseRowC4<P>(rowPtr(pSrc, srcStep, y), rowPtr(pDst, dstStep, y), roi.width, t, nt[i], st.step,
+                                  st.inverse);
+                else if (code == 1)
+                    noiseRowC1<P>(pSrc + y * ptrdiff_t(srcStep), pDst + y * ptrdiff_t(dstStep), roi.width, t,
+                                  &nt[i], st.step, st.inverse);
+                else
+                    noiseRowC3<P>(pSrc + y * ptrdiff_t(srcStep), pDst + y * ptrdiff_t(dstStep), roi.width, t, nt[i],
+                                  st.step, st.inverse, code);
             }
         }
     }

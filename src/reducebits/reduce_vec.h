@@ -26,13 +26,13 @@ using v::I32;
 constexpr ptrdiff_t kF = F32::lanes;
 constexpr ptrdiff_t kChunk = 4 * kF;
 
-// Per-row tables over sample positions k = 0 .. 63, periodic in 48 samples
-// (a multiple of every pixel stride times 4): the pixel index k / stride and
-// the matrix column pattern.  Sample i of a row belongs to pixel
-// (i / 48) * (48 / stride) + pixelOf[i % 48 + lane]; a vector read from
-// i % 48 stays within the 64 entries.
-constexpr int kPeriod = 48, kTable = kPeriod + 16;
-static_assert(kPeriod % kF == 0 && kPeriod + kF <= kTable);
+// Per-row tables over sample positions k = 0 .. 48 + kChunk - 1, periodic in
+// 48 samples (a multiple of every pixel stride times 4): the pixel index
+// k / stride and the matrix column pattern.  Sample i of a row belongs to
+// pixel (i / 48) * (48 / stride) + pixelOf[i % 48 + lane]; the vectors of a
+// chunk read from (its first sample) % 48 on and stay within the table.
+constexpr int kPeriod = 48, kTable = kPeriod + int(kChunk);
+static_assert(kPeriod % kF == 0 && kPeriod + kChunk <= kTable);
 struct SampleTables {
     alignas(64) int32_t pixelOf[kTable];
     alignas(64) float pattern[kTable];  // per sample: the value of its pixel's column x & 3
@@ -137,17 +137,16 @@ VEK_RB_INLINE void convertSpan(typename P::SrcRow src, typename P::DstRow dst, p
         // are never the conversions' integer-indefinite value, since float
         // samples are limited to [-1, 2] first.
         for (int j = 0; j < 4; ++j) {
-            pos.i = i0 + j * kF;
-            I32 o = op(val[j], pos);
+            I32 o = op(val[j], SamplePos{i0 + j * kF, pos.period, pos.k + j * kF});
             if constexpr (P::signedDst) o = o - v::set1<I32>(32768);
             c[j] = o;
-            pos.k += kF;
-            if (pos.k >= kPeriod) {
-                pos.k -= kPeriod;
-                ++pos.period;
-            }
         }
         storeChunk(dst + i0, n, c, colorsOnly, i0);
+        pos.k += kChunk;
+        while (pos.k >= kPeriod) {
+            pos.k -= kPeriod;
+            ++pos.period;
+        }
     }
 }
 
@@ -165,6 +164,11 @@ template <bool FusedResidual, bool FusedRaise, bool NonNegative = false>
 // only compared, where -0 and +0 are equal.
 VEK_RB_INLINE F32 orderedLevel(F32 a, F32 t, F32 step, F32 negStep, F32 inverse) {
     const F32 q = NonNegative ? v::floor(a * inverse) : truncFloat(a * inverse);
+    if constexpr (FusedResidual && FusedRaise) {
+        // q * step + step with one rounding is (q + 1) * step rounded, q + 1
+        // being exact: the level is (q + 1 where raised, else q) * step.
+        return (q + oneWhere(v::lt(t, v::fma(q, negStep, a)))) * step;
+    }
     const F32 b = q * step;
     const F32 r = FusedResidual ? v::fma(q, negStep, a) : a - b;
     const F32 raised = FusedRaise ? v::fma(q, step, step) : b + step;
@@ -302,7 +306,9 @@ struct SampleThresholds {
     alignas(64) float t[(kBlockPixels + kF) * 4 + kChunk];
     ptrdiff_t firstSample;  // (the block's first pixel) * stride
     int stride;
-    void fill(const NoisyThresholds& pix, ptrdiff_t x0, ptrdiff_t count) {
+    // pix(pos) gives the thresholds of the kF pixels from pos.i.
+    template <class Pixels>
+    void fill(const Pixels& pix, ptrdiff_t x0, ptrdiff_t count) {
         firstSample = x0 * stride;
         I32 idx[4];
         for (int m = 0; m < stride; ++m) {
@@ -332,11 +338,12 @@ VEK_RB_INLINE void orderedSpan(typename P::SrcRow src, typename P::DstRow dst, p
 }
 
 // Samples [begin, end) of a multi-channel noise row (stride 3 or 4): block by
-// block of pixels, the thresholds of the first block first.  pix must be the one-channel form
-// (pixelsPerPeriod 48) of the row's noisy thresholds.
-template <class P, bool FusedResidual, bool FusedRaise, bool Half>
+// block of pixels, the thresholds of the first block first.  pix gives the
+// row's noisy thresholds pixel by pixel: the one-channel form (pixelsPerPeriod
+// 48) of NoisyThresholds, or the row's RowThresholds.
+template <class P, bool FusedResidual, bool FusedRaise, bool Half, class Pixels>
 inline void noisySamplesSpan(typename P::SrcRow src, typename P::DstRow dst, ptrdiff_t begin, ptrdiff_t end,
-                             int stride, bool colorsOnly, const NoisyThresholds& pix, float step, float inverse) {
+                             int stride, bool colorsOnly, const Pixels& pix, float step, float inverse) {
     SampleThresholds block;
     block.stride = stride;
     for (ptrdiff_t x0 = begin / stride; x0 * stride < end; x0 += kBlockPixels) {

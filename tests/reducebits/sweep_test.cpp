@@ -239,11 +239,13 @@ TEST(Sweep, TallRegionsMatchTheOracle) {
     const bool full = vektest::fullSweeps();
     forEachPair([&](const auto& pr) {
         using S = typename std::decay_t<decltype(pr)>::Src;
-        for (int layout : {C1, C3})
+        for (int layout : {C1, C3, AC4, C4})
             for (const Method& m : {Method{1, 0}, Method{1, 60}, Method{2, 0}, Method{2, 25}, Method{3, 0},
                                     Method{3, 100}, Method{4, 30}, Method{4, 100}})
                 for (int w : {119, 120, 127, 136, 263, 1031})
                     for (int h : {7, 8, 9, 17}) {
+                        // Four-sample layouts: the noise rows, which go eight at a time.
+                        if ((layout == AC4 || layout == C4) && (m.kind != 4 || (!full && w > 200))) continue;
                         if (!full && layout == C3 && w > 200) continue;
                         ++seed;
                         const int levels[] = {2, 3, 12, 42, pr.maxLevels};
@@ -286,7 +288,7 @@ TEST(Sweep, AddressDependentRowsAtEveryOffset) {
 
 // Ordered noise rows longer than the noise period of 1024 columns, whose
 // later columns reuse the thresholds of the first, for every pair and
-// layout, with random data.
+// layout, with random data; nine rows: a group of eight and one more.
 TEST(Sweep, OrderedNoiseRowsBeyondOnePeriod) {
     uint32_t seed = 501;
     int index = 0;
@@ -294,7 +296,7 @@ TEST(Sweep, OrderedNoiseRowsBeyondOnePeriod) {
         for (int layout : {C1, C3, AC4, C4})
             for (int w : {1023, 1024, 1025, 1031, 2047, 2100}) {
                 ++seed;
-                checkOne(pr, index, layout, 4, 1 + int(seed % 100), 7, {w, 2, int(seed % 64), int(seed * 5 % 64), 0, 0},
+                checkOne(pr, index, layout, 4, 1 + int(seed % 100), 7, {w, 9, int(seed % 64), int(seed * 5 % 64), 0, 0},
                          seed);
                 if (::testing::Test::HasFatalFailure()) return;
             }
