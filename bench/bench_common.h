@@ -224,7 +224,8 @@ bool registerFrames(const std::string& name, Fn fn, Extra... extra) {
 // ---- The bandwidth bound ----
 
 // Reads srcBytes and writes dstBytes per iteration: memcpy of the common part,
-// memset of what the destination has beyond it.  From memory, each iteration
+// memset of what the destination has beyond it, a plain read of what the
+// source has beyond it.  From memory, each iteration
 // copies the next frame of a ring; cache-resident, the same buffers each time.
 inline void memcpyBaseline(benchmark::State& state, Residency residency, size_t srcBytes, size_t dstBytes,
                            int64_t pixels) {
@@ -233,8 +234,18 @@ inline void memcpyBaseline(benchmark::State& state, Residency residency, size_t 
     for (auto _ : state) {
         const size_t f = ring.next();
         uint8_t* dst = ring.plane(f, 1);
-        std::memcpy(dst, ring.plane(f, 0), n);
+        const uint8_t* src = ring.plane(f, 0);
+        std::memcpy(dst, src, n);
         if (dstBytes > n) std::memset(dst + n, 0, dstBytes - n);
+        if (srcBytes > n) {
+            uint64_t acc = 0;
+            for (size_t i = n; i + 8 <= srcBytes; i += 8) {
+                uint64_t w;
+                std::memcpy(&w, src + i, 8);
+                acc ^= w;
+            }
+            benchmark::DoNotOptimize(acc);
+        }
         benchmark::DoNotOptimize(dst);
         benchmark::ClobberMemory();
     }
