@@ -101,10 +101,16 @@ void BM_YCbCrToBGR_709CSC_P3C4R(benchmark::State& s, const Frame& z) {
 // The bandwidth bounds: the same bytes read and written.
 void BM_Memcpy_C3C3(benchmark::State& s, const Frame& z) { vekbench::memcpyFrame(s, z, 3, 3); }
 void BM_Memcpy_C4C4(benchmark::State& s, const Frame& z) { vekbench::memcpyFrame(s, z, 4, 4); }
+// Seven bytes a pixel (AC4 to P3, P3 to C4): 3.5 bytes in and 3.5 out.
+void BM_Memcpy_7B(benchmark::State& s, const Frame& z) {
+    const size_t half = size_t(z.pixels()) * 7 / 2;
+    vekbench::memcpyBaseline(s, z.residency, half, half, z.pixels());
+}
 
 #define YCBCR_BENCH(fn) VEKBENCH_FRAMES(#fn, fn)
 YCBCR_BENCH(BM_Memcpy_C3C3);
 YCBCR_BENCH(BM_Memcpy_C4C4);
+YCBCR_BENCH(BM_Memcpy_7B);
 YCBCR_BENCH(BM_RGBToYCbCr_C3R);
 YCBCR_BENCH(BM_RGBToYCbCr_AC4R);
 YCBCR_BENCH(BM_RGBToYCbCr_C3P3R);

@@ -2,7 +2,9 @@
 // OpenCV's cv::LUT with the same table.  Rows NAME/1920x1080/mem cycle
 // through a ring of frames larger than the cache (from memory); rows
 // NAME/256x64/cache convert one frame over and over.
+#include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "bench_common.h"
@@ -39,10 +41,48 @@ void run(benchmark::State& state, const Frame& frame, int bpp, F call) {
 
 VEK_BENCH(vekiGammaFwd_8u_C3R, 3, vekiGammaFwd_8u_C3R(s, step, d, step, r));
 VEK_BENCH(vekiGammaInv_8u_AC4R, 4, vekiGammaInv_8u_AC4R(s, step, d, step, r));
-VEK_BENCH(vekiGammaFwd_8u_C3IR, 3, vekiGammaFwd_8u_C3IR(d, step, r));
 VEK_BENCH(vekiGammaFwd_16u_C3R, 6,
           vekiGammaFwd_16u_C3R(reinterpret_cast<uint16_t*>(s), step, reinterpret_cast<uint16_t*>(d), step, r));
-VEK_BENCH(vekiGammaInv_16u_C3IR, 6, vekiGammaInv_16u_C3IR(reinterpret_cast<uint16_t*>(d), step, r));
+
+// In place, a frame converted again and again would drift to the ends of the
+// range (the inverse curve sends every sample towards 0), so each frame's
+// image plane gets a fresh copy of its random samples after its call, outside
+// the timed part.  The copy leaves that frame in the cache, but from memory
+// the ring comes back to it only after every other frame has passed.
+template <class F>
+void runInPlace(benchmark::State& state, const Frame& frame, int bpp, F call) {
+    const vekiRoiSize r{frame.width, frame.height};
+    const size_t bytes = size_t(frame.pixels()) * bpp;
+    FrameRing ring({bytes, bytes}, frame.residency);
+    for (size_t f = 0; f < ring.frames(); ++f) std::memcpy(ring.plane(f, 1), ring.plane(f, 0), bytes);
+    for (auto _ : state) {
+        const size_t f = ring.next();
+        const auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(call(ring.plane(f, 1), r.width * bpp, r));
+        benchmark::ClobberMemory();
+        const auto t1 = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        std::memcpy(ring.plane(f, 1), ring.plane(f, 0), bytes);
+        benchmark::ClobberMemory();
+    }
+    vekbench::setThroughput(state, frame.pixels(), frame.pixels() * bpp * 2);
+}
+
+#define VEK_BENCH_IP(name, bpp, expr)                                                                    \
+    void BM_##name(benchmark::State& state, const Frame& frame) {                                         \
+        runInPlace(state, frame, bpp, [](uint8_t* d, int step, vekiRoiSize r) { return expr; });          \
+    }                                                                                                     \
+    [[maybe_unused]] const bool kRow_##name = [] {                                                        \
+        for (const Frame& f : vekbench::kFrames)                                                          \
+            benchmark::RegisterBenchmark(vekbench::rowName("BM_" #name, f).c_str(),                       \
+                                         [=](benchmark::State& s) { BM_##name(s, f); })                   \
+                ->Unit(benchmark::kMicrosecond)                                                           \
+                ->UseManualTime();                                                                        \
+        return true;                                                                                      \
+    }()
+
+VEK_BENCH_IP(vekiGammaFwd_8u_C3IR, 3, vekiGammaFwd_8u_C3IR(d, step, r));
+VEK_BENCH_IP(vekiGammaInv_16u_C3IR, 6, vekiGammaInv_16u_C3IR(reinterpret_cast<uint16_t*>(d), step, r));
 
 // The 16-bit tables on image-like samples: each channel a smooth ramp over
 // the frame plus a little noise, so that neighbouring lookups fall near one

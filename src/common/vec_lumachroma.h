@@ -106,23 +106,10 @@ inline uint64_t qword1(__m128i x) { return uint64_t(_mm_extract_epi64(x, 1)); }
 
 // Bytes 0..2 of the U32::lanes AC4 pixels in px (one per 32-bit lane) into
 // the first n (0 <= n <= U32::lanes) pixels at p; the fourth byte of every
-// pixel and every byte past the n pixels are never written.  AVX-512 takes a
-// masked store; AVX2 gathers each 16-byte lane's words with one in-lane
-// shuffle and stores them from general registers.
+// pixel and every byte past the n pixels are never written.
 inline void storeAC4Pixels(void* p, ptrdiff_t n, U32 px) {
     const U8 b = reinterpret<U8>(px);
-#if VEK_VEC_AVX2
-    if (n >= U32::lanes) {
-        auto* d = static_cast<uint8_t*>(p);
-        const __m256i order = _mm256_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, 1, 2, 5, 6, 9, 10, 13, 14,  //
-                                               0, 1, 4, 5, 8, 9, 12, 13, 1, 2, 5, 6, 9, 10, 13, 14);
-        const __m256i w = _mm256_shuffle_epi8(b.raw, order);
-        const __m128i lo = _mm256_castsi256_si128(w), hi = _mm256_extracti128_si256(w, 1);
-        detail::storeFourAC4(d, detail::qword0(lo), detail::qword1(lo));
-        detail::storeFourAC4(d + 16, detail::qword0(hi), detail::qword1(hi));
-        return;
-    }
-#endif
+    if (n >= U32::lanes) return storeThreeOfFour(p, b);
     storeSelected(p, b, fromBits<U8>(0x7777777777777777ull) & firstN<U8>(4 * n));
 }
 

@@ -180,6 +180,67 @@ struct Vector {
     }
 };
 
+// Two independent sets of lanes, a and b, taken step by step together: a
+// form on Twice<Vector> converts two vectors of pixels with both dependency
+// chains in flight, each lane with the same operations in the same order as
+// on Vector alone.
+template <class T>
+struct Two {
+    T a, b;
+};
+template <class T>
+inline Two<T> operator+(Two<T> x, Two<T> y) { return {x.a + y.a, x.b + y.b}; }
+template <class T>
+inline Two<T> operator-(Two<T> x, Two<T> y) { return {x.a - y.a, x.b - y.b}; }
+template <class T>
+inline Two<T> operator*(Two<T> x, Two<T> y) { return {x.a * y.a, x.b * y.b}; }
+template <class T>
+inline Two<T> operator/(Two<T> x, Two<T> y) { return {x.a / y.a, x.b / y.b}; }
+
+template <class L>
+struct Twice {
+    using F = Two<typename L::F>;
+    using I = Two<typename L::I>;
+    using M = Two<typename L::M>;
+    static F f(float x) { const auto v = L::f(x); return {v, v}; }
+    static I i(int32_t x) { const auto v = L::i(x); return {v, v}; }
+    static F toF(I x) { return {L::toF(x.a), L::toF(x.b)}; }
+    static I cvt(F x) { return {L::cvt(x.a), L::cvt(x.b)}; }
+    static I cvtt(F x) { return {L::cvtt(x.a), L::cvtt(x.b)}; }
+    static F fma(F a, F b, F c) { return {L::fma(a.a, b.a, c.a), L::fma(a.b, b.b, c.b)}; }
+    static F neg(F a) { return {L::neg(a.a), L::neg(a.b)}; }
+    static F abs(F a) { return {L::abs(a.a), L::abs(a.b)}; }
+    static F rcp(F a) { return {L::rcp(a.a), L::rcp(a.b)}; }
+    static F min(F a, F b) { return {L::min(a.a, b.a), L::min(a.b, b.b)}; }
+    static F max(F a, F b) { return {L::max(a.a, b.a), L::max(a.b, b.b)}; }
+    static I clamp(I x, int32_t lo, int32_t hi) { return {L::clamp(x.a, lo, hi), L::clamp(x.b, lo, hi)}; }
+    static I mul(I a, I b) { return {L::mul(a.a, b.a), L::mul(a.b, b.b)}; }
+    template <int N>
+    static I sra(I a) {
+        return {L::template sra<N>(a.a), L::template sra<N>(a.b)};
+    }
+    static M eq(F a, F b) { return {L::eq(a.a, b.a), L::eq(a.b, b.b)}; }
+    static M ne(F a, F b) { return {L::ne(a.a, b.a), L::ne(a.b, b.b)}; }
+    static M lt(F a, F b) { return {L::lt(a.a, b.a), L::lt(a.b, b.b)}; }
+    static M le(F a, F b) { return {L::le(a.a, b.a), L::le(a.b, b.b)}; }
+    static M gt(F a, F b) { return {L::gt(a.a, b.a), L::gt(a.b, b.b)}; }
+    static M ge(F a, F b) { return {L::ge(a.a, b.a), L::ge(a.b, b.b)}; }
+    static M eqi(I a, I b) { return {L::eqi(a.a, b.a), L::eqi(a.b, b.b)}; }
+    static M andM(M a, M b) { return {L::andM(a.a, b.a), L::andM(a.b, b.b)}; }
+    static M orM(M a, M b) { return {L::orM(a.a, b.a), L::orM(a.b, b.b)}; }
+    static M notM(M a) { return {L::notM(a.a), L::notM(a.b)}; }
+    static F sel(M m, F a, F b) { return {L::sel(m.a, a.a, b.a), L::sel(m.b, a.b, b.b)}; }
+    static I seli(M m, I a, I b) { return {L::seli(m.a, a.a, b.a), L::seli(m.b, a.b, b.b)}; }
+    template <int Scale>
+    static F gather(const float* base, I i) {
+        return {L::template gather<Scale>(base, i.a), L::template gather<Scale>(base, i.b)};
+    }
+    static void gatherPair(const void* base, I i, F& lo, F& hi) {
+        L::gatherPair(base, i.a, lo.a, hi.a);
+        L::gatherPair(base, i.b, lo.b, hi.b);
+    }
+};
+
 // Four vectors of int32 codes as one vector of bytes in lane order, each
 // code clamped to 0..255 (codes in that range: their low byte): a signed
 // pack to 16 bits, an unsigned one to bytes, and one lane permute that puts

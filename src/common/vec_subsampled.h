@@ -12,6 +12,17 @@
 #if VEK_VEC
 namespace vek::v {
 
+// forEachVector forced inline into the row kernel: out of line, its body
+// reaches the row's pointers through the closure, and every store through a
+// byte pointer makes the compiler load them again on the next pass.
+template <class V, class F>
+[[gnu::always_inline]] inline void sweep(ptrdiff_t begin, ptrdiff_t end, F&& body) {
+    constexpr ptrdiff_t L = V::lanes;
+    ptrdiff_t x = begin;
+    for (; x + L <= end; x += L) body(x, L);
+    if (x < end) body(x, end - x);
+}
+
 // The first (storeLowHalf) or last (storeHighHalf) lanes/2 bytes of a byte
 // vector, written at p as one store; no other byte is touched.
 #if VEK_VEC_AVX512
@@ -284,6 +295,17 @@ constexpr int kThreeByteLaneBase = VEK_VEC_AVX512 ? 0 : 4;
     gatherGroups(v, c0, c1, c2);
 }
 
+// Four-pixel group sums (32-bit lanes in group order, each below 32768) as
+// 16-bit lanes, packed within each 128-bit block and left in that order: the
+// chroma computed on them goes out through storeGroupQuads.
+inline I16 narrowGroups(I32 a) {
+#if VEK_VEC_AVX512
+    return I16{_mm512_packs_epi32(a.raw, a.raw)};
+#else
+    return I16{_mm256_packs_epi32(a.raw, a.raw)};
+#endif
+}
+
 #if VEK_VEC_AVX512
 // Dwords from group order to natural order.
 inline U8 groupsToNatural(U8 a) {
@@ -296,7 +318,44 @@ inline U8 groupPairsToHalves(I16 b, I16 r) {
                                                     4, 12, 20, 28, 5, 13, 21, 29, 6, 14, 22, 30, 7, 15, 23, 31};
     return U8{_mm512_permutexvar_epi16(_mm512_load_si512(idx), _mm512_packus_epi16(b.raw, r.raw))};
 }
+// The 4:1:1 chroma of `groups` groups (lanes from narrowGroups, values
+// 0..255) to the planes cb and cr in natural order: one dword permute puts
+// the bytes of b in the first 16 bytes and those of r in the next 16, each
+// as a 4x4 transpose of natural order that one byte shuffle undoes.
+inline void storeGroupQuads(uint8_t* cb, uint8_t* cr, ptrdiff_t groups, I16 b, I16 r) {
+    const __m512i x = _mm512_permutexvar_epi32(_mm512_setr_epi32(0, 4, 8, 12, 2, 6, 10, 14, 0, 4, 8, 12, 2, 6, 10, 14),
+                                               _mm512_packus_epi16(b.raw, r.raw));
+    const __m512i y = _mm512_shuffle_epi8(
+        x, _mm512_broadcast_i32x4(_mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15)));
+    const __m128i lo = _mm512_castsi512_si128(y), hi = _mm512_extracti32x4_epi32(y, 1);
+    if (groups == 16) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(cb), lo);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(cr), hi);
+    } else {
+        alignas(16) uint8_t t[32];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(t), lo);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(t + 16), hi);
+        std::memcpy(cb, t, size_t(groups));
+        std::memcpy(cr, t + 16, size_t(groups));
+    }
+}
 #else
+// The same on 256-bit vectors: the bytes of b in the first 8 bytes, of r in
+// the next 8, each as even groups then odd groups.
+inline void storeGroupQuads(uint8_t* cb, uint8_t* cr, ptrdiff_t groups, I16 b, I16 r) {
+    const __m256i x = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(b.raw, r.raw), _mm256_setr_epi32(0, 4, 2, 6, 0, 4, 2, 6));
+    const __m128i y = _mm_shuffle_epi8(_mm256_castsi256_si128(x),
+                                       _mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15));
+    if (groups == 8) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(cb), y);
+        _mm_storeh_pd(reinterpret_cast<double*>(cr), _mm_castsi128_pd(y));
+    } else {
+        alignas(16) uint8_t t[16];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(t), y);
+        std::memcpy(cb, t, size_t(groups));
+        std::memcpy(cr, t + 8, size_t(groups));
+    }
+}
 inline U8 groupsToNatural(U8 a) {
     return U8{_mm256_permutevar8x32_epi32(a.raw, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7))};
 }

@@ -49,6 +49,36 @@ inline void blocksByScalar(In<T> src, Out<T> dst, ptrdiff_t from, ptrdiff_t end,
 }
 
 #if VEK_VEC
+// A form that says twoChains takes two vectors of pixels at a time, so that
+// their dependency chains overlap: worth it where one vector is a long chain
+// (three table lookups, each followed by a series) and the two still fit the
+// registers; the float forms with three eight-term series and the LUV form
+// with one lookup run slower that way.
+template <class Form>
+concept TwoChains = requires { requires Form::twoChains; };
+
+// The form on each of the n vectors of int32 lanes, in[k][q] the sample k of
+// vector q.
+template <int N, class Form>
+inline void blockParts(const Form& form, const v::I32 (&in)[3][N], v::I32 (&res)[3][N]) {
+    if constexpr (TwoChains<Form> && N % 2 == 0) {
+        for (int q = 0; q < N; q += 2) {
+            const auto o = form.template operator()<Twice<Vector>>(Two<v::I32>{in[0][q], in[0][q + 1]},
+                                                                   Two<v::I32>{in[1][q], in[1][q + 1]},
+                                                                   Two<v::I32>{in[2][q], in[2][q + 1]});
+            for (int k = 0; k < 3; ++k) {
+                res[k][q] = o[size_t(k)].a;
+                res[k][q + 1] = o[size_t(k)].b;
+            }
+        }
+    } else {
+        for (int q = 0; q < N; ++q) {
+            const std::array<v::I32, 3> o = form.template operator()<Vector>(in[0][q], in[1][q], in[2][q]);
+            for (int k = 0; k < 3; ++k) res[k][q] = o[size_t(k)];
+        }
+    }
+}
+
 // The vector path of the block part [0, end): whole vectors of pixels and
 // one partial vector, reading and writing exactly the pixels of the part;
 // in AC4 rows the fourth sample is never written.
@@ -81,10 +111,7 @@ inline void blocksByVector(In<T> src, Out<T> dst, ptrdiff_t end, const Form& for
             }
         }
         v::I32 res[3][kParts];
-        for (int q = 0; q < kParts; ++q) {
-            const std::array<v::I32, 3> o = form.template operator()<Vector>(in[0][q], in[1][q], in[2][q]);
-            for (int k = 0; k < 3; ++k) res[k][q] = o[size_t(k)];
-        }
+        blockParts<kParts>(form, in, res);
         for (int k = 0; k < 3; ++k) {
             if constexpr (sizeof(T) == 1) {
                 out[k] = packCodes8(res[k][0], res[k][1], res[k][2], res[k][3]);
@@ -188,10 +215,7 @@ inline void mixedBlocksByVector(In<S> src, Out<D> dst, ptrdiff_t end, const Form
             }
         }
         v::I32 res[3][4];
-        for (int q = 0; q < 4; ++q) {
-            const std::array<v::I32, 3> o = form.template operator()<Vector>(in[0][q], in[1][q], in[2][q]);
-            for (int k = 0; k < 3; ++k) res[k][q] = o[size_t(k)];
-        }
+        blockParts<4>(form, in, res);
         if constexpr (sizeof(D) == 1) {
             v::U8 out[3];
             for (int k = 0; k < 3; ++k)

@@ -110,6 +110,7 @@ inline Px3<uint16_t> labTail8u16u(Px3<uint8_t> rgb) {
 // 8 bits, or (Wide) to 16 bits after the x 255 of the 16u Lab codes.
 template <bool Bgr, Root R, bool Wide>
 struct LabBlock8u {
+    static constexpr bool twoChains = true;  // three lookups and series per pixel
     template <class L>
     std::array<typename L::I, 3> operator()(typename L::I a, typename L::I b, typename L::I c) const {
         using F = typename L::F;

@@ -182,7 +182,7 @@ template <class Wide, class Narrow, class Src, class Dst>
 void rowPair(Src s0, Src s1, const Dst& d, ptrdiff_t w, ptrdiff_t blockEnd) {
     ptrdiff_t j = 0;
 #if VEK_VEC
-    v::forEachVector<v::U8>(0, blockEnd, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+    v::sweep<v::U8>(0, blockEnd, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         const vx::Rgb8 p0 = loadV(s0, x0, n), p1 = loadV(s1, x0, n);
         auto luma = [&](const vx::Rgb8& p, uint8_t* y) VEK_INLINE_LAMBDA {
             v::U16 ev, od;
@@ -250,23 +250,18 @@ void region411(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3], const i
 #if VEK_VEC
         // Four-pixel sums: the pair sums of adjacent pairs added in 32 bits
         // and narrowed back (they stay below 1021).
-        v::forEachVector<v::U8>(0, blockEnd, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
-            // Pixels come in group order: a group's sum is its 32-bit lane,
-            // put back in order.
+        v::sweep<v::U8>(0, blockEnd, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+            // Pixels come in group order: a group's sum is its 32-bit lane;
+            // the chroma bytes are put back in order as they are stored.
             const vx::Rgb8 p = loadV(s, x0, n);
             v::U16 ev, od;
             FormT::yV(p, ev, od);
             vx::storeGroupPairsBytes(y + x0, n, ev, od);
             const vx::Sums t = vx::pairSums(p);
             const v::I16 one = v::set1<v::I16>(1);
-            auto quad = [&](v::I16 x) {
-                v::I32 q = v::madd(x, one);
-                q = v::reinterpret<v::I32>(v::groupsToNatural(v::reinterpret<v::U8>(q)));
-                return v::narrowSat<v::I16>(q, q);
-            };
+            auto quad = [&](v::I16 x) { return v::narrowGroups(v::madd(x, one)); };
             const vx::Sums q{quad(t.r), quad(t.g), quad(t.b)};
-            vx::storeHalfBytes(cb + x0 / 4, n / 4, FormT::cbV(q));
-            vx::storeHalfBytes(cr + x0 / 4, n / 4, FormT::crV(q));
+            v::storeGroupQuads(cb + x0 / 4, cr + x0 / 4, n / 4, FormT::cbV(q), FormT::crV(q));
         });
         g = blockEnd / 4;
 #endif
