@@ -112,11 +112,27 @@ inline void transpose8(const __m256 r[8], __m256 t[8]) {
 }
 
 // out[j] lane k = rows[k][j] for the eight float rows (eight floats each).
+// The halves are loaded in place (rows k and k + 4 share a vector, one in
+// each 128-bit lane), so only the two in-lane stages of a transpose remain.
 inline void loadColumns8(const float* const rows[8], L8 out[8]) {
-    __m256 r[8], t[8];
-    for (int k = 0; k < 8; ++k) r[k] = fromScalars8(rows[k]).raw;
-    transpose8(r, t);
-    for (int j = 0; j < 8; ++j) out[j].raw = t[j];
+    auto pair = [&](int k, int h) {
+        return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(rows[k] + h)), _mm_loadu_ps(rows[k + 4] + h), 1);
+    };
+    for (int h = 0; h < 2; ++h) {
+        const __m256 r0 = pair(0, 4 * h), r1 = pair(1, 4 * h), r2 = pair(2, 4 * h), r3 = pair(3, 4 * h);
+        const __m256 a0 = _mm256_unpacklo_ps(r0, r1), a1 = _mm256_unpackhi_ps(r0, r1);
+        const __m256 a2 = _mm256_unpacklo_ps(r2, r3), a3 = _mm256_unpackhi_ps(r2, r3);
+        auto lo = [](__m256 x, __m256 y) {
+            return _mm256_castpd_ps(_mm256_unpacklo_pd(_mm256_castps_pd(x), _mm256_castps_pd(y)));
+        };
+        auto hi = [](__m256 x, __m256 y) {
+            return _mm256_castpd_ps(_mm256_unpackhi_pd(_mm256_castps_pd(x), _mm256_castps_pd(y)));
+        };
+        out[4 * h + 0].raw = lo(a0, a2);
+        out[4 * h + 1].raw = hi(a0, a2);
+        out[4 * h + 2].raw = lo(a1, a3);
+        out[4 * h + 3].raw = hi(a1, a3);
+    }
 }
 inline void storeColumns8(float* const rows[8], const L8 in[8]) {
     __m256 r[8], t[8];
@@ -147,21 +163,6 @@ inline void loadSampleColumns8(const void* const rows[8], L8 out[8]) {
     for (int k = 0; k < 8; ++k) r[k] = sampleValues8<S>(rows[k]);
     transpose8(r, t);
     for (int j = 0; j < 8; ++j) out[j].raw = t[j];
-}
-
-// For the eight columns x0 .. x0 + 7 with i = x + offsets[x]: where the
-// noise entries of rows r0, r0 + 1, ... of column x start in a table of two
-// halves of `half` entries each (the even entries, then the odd ones):
-// (i mod 2) half + ((i / 2 + r0) mod 512).
-inline void noiseColumnStarts8(const uint16_t* offsets, ptrdiff_t x0, uint32_t r0, int32_t half, int32_t out[8]) {
-    alignas(32) static constexpr int32_t iota[8] = {0, 1, 2, 3, 4, 5, 6, 7};
-    const __m256i i = _mm256_add_epi32(
-        _mm256_add_epi32(_mm256_set1_epi32(int32_t(x0)), _mm256_load_si256(reinterpret_cast<const __m256i*>(iota))),
-        _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(offsets + x0))));
-    const __m256i within = _mm256_and_si256(_mm256_add_epi32(_mm256_srli_epi32(i, 1), _mm256_set1_epi32(int32_t(r0))),
-                                            _mm256_set1_epi32(511));
-    const __m256i parity = _mm256_mullo_epi32(_mm256_and_si256(i, _mm256_set1_epi32(1)), _mm256_set1_epi32(half));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_add_epi32(within, parity));
 }
 
 // The level rule and the clamp rule of diffusedLevel, lane by lane.

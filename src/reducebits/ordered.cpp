@@ -399,7 +399,7 @@ vekStatus reduceBitsOrderedNoise(typename P::SrcRow pSrc, int32_t srcStep, typen
     {
         // Eight rows at a time: the noisy thresholds of their pixels are
         // formed together.
-        const rbvec::NoiseHalves halves(tables.noise);
+        const rbvec::NoiseHalves halves(tables.noise, tables.offsets);
         rbvec::RowThresholds nt[8];
         for (; first + 8 <= roi.height; first += 8) {
             const int32_t r0 = static_cast<int32_t>(first);

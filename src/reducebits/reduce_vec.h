@@ -252,18 +252,26 @@ struct RowThresholds {
                           const float (*matrix)[4], float step, ptrdiff_t width);
 };
 
-// The noise table split into its even and its odd entries, each followed by
-// its first eight again.  Column x of row r takes the entry
-// (x + offset[x] + 2 r) mod 1024, that is entry ((x + offset[x]) / 2 + r)
-// mod 512 of the half of (x + offset[x])'s parity: for consecutive rows,
-// consecutive entries of one half.
+// The noise table split into its even and its odd entries, each repeated
+// twice and followed by its first eight once more.  Column x of row r takes
+// the entry (x + offset[x] + 2 r) mod 1024, that is entry
+// ((x + offset[x]) / 2 + r) mod 512 of the half of (x + offset[x])'s parity:
+// for consecutive rows, consecutive entries of one half.  col[x] is where
+// column x's entries for row 0 start; those of rows r .. r + 7 start r mod 512
+// further on, within the half without a wrap.
 struct NoiseHalves {
-    static constexpr int32_t kHalf = 512 + 8;
+    static constexpr int32_t kHalf = 1024 + 8;
+    static constexpr ptrdiff_t kColumns = 1024;
     alignas(32) float h[2 * kHalf];
-    explicit NoiseHalves(const float* noise) {
+    alignas(32) int32_t col[kColumns];
+    NoiseHalves(const float* noise, const uint16_t* offsets) {
         for (int i = 0; i < kHalf; ++i) {
             h[i] = noise[(2 * i) & 1023];
             h[kHalf + i] = noise[(2 * i + 1) & 1023];
+        }
+        for (int32_t x = 0; x < kColumns; ++x) {
+            const int32_t i = x + int32_t(offsets[x]);
+            col[x] = (i & 1) * kHalf + ((i >> 1) & 511);
         }
     }
 };
@@ -271,8 +279,8 @@ struct NoiseHalves {
 // The noisy thresholds of the eight one-channel rows r0 .. r0 + 7, as
 // RowThresholds::fill forms them row by row: eight columns of eight rows at
 // a time, each column's noise entries one contiguous load, turned into rows.
-inline void RowThresholds::fillEight(RowThresholds* rows, const NoiseHalves& halves, const uint16_t* offsets,
-                                     int32_t r0, const float (*matrix)[4], float step, ptrdiff_t width) {
+inline void RowThresholds::fillEight(RowThresholds* rows, const NoiseHalves& halves, const uint16_t*, int32_t r0,
+                                     const float (*matrix)[4], float step, ptrdiff_t width) {
     const ptrdiff_t n = std::min<ptrdiff_t>(kColumns, (width + kF - 1) / kF * kF + kChunk);
     L8 m[8];
     for (int i = 0; i < 8; ++i) {
@@ -281,11 +289,10 @@ inline void RowThresholds::fillEight(RowThresholds* rows, const NoiseHalves& hal
         m[i] = fromScalars8(row);
     }
     const L8 s = splat8(step);
+    const float* base = halves.h + (uint32_t(r0) & 511u);
     for (ptrdiff_t x0 = 0; x0 < n; x0 += 8) {
-        alignas(32) int32_t start[8];
-        noiseColumnStarts8(offsets, x0, uint32_t(r0), NoiseHalves::kHalf, start);
         const float* col[8];
-        for (int k = 0; k < 8; ++k) col[k] = halves.h + start[k];
+        for (int k = 0; k < 8; ++k) col[k] = base + halves.col[x0 + k];
         L8 nz[8];
         loadColumns8(col, nz);
         for (int i = 0; i < 8; ++i) toScalars8(rows[i].t + x0, (m[i] + nz[i]) * s);
