@@ -82,6 +82,16 @@ struct NoisyThresholdRow {
     }
 };
 
+#if VEK_VEC
+// The noisy thresholds of the row's pixels, column by column, for the vector forms.
+inline void fillPixelThresholds(rbvec::RowThresholds& nt, const NoisyThresholdRow& t, int32_t width, float step) {
+    rbvec::SampleTables one;
+    one.fill(1, t.m);
+    const rbvec::NoisyThresholds pix{&one, rbvec::kPeriod, t.tables, int32_t(t.rowTerm), step};
+    nt.fill(pix, width);
+}
+#endif
+
 // Applies the form F to the channels [0, ch) of pixel x (stride samples apart).
 template <class P, Arith Residual, Arith Raise, bool Half, class T>
 inline void ditherPixel(typename P::SrcRow src, typename P::DstRow dst, ptrdiff_t x, int ch, int stride,
@@ -244,11 +254,8 @@ void vekReduceBitsOrderedNoiseRow_C1(typename P::SrcRow src, typename P::DstRow 
                                      float inverse) {
     const NoisyThresholdRow t(noiseTable, offsetTable, row, step);
 #if VEK_VEC
-    rbvec::SampleTables tab;
-    tab.fill(1, t.m);
-    const rbvec::NoisyThresholds pix{&tab, rbvec::kPeriod, t.tables, int32_t(t.rowTerm), step};
     rbvec::RowThresholds nt;
-    nt.fill(pix, width);
+    fillPixelThresholds(nt, t, width, step);
     noiseRowC1<P>(src, dst, width, t, &nt, step, inverse);
 #else
     noiseRowC1<P>(src, dst, width, t, nullptr, step, inverse);
@@ -274,11 +281,8 @@ void vekReduceBitsOrderedNoiseRow_C4(typename P::SrcRow src, typename P::DstRow 
                                      float inverse) {
     const NoisyThresholdRow t(noiseTable, offsetTable, row, step);
 #if VEK_VEC
-    rbvec::SampleTables one;
-    one.fill(1, t.m);
-    const rbvec::NoisyThresholds pix{&one, rbvec::kPeriod, t.tables, int32_t(t.rowTerm), step};
     rbvec::RowThresholds nt;
-    nt.fill(pix, width);
+    fillPixelThresholds(nt, t, width, step);
     noiseRowC4<P>(src, dst, width, t, nt, step, inverse);
 #else
     noiseRowC4<P>(src, dst, width, t, 0, step, inverse);
@@ -356,11 +360,8 @@ void vekReduceBitsOrderedNoiseRow_C3(typename P::SrcRow src, typename P::DstRow 
                                      float inverse, int32_t code) {
     const NoisyThresholdRow t(noiseTable, offsetTable, row, step);
 #if VEK_VEC
-    rbvec::SampleTables one;
-    one.fill(1, t.m);
-    const rbvec::NoisyThresholds pix{&one, rbvec::kPeriod, t.tables, int32_t(t.rowTerm), step};
     rbvec::RowThresholds nt;
-    nt.fill(pix, width);
+    fillPixelThresholds(nt, t, width, step);
     noiseRowC3<P>(src, dst, width, t, nt, step, inverse, code);
 #else
     noiseRowC3<P>(src, dst, width, t, 0, step, inverse, code);

@@ -168,27 +168,25 @@ inline void dot32(I16 a, I16 b, I16 c, int16_t k0, int16_t k1, int16_t k2, v::I3
 // chroma of pair i being c1 for pixel 2i and c2 for pixel 2i+1.  LumaLow:
 // luma in the low byte (Y0 C1 Y1 C2), else chroma (C1 Y0 C2 Y1).
 template <bool LumaLow>
+inline U16 packedWord(U16 y, I16 c) {
+    const U16 cu = v::reinterpret<U16>(c);
+    return LumaLow ? v::bitOr(y, v::shl<8>(cu)) : v::bitOr(cu, v::shl<8>(y));
+}
+
+template <bool LumaLow>
 inline void storeWords(uint8_t* d, ptrdiff_t n, U16 yLo, U16 yHi, I16 c1, I16 c2) {
     I16 cLo, cHi;
     v::interleave2(c1, c2, cLo, cHi);
-    auto word = [](U16 y, I16 c) {
-        const U16 cu = v::reinterpret<U16>(c);
-        return LumaLow ? v::bitOr(y, v::shl<8>(cu)) : v::bitOr(cu, v::shl<8>(y));
-    };
     constexpr ptrdiff_t H = U16::lanes;
-    v::storeN(d, word(yLo, cLo), n < H ? n : H);
-    if (n > H) v::storeN(d + 2 * H, word(yHi, cHi), n - H);
+    v::storeN(d, packedWord<LumaLow>(yLo, cLo), n < H ? n : H);
+    if (n > H) v::storeN(d + 2 * H, packedWord<LumaLow>(yHi, cHi), n - H);
 }
 
 // The same words from the luma of the even and odd pixels (lumaPairs).
 template <bool LumaLow>
 inline void storeWordsPairs(uint8_t* d, ptrdiff_t n, U16 ev, U16 od, I16 c1, I16 c2) {
-    auto word = [](U16 y, I16 c) {
-        const U16 cu = v::reinterpret<U16>(c);
-        return LumaLow ? v::bitOr(y, v::shl<8>(cu)) : v::bitOr(cu, v::shl<8>(y));
-    };
     U16 lo, hi;
-    v::interleave2(word(ev, c1), word(od, c2), lo, hi);
+    v::interleave2(packedWord<LumaLow>(ev, c1), packedWord<LumaLow>(od, c2), lo, hi);
     constexpr ptrdiff_t H = U16::lanes;
     v::storeN(d, lo, n < H ? n : H);
     if (n > H) v::storeN(d + 2 * H, hi, n - H);
@@ -197,12 +195,8 @@ inline void storeWordsPairs(uint8_t* d, ptrdiff_t n, U16 ev, U16 od, I16 c1, I16
 // by lane, hold the 8-byte groups in split order.
 template <bool LumaLow>
 inline void storeGroupWordsPairs(uint8_t* d, ptrdiff_t n, U16 ev, U16 od, I16 c1, I16 c2) {
-    auto word = [](U16 y, I16 c) {
-        const U16 cu = v::reinterpret<U16>(c);
-        return LumaLow ? v::bitOr(y, v::shl<8>(cu)) : v::bitOr(cu, v::shl<8>(y));
-    };
     U16 lo, hi;
-    v::unpackWords(word(ev, c1), word(od, c2), lo, hi);
+    v::unpackWords(packedWord<LumaLow>(ev, c1), packedWord<LumaLow>(od, c2), lo, hi);
     lo = v::reinterpret<U16>(v::fromSplitOrder(v::reinterpret<U8>(lo)));
     hi = v::reinterpret<U16>(v::fromSplitOrder(v::reinterpret<U8>(hi)));
     constexpr ptrdiff_t H = U16::lanes;
