@@ -124,9 +124,12 @@ template <class V>
 inline V iota();
 
 // Calls body(x, n) for x = begin, begin + lanes, ... < end, with n = lanes
-// except on a last partial pass where n = end - x.
+// except on a last partial pass where n = end - x.  Always inlined into the
+// row kernel: out of line, the body reaches the row's pointers through the
+// closure, and every store through a byte pointer makes the compiler load
+// them again on the next pass.
 template <class V, class F>
-inline void forEachVector(ptrdiff_t begin, ptrdiff_t end, F&& body) {
+[[gnu::always_inline]] inline void forEachVector(ptrdiff_t begin, ptrdiff_t end, F&& body) {
     constexpr ptrdiff_t L = V::lanes;
     ptrdiff_t x = begin;
     for (; x + L <= end; x += L) body(x, L);

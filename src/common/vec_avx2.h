@@ -119,6 +119,21 @@ inline void storeN(void* p, V v, ptrdiff_t n) {
     store(b, v);
     if (n > 0) std::memcpy(p, b, size_t(n) * sizeof(typename V::Lane));
 }
+namespace detail {
+// Four AC4 pixels at d from general registers: w01 holds their bytes 0..1
+// and w12 their bytes 1..2, one 16-bit word a pixel.  Two 16-bit stores a
+// pixel (byte 1 is written twice, with its value), the words rotated into
+// place one at a time.
+inline void storeFourAC4(uint8_t* d, uint64_t w01, uint64_t w12) {
+    for (int k = 0; k < 4; ++k) {
+        const uint16_t first = static_cast<uint16_t>(w01), second = static_cast<uint16_t>(w12);
+        std::memcpy(d + 4 * k, &first, 2);
+        std::memcpy(d + 4 * k + 1, &second, 2);
+        w01 = w01 >> 16 | w01 << 48;
+        w12 = w12 >> 16 | w12 << 48;
+    }
+}
+}  // namespace detail
 // Bytes 0..2 of each 4-byte group of a (eight AC4 pixels without their
 // fourth bytes) at p; the fourth bytes are never written.  Two 16-bit stores
 // a pixel from general registers, bytes 0..1 and bytes 1..2 (byte 1 is
@@ -132,18 +147,10 @@ inline void storeThreeOfFour(void* p, __m256i a) {
                                            0, 1, 4, 5, 8, 9, 12, 13, 1, 2, 5, 6, 9, 10, 13, 14);
     const __m256i w = _mm256_shuffle_epi8(a, order);
     const __m128i lo = _mm256_castsi256_si128(w), hi = _mm256_extracti128_si256(w, 1);
-    uint64_t q[4] = {uint64_t(_mm_cvtsi128_si64(lo)), uint64_t(_mm_extract_epi64(lo, 1)),
+    const uint64_t q[4] = {uint64_t(_mm_cvtsi128_si64(lo)), uint64_t(_mm_extract_epi64(lo, 1)),
                      uint64_t(_mm_cvtsi128_si64(hi)), uint64_t(_mm_extract_epi64(hi, 1))};
-    for (int h = 0; h < 2; ++h) {
-        uint64_t w01 = q[2 * h], w12 = q[2 * h + 1];
-        for (int k = 0; k < 4; ++k) {
-            const uint16_t first = static_cast<uint16_t>(w01), second = static_cast<uint16_t>(w12);
-            std::memcpy(d + 16 * h + 4 * k, &first, 2);
-            std::memcpy(d + 16 * h + 4 * k + 1, &second, 2);
-            w01 = w01 >> 16 | w01 << 48;
-            w12 = w12 >> 16 | w12 << 48;
-        }
-    }
+    detail::storeFourAC4(d, q[0], q[1]);
+    detail::storeFourAC4(d + 16, q[2], q[3]);
 }
 template <class V>
 inline void storeThreeOfFour(void* p, V a) {

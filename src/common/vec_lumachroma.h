@@ -9,25 +9,12 @@
 // per-pixel form between the two needs no lane-crossing permute either way.
 #pragma once
 
-#include <bit>
 #include <cstring>
 
 #include "vec.h"
 
 #if VEK_VEC
 namespace vek::v {
-
-// forEachVector with its loop always inlined into the caller, so that the
-// row pointers a body captures stay in registers across its stores (a byte
-// store may alias any memory, so pointers held in a closure that the loop
-// receives by reference would be reloaded on every pass).
-template <class V, class F>
-__attribute__((always_inline)) inline void forEachVectorHere(ptrdiff_t begin, ptrdiff_t end, F&& body) {
-    constexpr ptrdiff_t L = V::lanes;
-    ptrdiff_t x = begin;
-    for (; x + L <= end; x += L) body(x, L);
-    if (x < end) body(x, end - x);
-}
 
 namespace detail {
 // Shuffle of a lane of four pixels: samples c0 and c1 (c0 alone in both
@@ -86,19 +73,6 @@ inline void loadAC4Words(const void* p, ptrdiff_t n, I16 c[3]) {
 
 #if VEK_VEC_AVX2
 namespace detail {
-// Four AC4 pixels at d from general registers: w01 holds their bytes 0..1
-// and w12 their bytes 1..2, one 16-bit word a pixel.  Two 16-bit stores a
-// pixel (byte 1 is written twice, with its value), the words rotated into
-// place one at a time.
-inline void storeFourAC4(uint8_t* d, uint64_t w01, uint64_t w12) {
-    for (int k = 0; k < 4; ++k) {
-        const uint16_t first = static_cast<uint16_t>(w01), second = static_cast<uint16_t>(w12);
-        std::memcpy(d + 4 * k, &first, 2);
-        std::memcpy(d + 4 * k + 1, &second, 2);
-        w01 = std::rotr(w01, 16);
-        w12 = std::rotr(w12, 16);
-    }
-}
 inline uint64_t qword0(__m128i x) { return uint64_t(_mm_cvtsi128_si64(x)); }
 inline uint64_t qword1(__m128i x) { return uint64_t(_mm_extract_epi64(x, 1)); }
 }  // namespace detail

@@ -12,17 +12,6 @@
 #if VEK_VEC
 namespace vek::v {
 
-// forEachVector forced inline into the row kernel: out of line, its body
-// reaches the row's pointers through the closure, and every store through a
-// byte pointer makes the compiler load them again on the next pass.
-template <class V, class F>
-[[gnu::always_inline]] inline void sweep(ptrdiff_t begin, ptrdiff_t end, F&& body) {
-    constexpr ptrdiff_t L = V::lanes;
-    ptrdiff_t x = begin;
-    for (; x + L <= end; x += L) body(x, L);
-    if (x < end) body(x, end - x);
-}
-
 // The first (storeLowHalf) or last (storeHighHalf) lanes/2 bytes of a byte
 // vector, written at p as one store; no other byte is touched.
 #if VEK_VEC_AVX512

@@ -182,7 +182,7 @@ void rowC3ToC3(const uint8_t* s, uint8_t* d, ptrdiff_t w) {
     ptrdiff_t x = 0;
 #if VEK_VEC
     // U8::lanes pixels a step; the last step of the block columns is partial.
-    v::forEachVectorHere<v::U8>(0, blockEnd, [=](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+    v::forEachVector<v::U8>(0, blockEnd, [=](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         v::U8 c[3];
         v::loadInterleavedN<3>(s + 3 * x0, n, c);
         const Yuv8 o = blockProductsBytes(c[0], c[1], c[2]);
@@ -200,7 +200,7 @@ void rowAC4ToAC4(const uint8_t* s, uint8_t* d, ptrdiff_t w) {
     ptrdiff_t x = 0;
 #if VEK_VEC
     // The fourth byte of every pixel is kept.
-    v::forEachVectorHere<v::U32>(0, w, [=](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+    v::forEachVector<v::U32>(0, w, [=](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         v::storeAC4Pixels(d + 4 * x0, n, scalarRoundedV(v::loadN<v::U32>(s + 4 * x0, n)));
     });
     x = w;
@@ -214,7 +214,7 @@ void rowC3ToP3(const uint8_t* s, uint8_t* const d[3], ptrdiff_t w) {
     const ptrdiff_t blockEnd = w / 8 * 8;
     ptrdiff_t x = 0;
 #if VEK_VEC
-    v::forEachVectorHere<v::U8>(0, blockEnd, [=](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+    v::forEachVector<v::U8>(0, blockEnd, [=](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         v::U8 c[3];
         v::loadInterleavedN<3>(s + 3 * x0, n, c);
         const Yuv8 o = blockProductsBytes(c[0], c[1], c[2]);
@@ -234,7 +234,7 @@ void rowP3ToP3(const uint8_t* const s[3], uint8_t* const d[3], ptrdiff_t w) {
     const ptrdiff_t blockEnd = w / 16 * 16;
     ptrdiff_t x = 0;
 #if VEK_VEC
-    v::forEachVectorHere<v::U8>(0, blockEnd, [=](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+    v::forEachVector<v::U8>(0, blockEnd, [=](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         const Yuv8 o = blockProductsBytes(v::loadN<v::U8>(s[0] + x0, n), v::loadN<v::U8>(s[1] + x0, n),
                                           v::loadN<v::U8>(s[2] + x0, n));
         v::storeN(d[0] + x0, o.y, n);
@@ -254,7 +254,7 @@ void rowAC4ToP4(const uint8_t* s, uint8_t* const d[4], ptrdiff_t w) {
     const ptrdiff_t blockEnd = w / 8 * 8;
     ptrdiff_t x = 0;
 #if VEK_VEC
-    v::forEachVectorHere<v::U8>(0, blockEnd, [=](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+    v::forEachVector<v::U8>(0, blockEnd, [=](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         v::U8 c[4];
         v::loadInterleavedN<4>(s + 4 * x0, n, c);
         v::U16 w[3][2];

@@ -166,7 +166,7 @@ inline void store(const DstP3& d, ptrdiff_t i, ptrdiff_t n, const Bytes3& b) {
 template <class Src, class Dst, class F>
 inline void vecBlocks(Src s, Dst d, ptrdiff_t n, F f) {
     if constexpr (std::is_same_v<Src, SrcAC4> && std::is_same_v<Dst, DstAC4>) {
-        v::forEachVectorHere<v::I16>(0, n, [=](ptrdiff_t i, ptrdiff_t m) VEK_INLINE_LAMBDA {
+        v::forEachVector<v::I16>(0, n, [=](ptrdiff_t i, ptrdiff_t m) VEK_INLINE_LAMBDA {
             v::I16 c[3];
             v::loadAC4Words<8>(s.p + 4 * i, m, c);
             const Vec3 r = f(Vec3{c[0], c[1], c[2]});
@@ -176,7 +176,7 @@ inline void vecBlocks(Src s, Dst d, ptrdiff_t n, F f) {
         return;
     }
     // The halves in pair order (widenPairShifted), undone by the pair narrowing.
-    v::forEachVectorHere<v::U8>(0, n, [=](ptrdiff_t i, ptrdiff_t m) VEK_INLINE_LAMBDA {
+    v::forEachVector<v::U8>(0, n, [=](ptrdiff_t i, ptrdiff_t m) VEK_INLINE_LAMBDA {
         const Bytes3 b = load(s, i, m);
         v::U16 w[3][2];
         v::widenPairShifted(b.c0, w[0][0], w[0][1]);

@@ -58,7 +58,7 @@ inline void vecSetBRoundedDownAC4(const uint8_t* src, uint8_t* dst, ptrdiff_t n)
 void rowSetBRoundedDownAC4(const uint8_t* src, uint8_t* dst, ptrdiff_t w) {
     ptrdiff_t i = 0;
 #if VEK_VEC
-    v::forEachVectorHere<v::I32>(0, w, [=](ptrdiff_t x, ptrdiff_t n) VEK_INLINE_LAMBDA {
+    v::forEachVector<v::I32>(0, w, [=](ptrdiff_t x, ptrdiff_t n) VEK_INLINE_LAMBDA {
         vecSetBRoundedDownAC4(src + 4 * x, dst + 4 * x, n);
     });
     i = w;

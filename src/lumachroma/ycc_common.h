@@ -69,7 +69,7 @@ inline ptrdiff_t blockPixels(ptrdiff_t w, ptrdiff_t n) { return w - w % n; }
 template <int NC, class Half>
 inline void blocks8u(const uint8_t* src, uint8_t* dst, ptrdiff_t nb, Half half) {
     if constexpr (NC == 4) {
-        v::forEachVectorHere<v::I16>(0, nb, [=](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+        v::forEachVector<v::I16>(0, nb, [=](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
             v::I16 c[3], o[3];
             v::loadAC4Words<8>(src + 4 * x0, n, c);
             const auto u16 = [](v::I16 x) { return v::reinterpret<v::U16>(x); };
@@ -79,7 +79,7 @@ inline void blocks8u(const uint8_t* src, uint8_t* dst, ptrdiff_t nb, Half half) 
         });
         return;
     }
-    v::forEachVectorHere<v::U8>(0, nb, [=](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+    v::forEachVector<v::U8>(0, nb, [=](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         v::U8 c[NC];
         v::loadInterleavedN<NC>(src + NC * x0, n, c);
         v::U16 w[3][2];

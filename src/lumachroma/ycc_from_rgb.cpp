@@ -161,7 +161,7 @@ void row16(SamplePtr<const T> src, SamplePtr<T> dst, ptrdiff_t w) {
         o[2] = v::roundToInt(v::fma(r - yl, f(kC2Scale16), f(kC2Offset16)));
     };
     const v::U16 flip = v::set1<v::U16>(kSigned ? 0x8000 : 0);
-    v::forEachVectorHere<v::U16>(0, nb, [=](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+    v::forEachVector<v::U16>(0, nb, [=](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         v::U16 c[NC];
         v::loadInterleavedN<NC>(src + NC * x0, n, c);
         for (auto& ch : c) ch = ch ^ flip;
@@ -192,7 +192,7 @@ void row32f(SamplePtr<const float> src, SamplePtr<float> dst, ptrdiff_t w) {
     ptrdiff_t x = 0;
 #if VEK_VEC
     const auto f = [](float k) { return v::set1<v::F32>(k); };
-    v::forEachVectorHere<v::F32>(0, w, [=](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+    v::forEachVector<v::F32>(0, w, [=](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         v::F32 c[NC];
         v::loadInterleavedN<NC>(src + NC * x0, n, c);
         const v::F32 r = c[0], g = c[1], b = c[2];

@@ -183,7 +183,7 @@ void row16(SamplePtr<const T> src, SamplePtr<T> dst, ptrdiff_t w) {
         }
     };
     const v::U16 flip = v::set1<v::U16>(kSigned ? 0x8000 : 0);
-    v::forEachVectorHere<v::U16>(0, nb, [=](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+    v::forEachVector<v::U16>(0, nb, [=](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         v::U16 c[NC];
         v::loadInterleavedN<NC>(src + NC * x0, n, c);
         for (auto& ch : c) ch = ch ^ flip;
@@ -218,7 +218,7 @@ void row32f(SamplePtr<const float> src, SamplePtr<float> dst, ptrdiff_t w) {
         x = v::select(v::lt(x, v::zero<v::F32>()), v::zero<v::F32>(), x);
         return v::select(v::gt(x, f(1.0f)), f(1.0f), x);
     };
-    v::forEachVectorHere<v::F32>(0, w, [=](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+    v::forEachVector<v::F32>(0, w, [=](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         v::F32 c[NC];
         v::loadInterleavedN<NC>(src + NC * x0, n, c);
         const v::F32 y = c[0];

@@ -176,7 +176,7 @@ void rowC3ToC3(const uint8_t* s, uint8_t* d, ptrdiff_t w) {
     ptrdiff_t x = 0;
 #if VEK_VEC
     // U8::lanes pixels a step; the last step of the block columns is partial.
-    v::forEachVectorHere<v::U8>(0, blockEnd, [=](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+    v::forEachVector<v::U8>(0, blockEnd, [=](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         v::U8 c[3], out[3];
         v::loadInterleavedN<3>(s + 3 * x0, n, c);
         blockBytes<blockQ13V>(c[0], c[1], c[2], out);
@@ -194,7 +194,7 @@ void rowAC4ToAC4(const uint8_t* s, uint8_t* d, ptrdiff_t w) {
     ptrdiff_t x = 0;
 #if VEK_VEC
     // The fourth byte of every pixel is kept.
-    v::forEachVectorHere<v::U32>(0, w, [=](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+    v::forEachVector<v::U32>(0, w, [=](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         const v::I32 px = v::loadN<v::I32>(s + 4 * x0, n), low = v::set1<v::I32>(0xFF);
         const Rgb32 o = scalarQ16V(px & low, v::shr<8>(px) & low, v::shr<16>(px) & low, kRoundedRB);
         const v::I32 out = o.r | v::shl<8>(o.g) | v::shl<16>(o.b);
@@ -212,7 +212,7 @@ void rowC3ToC4(const uint8_t* s, uint8_t* d, ptrdiff_t w, uint8_t alpha) {
     ptrdiff_t x = 0;
 #if VEK_VEC
     const v::U8 a = v::set1<v::U8>(alpha);
-    v::forEachVectorHere<v::U8>(0, blockEnd, [=](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+    v::forEachVector<v::U8>(0, blockEnd, [=](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         v::U8 c[3], out[4];
         v::loadInterleavedN<3>(s + 3 * x0, n, c);
         blockBytes<blockEightfoldV>(c[0], c[1], c[2], out);
@@ -237,7 +237,7 @@ void rowP3ToC3(const uint8_t* const s[3], uint8_t* d, ptrdiff_t w) {
     const ptrdiff_t blockEnd = w / 16 * 16;
     ptrdiff_t x = 0;
 #if VEK_VEC
-    v::forEachVectorHere<v::U8>(0, blockEnd, [=](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+    v::forEachVector<v::U8>(0, blockEnd, [=](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         v::U8 out[3];
         blockBytes<blockQ12DoubleV>(v::loadN<v::U8>(s[0] + x0, n), v::loadN<v::U8>(s[1] + x0, n),
                                     v::loadN<v::U8>(s[2] + x0, n), out);
@@ -257,7 +257,7 @@ void rowP3ToP3(const uint8_t* const s[3], uint8_t* const d[3], ptrdiff_t w) {
     // floor of k c / 65536, and each weight above 2^16 is split into whole
     // multiples of 65536 and a rest that fits a 16-bit product.  G's two
     // products are summed exactly in 32 bits before the floor.
-    v::forEachVectorHere<v::U8>(0, w, [=](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+    v::forEachVector<v::U8>(0, w, [=](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         v::U16 y[2], u[2], vv[2];
         v::widenPair(v::loadN<v::U8>(s[0] + x0, n), y[0], y[1]);
         v::widenPair(v::loadN<v::U8>(s[1] + x0, n), u[0], u[1]);

@@ -89,7 +89,7 @@ void vecPixels(const RowPair& r, const C& c, ptrdiff_t from, ptrdiff_t to, uint8
     for (int row = 0; row < 2; ++row) {
         const uint8_t* y = row ? r.y1 : r.y0;
         uint8_t* d = row ? r.d1 : r.d0;
-        v::sweep<v::U8>(from, to, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+        v::forEachVector<v::U8>(from, to, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
             v::I16 cb, cr;
             c.load(x0, n, cb, cr);
             const sub::RgbV t = sub::SplitTwin<f>::terms(cb, cr);
@@ -179,7 +179,7 @@ void region411(const uint8_t* const pSrc[3], const int srcStep[3], uint8_t* pDst
         ptrdiff_t x = 0;
 #if VEK_VEC
         // Each chroma sample repeated for its two pairs.
-        v::sweep<v::U8>(0, blocks, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+        v::forEachVector<v::U8>(0, blocks, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
             v::I16 b, r, unused;
             sub::replicate(v::widenLo(sub::loadRowBytes(cb + x0 / 4, n / 4, q - x0 / 4)), b, unused);
             sub::replicate(v::widenLo(sub::loadRowBytes(cr + x0 / 4, n / 4, q - x0 / 4)), r, unused);
@@ -257,7 +257,7 @@ void vekYCrCb420ToBGRFilter_8u_P3C4(const uint8_t* const pSrc[3], const int srcS
             even = v::reinterpret<v::I16>(v::widenLo(a));
             odd = v::reinterpret<v::I16>(v::widenLo(v::avg(a, b)));
         };
-        v::sweep<v::U8>(0, 2 * blockPairs, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+        v::forEachVector<v::U8>(0, 2 * blockPairs, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
             v::I16 cb0, cb1, cr0, cr1;
             pairSamples(cb, x0 / 2, n / 2, cb0, cb1);
             pairSamples(cr, x0 / 2, n / 2, cr0, cr1);

@@ -182,7 +182,7 @@ template <class Wide, class Narrow, class Src, class Dst>
 void rowPair(Src s0, Src s1, const Dst& d, ptrdiff_t w, ptrdiff_t blockEnd) {
     ptrdiff_t j = 0;
 #if VEK_VEC
-    v::sweep<v::U8>(0, blockEnd, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+    v::forEachVector<v::U8>(0, blockEnd, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         const vx::Rgb8 p0 = loadV(s0, x0, n), p1 = loadV(s1, x0, n);
         auto luma = [&](const vx::Rgb8& p, uint8_t* y) VEK_INLINE_LAMBDA {
             v::U16 ev, od;
@@ -250,7 +250,7 @@ void region411(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3], const i
 #if VEK_VEC
         // Four-pixel sums: the pair sums of adjacent pairs added in 32 bits
         // and narrowed back (they stay below 1021).
-        v::sweep<v::U8>(0, blockEnd, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+        v::forEachVector<v::U8>(0, blockEnd, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
             // Pixels come in group order: a group's sum is its 32-bit lane;
             // the chroma bytes are put back in order as they are stored.
             const vx::Rgb8 p = loadV(s, x0, n);

@@ -61,7 +61,7 @@ void rowCbYCrFiltered(sub::SrcRGB s, uint8_t* d, ptrdiff_t w) {
     // taps; the previous pass's vector brings in the first one.
     v::I16 prevCb = v::zero<v::I16>(), prevCr = v::zero<v::I16>();
     ptrdiff_t lastPairs = 0;
-    v::sweep<v::U8>(0, 2 * nb, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+    v::forEachVector<v::U8>(0, 2 * nb, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         using v::I16;
         using v::U16;
         const sub::vx::Rgb8 p = sub::vx::loadPacked<3, 0>(s.p + 3 * x0, n);
@@ -144,7 +144,7 @@ void rowCbYCrGamma(sub::SrcRGB s, uint8_t* d, ptrdiff_t w) {
     constexpr ptrdiff_t Q = v::I32::lanes;
     int32_t bufCb[2 * Q + 1], bufCr[2 * Q + 1];
     bufCb[0] = 0, bufCr[0] = 0;
-    v::sweep<v::U8>(0, 2 * np, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+    v::forEachVector<v::U8>(0, 2 * np, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         using v::I16;
         using v::I32;
         using v::U16;

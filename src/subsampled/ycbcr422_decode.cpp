@@ -66,7 +66,7 @@ void rowPacked(const uint8_t* s, uint8_t* d, ptrdiff_t w, ptrdiff_t blocks, uint
     // The block pixels, a vector of bytes' worth at a time (whole pairs): the
     // luma bytes in pixel order and the chroma of pair i in 16-bit lane i, so
     // that the chroma terms are formed once for both pixels of a pair.
-    v::sweep<v::U8>(0, blocks, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+    v::forEachVector<v::U8>(0, blocks, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         constexpr ptrdiff_t H = v::U16::lanes;
         const v::U8 w0 = v::reinterpret<v::U8>(v::loadN<v::U16>(s + 2 * x0, n < H ? n : H));
         const v::U8 w1 = v::reinterpret<v::U8>(v::loadN<v::U16>(s + 2 * (x0 + H), n > H ? n - H : 0));

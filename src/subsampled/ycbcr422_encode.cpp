@@ -38,7 +38,7 @@ void rowLumaFirst(Src s, uint8_t* d, ptrdiff_t w, Coef c1, Coef c2, int round) {
     const ptrdiff_t pairs = w / 2;
     ptrdiff_t i = 0;
 #if VEK_VEC
-    v::sweep<v::U8>(0, 2 * pairs, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+    v::forEachVector<v::U8>(0, 2 * pairs, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         const auto p = sub::vx::loadGroups<Src::bpp, Src::ri>(s.p + Src::bpp * x0, n);
         v::U16 ev, od;
         sub::vx::lumaPairs(p, sub::kY601Q15, sub::kYOffsetT, ev, od);
@@ -67,7 +67,7 @@ template <class Src>
 void rowPlanar(Src s, uint8_t* y, uint8_t* cb, uint8_t* cr, ptrdiff_t w, ptrdiff_t blockEnd) {
     ptrdiff_t x = 0;
 #if VEK_VEC
-    v::sweep<v::U8>(0, blockEnd, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+    v::forEachVector<v::U8>(0, blockEnd, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         const auto p = sub::vx::loadGroups<Src::bpp, Src::ri>(s.p + Src::bpp * x0, n);
         v::U16 ev, od;
         sub::vx::lumaPairs(p, sub::kY601Q15, sub::kYOffsetT, ev, od);
@@ -103,7 +103,7 @@ void rowFromPlanes(sub::SrcPlanes s, uint8_t* d, ptrdiff_t w, Coef c1, Coef c2) 
     const ptrdiff_t blockEnd = sub::vectorRange3(w);
     ptrdiff_t x = 0;
 #if VEK_VEC
-    v::sweep<v::U8>(0, blockEnd, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+    v::forEachVector<v::U8>(0, blockEnd, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         const auto p = sub::vx::loadPlanes(s.r + x0, s.g + x0, s.b + x0, n);
         v::U16 ev, od;
         sub::vx::lumaPairs(p, sub::kY601Q15, sub::kYOffsetT, ev, od);
@@ -140,7 +140,7 @@ void rowCbYCr709(Src s, uint8_t* d, ptrdiff_t w) {
     const ptrdiff_t pairs = w / 2;
     ptrdiff_t i = 0;
 #if VEK_VEC
-    v::sweep<v::U8>(0, 2 * pairs, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+    v::forEachVector<v::U8>(0, 2 * pairs, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         const auto p = sub::vx::loadGroups<Src::bpp, Src::ri>(s.p + Src::bpp * x0, n);
         v::U16 ev, od;
         sub::vx::lumaPairs<true>(p, sub::kY709Pair, sub::kYRound709Pair, ev, od);
@@ -171,7 +171,7 @@ void rowCbYCr601(Src s, uint8_t* d, ptrdiff_t w) {
     const ptrdiff_t pairs = w / 2;
     ptrdiff_t i = 0;
 #if VEK_VEC
-    v::sweep<v::U8>(0, 2 * pairs, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+    v::forEachVector<v::U8>(0, 2 * pairs, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         const auto p = sub::vx::loadGroups<Src::bpp, Src::ri>(s.p + Src::bpp * x0, n);
         v::U16 ev, od;
         sub::vx::lumaPairs(p, sub::kY601Q15, sub::kYOffsetT, ev, od);

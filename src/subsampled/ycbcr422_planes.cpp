@@ -31,7 +31,7 @@ void rowPlanesToPixels(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, u
     const ptrdiff_t pairs = w / 2, blockPairs = pairs & ~ptrdiff_t(7);
     ptrdiff_t k = 0;
 #if VEK_VEC
-    v::sweep<v::U8>(0, 2 * blockPairs, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+    v::forEachVector<v::U8>(0, 2 * blockPairs, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         v::I16 b[2], r[2];
         sub::replicate(v::widenLo(sub::loadRowBytes(cb + x0 / 2, n / 2, pairs - x0 / 2)), b[0], b[1]);
         sub::replicate(v::widenLo(sub::loadRowBytes(cr + x0 / 2, n / 2, pairs - x0 / 2)), r[0], r[1]);
@@ -83,7 +83,7 @@ void rowToPlanes(const uint8_t* s, uint8_t* r, uint8_t* g, uint8_t* b, ptrdiff_t
     const ptrdiff_t blockPairs = (w & ~ptrdiff_t(3)) / 2;
     ptrdiff_t j = 0;
 #if VEK_VEC
-    v::sweep<v::U8>(0, 2 * blockPairs, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+    v::forEachVector<v::U8>(0, 2 * blockPairs, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         constexpr ptrdiff_t H = v::U16::lanes;
         const v::U16 w0 = v::loadN<v::U16>(s + 2 * x0, n < H ? n : H);
         const v::U16 w1 = v::loadN<v::U16>(s + 2 * (x0 + H), n > H ? n - H : 0);
@@ -157,7 +157,7 @@ void vekYCrCb422ToRGB_8u_C2P3(const uint8_t* pSrc, uint8_t* pR, uint8_t* pG, uin
 void vekYCbCr422ToGrayRow_8u_C2C1(const uint8_t* pSrc, uint8_t* pDst, int n) {
     ptrdiff_t i = 0;
 #if VEK_VEC
-    v::sweep<v::U8>(0, n, [&](ptrdiff_t x0, ptrdiff_t m) VEK_INLINE_LAMBDA {
+    v::forEachVector<v::U8>(0, n, [&](ptrdiff_t x0, ptrdiff_t m) VEK_INLINE_LAMBDA {
         v::U8 c[2];
         v::loadInterleavedN<2>(pSrc + 2 * x0, m, c);
         v::storeN(pDst + x0, c[0], m);
