@@ -112,21 +112,24 @@ struct Scalar {
 };
 
 #if VEK_VEC_AVX2
-// The 8-byte records at base + idx[i] * 8 of a small table: their first four
-// bytes in lo, the other four in hi, by eight plain 8-byte loads (cheaper
-// than gathers here).  Records 0 1 | 4 5 and 2 3 | 6 7 fill two vectors, and
+// The 8-byte records at base + idx[i] * 8 of a small table that has one
+// spare record before its first and one after its last: their first four
+// bytes in lo, the other four in hi.  Each record comes with a neighbour in
+// one 16-byte load, records 0 4 and 2 6 first in their load, 1 5 and 3 7
+// second, so that blends (not shuffles) join 0 1 | 4 5 and 2 3 | 6 7, and
 // one in-lane shuffle per half puts every lane in place.
 inline void loadPairsF32(const void* base, v::I32 idx, v::F32& lo, v::F32& hi) {
     alignas(32) int32_t k[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(k), idx.raw);
     __asm__("" : "+m"(k));  // read the indices back as plain loads, not extracts
     const auto* b = static_cast<const char*>(base);
-    auto pair = [&](int i, int j) {
-        const __m128 x = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(b + ptrdiff_t(k[i]) * 8)));
-        return _mm_loadh_pi(x, reinterpret_cast<const __m64*>(b + ptrdiff_t(k[j]) * 8));
+    auto two = [&](int i, int j, ptrdiff_t back) {
+        const __m128 x = _mm_loadu_ps(reinterpret_cast<const float*>(b + (ptrdiff_t(k[i]) - back) * 8));
+        return _mm256_insertf128_ps(_mm256_castps128_ps256(x),
+                                    _mm_loadu_ps(reinterpret_cast<const float*>(b + (ptrdiff_t(k[j]) - back) * 8)), 1);
     };
-    const __m256 a = _mm256_insertf128_ps(_mm256_castps128_ps256(pair(0, 1)), pair(4, 5), 1);
-    const __m256 c = _mm256_insertf128_ps(_mm256_castps128_ps256(pair(2, 3)), pair(6, 7), 1);
+    const __m256 a = _mm256_blend_ps(two(0, 4, 0), two(1, 5, 1), 0xCC);
+    const __m256 c = _mm256_blend_ps(two(2, 6, 0), two(3, 7, 1), 0xCC);
     lo = v::F32{_mm256_shuffle_ps(a, c, 0x88)};
     hi = v::F32{_mm256_shuffle_ps(a, c, 0xDD)};
 }
@@ -171,6 +174,7 @@ struct Vector {
     static F gather(const float* base, I i) {
         return v::gatherF32<Scale>(base, i);
     }
+    // base: a table with one spare record before and after it.
     static void gatherPair(const void* base, I i, F& lo, F& hi) {
 #if VEK_VEC_AVX2
         loadPairsF32(base, i, lo, hi);

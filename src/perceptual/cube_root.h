@@ -20,7 +20,8 @@ inline typename L::I clampedIndex(typename L::F p, float top) {
     return L::cvtt(L::min(L::max(p, L::f(0.0f)), L::f(top)));
 }
 
-// The seed pair (c, r) of a table entry: both floats of the 8-byte record.
+// The seed pair (c, r) of a table entry: both floats of the 8-byte record
+// (table: one of the padded copies).
 template <class L>
 inline void seedPair(const CubeRootSeed* table, typename L::I i, typename L::F& c, typename L::F& r) {
     L::gatherPair(table, i, c, r);
@@ -62,13 +63,13 @@ inline typename L::F series4(typename L::F u, typename L::F c) {
 template <class L>
 inline typename L::F cubeRoot8(typename L::F t, SeriesK78 set) {
     typename L::F c, r;
-    seedPair<L>(vekCubeRootSeeds, clampedIndex<L>(t * L::f(lab::kSeedScale), 127.0f), c, r);
+    seedPair<L>(kSeeds128.table(), clampedIndex<L>(t * L::f(lab::kSeedScale), 127.0f), c, r);
     return series8<L>(seriesArg<L>(t, c, r), c, set);
 }
 template <class L>
 inline typename L::F cubeRoot4(typename L::F t) {
     typename L::F c, r;
-    seedPair<L>(vekCubeRootSeeds, clampedIndex<L>(t * L::f(lab::kSeedScale), 127.0f), c, r);
+    seedPair<L>(kSeeds128.table(), clampedIndex<L>(t * L::f(lab::kSeedScale), 127.0f), c, r);
     return series4<L>(seriesArg<L>(t, c, r), c);
 }
 

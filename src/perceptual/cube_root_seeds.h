@@ -64,4 +64,21 @@ inline constexpr CubeRootSeeds129 makeSeeds129() {
 }
 inline constexpr CubeRootSeeds129 vekCubeRootSeeds129 = makeSeeds129();
 
+// A table with a spare record before and after it, so that a vector path may
+// load the 16 bytes on either side of any record; the kernels look their
+// seeds up in these copies.
+template <int N>
+struct alignas(64) PaddedSeeds {
+    CubeRootSeed pair[N + 2];
+    constexpr const CubeRootSeed* table() const { return pair + 1; }
+};
+template <int N>
+inline constexpr PaddedSeeds<N> paddedSeeds(const CubeRootSeed* t) {
+    PaddedSeeds<N> p{};
+    for (int i = 0; i < N; ++i) p.pair[i + 1] = t[i];
+    return p;
+}
+inline constexpr PaddedSeeds<128> kSeeds128 = paddedSeeds<128>(vekCubeRootSeeds);
+inline constexpr PaddedSeeds<129> kSeeds129 = paddedSeeds<129>(vekCubeRootSeeds129.pair);
+
 }  // namespace vek::perceptual

@@ -157,7 +157,7 @@ struct LuvBlock32f {
         const std::array<F, 3> xyz = fusedProduct<L>(vekRGBToXYZMatrix, Bgr ? s2 : s0, s1, Bgr ? s0 : s2);
         const F X = xyz[0], Y = xyz[1], Z = xyz[2];
         F c, r;
-        seedPair<L>(vekCubeRootSeeds129.pair, clampedIndex<L>(Y * L::f(AC4 ? 128.0f : kSeedScale), 128.0f), c, r);
+        seedPair<L>(kSeeds129.table(), clampedIndex<L>(Y * L::f(AC4 ? 128.0f : kSeedScale), 128.0f), c, r);
         const F Lv = lightness<L>(Y, kBreak, Y, series8<L>(seriesArg<L>(Y, c, r), c, kSetA));
         const F L13 = L::f(13.0f) * Lv;
         F den = L::fma(Y, L::f(15.0f), L::fma(Z, L::f(3.0f), X));
@@ -198,7 +198,7 @@ struct LuvBlock16 {
         const F X = xyz[0], Y = xyz[1], Z = xyz[2];
         const F y = Y * L::f(kInv65535);
         F sc, sr;
-        seedPair<L>(vekCubeRootSeeds129.pair, L::template sra<9>(clampedIndex<L>(Y, 128.0f * 512.0f)), sc, sr);
+        seedPair<L>(kSeeds129.table(), L::template sra<9>(clampedIndex<L>(Y, 128.0f * 512.0f)), sc, sr);
         const F w = seriesArg<L>(y, sc, sr);
         const F w2 = w * w, w3 = w * w2, w4 = w * w3, w5 = w * w4, w6 = w * w5;
         const F P = L::fma(w, L::f(kK1), L::fma(w3, L::f(lab::kK3), w5 * L::f(kK5)));
@@ -225,7 +225,7 @@ struct LuvPixel8u {
                                                         L::toF(b) * L::f(kInv255), L::toF(c) * L::f(kInv255));
         const F X = xyz[0], Y = xyz[1], Z = xyz[2];
         F sc, sr;
-        seedPair<L>(vekCubeRootSeeds, clampedIndex<L>(Y * L::f(kSeedScale), 127.0f), sc, sr);
+        seedPair<L>(kSeeds128.table(), clampedIndex<L>(Y * L::f(kSeedScale), 127.0f), sc, sr);
         const F d = Y - (sc * sc) * sc;
         const F w = d * sr;
         F S = L::f(1.0f), p = w;

@@ -179,8 +179,8 @@ TEST(PerceptualHelpers, ReciprocalIsCorrectlyRounded) {
     EXPECT_EQ(vp::rcp(0.0f), std::numeric_limits<float>::infinity());
 }
 
-// A seed-pair lookup gives each lane its own record's two floats: every
-// record of both tables, in every lane position.
+// A seed-pair lookup in the padded copies gives each lane its own record's
+// two floats: every record of both tables, in every lane position.
 TEST(PerceptualHelpers, SeedPairsLandInTheirLanes) {
 #if VEK_VEC
     using L = vp::Vector;
@@ -189,7 +189,7 @@ TEST(PerceptualHelpers, SeedPairsLandInTheirLanes) {
     using L = vp::Scalar;
     constexpr int kLanes = 1;
 #endif
-    auto check = [](const vp::CubeRootSeed* table, int n) {
+    auto check = [](const vp::CubeRootSeed* table, const vp::CubeRootSeed* original, int n) {
         for (int start = 0; start < n; ++start) {
             alignas(64) int32_t idx[kLanes];
             for (int l = 0; l < kLanes; ++l) idx[l] = (start + l * 37) % n;
@@ -205,13 +205,13 @@ TEST(PerceptualHelpers, SeedPairsLandInTheirLanes) {
             rs[0] = r;
 #endif
             for (int l = 0; l < kLanes; ++l) {
-                EXPECT_EQ(bitsOf(cs[l]), bitsOf(table[idx[l]].c)) << n << " " << idx[l] << " lane " << l;
-                EXPECT_EQ(bitsOf(rs[l]), bitsOf(table[idx[l]].r)) << n << " " << idx[l] << " lane " << l;
+                EXPECT_EQ(bitsOf(cs[l]), bitsOf(original[idx[l]].c)) << n << " " << idx[l] << " lane " << l;
+                EXPECT_EQ(bitsOf(rs[l]), bitsOf(original[idx[l]].r)) << n << " " << idx[l] << " lane " << l;
             }
         }
     };
-    check(vp::vekCubeRootSeeds, 128);
-    check(vp::vekCubeRootSeeds129.pair, 129);
+    check(vp::kSeeds128.table(), vp::vekCubeRootSeeds, 128);
+    check(vp::kSeeds129.table(), vp::vekCubeRootSeeds129.pair, 129);
 }
 
 }  // namespace
