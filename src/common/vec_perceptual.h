@@ -117,11 +117,15 @@ struct Scalar {
 // bytes in lo, the other four in hi.  Each record comes with a neighbour in
 // one 16-byte load, records 0 4 and 2 6 first in their load, 1 5 and 3 7
 // second, so that blends (not shuffles) join 0 1 | 4 5 and 2 3 | 6 7, and
-// one in-lane shuffle per half puts every lane in place.
+// one in-lane shuffle per half puts every lane in place.  The indices (never
+// negative) leave the vector two at a time by 64-bit extracts: a store and
+// eight reloads kept the lookups waiting longer.
 inline void loadPairsF32(const void* base, v::I32 idx, v::F32& lo, v::F32& hi) {
-    alignas(32) int32_t k[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(k), idx.raw);
-    __asm__("" : "+m"(k));  // read the indices back as plain loads, not extracts
+    const __m128i lo4 = _mm256_castsi256_si128(idx.raw), hi4 = _mm256_extracti128_si256(idx.raw, 1);
+    const uint64_t q[4] = {uint64_t(_mm_cvtsi128_si64(lo4)), uint64_t(_mm_extract_epi64(lo4, 1)),
+                           uint64_t(_mm_cvtsi128_si64(hi4)), uint64_t(_mm_extract_epi64(hi4, 1))};
+    const uint32_t k[8] = {uint32_t(q[0]), uint32_t(q[0] >> 32), uint32_t(q[1]), uint32_t(q[1] >> 32),
+                           uint32_t(q[2]), uint32_t(q[2] >> 32), uint32_t(q[3]), uint32_t(q[3] >> 32)};
     const auto* b = static_cast<const char*>(base);
     auto two = [&](int i, int j, ptrdiff_t back) {
         const __m128 x = _mm_loadu_ps(reinterpret_cast<const float*>(b + (ptrdiff_t(k[i]) - back) * 8));
