@@ -64,6 +64,12 @@ inline float fma(float a, float b, float c) {
     return keep(fusedMulAdd(a, b, c));
 }
 
+// A table of 128 pairs of floats also kept as its two columns, each 64-byte
+// aligned: lo[i] and hi[i] are the two floats of record i.
+struct alignas(64) Columns128 {
+    float lo[128], hi[128];
+};
+
 // One pixel's lanes.
 struct Scalar {
     using F = float;
@@ -109,6 +115,9 @@ struct Scalar {
         std::memcpy(&lo, rec, 4);
         std::memcpy(&hi, rec + 4, 4);
     }
+    // The two floats of record i (0..127) of a 128-record table, given as
+    // its records and as its columns.
+    static void pair128(const void* records, const Columns128&, I i, F& lo, F& hi) { gatherPair(records, i, lo, hi); }
 };
 
 #if VEK_VEC_AVX2
@@ -136,6 +145,22 @@ inline void loadPairsF32(const void* base, v::I32 idx, v::F32& lo, v::F32& hi) {
     const __m256 c = _mm256_blend_ps(two(2, 6, 0), two(3, 7, 1), 0xCC);
     lo = v::F32{_mm256_shuffle_ps(a, c, 0x88)};
     hi = v::F32{_mm256_shuffle_ps(a, c, 0xDD)};
+}
+#endif
+
+#if VEK_VEC_AVX512
+// Float i (0..127) of a 64-byte aligned column of 128 floats, in registers:
+// one two-table permute per 32 floats (index bits 0 to 4), then bits 5 and
+// 6 choose among the four.
+inline v::F32 lookup128F32(const float* col, v::I32 idx) {
+    auto quarter = [&](int q) {
+        return _mm512_permutex2var_ps(_mm512_load_ps(col + 32 * q), idx.raw, _mm512_load_ps(col + 32 * q + 16));
+    };
+    const __mmask16 b5 = _mm512_test_epi32_mask(idx.raw, _mm512_set1_epi32(32));
+    const __mmask16 b6 = _mm512_test_epi32_mask(idx.raw, _mm512_set1_epi32(64));
+    const __m512 low = _mm512_mask_blend_ps(b5, quarter(0), quarter(1));
+    const __m512 high = _mm512_mask_blend_ps(b5, quarter(2), quarter(3));
+    return v::F32{_mm512_mask_blend_ps(b6, low, high)};
 }
 #endif
 
@@ -184,6 +209,16 @@ struct Vector {
         loadPairsF32(base, i, lo, hi);
 #else
         v::gatherPairsF32(base, i, lo, hi);
+#endif
+    }
+    static void pair128(const void* records, const Columns128& cols, I i, F& lo, F& hi) {
+#if VEK_VEC_AVX512
+        (void)records;
+        lo = lookup128F32(cols.lo, i);
+        hi = lookup128F32(cols.hi, i);
+#else
+        (void)cols;
+        gatherPair(records, i, lo, hi);
 #endif
     }
 };
@@ -246,6 +281,10 @@ struct Twice {
     static void gatherPair(const void* base, I i, F& lo, F& hi) {
         L::gatherPair(base, i.a, lo.a, hi.a);
         L::gatherPair(base, i.b, lo.b, hi.b);
+    }
+    static void pair128(const void* records, const Columns128& cols, I i, F& lo, F& hi) {
+        L::pair128(records, cols, i.a, lo.a, hi.a);
+        L::pair128(records, cols, i.b, lo.b, hi.b);
     }
 };
 

@@ -26,6 +26,11 @@ template <class L>
 inline void seedPair(const CubeRootSeed* table, typename L::I i, typename L::F& c, typename L::F& r) {
     L::gatherPair(table, i, c, r);
 }
+// The same from the 128-pair table, i in 0..127.
+template <class L>
+inline void seedPair128(typename L::I i, typename L::F& c, typename L::F& r) {
+    L::pair128(kSeeds128.table(), kSeedColumns128, i, c, r);
+}
 
 // u = r (t - c^3), the series variable of the seed pair.
 template <class L>
@@ -63,13 +68,13 @@ inline typename L::F series4(typename L::F u, typename L::F c) {
 template <class L>
 inline typename L::F cubeRoot8(typename L::F t, SeriesK78 set) {
     typename L::F c, r;
-    seedPair<L>(kSeeds128.table(), clampedIndex<L>(t * L::f(lab::kSeedScale), 127.0f), c, r);
+    seedPair128<L>(clampedIndex<L>(t * L::f(lab::kSeedScale), 127.0f), c, r);
     return series8<L>(seriesArg<L>(t, c, r), c, set);
 }
 template <class L>
 inline typename L::F cubeRoot4(typename L::F t) {
     typename L::F c, r;
-    seedPair<L>(kSeeds128.table(), clampedIndex<L>(t * L::f(lab::kSeedScale), 127.0f), c, r);
+    seedPair128<L>(clampedIndex<L>(t * L::f(lab::kSeedScale), 127.0f), c, r);
     return series4<L>(seriesArg<L>(t, c, r), c);
 }
 

@@ -6,6 +6,8 @@
 
 #include <bit>
 
+#include "vec_perceptual.h"
+
 namespace vek::perceptual {
 
 struct CubeRootSeed {
@@ -79,6 +81,16 @@ inline constexpr PaddedSeeds<N> paddedSeeds(const CubeRootSeed* t) {
     return p;
 }
 inline constexpr PaddedSeeds<128> kSeeds128 = paddedSeeds<128>(vekCubeRootSeeds);
+// The 128-pair table as its two columns, the c's and the r's.
+inline constexpr Columns128 seedColumns() {
+    Columns128 t{};
+    for (int i = 0; i < 128; ++i) {
+        t.lo[i] = vekCubeRootSeeds[i].c;
+        t.hi[i] = vekCubeRootSeeds[i].r;
+    }
+    return t;
+}
+inline constexpr Columns128 kSeedColumns128 = seedColumns();
 inline constexpr PaddedSeeds<129> kSeeds129 = paddedSeeds<129>(vekCubeRootSeeds129.pair);
 
 }  // namespace vek::perceptual

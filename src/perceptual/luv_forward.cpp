@@ -225,7 +225,7 @@ struct LuvPixel8u {
                                                         L::toF(b) * L::f(kInv255), L::toF(c) * L::f(kInv255));
         const F X = xyz[0], Y = xyz[1], Z = xyz[2];
         F sc, sr;
-        seedPair<L>(kSeeds128.table(), clampedIndex<L>(Y * L::f(kSeedScale), 127.0f), sc, sr);
+        seedPair128<L>(clampedIndex<L>(Y * L::f(kSeedScale), 127.0f), sc, sr);
         const F d = Y - (sc * sc) * sc;
         const F w = d * sr;
         F S = L::f(1.0f), p = w;

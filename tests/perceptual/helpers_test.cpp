@@ -195,18 +195,29 @@ TEST(PerceptualHelpers, SeedPairsLandInTheirLanes) {
             for (int l = 0; l < kLanes; ++l) idx[l] = (start + l * 37) % n;
             L::F c, r;
             alignas(64) float cs[kLanes], rs[kLanes];
+            // Every record by the general lookup and, in the 128-record
+            // table, by its own.
+            for (int way = 0; way < (n == 128 ? 2 : 1); ++way) {
 #if VEK_VEC
-            L::gatherPair(table, vek::v::load<vek::v::I32>(idx), c, r);
-            vek::v::store(cs, c);
-            vek::v::store(rs, r);
+                const auto i = vek::v::load<vek::v::I32>(idx);
 #else
-            L::gatherPair(table, idx[0], c, r);
-            cs[0] = c;
-            rs[0] = r;
+                const auto i = idx[0];
 #endif
-            for (int l = 0; l < kLanes; ++l) {
-                EXPECT_EQ(bitsOf(cs[l]), bitsOf(original[idx[l]].c)) << n << " " << idx[l] << " lane " << l;
-                EXPECT_EQ(bitsOf(rs[l]), bitsOf(original[idx[l]].r)) << n << " " << idx[l] << " lane " << l;
+                if (way == 0)
+                    L::gatherPair(table, i, c, r);
+                else
+                    L::pair128(table, vp::kSeedColumns128, i, c, r);
+#if VEK_VEC
+                vek::v::store(cs, c);
+                vek::v::store(rs, r);
+#else
+                cs[0] = c;
+                rs[0] = r;
+#endif
+                for (int l = 0; l < kLanes; ++l) {
+                    EXPECT_EQ(bitsOf(cs[l]), bitsOf(original[idx[l]].c)) << n << " " << idx[l] << " lane " << l << " way " << way;
+                    EXPECT_EQ(bitsOf(rs[l]), bitsOf(original[idx[l]].r)) << n << " " << idx[l] << " lane " << l << " way " << way;
+                }
             }
         }
     };
