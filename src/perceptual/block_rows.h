@@ -52,8 +52,8 @@ inline void blocksByScalar(In<T> src, Out<T> dst, ptrdiff_t from, ptrdiff_t end,
 // A form that says twoChains takes two vectors of pixels at a time, so that
 // their dependency chains overlap: worth it where one vector is a long chain
 // (three table lookups, each followed by a series) and the two still fit the
-// registers; the float forms with three eight-term series and the LUV form
-// with one lookup run slower that way.
+// registers; the float forms with three eight-term series (on 16 registers)
+// and the LUV form with one lookup run slower that way.
 template <class Form>
 concept TwoChains = requires { requires Form::twoChains; };
 
@@ -274,6 +274,19 @@ template <int Nch, class Form>
 inline ptrdiff_t floatBlocksByVector(In<float> src, Out<float> dst, ptrdiff_t end, const Form& form) {
     constexpr ptrdiff_t L = v::F32::lanes;
     ptrdiff_t x = 0;
+    if constexpr (TwoChains<Form> && Nch == 3) {
+        // Two vectors at a time, their chains in flight together.
+        for (; x + 2 * L <= end; x += 2 * L) {
+            v::F32 c[2][3];
+            v::loadInterleaved<3>(src + x * 3, c[0]);
+            v::loadInterleaved<3>(src + (x + L) * 3, c[1]);
+            const auto o = form.template operator()<Twice<Vector>>(Two<v::F32>{c[0][0], c[1][0]}, Two<v::F32>{c[0][1], c[1][1]},
+                                                                   Two<v::F32>{c[0][2], c[1][2]});
+            const v::F32 out0[3] = {o[0].a, o[1].a, o[2].a}, out1[3] = {o[0].b, o[1].b, o[2].b};
+            v::storeInterleaved<3>(dst + x * 3, out0);
+            v::storeInterleaved<3>(dst + (x + L) * 3, out1);
+        }
+    }
     for (; x + L <= end; x += L) {
         v::F32 c[Nch];
         v::loadInterleaved<Nch>(src + x * Nch, c);

@@ -71,6 +71,9 @@ inline Px3<float> labTail32f(Px3<float> rgb) {
 // staying), the eight-term cube roots of set A.
 template <bool Bgr>
 struct LabBlock32f {
+    // Two vectors at a time where the 32 registers hold both chains; with
+    // 16 they spill, and one chain at a time is faster.
+    static constexpr bool twoChains = VEK_VEC_AVX512 != 0;
     template <class L>
     std::array<typename L::F, 3> operator()(typename L::F s0, typename L::F s1, typename L::F s2) const {
         using F = typename L::F;
