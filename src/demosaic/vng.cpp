@@ -359,6 +359,12 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
                 v::storeSelected(d + i * L, out[i], v::firstN<N>(left) & notFourth);
             }
 #else
+            if (pn == L && sizeof(T) == 1) {
+                // Whole vectors of 8u pixels: two 16-bit stores a pixel from
+                // general registers, bytes 0..1 and 1..2.
+                v::storeInterleaved3of4N(d.bytes(), L, ch[part]);
+                continue;
+            }
             // Through a stack buffer: per pixel, the first two samples in one
             // store and the third in another, so the fourth is never touched.
             alignas(64) T buf[4 * L];
