@@ -93,10 +93,10 @@ void cfaRowVector(const SamplePtr<const T> (&rows)[5], ptrdiff_t width, int32_t 
     // The row addresses held here, so that no store to the destination can
     // be taken to change them.
     const SamplePtr<const T> rw[5] = {rows[0], rows[1], rows[2], rows[3], rows[4]};
-    auto run = [&]<int32_t lpe>() VEK_DEMOSAIC_INLINE {
-        constexpr int e0 = kRoles[lpe][0], e1 = kRoles[lpe][1], e2 = kRoles[lpe][2];
-        constexpr int o0 = kRoles[lpe ^ 2][0], o1 = kRoles[lpe ^ 2][1], o2 = kRoles[lpe ^ 2][2];
-        auto block = [&](ptrdiff_t x0, ptrdiff_t n, auto ld) VEK_DEMOSAIC_INLINE {
+    // One vector of pixels from column x0, whose local pattern is lpe.
+    auto block = [&]<int32_t lpe>(ptrdiff_t x0, ptrdiff_t n, auto ld) VEK_DEMOSAIC_INLINE {
+            constexpr int e0 = kRoles[lpe][0], e1 = kRoles[lpe][1], e2 = kRoles[lpe][2];
+            constexpr int o0 = kRoles[lpe ^ 2][0], o1 = kRoles[lpe ^ 2][1], o2 = kRoles[lpe ^ 2][2];
             const SamplePtr<const T> pu = rw[1] + x0, p = rw[2] + x0, pd = rw[3] + x0;
             const N c = ld(p, n), l = ld(p - 1, n), r = ld(p + 1, n), u = ld(pu, n), d = ld(pd, n);
             const N horiz = v::avg(l, r), vert = v::avg(u, d);
@@ -119,12 +119,25 @@ void cfaRowVector(const SamplePtr<const T> (&rows)[5], ptrdiff_t width, int32_t 
                 v::storeInterleaved<3>(drow + 3 * x0, out);
             else
                 v::storeInterleavedN<3>(drow + 3 * x0, n, out);
-        };
+    };
+    auto run = [&]<int32_t lpe>() VEK_DEMOSAIC_INLINE {
+        auto whole = [](SamplePtr<const T> q, ptrdiff_t) VEK_DEMOSAIC_INLINE { return v::load<N>(q); };
         ptrdiff_t x0 = 0;
-        for (; x0 + L <= width; x0 += L)
-            block(x0, L, [](SamplePtr<const T> q, ptrdiff_t) VEK_DEMOSAIC_INLINE { return v::load<N>(q); });
-        if (x0 < width)
-            block(x0, width - x0, [](SamplePtr<const T> q, ptrdiff_t n) VEK_DEMOSAIC_INLINE { return v::loadN<N>(q, n); });
+        for (; x0 + L <= width; x0 += L) block.template operator()<lpe>(x0, L, whole);
+        if (x0 == width) return;
+        if (width >= L) {
+            // The last partial vector as the whole vector that ends at the
+            // row's end: its first pixels are written again, with the same
+            // values, and it reads no column the row does not read.
+            const ptrdiff_t xl = width - L;
+            if (xl & 1)
+                block.template operator()<lpe ^ 2>(xl, L, whole);
+            else
+                block.template operator()<lpe>(xl, L, whole);
+        } else {
+            block.template operator()<lpe>(
+                x0, width - x0, [](SamplePtr<const T> q, ptrdiff_t n) VEK_DEMOSAIC_INLINE { return v::loadN<N>(q, n); });
+        }
     };
     switch (lpEven) {
         case vekBayerPatternBGGR: run.template operator()<vekBayerPatternBGGR>(); break;
