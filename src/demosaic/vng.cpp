@@ -236,8 +236,12 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
         const G div = x2(count);
         v::F32 divF[2];
         if constexpr (sizeof(typename G::Lane) == 2) {
-            divF[0] = v::toFloat(v::widenLo(div));
-            divF[1] = v::toFloat(v::widenHi(div));
+            // In pair order, which the pack below takes back without a
+            // lane-crossing step.
+            v::I32 lo, hi;
+            v::widenPair16(div, lo, hi);
+            divF[0] = v::toFloat(lo);
+            divF[1] = v::toFloat(hi);
         } else {
             divF[0] = v::toFloat(div);
         }
@@ -245,9 +249,11 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
             const G diff = sz - sum[0];
             G res;
             if constexpr (sizeof(typename G::Lane) == 2) {
-                const v::I32 qlo = v::roundToInt(v::toFloat(v::widenLo(diff)) / divF[0]);
-                const v::I32 qhi = v::roundToInt(v::toFloat(v::widenHi(diff)) / divF[1]);
-                res = c + v::narrowSat<G>(qlo, qhi);
+                v::I32 lo, hi;
+                v::widenPair16(diff, lo, hi);
+                const v::I32 qlo = v::roundToInt(v::toFloat(lo) / divF[0]);
+                const v::I32 qhi = v::roundToInt(v::toFloat(hi) / divF[1]);
+                res = c + v::narrowPair32(qlo, qhi);
             } else {
                 res = c + v::roundToInt(v::toFloat(diff) / divF[0]);
             }
