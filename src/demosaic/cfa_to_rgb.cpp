@@ -121,22 +121,31 @@ void cfaRowVector(const SamplePtr<const T> (&rows)[5], ptrdiff_t width, int32_t 
                 v::storeInterleavedN<3>(drow + 3 * x0, n, out);
     };
     auto run = [&]<int32_t lpe>() VEK_DEMOSAIC_INLINE {
-        auto whole = [](SamplePtr<const T> q, ptrdiff_t) VEK_DEMOSAIC_INLINE { return v::load<N>(q); };
-        ptrdiff_t x0 = 0;
-        for (; x0 + L <= width; x0 += L) block.template operator()<lpe>(x0, L, whole);
-        if (x0 == width) return;
-        if (width >= L) {
-            // The last partial vector as the whole vector that ends at the
-            // row's end: its first pixels are written again, with the same
-            // values, and it reads no column the row does not read.
-            const ptrdiff_t xl = width - L;
-            if (xl & 1)
-                block.template operator()<lpe ^ 2>(xl, L, whole);
-            else
-                block.template operator()<lpe>(xl, L, whole);
-        } else {
+        if (width < L) {
             block.template operator()<lpe>(
-                x0, width - x0, [](SamplePtr<const T> q, ptrdiff_t n) VEK_DEMOSAIC_INLINE { return v::loadN<N>(q, n); });
+                0, width, [](SamplePtr<const T> q, ptrdiff_t n) VEK_DEMOSAIC_INLINE { return v::loadN<N>(q, n); });
+            return;
+        }
+        // Whole vectors; the last partial one is the whole vector from the
+        // last even column that keeps it inside the row: its first pixels are
+        // written again, with the same values, and it reads no column the row
+        // does not read.  Where that leaves the last pixel, the pixel form
+        // takes it.
+        const ptrdiff_t xe = (width - L) & ~ptrdiff_t(1);
+        for (ptrdiff_t xs = 0;; xs += L) {
+            const ptrdiff_t x0 = std::min(xs, xe);
+            block.template operator()<lpe>(x0, L, [](SamplePtr<const T> q, ptrdiff_t) VEK_DEMOSAIC_INLINE {
+                return v::load<N>(q);
+            });
+            if (x0 == xe) break;
+        }
+        if (xe + L < width) {
+            const ptrdiff_t c = width - 1;  // an even column
+            // Copies of the row addresses, so that the ones held above stay
+            // out of reach of the destination stores.
+            const SamplePtr<const T> q[5] = {rw[0] + c, rw[1] + c, rw[2] + c, rw[3] + c, rw[4] + c};
+            auto sample = [q](int dx, int dy) { return uint32_t(q[dy + 2][dx]); };
+            cfaPixel<edge, T>(sample, lpe, drow + 3 * c);
         }
     };
     switch (lpEven) {

@@ -283,7 +283,7 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
     };
 
     // cnt pixels from column x0, whose local pattern is lpE.
-    auto pair = [&](ptrdiff_t x0, ptrdiff_t cnt, int32_t lpE) __attribute__((always_inline)) {
+    auto pair = [&](ptrdiff_t x0, ptrdiff_t cnt, int32_t lpE) __attribute__((noinline)) {
         // Taps by class: [class][half][dy][dx], from streams of the row
         // starting at columns x0 - 2, x0 and x0 + 2; each stream reads up to
         // column x0 + cnt + 1 and no further.
