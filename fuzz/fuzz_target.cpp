@@ -1,9 +1,12 @@
 // The fuzz target: every input picks one export, a region, steps and
 // parameters, fills exact-size heap images and checks the bytes after the
 // call (see harness.h).  The first byte picks a family and the second an
-// export of it, so that every family gets an even share of the executions,
-// however many exports it has.  Built as a libFuzzer target with clang, or with
-// standalone_main.cpp as a time-bounded random driver with any compiler.
+// export of it, so that every family has the same share of the inputs,
+// however many exports it has.  VEK_FUZZ_FAMILY=<family> confines a run to
+// one family: inputs of the others are rejected (not run, not kept), so that
+// an input makes the same call in every run.  Built as a libFuzzer target
+// with clang, or with standalone_main.cpp as a time-bounded random driver
+// with any compiler.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +30,9 @@ const std::vector<std::vector<int>>& families() {
   return list;
 }
 
+// The family a run is confined to, or -1.
+int onlyFamily = -1;
+
 // Per export; plain data, so that it outlives every destructor run at exit.
 unsigned long long perExport[1024];
 
@@ -45,7 +51,14 @@ void report() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  families();
+  if (const char* name = std::getenv("VEK_FUZZ_FAMILY")) {
+    for (size_t f = 0; f < families().size(); ++f)
+      if (!std::strcmp(fuzz::kEntries[families()[f][0]].family, name)) onlyFamily = static_cast<int>(f);
+    if (onlyFamily < 0) {
+      std::fprintf(stderr, "VEK_FUZZ_FAMILY: no family %s\n", name);
+      std::exit(2);
+    }
+  }
   std::atexit(report);
   return 0;
 }
@@ -54,7 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   static fuzz::HeapAllocator heap;
   fuzz::Source src(data, size);
-  const std::vector<int>& family = families()[src.byte() % families().size()];
+  const size_t f = src.byte() % families().size();
+  if (onlyFamily >= 0 && f != static_cast<size_t>(onlyFamily)) return -1;
+  const std::vector<int>& family = families()[f];
   const int index = family[src.byte() % family.size()];
   static fuzz::Call c;
   fuzz::prepare(c, index, src, heap, fuzz::Options{});
