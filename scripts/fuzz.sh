@@ -20,7 +20,7 @@ status=0
 # libFuzzer's entropic schedule updates every input of the corpus on each new
 # feature, which here is most of a run's time (the corpus grows by thousands
 # of inputs a minute over a library this size): the plain schedule, still
-# guided by coverage, runs about twice as many inputs.  One process per
+# guided by coverage, runs about 1.7 times as many inputs.  One process per
 # corpus: no reloading.
 "$dir/fuzz/vek_fuzz" -max_total_time="$seconds" -max_len=256 -timeout=60 -rss_limit_mb=4096 \
   -entropic=0 -reload=0 -artifact_prefix="$dir/fuzz-artifacts/" -print_final_stats=1 "$work" > "$work.log" 2>&1 || status=$?
