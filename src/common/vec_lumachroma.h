@@ -97,10 +97,10 @@ inline void storeAC4Words(void* p, ptrdiff_t n, const I16 c[3]) {
 #if VEK_VEC_AVX2
     if (n >= 2 * L) {
         // Quad order: qword 0 of 16-byte lane L holds pixels 4L .. 4L+3, qword
-        // 1 pixels L::lanes + 4L .. (the second vector's).
-        const I16 c12 = reinterpret<I16>(shr<8>(reinterpret<U16>(c01))) | shl<8>(c[2]);
+        // 1 pixels L::lanes + 4L .. (the second vector's).  Channel 2 is
+        // stored from its own words, whose high bytes are zero.
         const __m128i a0 = _mm256_castsi256_si128(c01.raw), a1 = _mm256_extracti128_si256(c01.raw, 1);
-        const __m128i b0 = _mm256_castsi256_si128(c12.raw), b1 = _mm256_extracti128_si256(c12.raw, 1);
+        const __m128i b0 = _mm256_castsi256_si128(c[2].raw), b1 = _mm256_extracti128_si256(c[2].raw, 1);
         detail::storeFourAC4(d, detail::qword0(a0), detail::qword0(b0));
         detail::storeFourAC4(d + 16, detail::qword0(a1), detail::qword0(b1));
         detail::storeFourAC4(d + 32, detail::qword1(a0), detail::qword1(b0));
