@@ -19,11 +19,6 @@ inline v::F32 permuteLanes(v::F32 a, v::I32 idx) { return v::F32{_mm512_permutex
 inline v::F32 permuteLanes(v::F32 a, v::I32 idx) { return v::F32{_mm256_permutevar8x32_ps(a.raw, idx.raw)}; }
 #endif
 
-// Asks for the cache line holding byte p ahead of its use: rows converted
-// with many operations a byte outrun the hardware's stream prefetch.  A hint
-// only, never a fault, so p may lie past the row.
-inline void prefetchAhead(const void* p) { _mm_prefetch(static_cast<const char*>(p), _MM_HINT_T0); }
-
 // 1.0 in the lanes m selects, 0.0 elsewhere.
 #if VEK_VEC_AVX512
 inline v::F32 oneWhere(v::Mask<v::F32> m) { return v::F32{_mm512_maskz_mov_ps(m.raw, _mm512_set1_ps(1.0f))}; }

@@ -195,7 +195,6 @@ inline void orderedBytesSpan(SamplePtr<const uint8_t> src, SamplePtr<uint8_t> ds
     const int u = rule.u;
     int k = 0;
     for (ptrdiff_t i0 = 0; i0 < end; i0 += kB) {
-        rbvec::prefetchAhead(src.bytes() + i0 + rbvec::kPrefetchDistance);
         const ptrdiff_t n = std::min(kB, end - i0);
         const U8 x = n == kB ? v::load<U8>(src + i0) : v::loadN<U8>(src + i0, n);
         U16 lo, hi;

@@ -121,9 +121,6 @@ struct SamplePos {
     ptrdiff_t i, period, k;
 };
 
-// How far ahead of a chunk its source is asked for, in bytes.
-constexpr ptrdiff_t kPrefetchDistance = 768;
-
 // Converts samples [begin, end) of a row: op(v, pos) maps the float values of
 // the kF samples from pos.i to their codes (0..top).
 template <class P, class Op>
@@ -131,8 +128,6 @@ VEK_RB_INLINE void convertSpan(typename P::SrcRow src, typename P::DstRow dst, p
                                bool colorsOnly, Op&& op) {
     SamplePos pos{begin, begin / kPeriod, begin % kPeriod};
     for (ptrdiff_t i0 = begin; i0 < end; i0 += kChunk) {
-        for (ptrdiff_t b = 0; b < kChunk * ptrdiff_t(sizeof(typename P::Src)); b += 64)
-            prefetchAhead((src + i0).bytes() + kPrefetchDistance + b);
         const ptrdiff_t n = std::min<ptrdiff_t>(kChunk, end - i0);
         F32 val[4];
         loadChunk(src + i0, n, val);
