@@ -8,6 +8,7 @@
 // result saturates to the destination range.
 #include <algorithm>
 
+#include "ordered_bytes.h"
 #include "reduce_vec.h"
 #include "reducebits.h"
 
@@ -159,9 +160,91 @@ void vekReduceBitsOrderedRow_C4(typename P::SrcRow src, typename P::DstRow dst, 
         ditherPixel<P, Arith::Fused, Arith::Fused, false>(src, dst, x, 4, 4, t, step, inverse);
 }
 
+#if VEK_VEC
+// --- 8u rows by the integer rule --------------------------------------------------------
+// The fused samples of an 8u row in bytes, by the rule of L: each vector of
+// bytes goes to 16-bit lanes in pair order and back.  The offsets g repeat
+// every 48 samples (four pixels of every stride) and so every three vectors;
+// a row's three vectors of them, in pair order, are formed once per call for
+// each of the four matrix rows.
+struct OrderedByteOffsets {
+    static constexpr int kLanes = v::U16::lanes;
+    alignas(64) uint16_t g[4][3][2][kLanes];  // [y & 3][vector mod 3][low, high half]
+    OrderedByteOffsets(const OrderedByteRule& rule, int stride) {
+        // Sample i of the three vectors, of pixel column x & 3, sits in lane
+        // 8 (b / 16) + b % 8 of half (b / 8) % 2 of vector i / lanes (b = i % lanes).
+        constexpr int kBytes = v::U8::lanes;
+        for (int i = 0, x = 0, c = 0; i < 3 * kBytes; ++i) {
+            const int k = i / kBytes, b = i % kBytes, h = (b / 8) % 2, j = 8 * (b / 16) + b % 8;
+            for (int y = 0; y < 4; ++y) g[y][k][h][j] = rule.g[4 * y + (x & 3)];
+            if (++c == stride) {
+                c = 0;
+                ++x;
+            }
+        }
+    }
+};
+
+inline void orderedBytesSpan(SamplePtr<const uint8_t> src, SamplePtr<uint8_t> dst, ptrdiff_t end, bool colorsOnly,
+                             const OrderedByteRule& rule, const uint16_t (*g)[2][OrderedByteOffsets::kLanes]) {
+    using v::U16;
+    using v::U8;
+    constexpr ptrdiff_t kB = U8::lanes;
+    const U16 a = v::set1<U16>(rule.a), b = v::set1<U16>(rule.b), h = v::set1<U16>(rule.h);
+    const U16 index = v::set1<U16>(uint16_t(~((1u << rule.s) - 1u)));
+    const int u = rule.u;
+    int k = 0;
+    for (ptrdiff_t i0 = 0; i0 < end; i0 += kB) {
+        const ptrdiff_t n = std::min(kB, end - i0);
+        const U8 x = n == kB ? v::load<U8>(src + i0) : v::loadN<U8>(src + i0, n);
+        U16 lo, hi;
+        v::widenPairShifted(x, lo, hi);
+        const U16 nLo = (v::mulhi(lo, a) + v::load<U16>(g[k][0])) & index;
+        const U16 nHi = (v::mulhi(hi, a) + v::load<U16>(g[k][1])) & index;
+        const U16 cLo = v::shrBy(v::mulhi(nLo, b) + h, u), cHi = v::shrBy(v::mulhi(nHi, b) + h, u);
+        const U8 c = v::narrowPairSat(v::reinterpret<v::I16>(cLo), v::reinterpret<v::I16>(cHi));
+        if (colorsOnly) v::storeSelected(dst + i0, c, v::fromBits<U8>(rbvec::colorLanes(i0)) & v::firstN<U8>(n));
+        else if (n == kB) v::store(dst + i0, c);
+        else v::storeN(dst + i0, c, n);
+        if (++k == 3) k = 0;
+    }
+}
+
+// The 8u rows of a call by the rule of L (code 1, 3, 4 or 5 for C4); false
+// where L has no rule.
+inline bool orderedBytes(SamplePtr<const uint8_t> pSrc, int32_t srcStep, SamplePtr<uint8_t> pDst, int32_t dstStep,
+                         vekiRoiSize roi, int32_t L, int32_t code) {
+    const OrderedByteRule& rule = vekOrderedByteRules[L];
+    if (rule.a == 0) return false;
+    const ChannelWalk walk(code);
+    const OrderedByteOffsets offsets(rule, walk.stride);
+    const Steps<Pair8u> st(L);
+    const ptrdiff_t w = roi.width;
+    forEachRow(roi.height, [&](ptrdiff_t y) {
+        const SamplePtr<const uint8_t> s = pSrc + y * ptrdiff_t(srcStep);
+        const SamplePtr<uint8_t> d = pDst + y * ptrdiff_t(dstStep);
+        if (code == 1) {
+            // Fused for the whole groups of 8, separate rounding for the rest.
+            const ptrdiff_t fused = w - w % 8;
+            orderedBytesSpan(s, d, fused, false, rule, offsets.g[y & 3]);
+            const ThresholdRow t(static_cast<int32_t>(y & 3), st.step);
+            for (ptrdiff_t x = fused; x < w; ++x)
+                ditherPixel<Pair8u, Arith::Separate, Arith::Separate, false>(s, d, x, 1, 1, t, st.step, st.inverse);
+        } else {
+            orderedBytesSpan(s, d, w * walk.stride, code == 4, rule, offsets.g[y & 3]);
+        }
+    });
+    return true;
+}
+#endif
+
 template <class P>
 vekStatus reduceBitsOrdered(typename P::SrcRow pSrc, int32_t srcStep, typename P::DstRow pDst, int32_t dstStep,
                             vekiRoiSize roi, int32_t L, int32_t code) {
+#if VEK_VEC
+    if constexpr (P::id == PairId::p8u)
+        if (orderedBytes(pSrc, srcStep, pDst, dstStep, roi, L, code)) return vekStatusOk;
+#endif
     const Steps<P> st(L);
     forEachRow(roi.height, [&](ptrdiff_t y) {
         typename P::SrcRow s = pSrc + y * ptrdiff_t(srcStep);
@@ -176,6 +259,10 @@ vekStatus reduceBitsOrdered(typename P::SrcRow pSrc, int32_t srcStep, typename P
 template <class P>
 vekStatus reduceBitsOrderedC4(typename P::SrcRow pSrc, int32_t srcStep, typename P::DstRow pDst,
                               int32_t dstStep, vekiRoiSize roi, int32_t L) {
+#if VEK_VEC
+    if constexpr (P::id == PairId::p8u)
+        if (orderedBytes(pSrc, srcStep, pDst, dstStep, roi, L, 5)) return vekStatusOk;
+#endif
     const Steps<P> st(L);
     const ThresholdRow rows[4] = {{0, st.step}, {1, st.step}, {2, st.step}, {3, st.step}};
     forEachRow(roi.height, [&](ptrdiff_t y) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rb_support.h"
+#include "reference.h"
 
 namespace {
 
@@ -212,6 +213,27 @@ TEST(Ordered, FlatImagesFollowTheMatrix) {
         for (uint8_t o : out) white += o == 255;
         for (int k = 0; k < 16; ++k) expected += 17 * k < v;
         EXPECT_EQ(white, expected) << v;
+    }
+}
+
+// Every byte at every matrix entry, for every number of levels, in each
+// layout: rows whose samples all take the fused form (C1 widths a multiple
+// of 8) give the oracle's codes.
+TEST(Ordered, EveryByteAtEveryEntryForEveryLevelCount) {
+    constexpr int W = 1024, H = 4;
+    for (int layout : {C1, C3, AC4, C4}) {
+        const int spp = samplesPerPixel(layout);
+        std::vector<uint8_t> src(size_t(W) * H * spp);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                for (int c = 0; c < spp; ++c) src[(size_t(y) * W + x) * spp + c] = uint8_t((x / 4 + 86 * c + 7 * y) & 255);
+        const int index = layout == AC4 ? 0 : layout == C1 ? 1 : layout == C3 ? 2 : 3;
+        for (int levels = 2; levels <= 256; ++levels) {
+            std::vector<uint8_t> expect(src.size(), 0x55);
+            rbref::reduce(rbref::descOf(rbref::i8u), index, src.data(), W * spp, expect.data(), W * spp, W, H, 0, 4,
+                          levels);
+            ASSERT_EQ(reduce(k8u, layout, src, W, H, 0, 4, levels), expect) << layoutName(layout) << " levels " << levels;
+        }
     }
 }
 
