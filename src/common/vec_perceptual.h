@@ -288,6 +288,24 @@ inline v::U8 packGroups8(v::I32 a, v::I32 b, v::I32 c, v::I32 d) {
     return v::U8{_mm256_packus_epi16(_mm256_packs_epi32(a.raw, b.raw), _mm256_packs_epi32(c.raw, d.raw))};
 #endif
 }
+
+// c - a * b and a * b - c, each with one rounding: the same bits as
+// fma(-a, b, c) and fma(a, b, -c) (the negated operand is exact), without
+// the negation.
+inline v::F32 fnma(v::F32 a, v::F32 b, v::F32 c) {
+#if VEK_VEC_AVX512
+    return v::F32{_mm512_fnmadd_ps(a.raw, b.raw, c.raw)};
+#else
+    return v::F32{_mm256_fnmadd_ps(a.raw, b.raw, c.raw)};
+#endif
+}
+inline v::F32 fms(v::F32 a, v::F32 b, v::F32 c) {
+#if VEK_VEC_AVX512
+    return v::F32{_mm512_fmsub_ps(a.raw, b.raw, c.raw)};
+#else
+    return v::F32{_mm256_fmsub_ps(a.raw, b.raw, c.raw)};
+#endif
+}
 #endif
 
 }  // namespace vek::perceptual

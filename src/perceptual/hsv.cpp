@@ -250,24 +250,36 @@ struct HsvToRgbBlock {
     }
 
 #if VEK_VEC
-    // The 8u vector step: p, q, t and i are packed to bytes (the pack
-    // saturates as the clamp does; i is 0..5), and the sextant table and the
-    // gray pixels (S = 0) take whole vectors of bytes.
+    // The 8u vector step: pqti on groups of bytes (H = 255 reads as 0 before
+    // the widening; the negated fused steps without their negations), p, q,
+    // t and i packed to bytes (the pack saturates as the clamp does; i is
+    // 0..5), and the sextant table and the gray pixels (S = 0) on whole
+    // vectors of bytes.
     template <class U = T, class = std::enable_if_t<sizeof(U) == 1>>
     void bytes(const v::U8 c[], v::U8 out[3]) const {
+        using K = HsvType<T>;
+        using F = v::F32;
         using I = v::I32;
-        I h[4], s[4], vv[4], pq[4][4];
-        widenBytes(c[0], h);
-        widenBytes(c[1], s);
-        widenBytes(c[2], vv);
+        const v::U8 hq = v::select(v::eq(c[0], v::set1<v::U8>(255)), v::zero<v::U8>(), c[0]);
+        I pq[4][4];
         for (int k = 0; k < 4; ++k) {
-            const std::array<I, 4> o = pqti<Vector>(h[k], s[k], vv[k]);
-            for (int j = 0; j < 4; ++j) pq[j][k] = o[size_t(j)];
+            const F V = v::toFloat(byteGroup(c[2], k));
+            const F a = v::toFloat(byteGroup(hq, k)) * v::set1<F>(kInvSixty);
+            const F hh = a * v::set1<F>(K::hueScale);
+            const I i = v::truncToInt(hh);
+            const F s = v::toFloat(byteGroup(c[1], k)) * v::set1<F>(K::invFull);
+            const F vs = V * s;
+            const F p = fnma(s, V, V);
+            const F f = fms(a, v::set1<F>(K::hueScale), v::toFloat(i));
+            pq[0][k] = v::roundToInt(p);
+            pq[1][k] = v::roundToInt(fnma(f, vs, V));
+            pq[2][k] = v::roundToInt(v::fma(f, vs, p));
+            pq[3][k] = i;
         }
-        const v::U8 P = packCodes8(pq[0][0], pq[0][1], pq[0][2], pq[0][3]);
-        const v::U8 Q = packCodes8(pq[1][0], pq[1][1], pq[1][2], pq[1][3]);
-        const v::U8 Tt = packCodes8(pq[2][0], pq[2][1], pq[2][2], pq[2][3]);
-        const v::U8 i = packCodes8(pq[3][0], pq[3][1], pq[3][2], pq[3][3]);
+        const v::U8 P = packGroups8(pq[0][0], pq[0][1], pq[0][2], pq[0][3]);
+        const v::U8 Q = packGroups8(pq[1][0], pq[1][1], pq[1][2], pq[1][3]);
+        const v::U8 Tt = packGroups8(pq[2][0], pq[2][1], pq[2][2], pq[2][3]);
+        const v::U8 i = packGroups8(pq[3][0], pq[3][1], pq[3][2], pq[3][3]);
         const v::U8 V = c[2];
         auto is = [&](int k) { return v::eq(i, v::set1<v::U8>(uint8_t(k))); };
         const v::U8 r = v::select(is(1), Q, v::select(is(2) | is(3), P, v::select(is(4), Tt, V)));
