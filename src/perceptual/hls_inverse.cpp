@@ -91,6 +91,7 @@ struct PathA {
         using I = v::I32;
         auto f = [](float x) { return v::set1<F>(x); };
         I o[3][4];
+#pragma GCC unroll 4
         for (int q = 0; q < 4; ++q) {
             const F h = v::toFloat(byteGroup(c[0], q)), l = v::toFloat(byteGroup(c[1], q));
             const F s = v::toFloat(byteGroup(c[2], q));
