@@ -121,6 +121,39 @@ struct BgrBlock {
         return {L::seli(gray, zero, L::clamp(L::cvtt(hue * L::f(kHueFactor8)), 0, 255)), L::clamp(l, 0, 255),
                 L::seli(gray, zero, L::clamp(sat, 0, 255))};
     }
+
+#if VEK_VEC
+    // The vector step, as the RGB one: the exact steps on whole vectors of
+    // bytes (L, a truncated half of mx + mn, is the rounded-up average less
+    // the odd bit), the float steps on groups of bytes (num * 60 is exact).
+    void bytes(const v::U8 c[], v::U8 out[3]) const {
+        using U8 = v::U8;
+        using F = v::F32;
+        const U8 zero = v::zero<U8>();
+        const U8 b = c[0], g = c[1], r = c[2];
+        const U8 mx = v::max(v::max(r, g), b), mn = v::min(v::min(r, g), b);
+        const U8 d = mx - mn, nmx = v::bitNot(mx), nmn = v::bitNot(mn);
+        const U8 den = v::select(v::eq(v::min(mn, nmx), mn), mx + mn, nmx + nmn);
+        const auto isR = v::eq(mx, r), isG = ~isR & v::eq(mx, g);
+        const U8 x = v::select(isR, g, v::select(isG, b, r));
+        const U8 y = v::select(isR, b, v::select(isG, r, g));
+        const U8 off = v::select(isR, zero, v::select(isG, v::set1<U8>(120), v::set1<U8>(240)));
+        v::I32 o[2][4];
+        for (int k = 0; k < 4; ++k) {
+            const F df = v::toFloat(byteGroup(d, k));
+            const F num = v::toFloat(byteGroup(x, k) - byteGroup(y, k));
+            const F sat = (Vector::rcp(v::toFloat(byteGroup(den, k))) * df) * v::set1<F>(255.0f);
+            F hue = v::fma(num * v::set1<F>(60.0f), Vector::rcp(df), v::toFloat(byteGroup(off, k)));
+            hue = v::select(v::lt(hue, v::zero<F>()), hue + v::set1<F>(360.0f), hue);
+            o[0][k] = v::truncToInt(hue * v::set1<F>(kHueFactor8));
+            o[1][k] = v::truncToInt(sat);
+        }
+        const auto gray = v::eq(d, zero);
+        out[0] = v::select(gray, zero, packGroups8(o[0][0], o[0][1], o[0][2], o[0][3]));
+        out[1] = v::avg(mx, mn) - ((mx ^ mn) & v::set1<U8>(1));
+        out[2] = v::select(gray, zero, packGroups8(o[1][0], o[1][1], o[1][2], o[1][3]));
+    }
+#endif
 };
 
 // The RGB block forms, for any lanes: 8u with unrefined reciprocals, 16-bit
