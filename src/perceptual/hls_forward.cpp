@@ -258,9 +258,7 @@ struct Hls32f {
         using F = typename L::F;
         const F mx = L::max(L::max(r, g), b), mn = L::min(L::min(r, g), b);
         const F d = mx - mn, s = mx + mn, lf = s * L::f(0.5f);
-        // One division of d by the chosen denominator, the same bits as the
-        // choice of two quotients.
-        const F sat = d / L::sel(L::le(lf, L::f(0.5f)), s, L::f(2.0f) - s);
+        const F sat = L::sel(L::le(lf, L::f(0.5f)), d / s, d / (L::f(2.0f) - s));
         const typename L::M isR = L::eq(mx, r), isG = L::andM(L::notM(isR), L::eq(mx, g));
         const F num = L::sel(isR, g - b, L::sel(isG, b - r, r - g));
         const F offset = L::sel(isG, L::f(120.0f), L::f(240.0f));

@@ -146,13 +146,10 @@ struct PathC {
         const F hG = L::f(360.0f) * h, tG = L::fma(L::f(-360.0f), h, L::f(240.0f));
         F hB = L::fma(L::f(360.0f), h, L::f(-120.0f));
         hB = L::sel(L::lt(hB, L::f(0.0f)), hB + L::f(360.0f), hB);
-        // The rise fma(d, x / 60, m1) and the fall fma(d, t / 60, m1) as one
-        // step on u = x or t (x * c = c * x).
         auto value = [&](F x, F t) {
-            const typename L::M below60 = L::lt(x, L::f(60.0f));
-            const F slope = L::fma(d, L::f(kR60) * L::sel(below60, x, t), m1);
-            return L::sel(below60, slope,
-                          L::sel(L::lt(x, L::f(180.0f)), m2, L::sel(L::lt(x, L::f(240.0f)), slope, m1)));
+            const F rise = L::fma(d, x * L::f(kR60), m1), fall = L::fma(d, L::f(kR60) * t, m1);
+            return L::sel(L::lt(x, L::f(60.0f)), rise,
+                          L::sel(L::lt(x, L::f(180.0f)), m2, L::sel(L::lt(x, L::f(240.0f)), fall, m1)));
         };
         const typename L::M gray = L::eq(S, L::f(0.0f));
         return {L::sel(gray, Lv, value(hR, L::f(240.0f) - hR)), L::sel(gray, Lv, value(hG, tG)),
