@@ -288,10 +288,6 @@ struct Twice {
     }
 };
 
-// Four vectors of int32 codes as one vector of bytes in lane order, each
-// code clamped to 0..255 (codes in that range: their low byte): a signed
-// pack to 16 bits, an unsigned one to bytes, and one lane permute that puts
-// the packs' 4-byte groups back in order.
 // The bytes of a vector as four vectors of int32 lanes, in lane order.
 inline void widenBytes(v::U8 x, v::I32 o[4]) {
     const v::U16 lo = v::widenLo(x), hi = v::widenHi(x);
@@ -301,6 +297,10 @@ inline void widenBytes(v::U8 x, v::I32 o[4]) {
     o[3] = v::reinterpret<v::I32>(v::widenHi(hi));
 }
 
+// Four vectors of int32 codes as one vector of bytes in lane order, each
+// code clamped to 0..255 (codes in that range: their low byte): a signed
+// pack to 16 bits, an unsigned one to bytes, and one lane permute that puts
+// the packs' 4-byte groups back in order.
 inline v::U8 packCodes8(v::I32 a, v::I32 b, v::I32 c, v::I32 d) {
 #if VEK_VEC_AVX512
     const __m512i w = _mm512_packus_epi16(_mm512_packs_epi32(a.raw, b.raw), _mm512_packs_epi32(c.raw, d.raw));
@@ -309,6 +309,48 @@ inline v::U8 packCodes8(v::I32 a, v::I32 b, v::I32 c, v::I32 d) {
 #else
     const __m256i w = _mm256_packus_epi16(_mm256_packs_epi32(a.raw, b.raw), _mm256_packs_epi32(c.raw, d.raw));
     return v::U8{_mm256_permutevar8x32_epi32(w, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7))};
+#endif
+}
+
+// The HSV and HLS byte kernels work on groups: group k of a vector of bytes
+// is bytes 4k..4k+3 of every 16-byte lane, one int32 lane each.  Widening to
+// groups is one in-lane byte shuffle a vector; packGroups8 (the clamp to
+// 0..255 by the two saturating packs) puts four groups back in byte order
+// without a lane permute.
+alignas(16) inline constexpr uint8_t kByteGroups[4][16] = {
+    {0, 0x80, 0x80, 0x80, 1, 0x80, 0x80, 0x80, 2, 0x80, 0x80, 0x80, 3, 0x80, 0x80, 0x80},
+    {4, 0x80, 0x80, 0x80, 5, 0x80, 0x80, 0x80, 6, 0x80, 0x80, 0x80, 7, 0x80, 0x80, 0x80},
+    {8, 0x80, 0x80, 0x80, 9, 0x80, 0x80, 0x80, 10, 0x80, 0x80, 0x80, 11, 0x80, 0x80, 0x80},
+    {12, 0x80, 0x80, 0x80, 13, 0x80, 0x80, 0x80, 14, 0x80, 0x80, 0x80, 15, 0x80, 0x80, 0x80}};
+inline v::I32 byteGroup(v::U8 x, int k) {
+    return v::reinterpret<v::I32>(v::shuffleBytes(x, v::broadcastLanes<v::U8>(kByteGroups[k])));
+}
+inline void widenGroups(v::U8 x, v::I32 o[4]) {
+    for (int k = 0; k < 4; ++k) o[k] = byteGroup(x, k);
+}
+inline v::U8 packGroups8(v::I32 a, v::I32 b, v::I32 c, v::I32 d) {
+#if VEK_VEC_AVX512
+    return v::U8{_mm512_packus_epi16(_mm512_packs_epi32(a.raw, b.raw), _mm512_packs_epi32(c.raw, d.raw))};
+#else
+    return v::U8{_mm256_packus_epi16(_mm256_packs_epi32(a.raw, b.raw), _mm256_packs_epi32(c.raw, d.raw))};
+#endif
+}
+
+// c - a * b and a * b - c, each with one rounding: the same bits as
+// fma(-a, b, c) and fma(a, b, -c) (the negated operand is exact), without
+// the negation.
+inline v::F32 fnma(v::F32 a, v::F32 b, v::F32 c) {
+#if VEK_VEC_AVX512
+    return v::F32{_mm512_fnmadd_ps(a.raw, b.raw, c.raw)};
+#else
+    return v::F32{_mm256_fnmadd_ps(a.raw, b.raw, c.raw)};
+#endif
+}
+inline v::F32 fms(v::F32 a, v::F32 b, v::F32 c) {
+#if VEK_VEC_AVX512
+    return v::F32{_mm512_fmsub_ps(a.raw, b.raw, c.raw)};
+#else
+    return v::F32{_mm256_fmsub_ps(a.raw, b.raw, c.raw)};
 #endif
 }
 #endif

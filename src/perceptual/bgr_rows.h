@@ -66,30 +66,27 @@ inline void storePixels(const DstRowOf& r, ptrdiff_t x0, ptrdiff_t n, const v::U
     }
 }
 // The first `end` pixels of a row through a block form on integer lanes
-// (its results already in 0..255), in the order out[k] = result k.
+// (its results already in 0..255), in the order out[k] = result k; a form
+// with bytes(const U8 in[], U8 out[3]) gives the whole vector step.
 template <class Form>
 inline void bgrBlocksByVector(const RowOf& src, const DstRowOf& dst, ptrdiff_t end, const Form& form) {
     const bool alpha = src.ch[3] != nullptr && dst.ch[3] != nullptr;
     v::forEachVector<v::U8>(0, end, [&](ptrdiff_t x0, ptrdiff_t n) {
         v::U8 c[4];
         loadPixels(src, x0, n, c);
-        v::I32 in[3][4];
-        for (int k = 0; k < 3; ++k) {
-            const v::U16 lo = v::widenLo(c[k]), hi = v::widenHi(c[k]);
-            in[k][0] = v::reinterpret<v::I32>(v::widenLo(lo));
-            in[k][1] = v::reinterpret<v::I32>(v::widenHi(lo));
-            in[k][2] = v::reinterpret<v::I32>(v::widenLo(hi));
-            in[k][3] = v::reinterpret<v::I32>(v::widenHi(hi));
-        }
-        v::I32 res[3][4];
-        for (int q = 0; q < 4; ++q) {
-            const std::array<v::I32, 3> o = form.template operator()<Vector>(in[0][q], in[1][q], in[2][q]);
-            for (int k = 0; k < 3; ++k) res[k][q] = o[size_t(k)];
-        }
         v::U8 out[4];
-        for (int k = 0; k < 3; ++k)
-            out[k] = v::narrowTrunc<v::U8>(v::narrowTrunc<v::U16>(res[k][0], res[k][1]),
-                                           v::narrowTrunc<v::U16>(res[k][2], res[k][3]));
+        if constexpr (requires { form.bytes(c, out); }) {
+            form.bytes(c, out);  // the form's own vector step
+        } else {
+            // In-lane byte groups in and out (the packs keep codes of 0..255).
+            v::I32 res[3][4];
+            for (int q = 0; q < 4; ++q) {
+                const std::array<v::I32, 3> o =
+                    form.template operator()<Vector>(byteGroup(c[0], q), byteGroup(c[1], q), byteGroup(c[2], q));
+                for (int k = 0; k < 3; ++k) res[k][q] = o[size_t(k)];
+            }
+            for (int k = 0; k < 3; ++k) out[k] = packGroups8(res[k][0], res[k][1], res[k][2], res[k][3]);
+        }
         out[3] = c[3];
         storePixels(dst, x0, n, out, alpha);
     });

@@ -123,23 +123,20 @@ inline void blocksByVector(In<T> src, Out<T> dst, ptrdiff_t end, const Form& for
         if constexpr (Nch == 3) {
             v::storeInterleavedN<3>(dst + x0 * 3, n, out);
         } else {
-            out[3] = c[3];
-            V inter[4];
-            v::interleave4(out, inter);
-            constexpr ptrdiff_t L = V::lanes;
-            const ptrdiff_t total = n * 4;
 #if VEK_VEC_AVX2
-            // Without byte-masked stores, each pixel's three samples are
-            // copied from a bounce buffer.
-            alignas(32) T buf[4 * L];
-            for (int i = 0; i < 4; ++i) v::store(buf + i * L, inter[i]);
-            for (ptrdiff_t p = 0; p < n; ++p) std::memcpy(dst + (x0 + p) * 4, buf + 4 * p, 3 * sizeof(T));
-            (void)total;
-#else
-            const auto colour = v::fromBits<V>(0x7777777777777777ull);  // not every fourth sample
-            for (int i = 0; i < 4 && total > i * L; ++i)
-                v::storeSelected(dst + x0 * 4 + i * L, inter[i], colour & v::firstN<V>(total - i * L));
+            if constexpr (sizeof(T) == 2) {
+                // Without 16-bit masked stores, each pixel's three samples
+                // are copied from a bounce buffer.
+                out[3] = c[3];
+                V inter[4];
+                v::interleave4(out, inter);
+                constexpr ptrdiff_t L = V::lanes;
+                alignas(32) T buf[4 * L];
+                for (int i = 0; i < 4; ++i) v::store(buf + i * L, inter[i]);
+                for (ptrdiff_t p = 0; p < n; ++p) std::memcpy(dst + (x0 + p) * 4, buf + 4 * p, 3 * sizeof(T));
+            } else
 #endif
+            v::storeInterleaved3of4N(dst + x0 * 4, n, out);
         }
     };
     constexpr ptrdiff_t kLanes = V::lanes;

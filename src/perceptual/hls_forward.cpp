@@ -121,6 +121,39 @@ struct BgrBlock {
         return {L::seli(gray, zero, L::clamp(L::cvtt(hue * L::f(kHueFactor8)), 0, 255)), L::clamp(l, 0, 255),
                 L::seli(gray, zero, L::clamp(sat, 0, 255))};
     }
+
+#if VEK_VEC
+    // The vector step, as the RGB one: the exact steps on whole vectors of
+    // bytes (L, a truncated half of mx + mn, is the rounded-up average less
+    // the odd bit), the float steps on groups of bytes (num * 60 is exact).
+    void bytes(const v::U8 c[], v::U8 out[3]) const {
+        using U8 = v::U8;
+        using F = v::F32;
+        const U8 zero = v::zero<U8>();
+        const U8 b = c[0], g = c[1], r = c[2];
+        const U8 mx = v::max(v::max(r, g), b), mn = v::min(v::min(r, g), b);
+        const U8 d = mx - mn, nmx = v::bitNot(mx), nmn = v::bitNot(mn);
+        const U8 den = v::select(v::eq(v::min(mn, nmx), mn), mx + mn, nmx + nmn);
+        const auto isR = v::eq(mx, r), isG = ~isR & v::eq(mx, g);
+        const U8 x = v::select(isR, g, v::select(isG, b, r));
+        const U8 y = v::select(isR, b, v::select(isG, r, g));
+        const U8 off = v::select(isR, zero, v::select(isG, v::set1<U8>(120), v::set1<U8>(240)));
+        v::I32 o[2][4];
+        for (int k = 0; k < 4; ++k) {
+            const F df = v::toFloat(byteGroup(d, k));
+            const F num = v::toFloat(byteGroup(x, k) - byteGroup(y, k));
+            const F sat = (Vector::rcp(v::toFloat(byteGroup(den, k))) * df) * v::set1<F>(255.0f);
+            F hue = v::fma(num * v::set1<F>(60.0f), Vector::rcp(df), v::toFloat(byteGroup(off, k)));
+            hue = v::select(v::lt(hue, v::zero<F>()), hue + v::set1<F>(360.0f), hue);
+            o[0][k] = v::truncToInt(hue * v::set1<F>(kHueFactor8));
+            o[1][k] = v::truncToInt(sat);
+        }
+        const auto gray = v::eq(d, zero);
+        out[0] = v::select(gray, zero, packGroups8(o[0][0], o[0][1], o[0][2], o[0][3]));
+        out[1] = v::avg(mx, mn) - ((mx ^ mn) & v::set1<U8>(1));
+        out[2] = v::select(gray, zero, packGroups8(o[1][0], o[1][1], o[1][2], o[1][3]));
+    }
+#endif
 };
 
 // The RGB block forms, for any lanes: 8u with unrefined reciprocals, 16-bit
@@ -173,22 +206,45 @@ struct RgbBlock {
     }
 
 #if VEK_VEC
-    // The 8u vector step: the codes are packed to bytes (the pack saturates
-    // as the clamp does); the gray pixels come from the byte extremes.
+    // The 8u vector step.  The exact steps take whole vectors of bytes: the
+    // extremes, d, the denominator (mx + mn, or 510 - mx - mn = ~mx + ~mn
+    // above half), the branch and the two samples whose difference is num.
+    // The float steps run on groups of bytes; the hue is one
+    // fma(num, kk, offset) with offset 0 on the R branch (which gives kk *
+    // num to the bit).  The codes are packed to bytes (the pack saturates as
+    // the clamp does); gray pixels (d = 0) compute with d = 0 and are given
+    // H = S = 0.
     template <bool W = Wide, class = std::enable_if_t<!W>>
     void bytes(const v::U8 c[], v::U8 out[3]) const {
-        v::I32 r[4], g[4], b[4], o[3][4];
-        widenBytes(c[0], r);
-        widenBytes(c[1], g);
-        widenBytes(c[2], b);
+        using U8 = v::U8;
+        using F = v::F32;
+        using I = v::I32;
+        const U8 zero = v::zero<U8>();
+        const U8 r = c[0], g = c[1], b = c[2];
+        const U8 mx = v::max(v::max(r, g), b), mn = v::min(v::min(r, g), b);
+        const U8 d = mx - mn, nmx = v::bitNot(mx), nmn = v::bitNot(mn);
+        const U8 den = v::select(v::eq(v::min(mn, nmx), mn), mx + mn, nmx + nmn);
+        const auto isR = v::eq(mx, r), isG = ~isR & v::eq(mx, g);
+        const U8 x = v::select(isR, g, v::select(isG, b, r));
+        const U8 y = v::select(isR, b, v::select(isG, r, g));
+        const U8 off = v::select(isR, zero, v::select(isG, v::set1<U8>(120), v::set1<U8>(240)));
+        I o[3][4];
         for (int k = 0; k < 4; ++k) {
-            const std::array<v::I32, 3> x = codes<Vector>(r[k], g[k], b[k]);
-            for (int j = 0; j < 3; ++j) o[j][k] = x[size_t(j)];
+            const F lf = v::toFloat(byteGroup(mx, k) + byteGroup(mn, k)) * v::set1<F>(0.5f);
+            const F df = v::toFloat(byteGroup(d, k));
+            const F num = v::toFloat(byteGroup(x, k) - byteGroup(y, k));
+            const F sat = (Vector::rcp(v::toFloat(byteGroup(den, k))) * df) * v::set1<F>(kScale8.full);
+            const F kk = Vector::rcp(df) * v::set1<F>(60.0f);
+            F hue = v::fma(num, kk, v::toFloat(byteGroup(off, k)));
+            hue = v::select(v::lt(hue, v::zero<F>()), hue + v::set1<F>(360.0f), hue);
+            o[0][k] = v::roundToInt(hue * v::set1<F>(kScale8.hueFactor));
+            o[1][k] = v::roundToInt(lf);
+            o[2][k] = v::roundToInt(sat);
         }
-        const auto gray = v::eq(v::max(c[0], v::max(c[1], c[2])), v::min(c[0], v::min(c[1], c[2])));
-        out[0] = v::select(gray, v::zero<v::U8>(), packCodes8(o[0][0], o[0][1], o[0][2], o[0][3]));
-        out[1] = packCodes8(o[1][0], o[1][1], o[1][2], o[1][3]);
-        out[2] = v::select(gray, v::zero<v::U8>(), packCodes8(o[2][0], o[2][1], o[2][2], o[2][3]));
+        const auto gray = v::eq(d, zero);
+        out[0] = v::select(gray, zero, packGroups8(o[0][0], o[0][1], o[0][2], o[0][3]));
+        out[1] = packGroups8(o[1][0], o[1][1], o[1][2], o[1][3]);
+        out[2] = v::select(gray, zero, packGroups8(o[2][0], o[2][1], o[2][2], o[2][3]));
     }
 #endif
 };

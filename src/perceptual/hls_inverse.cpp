@@ -79,6 +79,43 @@ struct PathA {
         auto code = [&](F x) { return L::clamp(L::cvt(x * L::f(full)), 0, int32_t(full)); };
         return {code(value(hR, L::f(240.0f) - hR)), code(value(hG, tG)), code(value(hB, L::f(240.0f) - hB))};
     }
+
+#if VEK_VEC
+    // The 8u vector step: the same steps on groups of bytes, the negated
+    // fused steps without their negations, and each channel's slope as one
+    // fma(d * u, 1/60, m1) with u = x below 60 and t above (x * d = d * x);
+    // the codes are packed to bytes (the pack saturates as the clamp does).
+    template <bool W = Wide, class = std::enable_if_t<!W>>
+    void bytes(const v::U8 c[], v::U8 out[3]) const {
+        using F = v::F32;
+        using I = v::I32;
+        auto f = [](float x) { return v::set1<F>(x); };
+        I o[3][4];
+#pragma GCC unroll 4
+        for (int q = 0; q < 4; ++q) {
+            const F h = v::toFloat(byteGroup(c[0], q)), l = v::toFloat(byteGroup(c[1], q));
+            const F s = v::toFloat(byteGroup(c[2], q));
+            const F Lv = l * f(k8), S = s * f(k8), P = Lv * S;
+            const F m2 = v::select(v::le(Lv, f(0.5f)), v::fma(l, f(k8), P), v::fma(l, f(k8), fms(s, f(k8), P)));
+            const F m1 = fms(Lv, f(2.0f), m2), d = m2 - m1;
+            F hR = v::fma(h, f(kH8), f(120.0f));
+            hR = v::select(v::gt(hR, f(360.0f)), hR - f(360.0f), hR);
+            const F hG = h * f(kH8), tG = fnma(h, f(kH8), f(240.0f));
+            F hB = v::fma(h, f(kH8), f(-120.0f));
+            hB = v::select(v::lt(hB, v::zero<F>()), hB + f(360.0f), hB);
+            auto value = [&](F x, F t) {
+                const auto below60 = v::lt(x, f(60.0f));
+                const F slope = v::fma(d * v::select(below60, x, t), f(kR60), m1);
+                return v::select(below60, slope,
+                                 v::select(v::lt(x, f(180.0f)), m2, v::select(v::lt(x, f(240.0f)), slope, m1)));
+            };
+            o[0][q] = v::roundToInt(value(hR, f(240.0f) - hR) * f(255.0f));
+            o[1][q] = v::roundToInt(value(hG, tG) * f(255.0f));
+            o[2][q] = v::roundToInt(value(hB, f(240.0f) - hB) * f(255.0f));
+        }
+        for (int k = 0; k < 3; ++k) out[k] = packGroups8(o[k][0], o[k][1], o[k][2], o[k][3]);
+    }
+#endif
 };
 
 // Path B (16-bit rest) and, with the 8u constants, path G (BGR rest):

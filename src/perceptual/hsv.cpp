@@ -117,23 +117,41 @@ struct HsvBlock8u {
     }
 
 #if VEK_VEC
-    // The vector step: H and S are packed to bytes (the pack saturates as
-    // the clamp does); V, and the gray and black pixels, come from the
-    // maximum and minimum of the bytes (the float ones are exact).
+    // The vector step.  The exact steps take whole vectors of bytes: the
+    // extremes, V, the differences from the maximum, the gray and black
+    // pixels and the branch.  The float steps run on groups of bytes; every
+    // branch's hue is one fma(x - y, q, c - q * e) whose operands the byte
+    // step chooses, which is the branch's own step to the bit:
+    //   G: fma(dr - db, q, 2 - q * 0)   B: fma(dg - dr, q, 4 - q * 0)
+    //   R: fma(db - 0, q, 0 - q * dg)
+    // (zeros may change sign, which no result shows).  Gray and black pixels
+    // compute with d = 0 or mx = 0 and are then given H = S = 0.  The wrap
+    // fma(h, 42.5, h < 0 ? 255 : 0) gives h * 42.5 where h >= 0, and the pack
+    // saturates as the clamp does.
     void bytes(const v::U8 c[], v::U8 out[3]) const {
-        v::I32 r[4], g[4], b[4], h[4], s[4];
-        widenBytes(c[0], r);
-        widenBytes(c[1], g);
-        widenBytes(c[2], b);
-        for (int k = 0; k < 4; ++k) {
-            const Codes<Vector> o = codes<Vector>(r[k], g[k], b[k]);
-            h[k] = o.h;
-            s[k] = o.s;
+        using U8 = v::U8;
+        using F = v::F32;
+        const U8 zero = v::zero<U8>();
+        const U8 mx = v::max(c[0], v::max(c[1], c[2])), mn = v::min(c[0], v::min(c[1], c[2]));
+        const U8 d = mx - mn, dr = mx - c[0], dg = mx - c[1], db = mx - c[2];
+        const auto gray = v::eq(mx, zero) | v::eq(d, zero);
+        const auto isB = v::eq(db, zero), isG = v::eq(dg, zero) & ~v::eq(dr, zero);
+        const U8 x = v::select(isG, dr, v::select(isB, dg, db));
+        const U8 y = v::select(isG, db, v::select(isB, dr, zero));
+        const U8 e = v::select(isG | isB, zero, dg);
+        const U8 k = v::select(isG, v::set1<U8>(2), v::select(isB, v::set1<U8>(4), zero));
+        v::I32 h[4], s[4];
+        for (int j = 0; j < 4; ++j) {
+            const F mxf = v::toFloat(byteGroup(mx, j)), df = v::toFloat(byteGroup(d, j));
+            s[j] = v::roundToInt((Vector::rcp(mxf) * df) * v::set1<F>(kFull8));
+            const F q = Vector::rcp(df);
+            const F cf = v::toFloat(byteGroup(k, j)) - q * v::toFloat(byteGroup(e, j));
+            const F hh = v::fma(v::toFloat(byteGroup(x, j) - byteGroup(y, j)), q, cf);
+            const F wrap = v::select(v::lt(hh, v::zero<F>()), v::set1<F>(kFull8), v::zero<F>());
+            h[j] = v::roundToInt(v::fma(hh, v::set1<F>(kSextant8u), wrap));
         }
-        const v::U8 mx = v::max(c[0], v::max(c[1], c[2])), mn = v::min(c[0], v::min(c[1], c[2]));
-        const auto gray = v::eq(mx, v::zero<v::U8>()) | v::eq(mx, mn);
-        out[0] = v::select(gray, v::zero<v::U8>(), packCodes8(h[0], h[1], h[2], h[3]));
-        out[1] = v::select(gray, v::zero<v::U8>(), packCodes8(s[0], s[1], s[2], s[3]));
+        out[0] = v::select(gray, zero, packGroups8(h[0], h[1], h[2], h[3]));
+        out[1] = v::select(gray, zero, packGroups8(s[0], s[1], s[2], s[3]));
         out[2] = mx;
     }
 #endif
@@ -232,24 +250,36 @@ struct HsvToRgbBlock {
     }
 
 #if VEK_VEC
-    // The 8u vector step: p, q, t and i are packed to bytes (the pack
-    // saturates as the clamp does; i is 0..5), and the sextant table and the
-    // gray pixels (S = 0) take whole vectors of bytes.
+    // The 8u vector step: pqti on groups of bytes (H = 255 reads as 0 before
+    // the widening; the negated fused steps without their negations), p, q,
+    // t and i packed to bytes (the pack saturates as the clamp does; i is
+    // 0..5), and the sextant table and the gray pixels (S = 0) on whole
+    // vectors of bytes.
     template <class U = T, class = std::enable_if_t<sizeof(U) == 1>>
     void bytes(const v::U8 c[], v::U8 out[3]) const {
+        using K = HsvType<T>;
+        using F = v::F32;
         using I = v::I32;
-        I h[4], s[4], vv[4], pq[4][4];
-        widenBytes(c[0], h);
-        widenBytes(c[1], s);
-        widenBytes(c[2], vv);
+        const v::U8 hq = v::select(v::eq(c[0], v::set1<v::U8>(255)), v::zero<v::U8>(), c[0]);
+        I pq[4][4];
         for (int k = 0; k < 4; ++k) {
-            const std::array<I, 4> o = pqti<Vector>(h[k], s[k], vv[k]);
-            for (int j = 0; j < 4; ++j) pq[j][k] = o[size_t(j)];
+            const F V = v::toFloat(byteGroup(c[2], k));
+            const F a = v::toFloat(byteGroup(hq, k)) * v::set1<F>(kInvSixty);
+            const F hh = a * v::set1<F>(K::hueScale);
+            const I i = v::truncToInt(hh);
+            const F s = v::toFloat(byteGroup(c[1], k)) * v::set1<F>(K::invFull);
+            const F vs = V * s;
+            const F p = fnma(s, V, V);
+            const F f = fms(a, v::set1<F>(K::hueScale), v::toFloat(i));
+            pq[0][k] = v::roundToInt(p);
+            pq[1][k] = v::roundToInt(fnma(f, vs, V));
+            pq[2][k] = v::roundToInt(v::fma(f, vs, p));
+            pq[3][k] = i;
         }
-        const v::U8 P = packCodes8(pq[0][0], pq[0][1], pq[0][2], pq[0][3]);
-        const v::U8 Q = packCodes8(pq[1][0], pq[1][1], pq[1][2], pq[1][3]);
-        const v::U8 Tt = packCodes8(pq[2][0], pq[2][1], pq[2][2], pq[2][3]);
-        const v::U8 i = packCodes8(pq[3][0], pq[3][1], pq[3][2], pq[3][3]);
+        const v::U8 P = packGroups8(pq[0][0], pq[0][1], pq[0][2], pq[0][3]);
+        const v::U8 Q = packGroups8(pq[1][0], pq[1][1], pq[1][2], pq[1][3]);
+        const v::U8 Tt = packGroups8(pq[2][0], pq[2][1], pq[2][2], pq[2][3]);
+        const v::U8 i = packGroups8(pq[3][0], pq[3][1], pq[3][2], pq[3][3]);
         const v::U8 V = c[2];
         auto is = [&](int k) { return v::eq(i, v::set1<v::U8>(uint8_t(k))); };
         const v::U8 r = v::select(is(1), Q, v::select(is(2) | is(3), P, v::select(is(4), Tt, V)));
