@@ -288,15 +288,6 @@ struct Twice {
     }
 };
 
-// The bytes of a vector as four vectors of int32 lanes, in lane order.
-inline void widenBytes(v::U8 x, v::I32 o[4]) {
-    const v::U16 lo = v::widenLo(x), hi = v::widenHi(x);
-    o[0] = v::reinterpret<v::I32>(v::widenLo(lo));
-    o[1] = v::reinterpret<v::I32>(v::widenHi(lo));
-    o[2] = v::reinterpret<v::I32>(v::widenLo(hi));
-    o[3] = v::reinterpret<v::I32>(v::widenHi(hi));
-}
-
 // Four vectors of int32 codes as one vector of bytes in lane order, each
 // code clamped to 0..255 (codes in that range: their low byte): a signed
 // pack to 16 bits, an unsigned one to bytes, and one lane permute that puts
