@@ -191,8 +191,11 @@ template <class Wide, class Narrow, class Src, class Dst>
 [[gnu::always_inline]] inline void rowPair(Src s0, Src s1, const Dst& d, ptrdiff_t w, ptrdiff_t blockEnd) {
     ptrdiff_t j = 0;
 #if VEK_VEC
+    // Three vectors of sums for each vector of pixels, L bytes each; moved
+    // with unaligned loads and stores, as the stack need not be aligned to
+    // the vector size.
     constexpr ptrdiff_t L = v::U8::lanes;
-    vx::Sums first[kPairChunk / L];
+    uint8_t first[3 * kPairChunk];
     auto luma = [&](const vx::Rgb8& p, uint8_t* y, ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
         v::U16 ev, od;
         Wide::yV(p, ev, od);
@@ -203,12 +206,18 @@ template <class Wide, class Narrow, class Src, class Dst>
         v::forEachVector<v::U8>(c0, c1, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
             const vx::Rgb8 p = loadV(s0, x0, n);
             luma(p, d.y0, x0, n);
-            first[(x0 - c0) / L] = vx::pairSums(p);
+            const vx::Sums t = vx::pairSums(p);
+            uint8_t* q = first + 3 * (x0 - c0);
+            v::store(q, t.r);
+            v::store(q + L, t.g);
+            v::store(q + 2 * L, t.b);
         });
         v::forEachVector<v::U8>(c0, c1, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
             const vx::Rgb8 p = loadV(s1, x0, n);
             luma(p, d.y1, x0, n);
-            const vx::Sums t = first[(x0 - c0) / L] + vx::pairSums(p);
+            const uint8_t* q = first + 3 * (x0 - c0);
+            const vx::Sums t = vx::Sums{v::load<v::I16>(q), v::load<v::I16>(q + L), v::load<v::I16>(q + 2 * L)} +
+                               vx::pairSums(p);
             d.chromaV(x0 / 2, n / 2, Wide::cbV(t), Wide::crV(t));
         });
     }
