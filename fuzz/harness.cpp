@@ -264,7 +264,20 @@ static void planeSize(const Call& c, int k, int32_t w, int32_t h, int32_t& rowBy
 static bool nameHas(const char* name, const char* part) { return std::strstr(name, part) != nullptr; }
 
 void prepare(Call& c, int index, Source& src, Allocator& alloc, const Options& opt) {
+  // The harness's own copies of the bytes keep their storage from call to
+  // call; the images themselves are allocated afresh, at their exact sizes.
+  std::vector<uint8_t> keep[2][8];
+  for (int k = 0; k < 8; ++k) {
+    keep[0][k] = std::move(c.buf[k].before_bytes);
+    keep[1][k] = std::move(c.buf[k].allowed);
+  }
   c = Call{};
+  for (int k = 0; k < 8; ++k) {
+    c.buf[k].before_bytes = std::move(keep[0][k]);
+    c.buf[k].allowed = std::move(keep[1][k]);
+    c.buf[k].before_bytes.clear();
+    c.buf[k].allowed.clear();
+  }
   c.index = index;
   c.e = &kEntries[index];
   const Entry& e = *c.e;
@@ -469,7 +482,22 @@ std::string check(const Call& c) {
   for (int k = 0; k < c.e->nplanes; ++k) {
     const Buffer& b = c.buf[k];
     const Role role = c.e->plane[k].role;
+    // Where every change is a fault, a plain comparison finds whether there
+    // is one; elsewhere blocks of 64 bytes are looked at byte by byte only
+    // when a byte that may not change did.
+    if (b.size == 0) continue;
+    const bool anyChange = role == Role::src || c.status < 0;
+    if (anyChange && std::memcmp(b.mem, b.before_bytes.data(), b.size) == 0) continue;
     for (size_t i = 0; i < b.size; ++i) {
+      if (!anyChange && (i & 63) == 0 && i + 64 <= b.size) {
+        unsigned bad = 0;
+        for (size_t j = i; j < i + 64; ++j)
+          bad |= static_cast<unsigned>(b.mem[j] != b.before_bytes[j]) & static_cast<unsigned>(b.allowed[j] == 0);
+        if (!bad) {
+          i += 63;
+          continue;
+        }
+      }
       if (b.mem[i] == b.before_bytes[i]) continue;
       const char* what = nullptr;
       if (role == Role::src) what = "a source byte changed";

@@ -121,30 +121,31 @@ inline void storeN(void* p, V v, ptrdiff_t n) {
 }
 namespace detail {
 // Four AC4 pixels at d from general registers: w01 holds their bytes 0..1
-// and w12 their bytes 1..2, one 16-bit word a pixel.  Two 16-bit stores a
-// pixel (byte 1 is written twice, with its value), the words rotated into
-// place one at a time.
-inline void storeFourAC4(uint8_t* d, uint64_t w01, uint64_t w12) {
+// and w2 their byte 2 (the low byte of each word), one 16-bit word a pixel.
+// One 16-bit and one 8-bit store a pixel, the words rotated into place one
+// at a time.  Two overlapping 16-bit stores a pixel would write byte 1 twice
+// and take about twice as long.
+inline void storeFourAC4(uint8_t* d, uint64_t w01, uint64_t w2) {
     for (int k = 0; k < 4; ++k) {
-        const uint16_t first = static_cast<uint16_t>(w01), second = static_cast<uint16_t>(w12);
+        const uint16_t first = static_cast<uint16_t>(w01);
+        const uint8_t second = static_cast<uint8_t>(w2);
         std::memcpy(d + 4 * k, &first, 2);
-        std::memcpy(d + 4 * k + 1, &second, 2);
+        std::memcpy(d + 4 * k + 2, &second, 1);
         w01 = w01 >> 16 | w01 << 48;
-        w12 = w12 >> 16 | w12 << 48;
+        w2 = w2 >> 16 | w2 << 48;
     }
 }
 }  // namespace detail
 // Bytes 0..2 of each 4-byte group of a (eight AC4 pixels without their
-// fourth bytes) at p; the fourth bytes are never written.  Two 16-bit stores
-// a pixel from general registers, bytes 0..1 and bytes 1..2 (byte 1 is
-// written twice, with its value): one in-lane shuffle gathers each 16-byte
-// lane's first words into one qword and its second words into the other, and
-// the words are rotated into place one at a time.  A store from a vector
-// extract, or an 8-bit store of a shifted value, costs more.
+// fourth bytes) at p; the fourth bytes are never written.  One 16-bit and one
+// 8-bit store a pixel from general registers: one in-lane shuffle gathers
+// each 16-byte lane's bytes 0..1 into one qword and its bytes 2 (one a word)
+// into the other, and the words are rotated into place one at a time.  A
+// store from a vector extract costs more.
 inline void storeThreeOfFour(void* p, __m256i a) {
     auto* d = static_cast<uint8_t*>(p);
-    const __m256i order = _mm256_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, 1, 2, 5, 6, 9, 10, 13, 14,  //
-                                           0, 1, 4, 5, 8, 9, 12, 13, 1, 2, 5, 6, 9, 10, 13, 14);
+    const __m256i order = _mm256_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, 2, -1, 6, -1, 10, -1, 14, -1,  //
+                                           0, 1, 4, 5, 8, 9, 12, 13, 2, -1, 6, -1, 10, -1, 14, -1);
     const __m256i w = _mm256_shuffle_epi8(a, order);
     const __m128i lo = _mm256_castsi256_si128(w), hi = _mm256_extracti128_si256(w, 1);
     const uint64_t q[4] = {uint64_t(_mm_cvtsi128_si64(lo)), uint64_t(_mm_extract_epi64(lo, 1)),

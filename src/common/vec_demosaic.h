@@ -22,6 +22,12 @@ inline void widenPair16(U16 a, I32& lo, I32& hi) {
     lo = I32{detail::unpackLo<2>(a.raw, zero<U16>().raw)};
     hi = I32{detail::unpackHi<2>(a.raw, zero<U16>().raw)};
 }
+// The same, sign-extended.
+inline void widenPair16(I16 a, I32& lo, I32& hi) {
+    const I16 sign = shr<15>(a);
+    lo = I32{detail::unpackLo<2>(a.raw, sign.raw)};
+    hi = I32{detail::unpackHi<2>(a.raw, sign.raw)};
+}
 
 #if VEK_VEC_AVX512
 // The inverse of the pair order: 32-bit lanes saturated to signed (narrowPair32)

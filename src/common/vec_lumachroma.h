@@ -38,6 +38,56 @@ struct Ac4Tables {
 };
 }  // namespace detail
 
+namespace detail {
+// Deinterleave of three channels straight into 16-bit lanes: word i of half
+// h of channel c takes, in its high byte, local byte (3 (8h + i) + c) mod 16
+// of the blended lane (the byte gather3 gives as output byte 8h + i).
+constexpr Bytes16 gather3Shifted(int c, int h) {
+    Bytes16 m{};
+    for (int i = 0; i < 8; ++i) {
+        m[2 * i] = 0x80;
+        m[2 * i + 1] = static_cast<uint8_t>((3 * (8 * h + i) + c) % 16);
+    }
+    return m;
+}
+struct C3ShiftedTables {
+    static constexpr Bytes16 g[3][2] = {{gather3Shifted(0, 0), gather3Shifted(0, 1)},
+                                        {gather3Shifted(1, 0), gather3Shifted(1, 1)},
+                                        {gather3Shifted(2, 0), gather3Shifted(2, 1)}};
+};
+}  // namespace detail
+
+// Pixels 0 .. n-1 (0 <= n <= U8::lanes) of a row of three-byte pixels at p:
+// channel k times 256 in 16-bit lanes, in pair order (what widenPairShifted
+// gives of the deinterleaved bytes): lo[k] holds the first eight pixels of
+// each 16-byte lane, hi[k] the last eight.  Lanes past n are zero; no byte
+// past the n pixels is read.  One shuffle a half takes the place of the
+// byte gather and the widening unpack.
+inline void loadC3PairShifted(const void* p, ptrdiff_t n, U16 lo[3], U16 hi[3]) {
+    using detail::RawI;
+    constexpr ptrdiff_t L = U8::lanes;
+    const auto* s = static_cast<const uint8_t*>(p);
+    const ptrdiff_t total = 3 * n;
+    RawI in[3], t[3];
+    for (int i = 0; i < 3; ++i) {
+        const ptrdiff_t m = total - i * L;
+        in[i] = (m >= L ? load<U8>(s + i * L) : loadN<U8>(s + i * L, m > 0 ? m : 0)).raw;
+    }
+    detail::gatherChunks<3>(in, t);
+    using Tb = detail::Tables<1, 0>;
+    constexpr int nb = 16;
+    const RawI m[3] = {detail::lanes16(Tb::class0), detail::lanes16(Tb::class1), detail::lanes16(Tb::class2)};
+    const RawI x[3] = {
+        detail::blendBytes(detail::blendBytes(t[0], t[1], detail::class3<0 - nb>(m)), t[2], detail::class3<0 - 2 * nb>(m)),
+        detail::blendBytes(detail::blendBytes(t[0], t[1], detail::class3<1 - nb>(m)), t[2], detail::class3<1 - 2 * nb>(m)),
+        detail::blendBytes(detail::blendBytes(t[0], t[1], detail::class3<2 - nb>(m)), t[2], detail::class3<2 - 2 * nb>(m))};
+    using G = detail::C3ShiftedTables;
+    for (int c = 0; c < 3; ++c) {
+        lo[c] = U16{detail::shuffle(x[c], detail::lanes16(G::g[c][0]))};
+        hi[c] = U16{detail::shuffle(x[c], detail::lanes16(G::g[c][1]))};
+    }
+}
+
 // floor((a * ka + b * kb) / 2^16) of each pair of 16-bit lanes, the sum of
 // products exact in 32 bits; the result must fit 16 bits.  One pair
 // multiply-add per half, no lane crossing.
@@ -97,10 +147,10 @@ inline void storeAC4Words(void* p, ptrdiff_t n, const I16 c[3]) {
 #if VEK_VEC_AVX2
     if (n >= 2 * L) {
         // Quad order: qword 0 of 16-byte lane L holds pixels 4L .. 4L+3, qword
-        // 1 pixels L::lanes + 4L .. (the second vector's).
-        const I16 c12 = reinterpret<I16>(shr<8>(reinterpret<U16>(c01))) | shl<8>(c[2]);
+        // 1 pixels L::lanes + 4L .. (the second vector's).  Channel 2 is
+        // stored from its own words, whose high bytes are zero.
         const __m128i a0 = _mm256_castsi256_si128(c01.raw), a1 = _mm256_extracti128_si256(c01.raw, 1);
-        const __m128i b0 = _mm256_castsi256_si128(c12.raw), b1 = _mm256_extracti128_si256(c12.raw, 1);
+        const __m128i b0 = _mm256_castsi256_si128(c[2].raw), b1 = _mm256_extracti128_si256(c[2].raw, 1);
         detail::storeFourAC4(d, detail::qword0(a0), detail::qword0(b0));
         detail::storeFourAC4(d + 16, detail::qword0(a1), detail::qword0(b1));
         detail::storeFourAC4(d + 32, detail::qword1(a0), detail::qword1(b0));

@@ -93,10 +93,10 @@ void cfaRowVector(const SamplePtr<const T> (&rows)[5], ptrdiff_t width, int32_t 
     // The row addresses held here, so that no store to the destination can
     // be taken to change them.
     const SamplePtr<const T> rw[5] = {rows[0], rows[1], rows[2], rows[3], rows[4]};
-    auto run = [&]<int32_t lpe>() VEK_DEMOSAIC_INLINE {
-        constexpr int e0 = kRoles[lpe][0], e1 = kRoles[lpe][1], e2 = kRoles[lpe][2];
-        constexpr int o0 = kRoles[lpe ^ 2][0], o1 = kRoles[lpe ^ 2][1], o2 = kRoles[lpe ^ 2][2];
-        auto block = [&](ptrdiff_t x0, ptrdiff_t n, auto ld) VEK_DEMOSAIC_INLINE {
+    // One vector of pixels from column x0, whose local pattern is lpe.
+    auto block = [&]<int32_t lpe>(ptrdiff_t x0, ptrdiff_t n, auto ld) VEK_DEMOSAIC_INLINE {
+            constexpr int e0 = kRoles[lpe][0], e1 = kRoles[lpe][1], e2 = kRoles[lpe][2];
+            constexpr int o0 = kRoles[lpe ^ 2][0], o1 = kRoles[lpe ^ 2][1], o2 = kRoles[lpe ^ 2][2];
             const SamplePtr<const T> pu = rw[1] + x0, p = rw[2] + x0, pd = rw[3] + x0;
             const N c = ld(p, n), l = ld(p - 1, n), r = ld(p + 1, n), u = ld(pu, n), d = ld(pd, n);
             const N horiz = v::avg(l, r), vert = v::avg(u, d);
@@ -119,12 +119,34 @@ void cfaRowVector(const SamplePtr<const T> (&rows)[5], ptrdiff_t width, int32_t 
                 v::storeInterleaved<3>(drow + 3 * x0, out);
             else
                 v::storeInterleavedN<3>(drow + 3 * x0, n, out);
-        };
-        ptrdiff_t x0 = 0;
-        for (; x0 + L <= width; x0 += L)
-            block(x0, L, [](SamplePtr<const T> q, ptrdiff_t) VEK_DEMOSAIC_INLINE { return v::load<N>(q); });
-        if (x0 < width)
-            block(x0, width - x0, [](SamplePtr<const T> q, ptrdiff_t n) VEK_DEMOSAIC_INLINE { return v::loadN<N>(q, n); });
+    };
+    auto run = [&]<int32_t lpe>() VEK_DEMOSAIC_INLINE {
+        if (width < L) {
+            block.template operator()<lpe>(
+                0, width, [](SamplePtr<const T> q, ptrdiff_t n) VEK_DEMOSAIC_INLINE { return v::loadN<N>(q, n); });
+            return;
+        }
+        // Whole vectors; the last partial one is the whole vector from the
+        // last even column that keeps it inside the row: its first pixels are
+        // written again, with the same values, and it reads no column the row
+        // does not read.  Where that leaves the last pixel, the pixel form
+        // takes it.
+        const ptrdiff_t xe = (width - L) & ~ptrdiff_t(1);
+        for (ptrdiff_t xs = 0;; xs += L) {
+            const ptrdiff_t x0 = std::min(xs, xe);
+            block.template operator()<lpe>(x0, L, [](SamplePtr<const T> q, ptrdiff_t) VEK_DEMOSAIC_INLINE {
+                return v::load<N>(q);
+            });
+            if (x0 == xe) break;
+        }
+        if (xe + L < width) {
+            const ptrdiff_t c = width - 1;  // an even column
+            // Copies of the row addresses, so that the ones held above stay
+            // out of reach of the destination stores.
+            const SamplePtr<const T> q[5] = {rw[0] + c, rw[1] + c, rw[2] + c, rw[3] + c, rw[4] + c};
+            auto sample = [q](int dx, int dy) { return uint32_t(q[dy + 2][dx]); };
+            cfaPixel<edge, T>(sample, lpe, drow + 3 * c);
+        }
     };
     switch (lpEven) {
         case vekBayerPatternBGGR: run.template operator()<vekBayerPatternBGGR>(); break;

@@ -236,8 +236,12 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
         const G div = x2(count);
         v::F32 divF[2];
         if constexpr (sizeof(typename G::Lane) == 2) {
-            divF[0] = v::toFloat(v::widenLo(div));
-            divF[1] = v::toFloat(v::widenHi(div));
+            // In pair order, which the pack below takes back without a
+            // lane-crossing step.
+            v::I32 lo, hi;
+            v::widenPair16(div, lo, hi);
+            divF[0] = v::toFloat(lo);
+            divF[1] = v::toFloat(hi);
         } else {
             divF[0] = v::toFloat(div);
         }
@@ -245,9 +249,11 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
             const G diff = sz - sum[0];
             G res;
             if constexpr (sizeof(typename G::Lane) == 2) {
-                const v::I32 qlo = v::roundToInt(v::toFloat(v::widenLo(diff)) / divF[0]);
-                const v::I32 qhi = v::roundToInt(v::toFloat(v::widenHi(diff)) / divF[1]);
-                res = c + v::narrowSat<G>(qlo, qhi);
+                v::I32 lo, hi;
+                v::widenPair16(diff, lo, hi);
+                const v::I32 qlo = v::roundToInt(v::toFloat(lo) / divF[0]);
+                const v::I32 qhi = v::roundToInt(v::toFloat(hi) / divF[1]);
+                res = c + v::narrowPair32(qlo, qhi);
             } else {
                 res = c + v::roundToInt(v::toFloat(diff) / divF[0]);
             }
@@ -276,8 +282,8 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
         }
     };
 
-    v::forEachVector<N>(0, (width + 1) / 2, [&](ptrdiff_t i0, ptrdiff_t pairs) {
-        const ptrdiff_t x0 = 2 * i0, cnt = std::min<ptrdiff_t>(2 * pairs, width - x0);  // pixels
+    // cnt pixels from column x0, whose local pattern is lpE.
+    auto pair = [&](ptrdiff_t x0, ptrdiff_t cnt, int32_t lpE) __attribute__((noinline)) {
         // Taps by class: [class][half][dy][dx], from streams of the row
         // starting at columns x0 - 2, x0 and x0 + 2; each stream reads up to
         // column x0 + cnt + 1 and no further.
@@ -325,7 +331,7 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
         G o[2][2][3];  // [class][half][B, G, R]
         // Both classes of a half together, so that the differences they
         // share are taken once.
-        const int32_t lpEven = r ? lpEven0 ^ 3 : lpEven0;
+        const int32_t lpEven = r ? lpE ^ 3 : lpE;
         const bool evenGreen = isGreenSite(lpEven);
         for (int h = 0; h < 2; ++h) {
             if (evenGreen) {
@@ -359,6 +365,12 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
                 v::storeSelected(d + i * L, out[i], v::firstN<N>(left) & notFourth);
             }
 #else
+            if (pn == L && sizeof(T) == 1) {
+                // Whole vectors of 8u pixels: two 16-bit stores a pixel from
+                // general registers, bytes 0..1 and 1..2.
+                v::storeInterleaved3of4N(d.bytes(), L, ch[part]);
+                continue;
+            }
             // Through a stack buffer: per pixel, the first two samples in one
             // store and the third in another, so the fourth is never touched.
             alignas(64) T buf[4 * L];
@@ -381,7 +393,20 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
         else
             row.template operator()<0>();
         if constexpr (R == 2) row.template operator()<1>();
-    });
+    };
+    // Whole vector pairs from column 0; the last partial one, where the row
+    // holds a whole one, is the whole pair that ends at the row's end: its
+    // first pixels are written again with the same values, and on an odd
+    // column the classes swap.
+    if (width >= 2 * L) {
+        for (ptrdiff_t xs = 0;; xs += 2 * L) {
+            const ptrdiff_t x0 = std::min<ptrdiff_t>(xs, width - 2 * L);
+            pair(x0, 2 * L, (x0 & 1) ? lpEven0 ^ 2 : lpEven0);
+            if (x0 + 2 * L >= width) break;
+        }
+    } else {
+        pair(0, width, lpEven0);
+    }
 }
 #endif
 

@@ -183,10 +183,10 @@ void rowC3ToC3(const uint8_t* s, uint8_t* d, ptrdiff_t w) {
 #if VEK_VEC
     // U8::lanes pixels a step; the last step of the block columns is partial.
     v::forEachVector<v::U8>(0, blockEnd, [=](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
-        v::U8 c[3];
-        v::loadInterleavedN<3>(s + 3 * x0, n, c);
-        const Yuv8 o = blockProductsBytes(c[0], c[1], c[2]);
-        const v::U8 out[3] = {o.y, o.u, o.v};
+        v::U16 lo[3], hi[3];
+        v::loadC3PairShifted(s + 3 * x0, n, lo, hi);
+        const Yuv16 a = blockProductsV(lo[0], lo[1], lo[2]), b = blockProductsV(hi[0], hi[1], hi[2]);
+        const v::U8 out[3] = {joinBytes(a.y, b.y), joinBytes(a.u, b.u), joinBytes(a.v, b.v)};
         v::storeInterleavedN<3>(d + 3 * x0, n, out);
     });
     x = blockEnd;
@@ -215,12 +215,12 @@ void rowC3ToP3(const uint8_t* s, uint8_t* const d[3], ptrdiff_t w) {
     ptrdiff_t x = 0;
 #if VEK_VEC
     v::forEachVector<v::U8>(0, blockEnd, [=](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
-        v::U8 c[3];
-        v::loadInterleavedN<3>(s + 3 * x0, n, c);
-        const Yuv8 o = blockProductsBytes(c[0], c[1], c[2]);
-        v::storeN(d[0] + x0, o.y, n);
-        v::storeN(d[1] + x0, o.u, n);
-        v::storeN(d[2] + x0, o.v, n);
+        v::U16 lo[3], hi[3];
+        v::loadC3PairShifted(s + 3 * x0, n, lo, hi);
+        const Yuv16 a = blockProductsV(lo[0], lo[1], lo[2]), b = blockProductsV(hi[0], hi[1], hi[2]);
+        v::storeN(d[0] + x0, joinBytes(a.y, b.y), n);
+        v::storeN(d[1] + x0, joinBytes(a.u, b.u), n);
+        v::storeN(d[2] + x0, joinBytes(a.v, b.v), n);
     });
     x = blockEnd;
 #endif

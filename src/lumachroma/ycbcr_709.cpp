@@ -25,8 +25,8 @@ vekStatus decode709(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* pDst
     if (badRoi(roiSize)) return vekStatusBadSize;
     const ptrdiff_t w = roiSize.width;
     forEachRow(roiSize.height, [&](ptrdiff_t y) {
-        ycbcr::rowPipelineThen(ycbcr::srcPlanes(pSrc, srcStep, y), makeDst(rowPtr(pDst, dstStep, y)), w, w - w % 16,
-                               kQ13709, set709);
+        ycbcr::rowPipelineThen<kQ13709>(ycbcr::srcPlanes(pSrc, srcStep, y), makeDst(rowPtr(pDst, dstStep, y)), w,
+                                        w - w % 16, set709);
     });
     return vekStatusOk;
 }

@@ -74,35 +74,38 @@ inline Px pipelineForm(const PipelineVariant& k, Px p) {
 #if VEK_VEC
 inline v::I16 vecK(int k) { return v::set1<v::I16>(static_cast<int16_t>(k)); }
 inline v::I16 vecHi(v::I16 a, int k) { return v::mulhi(a, vecK(k)); }
-// The clamp to 0..255 is the saturation of the byte narrowing that every
-// store of vecBlocks applies.
-inline v::I16 vecClampShift(v::I16 x, int shift) { return v::shrBy(x, shift); }
 // The samples come times 256 (vecBlocks); times 128 is half of that.
 inline v::I16 vecScaled(v::I16 s256, int bias) {
     return v::reinterpret<v::I16>(v::shr<1>(v::reinterpret<v::U16>(s256))) - vecK(bias << kPipelineScale);
 }
-inline Vec3 vecPipelineForm(const PipelineVariant& k, const Vec3& p) {
+// The variant is a template argument, so that its coefficients, rounding and
+// shift are constants of the loop.  The clamp to 0..255 is the saturation of
+// the byte narrowing that every store of vecBlocks applies.
+template <PipelineVariant K>
+inline Vec3 vecPipelineForm(const Vec3& p) {
     const v::I16 ys = vecScaled(p.c0, kLumaBias);
     const v::I16 us = vecScaled(p.c1, kChromaBias);
     const v::I16 vs = vecScaled(p.c2, kChromaBias);
-    const v::I16 t = vecHi(ys, k.kY) + vecK(k.round);
-    const v::I16 g = k.negatedGreen ? t + (vecHi(us, -k.kGu) + vecHi(vs, -k.kGv))
-                                    : t - (vecHi(us, k.kGu) + vecHi(vs, k.kGv));
-    return {vecClampShift(t + vecHi(vs, k.kRv), k.shift), vecClampShift(g, k.shift),
-            vecClampShift(t + vecHi(us, k.kBu), k.shift)};
+    const v::I16 t = vecHi(ys, K.kY) + vecK(K.round);
+    v::I16 g;
+    if constexpr (K.negatedGreen)
+        g = t + (vecHi(us, -K.kGu) + vecHi(vs, -K.kGv));
+    else
+        g = t - (vecHi(us, K.kGu) + vecHi(vs, K.kGv));
+    return {v::shr<K.shift>(t + vecHi(vs, K.kRv)), v::shr<K.shift>(g), v::shr<K.shift>(t + vecHi(us, K.kBu))};
 }
 #endif
 
-// Columns 0 .. np-1 of a row of width w take the pipeline, columns np .. w-1
+// Columns 0 .. np-1 of a row of width w take the pipeline K, columns np .. w-1
 // the tail form.
-template <class Src, class Dst, class Tail>
-inline void rowPipelineThen(Src s, Dst d, ptrdiff_t w, ptrdiff_t np, const PipelineVariant& k, Tail tail) {
+template <PipelineVariant K, class Src, class Dst, class Tail>
+inline void rowPipelineThen(Src s, Dst d, ptrdiff_t w, ptrdiff_t np, Tail tail) {
     ptrdiff_t i = 0;
 #if VEK_VEC
-    vecBlocks(s, d, np, [&k](const Vec3& p) { return vecPipelineForm(k, p); });
+    vecBlocks(s, d, np, [](const Vec3& p) VEK_INLINE_LAMBDA { return vecPipelineForm<K>(p); });
     i = np;
 #endif
-    for (; i < np; ++i) d.put(i, pipelineForm(k, s.get(i)));
+    for (; i < np; ++i) d.put(i, pipelineForm(K, s.get(i)));
     for (; i < w; ++i) d.put(i, tail(s.get(i)));
 }
 

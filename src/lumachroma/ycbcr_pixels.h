@@ -175,13 +175,20 @@ inline void vecBlocks(Src s, Dst d, ptrdiff_t n, F f) {
         });
         return;
     }
-    // The halves in pair order (widenPairShifted), undone by the pair narrowing.
+    // The halves in pair order (widenPairShifted), undone by the pair narrowing;
+    // a three-byte source is deinterleaved straight into them.
     v::forEachVector<v::U8>(0, n, [=](ptrdiff_t i, ptrdiff_t m) VEK_INLINE_LAMBDA {
-        const Bytes3 b = load(s, i, m);
         v::U16 w[3][2];
-        v::widenPairShifted(b.c0, w[0][0], w[0][1]);
-        v::widenPairShifted(b.c1, w[1][0], w[1][1]);
-        v::widenPairShifted(b.c2, w[2][0], w[2][1]);
+        if constexpr (std::is_same_v<Src, SrcC3>) {
+            v::U16 lo[3], hi[3];
+            v::loadC3PairShifted(s.p + 3 * i, m, lo, hi);
+            for (int k = 0; k < 3; ++k) w[k][0] = lo[k], w[k][1] = hi[k];
+        } else {
+            const Bytes3 b = load(s, i, m);
+            v::widenPairShifted(b.c0, w[0][0], w[0][1]);
+            v::widenPairShifted(b.c1, w[1][0], w[1][1]);
+            v::widenPairShifted(b.c2, w[2][0], w[2][1]);
+        }
         const auto s16 = [](v::U16 x) { return v::reinterpret<v::I16>(x); };
         const Vec3 lo = f(Vec3{s16(w[0][0]), s16(w[1][0]), s16(w[2][0])});
         const Vec3 hi = f(Vec3{s16(w[0][1]), s16(w[1][1]), s16(w[2][1])});

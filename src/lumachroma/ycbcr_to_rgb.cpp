@@ -96,8 +96,8 @@ vekStatus vekiYCbCrToRGB_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* p
     if (badRoi(roiSize)) return vekStatusBadSize;
     const ptrdiff_t np = pipelineColumnsC3(roiSize.width);
     forEachRow(roiSize.height, [&](ptrdiff_t y) {
-        ycbcr::rowPipelineThen(ycbcr::SrcC3{rowPtr(pSrc, srcStep, y)}, ycbcr::DstC3<false>{rowPtr(pDst, dstStep, y)},
-                               roiSize.width, np, kQ12, setARounded);
+        ycbcr::rowPipelineThen<kQ12>(ycbcr::SrcC3{rowPtr(pSrc, srcStep, y)},
+                                     ycbcr::DstC3<false>{rowPtr(pDst, dstStep, y)}, roiSize.width, np, setARounded);
     });
     return vekStatusOk;
 }
@@ -112,8 +112,8 @@ vekStatus planarToC3(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* pDs
     if (badRoi(roiSize)) return vekStatusBadSize;
     const ptrdiff_t w = roiSize.width;
     forEachRow(roiSize.height, [&](ptrdiff_t y) {
-        ycbcr::rowPipelineThen(ycbcr::srcPlanes(pSrc, srcStep, y), ycbcr::DstC3<Bgr>{rowPtr(pDst, dstStep, y)}, w,
-                               w - w % 4, kQ12, setARounded);
+        ycbcr::rowPipelineThen<kQ12>(ycbcr::srcPlanes(pSrc, srcStep, y), ycbcr::DstC3<Bgr>{rowPtr(pDst, dstStep, y)},
+                                     w, w - w % 4, setARounded);
     });
     return vekStatusOk;
 }
@@ -138,9 +138,9 @@ vekStatus vekiYCbCrToRGB_8u_P3C4R(const uint8_t* const pSrc[3], int32_t srcStep,
     if (anyNull(pSrc, 3)) return vekStatusNullPointer;
     const ptrdiff_t w = roiSize.width;
     forEachRow(roiSize.height, [&](ptrdiff_t y) {
-        ycbcr::rowPipelineThen(ycbcr::srcPlanes(pSrc, srcStep, y),
-                               ycbcr::DstC4<false>{rowPtr(pDst, dstStep, y), alphaValue}, w, w - w % 8, kQ13,
-                               setARounded);
+        ycbcr::rowPipelineThen<kQ13>(ycbcr::srcPlanes(pSrc, srcStep, y),
+                                     ycbcr::DstC4<false>{rowPtr(pDst, dstStep, y), alphaValue}, w, w - w % 8,
+                                     setARounded);
     });
     return vekStatusOk;
 }
@@ -152,8 +152,8 @@ vekStatus vekiYCbCrToBGR_8u_P3C4R(const uint8_t* const pSrc[3], int32_t srcStep,
     if (badRoi(roiSize)) return vekStatusBadSize;
     const ptrdiff_t w = roiSize.width;
     forEachRow(roiSize.height, [&](ptrdiff_t y) {
-        ycbcr::rowPipelineThen(ycbcr::srcPlanes(pSrc, srcStep, y),
-                               ycbcr::DstC4<true>{rowPtr(pDst, dstStep, y), alphaValue}, w, w, kQ13, setARounded);
+        ycbcr::rowPipelineThen<kQ13>(ycbcr::srcPlanes(pSrc, srcStep, y),
+                                     ycbcr::DstC4<true>{rowPtr(pDst, dstStep, y), alphaValue}, w, w, setARounded);
     });
     return vekStatusOk;
 }
@@ -170,7 +170,7 @@ vekStatus vekiYCbCrToRGB_8u_P3R(const uint8_t* const pSrc[3], int32_t srcStep, u
     forEachRow(roiSize.height, [&](ptrdiff_t y) {
         const auto r = planeRows<3>(pDst, dstStep, y);
         const ycbcr::DstP3 d{r[0], r[1], r[2]};
-        ycbcr::rowPipelineThen(ycbcr::srcPlanes(pSrc, srcStep, y), d, w, w - w % 4, kQ13T, setBRoundedCompared);
+        ycbcr::rowPipelineThen<kQ13T>(ycbcr::srcPlanes(pSrc, srcStep, y), d, w, w - w % 4, setBRoundedCompared);
     });
     return vekStatusOk;
 }

@@ -80,13 +80,17 @@ inline void blocks8u(const uint8_t* src, uint8_t* dst, ptrdiff_t nb, Half half) 
         return;
     }
     v::forEachVector<v::U8>(0, nb, [=](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
-        v::U8 c[NC];
-        v::loadInterleavedN<NC>(src + NC * x0, n, c);
-        v::U16 w[3][2];
-        for (int k = 0; k < 3; ++k) v::widenPairShifted(c[k], w[k][0], w[k][1]);
+        v::U16 w[2][3];
+        if constexpr (NC == 3) {
+            v::loadC3PairShifted(src + 3 * x0, n, w[0], w[1]);
+        } else {
+            v::U8 c[NC];
+            v::loadInterleavedN<NC>(src + NC * x0, n, c);
+            for (int k = 0; k < 3; ++k) v::widenPairShifted(c[k], w[0][k], w[1][k]);
+        }
         v::I16 lo[3], hi[3];
-        half(w[0][0], w[1][0], w[2][0], lo);
-        half(w[0][1], w[1][1], w[2][1], hi);
+        half(w[0][0], w[0][1], w[0][2], lo);
+        half(w[1][0], w[1][1], w[1][2], hi);
         const v::U8 o[3] = {v::narrowPairSat(lo[0], hi[0]), v::narrowPairSat(lo[1], hi[1]),
                             v::narrowPairSat(lo[2], hi[2])};
         if constexpr (NC == 3)
