@@ -108,9 +108,11 @@ inline void unpackQwords(U8 a, U8 b, U8& lo, U8& hi) {
 #endif
 
 // n (0 < n <= lanes) pixels of four channels in split order, interleaved
-// (c[0] first) at p: in-lane unpacks and one 16-byte store per four pixels;
-// a part vector goes through a stack buffer, so no byte past the n pixels is
-// written.
+// (c[0] first) at p: in-lane unpacks give the 16-byte pieces of the row,
+// which 128-bit lane permutes gather into whole vectors, one store per
+// vector (half as many stores as 16-byte pieces, so that a row from memory
+// keeps twice the bytes in flight); a part vector goes through a stack
+// buffer, so no byte past the n pixels is written.
 [[gnu::always_inline]] inline void storeSplit4(uint8_t* p, ptrdiff_t n, const U8 c[4]) {
     constexpr ptrdiff_t L = U8::lanes;
     alignas(64) uint8_t bounce[4 * L];
@@ -120,23 +122,25 @@ inline void unpackQwords(U8 a, U8 b, U8& lo, U8& hi) {
     const __m512i b0 = _mm512_unpacklo_epi8(c[2].raw, c[3].raw), b1 = _mm512_unpackhi_epi8(c[2].raw, c[3].raw);
     const __m512i t[4] = {_mm512_unpacklo_epi16(a0, b0), _mm512_unpackhi_epi16(a0, b0),
                           _mm512_unpacklo_epi16(a1, b1), _mm512_unpackhi_epi16(a1, b1)};
-    for (int j = 0; j < 4; ++j) {
-        uint8_t* q = d + 4 * ((j / 2) * (L / 2) + (j % 2) * 4);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(q), _mm512_castsi512_si128(t[j]));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(q + 32), _mm512_extracti32x4_epi32(t[j], 1));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(q + 64), _mm512_extracti32x4_epi32(t[j], 2));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(q + 96), _mm512_extracti32x4_epi32(t[j], 3));
-    }
+    // Lane k of t[j] holds pixels 8k + 4j .. 8k + 4j + 3 (j < 2) of the first
+    // half, of the second half for j >= 2: the lanes of t[0] and t[1]
+    // alternate in memory, and so do those of t[2] and t[3].
+    const __m512i lo = _mm512_setr_epi64(0, 1, 8, 9, 2, 3, 10, 11), hi = _mm512_setr_epi64(4, 5, 12, 13, 6, 7, 14, 15);
+    _mm512_storeu_si512(d, _mm512_permutex2var_epi64(t[0], lo, t[1]));
+    _mm512_storeu_si512(d + 64, _mm512_permutex2var_epi64(t[0], hi, t[1]));
+    _mm512_storeu_si512(d + 128, _mm512_permutex2var_epi64(t[2], lo, t[3]));
+    _mm512_storeu_si512(d + 192, _mm512_permutex2var_epi64(t[2], hi, t[3]));
 #else
     const __m256i a0 = _mm256_unpacklo_epi8(c[0].raw, c[1].raw), a1 = _mm256_unpackhi_epi8(c[0].raw, c[1].raw);
     const __m256i b0 = _mm256_unpacklo_epi8(c[2].raw, c[3].raw), b1 = _mm256_unpackhi_epi8(c[2].raw, c[3].raw);
     const __m256i t[4] = {_mm256_unpacklo_epi16(a0, b0), _mm256_unpackhi_epi16(a0, b0),
                           _mm256_unpacklo_epi16(a1, b1), _mm256_unpackhi_epi16(a1, b1)};
-    for (int j = 0; j < 4; ++j) {
-        uint8_t* q = d + 4 * ((j / 2) * (L / 2) + (j % 2) * 4);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(q), _mm256_castsi256_si128(t[j]));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(q + 32), _mm256_extracti128_si256(t[j], 1));
-    }
+    // Lane k of t[j] holds pixels 8k + 4j .. 8k + 4j + 3 (j < 2), and the
+    // same of the second half (j >= 2).
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_permute2x128_si256(t[0], t[1], 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 32), _mm256_permute2x128_si256(t[0], t[1], 0x31));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 64), _mm256_permute2x128_si256(t[2], t[3], 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 96), _mm256_permute2x128_si256(t[2], t[3], 0x31));
 #endif
     if (n < L) std::memcpy(p, bounce, size_t(4 * n));
 }

@@ -80,21 +80,57 @@ inline void pairOf(const RowPair& r, const C& c, ptrdiff_t k, uint8_t alpha) {
 }
 
 #if VEK_VEC
+// Pixels per chunk of a row pair: a multiple of every vector width.
+constexpr ptrdiff_t kPairChunk = 2048;
+
 // Pixels from .. to - 1 of both rows by the vector twin of f (from and to
 // even); the chroma terms of a pass serve both pixels of each pair.  Each
-// row takes its own sweep, the second computing the terms again: from
-// memory, one destination stream at a time runs faster than two.
+// row takes its own sweep: from memory, one destination stream at a time
+// runs faster than two.  Three-byte pixels go chunk by chunk: one sweep
+// computes the chroma terms of the chunk's pairs into a stack buffer, which
+// both row sweeps read.  Four-byte rows compute the terms again in each
+// sweep: there the buffer's stores, queued behind those of the destination,
+// cost more from memory than they save.
 template <Form f, int Bpp, bool Bgr, class C>
 void vecPixels(const RowPair& r, const C& c, ptrdiff_t from, ptrdiff_t to, uint8_t alpha) {
-    for (int row = 0; row < 2; ++row) {
-        const uint8_t* y = row ? r.y1 : r.y0;
-        uint8_t* d = row ? r.d1 : r.d0;
-        v::forEachVector<v::U8>(from, to, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
-            v::I16 cb, cr;
-            c.load(x0, n, cb, cr);
-            const sub::RgbV t = sub::SplitTwin<f>::terms(cb, cr);
-            sub::storePixels<Bpp, Bgr>(d + Bpp * x0, n, sub::decodePairs<f>(v::loadN<v::U8>(y + x0, n), t), alpha);
-        });
+    if constexpr (Bpp == 3) {
+        // Three vectors of terms for each vector of pixels, L bytes each;
+        // moved with unaligned loads and stores, as the stack need not be
+        // aligned to the vector size.
+        constexpr ptrdiff_t L = v::U8::lanes;
+        uint8_t terms[3 * kPairChunk];
+        for (ptrdiff_t c0 = from; c0 < to; c0 += kPairChunk) {
+            const ptrdiff_t c1 = to - c0 < kPairChunk ? to : c0 + kPairChunk;
+            v::forEachVector<v::U8>(c0, c1, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+                v::I16 cb, cr;
+                c.load(x0, n, cb, cr);
+                const sub::RgbV t = sub::SplitTwin<f>::terms(cb, cr);
+                uint8_t* q = terms + 3 * (x0 - c0);
+                v::store(q, t.r);
+                v::store(q + L, t.g);
+                v::store(q + 2 * L, t.b);
+            });
+            for (int row = 0; row < 2; ++row) {
+                const uint8_t* y = row ? r.y1 : r.y0;
+                uint8_t* d = row ? r.d1 : r.d0;
+                v::forEachVector<v::U8>(c0, c1, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+                    const uint8_t* q = terms + 3 * (x0 - c0);
+                    const sub::RgbV t{v::load<v::I16>(q), v::load<v::I16>(q + L), v::load<v::I16>(q + 2 * L)};
+                    sub::storePixels<3, Bgr>(d + 3 * x0, n, sub::decodePairs<f>(v::loadN<v::U8>(y + x0, n), t), alpha);
+                });
+            }
+        }
+    } else {
+        for (int row = 0; row < 2; ++row) {
+            const uint8_t* y = row ? r.y1 : r.y0;
+            uint8_t* d = row ? r.d1 : r.d0;
+            v::forEachVector<v::U8>(from, to, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+                v::I16 cb, cr;
+                c.load(x0, n, cb, cr);
+                const sub::RgbV t = sub::SplitTwin<f>::terms(cb, cr);
+                sub::storePixels<Bpp, Bgr>(d + Bpp * x0, n, sub::decodePairs<f>(v::loadN<v::U8>(y + x0, n), t), alpha);
+            });
+        }
     }
 }
 #endif

@@ -177,23 +177,61 @@ inline void block(Src s0, Src s1, const Dst& d, ptrdiff_t j) {
     d.chroma(j, F::cb(s), F::cr(s));
 }
 
+#if VEK_VEC
+// Pixels per chunk of a row pair: a multiple of every vector width.
+constexpr ptrdiff_t kPairChunk = 2048;
+#endif
+
 // One row pair: blocks below column v by Wide, the rest by Narrow.
+// Three-byte rows go chunk by chunk, each chunk in two sweeps, one per row:
+// the first keeps the pair sums of its row in a stack buffer, the second
+// adds those of its own and writes the chroma; from memory, a sweep that
+// reads one source row runs faster than one that reads both.  Four-byte
+// rows gain nothing from it and take both rows in one sweep.
 template <class Wide, class Narrow, class Src, class Dst>
-void rowPair(Src s0, Src s1, const Dst& d, ptrdiff_t w, ptrdiff_t blockEnd) {
+[[gnu::always_inline]] inline void rowPair(Src s0, Src s1, const Dst& d, ptrdiff_t w, ptrdiff_t blockEnd) {
     ptrdiff_t j = 0;
 #if VEK_VEC
-    v::forEachVector<v::U8>(0, blockEnd, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
-        const vx::Rgb8 p0 = loadV(s0, x0, n), p1 = loadV(s1, x0, n);
-        auto luma = [&](const vx::Rgb8& p, uint8_t* y) VEK_INLINE_LAMBDA {
-            v::U16 ev, od;
-            Wide::yV(p, ev, od);
-            vx::storeGroupPairsBytes(y + x0, n, ev, od);
-        };
-        luma(p0, d.y0);
-        luma(p1, d.y1);
-        const vx::Sums t = vx::pairSums(p0) + vx::pairSums(p1);
-        d.chromaV(x0 / 2, n / 2, Wide::cbV(t), Wide::crV(t));
-    });
+    auto luma = [&](const vx::Rgb8& p, uint8_t* y, ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+        v::U16 ev, od;
+        Wide::yV(p, ev, od);
+        vx::storeGroupPairsBytes(y + x0, n, ev, od);
+    };
+    if constexpr (Src::bpp == 3) {
+        // Three vectors of sums for each vector of pixels, L bytes each;
+        // moved with unaligned loads and stores, as the stack need not be
+        // aligned to the vector size.
+        constexpr ptrdiff_t L = v::U8::lanes;
+        uint8_t first[3 * kPairChunk];
+        for (ptrdiff_t c0 = 0; c0 < blockEnd; c0 += kPairChunk) {
+            const ptrdiff_t c1 = blockEnd - c0 < kPairChunk ? blockEnd : c0 + kPairChunk;
+            v::forEachVector<v::U8>(c0, c1, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+                const vx::Rgb8 p = loadV(s0, x0, n);
+                luma(p, d.y0, x0, n);
+                const vx::Sums t = vx::pairSums(p);
+                uint8_t* q = first + 3 * (x0 - c0);
+                v::store(q, t.r);
+                v::store(q + L, t.g);
+                v::store(q + 2 * L, t.b);
+            });
+            v::forEachVector<v::U8>(c0, c1, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+                const vx::Rgb8 p = loadV(s1, x0, n);
+                luma(p, d.y1, x0, n);
+                const uint8_t* q = first + 3 * (x0 - c0);
+                const vx::Sums t =
+                    vx::Sums{v::load<v::I16>(q), v::load<v::I16>(q + L), v::load<v::I16>(q + 2 * L)} + vx::pairSums(p);
+                d.chromaV(x0 / 2, n / 2, Wide::cbV(t), Wide::crV(t));
+            });
+        }
+    } else {
+        v::forEachVector<v::U8>(0, blockEnd, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+            const vx::Rgb8 p0 = loadV(s0, x0, n), p1 = loadV(s1, x0, n);
+            luma(p0, d.y0, x0, n);
+            luma(p1, d.y1, x0, n);
+            const vx::Sums t = vx::pairSums(p0) + vx::pairSums(p1);
+            d.chromaV(x0 / 2, n / 2, Wide::cbV(t), Wide::crV(t));
+        });
+    }
     j = blockEnd / 2;
 #endif
     for (; j < blockEnd / 2; ++j) block<Wide>(s0, s1, d, j);

@@ -242,6 +242,17 @@ TEST(Encoders420, EveryBlockInItsForm) {
             }
 }
 
+// Rows of some thousands of pixels: every block still takes the form of its
+// column, far from the row's start.
+TEST(Encoders420, WideRows) {
+    uint32_t seed = 23;
+    for (const Op& op : kEncoders420)
+        for (int w : {2047, 2050, 4096 + 48 + 3}) {
+            convertAndCheck(op, w, 3, seed++);
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+}
+
 TEST(Encoders420, SmallRegionsAndOddSizes) {
     uint32_t seed = 5;
     for (const Op& op : kEncoders420)
