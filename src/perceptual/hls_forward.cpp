@@ -349,7 +349,10 @@ void vekBGRToHLSRow_8u(const RowOf& src, const DstRowOf& dst, ptrdiff_t w, bool 
     const ptrdiff_t nb = blocks ? blockPixels(w, kBlock4) : 0;
     ptrdiff_t x = 0;
 #if VEK_VEC
-    bgrBlocksByVector(src, dst, nb, BgrBlock{});
+    if (src.stride == 4 && dst.stride == 4 && dst.ch[3] == nullptr)
+        blocksByVector<4, uint8_t>(src.ch[0], dst.ch[0], nb, BgrBlock{});  // the packed AC4 rows: the inline block path
+    else
+        bgrBlocksByVector(src, dst, nb, BgrBlock{});
     x = nb;
 #endif
     for (; x < w; ++x) {
