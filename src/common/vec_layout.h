@@ -292,6 +292,30 @@ inline void storeInterleaved3of4N(void* p, ptrdiff_t n, const V c[3]) {
 
 // Byte i of the result is table[idx[i]] for idx[i] < 16 and 0 where idx[i] has
 // its top bit set (one 16-entry table, the same in every 16-byte lane).
+// Two vectors a, b of 4-byte units, each 16-byte lane already shuffled to
+// [8 bytes of pairs | 4 bytes q | 4 bytes s] of its four units: the pairs of
+// both as one vector in stream order to pd (lanes bytes), the q bytes in
+// stream order to qd and the s bytes to sd (lanes/2 bytes each).  One qword
+// unpack and one cross-lane permute per output vector.
+inline void storeLaneThirds(uint8_t* pd, uint8_t* qd, uint8_t* sd, U8 a, U8 b) {
+#if VEK_VEC_AVX512
+    const __m512i p = _mm512_permutexvar_epi64(_mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7),
+                                               _mm512_unpacklo_epi64(a.raw, b.raw));
+    const __m512i qs = _mm512_permutexvar_epi32(_mm512_setr_epi32(0, 4, 8, 12, 2, 6, 10, 14, 1, 5, 9, 13, 3, 7, 11, 15),
+                                                _mm512_unpackhi_epi64(a.raw, b.raw));
+    _mm512_storeu_si512(pd, p);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(qd), _mm512_castsi512_si256(qs));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(sd), _mm512_extracti64x4_epi64(qs, 1));
+#else
+    const __m256i p = _mm256_permute4x64_epi64(_mm256_unpacklo_epi64(a.raw, b.raw), 0xD8);
+    const __m256i qs = _mm256_permutevar8x32_epi32(_mm256_unpackhi_epi64(a.raw, b.raw),
+                                                   _mm256_setr_epi32(0, 4, 2, 6, 1, 5, 3, 7));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pd), p);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(qd), _mm256_castsi256_si128(qs));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(sd), _mm256_extracti128_si256(qs, 1));
+#endif
+}
+
 inline U8 lookup16(const uint8_t table[16], U8 idx) {
     return shuffleBytes(broadcastLanes<U8>(table), idx);
 }

@@ -299,7 +299,31 @@ inline I16 narrowGroups(I32 a) {
 #endif
 }
 
+// Two vectors of such sums, a then b, in one vector of 16-bit lanes: per
+// 128-bit block the four groups of a, then the four of b.  Their chroma goes
+// out through storeGroupQuadPairs.
+inline I16 narrowGroupPairs(I32 a, I32 b) {
 #if VEK_VEC_AVX512
+    return I16{_mm512_packs_epi32(a.raw, b.raw)};
+#else
+    return I16{_mm256_packs_epi32(a.raw, b.raw)};
+#endif
+}
+
+#if VEK_VEC_AVX512
+// The 4:1:1 chroma of 2 * I32::lanes groups (lanes from narrowGroupPairs,
+// values 0..255) to the planes cb and cr in natural order: one dword permute
+// gathers the bytes of b into the low half and those of r into the high
+// half, each 16 bytes a 4x4 transpose of natural order that one byte
+// shuffle undoes; two half-vector stores.
+inline void storeGroupQuadPairs(uint8_t* cb, uint8_t* cr, I16 b, I16 r) {
+    const __m512i x = _mm512_permutexvar_epi32(_mm512_setr_epi32(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15),
+                                               _mm512_packus_epi16(b.raw, r.raw));
+    const __m512i y = _mm512_shuffle_epi8(
+        x, _mm512_broadcast_i32x4(_mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(cb), _mm512_castsi512_si256(y));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(cr), _mm512_extracti64x4_epi64(y, 1));
+}
 // Dwords from group order to natural order.
 inline U8 groupsToNatural(U8 a) {
     return U8{_mm512_permutexvar_epi32(_mm512_setr_epi32(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15), a.raw)};
@@ -348,6 +372,16 @@ inline void storeGroupQuads(uint8_t* cb, uint8_t* cr, ptrdiff_t groups, I16 b, I
         std::memcpy(cb, t, size_t(groups));
         std::memcpy(cr, t + 8, size_t(groups));
     }
+}
+// The same on 256-bit vectors: each 8 bytes of a half hold even groups
+// then odd groups.
+inline void storeGroupQuadPairs(uint8_t* cb, uint8_t* cr, I16 b, I16 r) {
+    const __m256i x =
+        _mm256_permutevar8x32_epi32(_mm256_packus_epi16(b.raw, r.raw), _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+    const __m256i y = _mm256_shuffle_epi8(x, _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0,
+                                                              4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cb), _mm256_castsi256_si128(y));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cr), _mm256_extracti128_si256(y, 1));
 }
 inline U8 groupsToNatural(U8 a) {
     return U8{_mm256_permutevar8x32_epi32(a.raw, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7))};

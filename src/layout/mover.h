@@ -230,8 +230,59 @@ inline void storeEvenOdd(uint8_t* const* out, ptrdiff_t u0, ptrdiff_t n, const U
         storeEvenOdd<M, O + 1>(out, u0, n, pairs, bytes, stream);
     }
 }
+// Of those, the maps with one pair output and two single-byte outputs that
+// take the two other bytes (packed 4:2:2 to three planes): per whole block,
+// one in-lane byte shuffle a vector puts each lane's pairs, then each
+// single byte, together, and each two vectors give one pair vector and
+// half a vector of each single byte.
+template <const UnitMap& M>
+struct ThirdsSplit {
+    static constexpr int pair = [] {
+        if (M.nOut != 3) return -1;
+        int p = -1, singles = 0;
+        for (int o = 0; o < 3; ++o) {
+            if (M.out[o].bytes == 2)
+                p = o;
+            else
+                ++singles;
+        }
+        return singles == 2 ? p : -1;
+    }();
+    static constexpr int q = pair == 0 ? 1 : 0, s = pair == 2 ? 1 : 2;
+    static constexpr bool usable = [] {
+        if (pair < 0) return false;
+        const int b = M.src[pair][0].byte, bq = M.src[q][0].byte, bs = M.src[s][0].byte;
+        return bq != bs && bq != b && bq != b + 2 && bs != b && bs != b + 2;
+    }();
+    static constexpr auto table = [] {
+        std::array<uint8_t, 16> t{};
+        if (usable) {
+            for (int u = 0; u < 4; ++u) {
+                t[size_t(2 * u)] = uint8_t(4 * u + M.src[pair][0].byte);
+                t[size_t(2 * u + 1)] = uint8_t(4 * u + M.src[pair][1].byte);
+                t[size_t(8 + u)] = uint8_t(4 * u + M.src[q][0].byte);
+                t[size_t(12 + u)] = uint8_t(4 * u + M.src[s][0].byte);
+            }
+        }
+        return t;
+    }();
+};
 template <const UnitMap& M>
 inline void evenOddBlock(const uint8_t* const* in, uint8_t* const* out, ptrdiff_t u0, ptrdiff_t n, bool stream) {
+    if constexpr (ThirdsSplit<M>::usable) {
+        if (n == L && !stream) {
+            using T = ThirdsSplit<M>;
+            const U8 idx = v::broadcastLanes<U8>(T::table.data());
+            const uint8_t* p = in[0] + u0 * 4;
+            for (int h = 0; h < 2; ++h) {
+                const ptrdiff_t hu = u0 + h * (L / 2);
+                v::storeLaneThirds(out[T::pair] + hu * 2, out[T::q] + hu, out[T::s] + hu,
+                                   v::shuffleBytes(v::load<U8>(p + 2 * h * L), idx),
+                                   v::shuffleBytes(v::load<U8>(p + (2 * h + 1) * L), idx));
+            }
+            return;
+        }
+    }
     U8 raw[4], pairs[2][2], bytes[4];  // pairs[0]: bytes 0, 2 of every unit; pairs[1]: bytes 1, 3
     loadStream<4>(in[0] + u0 * 4, n * 4, raw);
     v::deinterleave2(raw[0], raw[1], pairs[0][0], pairs[1][0]);

@@ -287,8 +287,24 @@ void region411(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3], const i
         ptrdiff_t g = 0;
 #if VEK_VEC
         // Four-pixel sums: the pair sums of adjacent pairs added in 32 bits
-        // and narrowed back (they stay below 1021).
-        v::forEachVector<v::U8>(0, blockEnd, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
+        // and narrowed back (they stay below 1021).  Two vectors of pixels a
+        // pass share one chroma computation and its stores.
+        const v::I16 one = v::set1<v::I16>(1);
+        constexpr ptrdiff_t L = v::U8::lanes;
+        ptrdiff_t x = 0;
+        for (; x + 2 * L <= blockEnd; x += 2 * L) {
+            const vx::Rgb8 p0 = loadV(s, x, L), p1 = loadV(s, x + L, L);
+            v::U16 ev, od;
+            FormT::yV(p0, ev, od);
+            vx::storeGroupPairsBytes(y + x, L, ev, od);
+            FormT::yV(p1, ev, od);
+            vx::storeGroupPairsBytes(y + x + L, L, ev, od);
+            const vx::Sums t0 = vx::pairSums(p0), t1 = vx::pairSums(p1);
+            auto quads = [&](v::I16 a, v::I16 b) { return v::narrowGroupPairs(v::madd(a, one), v::madd(b, one)); };
+            const vx::Sums q{quads(t0.r, t1.r), quads(t0.g, t1.g), quads(t0.b, t1.b)};
+            v::storeGroupQuadPairs(cb + x / 4, cr + x / 4, FormT::cbV(q), FormT::crV(q));
+        }
+        v::forEachVector<v::U8>(x, blockEnd, [&](ptrdiff_t x0, ptrdiff_t n) VEK_INLINE_LAMBDA {
             // Pixels come in group order: a group's sum is its 32-bit lane;
             // the chroma bytes are put back in order as they are stored.
             const vx::Rgb8 p = loadV(s, x0, n);
@@ -296,7 +312,6 @@ void region411(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3], const i
             FormT::yV(p, ev, od);
             vx::storeGroupPairsBytes(y + x0, n, ev, od);
             const vx::Sums t = vx::pairSums(p);
-            const v::I16 one = v::set1<v::I16>(1);
             auto quad = [&](v::I16 x) { return v::narrowGroups(v::madd(x, one)); };
             const vx::Sums q{quad(t.r), quad(t.g), quad(t.b)};
             v::storeGroupQuads(cb + x0 / 4, cr + x0 / 4, n / 4, FormT::cbV(q), FormT::crV(q));
