@@ -98,6 +98,29 @@ inline Codes bgrBlock(float r, float g, float b) {
     return {cvtt(hue * kHueFactor8), l, s};
 }
 
+#if VEK_VEC
+// The exact steps of the 8u vector forms, on whole vectors of bytes: the
+// extremes, d, the denominator (mx + mn, or 510 - mx - mn = ~mx + ~mn above
+// half), the two samples whose difference is num on the pixel's branch, and
+// the branch's hue offset.
+struct ByteTerms {
+    v::U8 mx, mn, d, den, x, y, off;
+};
+inline ByteTerms byteTerms(v::U8 r, v::U8 g, v::U8 b) {
+    using U8 = v::U8;
+    const U8 mx = v::max(v::max(r, g), b), mn = v::min(v::min(r, g), b);
+    const U8 nmx = v::bitNot(mx), nmn = v::bitNot(mn);
+    const auto isR = v::eq(mx, r), isG = ~isR & v::eq(mx, g);
+    return {mx,
+            mn,
+            mx - mn,
+            v::select(v::eq(v::min(mn, nmx), mn), mx + mn, nmx + nmn),
+            v::select(isR, g, v::select(isG, b, r)),
+            v::select(isR, b, v::select(isG, r, g)),
+            v::select(isR, v::zero<U8>(), v::select(isG, v::set1<U8>(120), v::set1<U8>(240)))};
+}
+#endif
+
 // The BGR block form for any lanes, from the codes of B, G, R to the codes
 // of H, L, S (truncated, saturated).
 struct BgrBlock {
@@ -130,14 +153,7 @@ struct BgrBlock {
         using U8 = v::U8;
         using F = v::F32;
         const U8 zero = v::zero<U8>();
-        const U8 b = c[0], g = c[1], r = c[2];
-        const U8 mx = v::max(v::max(r, g), b), mn = v::min(v::min(r, g), b);
-        const U8 d = mx - mn, nmx = v::bitNot(mx), nmn = v::bitNot(mn);
-        const U8 den = v::select(v::eq(v::min(mn, nmx), mn), mx + mn, nmx + nmn);
-        const auto isR = v::eq(mx, r), isG = ~isR & v::eq(mx, g);
-        const U8 x = v::select(isR, g, v::select(isG, b, r));
-        const U8 y = v::select(isR, b, v::select(isG, r, g));
-        const U8 off = v::select(isR, zero, v::select(isG, v::set1<U8>(120), v::set1<U8>(240)));
+        const auto [mx, mn, d, den, x, y, off] = byteTerms(c[2], c[1], c[0]);
         v::I32 o[2][4];
         for (int k = 0; k < 4; ++k) {
             const F df = v::toFloat(byteGroup(d, k));
@@ -206,10 +222,8 @@ struct RgbBlock {
     }
 
 #if VEK_VEC
-    // The 8u vector step.  The exact steps take whole vectors of bytes: the
-    // extremes, d, the denominator (mx + mn, or 510 - mx - mn = ~mx + ~mn
-    // above half), the branch and the two samples whose difference is num.
-    // The float steps run on groups of bytes; the hue is one
+    // The 8u vector step.  The exact steps take whole vectors of bytes
+    // (byteTerms); the float steps run on groups of bytes; the hue is one
     // fma(num, kk, offset) with offset 0 on the R branch (which gives kk *
     // num to the bit).  The codes are packed to bytes (the pack saturates as
     // the clamp does); gray pixels (d = 0) compute with d = 0 and are given
@@ -220,14 +234,7 @@ struct RgbBlock {
         using F = v::F32;
         using I = v::I32;
         const U8 zero = v::zero<U8>();
-        const U8 r = c[0], g = c[1], b = c[2];
-        const U8 mx = v::max(v::max(r, g), b), mn = v::min(v::min(r, g), b);
-        const U8 d = mx - mn, nmx = v::bitNot(mx), nmn = v::bitNot(mn);
-        const U8 den = v::select(v::eq(v::min(mn, nmx), mn), mx + mn, nmx + nmn);
-        const auto isR = v::eq(mx, r), isG = ~isR & v::eq(mx, g);
-        const U8 x = v::select(isR, g, v::select(isG, b, r));
-        const U8 y = v::select(isR, b, v::select(isG, r, g));
-        const U8 off = v::select(isR, zero, v::select(isG, v::set1<U8>(120), v::set1<U8>(240)));
+        const auto [mx, mn, d, den, x, y, off] = byteTerms(c[0], c[1], c[2]);
         I o[3][4];
         for (int k = 0; k < 4; ++k) {
             const F lf = v::toFloat(byteGroup(mx, k) + byteGroup(mn, k)) * v::set1<F>(0.5f);
@@ -349,7 +356,10 @@ void vekBGRToHLSRow_8u(const RowOf& src, const DstRowOf& dst, ptrdiff_t w, bool 
     const ptrdiff_t nb = blocks ? blockPixels(w, kBlock4) : 0;
     ptrdiff_t x = 0;
 #if VEK_VEC
-    bgrBlocksByVector(src, dst, nb, BgrBlock{});
+    if (src.stride == 4 && dst.stride == 4 && dst.ch[3] == nullptr)
+        blocksByVector<4, uint8_t>(src.ch[0], dst.ch[0], nb, BgrBlock{});  // the packed AC4 rows: the inline block path
+    else
+        bgrBlocksByVector(src, dst, nb, BgrBlock{});
     x = nb;
 #endif
     for (; x < w; ++x) {

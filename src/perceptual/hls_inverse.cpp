@@ -84,6 +84,7 @@ struct PathA {
     // The 8u vector step: the same steps on groups of bytes, the negated
     // fused steps without their negations, and each channel's slope as one
     // fma(d * u, 1/60, m1) with u = x below 60 and t above (x * d = d * x);
+    // the piece is told from u alone;
     // the codes are packed to bytes (the pack saturates as the clamp does).
     template <bool W = Wide, class = std::enable_if_t<!W>>
     void bytes(const v::U8 c[], v::U8 out[3]) const {
@@ -104,10 +105,12 @@ struct PathA {
             F hB = v::fma(h, f(kH8), f(-120.0f));
             hB = v::select(v::lt(hB, v::zero<F>()), hB + f(360.0f), hB);
             auto value = [&](F x, F t) {
-                const auto below60 = v::lt(x, f(60.0f));
-                const F slope = v::fma(d * v::select(below60, x, t), f(kR60), m1);
-                return v::select(below60, slope,
-                                 v::select(v::lt(x, f(180.0f)), m2, v::select(v::lt(x, f(240.0f)), slope, m1)));
+                // u = min(x, t) is x on the rise and t on the fall, at least
+                // 60 on the m2 piece and at most 0 on the m1 piece, where the
+                // slope at u = 0 is m1 itself; no angle of a byte hue lies on
+                // the break at 180, where the two tests would part.
+                const F u = v::max(v::min(x, t), v::zero<F>());
+                return v::select(v::lt(u, f(60.0f)), v::fma(d * u, f(kR60), m1), m2);
             };
             o[0][q] = v::roundToInt(value(hR, f(240.0f) - hR) * f(255.0f));
             o[1][q] = v::roundToInt(value(hG, tG) * f(255.0f));
