@@ -157,7 +157,8 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
     // scaled when asked).
     // t holds the six streamed columns of each row; the odd class sits one
     // column to the right of the even one, so both read the same taps.
-    // Inlined, so that the classes and rows of one call share their work.
+    // Inlined at 16u, so that the classes and rows of one call share their
+    // work; a call of its own at 8u (below).
     auto half = [&]<bool green, int cls, int r>(const G (&t)[4 + R][6], int32_t lp, G out[3])
                     __attribute__((always_inline)) {
         auto n = [&](int dx, int dy) { return t[dy + 2 + r][dx + cls + 2]; };
@@ -282,6 +283,19 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
         }
     };
 
+    // At 8u each class of a half is a call of its own, reading its taps from
+    // memory, which keeps the register pressure down and measured faster; at
+    // 16u all stays inline, so that the classes and rows share their work.
+    auto halfApart = [&]<bool green, int cls, int r>(const G (&t)[4 + R][6], int32_t lp, G out[3])
+                         __attribute__((noinline)) { half.template operator()<green, cls, r>(t, lp, out); };
+    auto oneClass = [&]<bool green, int cls, int r>(const G (&t)[4 + R][6], int32_t lp, G out[3])
+                        __attribute__((always_inline)) {
+        if constexpr (sizeof(T) == 1)
+            halfApart.template operator()<green, cls, r>(t, lp, out);
+        else
+            half.template operator()<green, cls, r>(t, lp, out);
+    };
+
     // cnt pixels from column x0, whose local pattern is lpE.
     auto pair = [&](ptrdiff_t x0, ptrdiff_t cnt, int32_t lpE) __attribute__((noinline)) {
         // Taps by class: [class][half][dy][dx], from streams of the row
@@ -335,11 +349,11 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
         const bool evenGreen = isGreenSite(lpEven);
         for (int h = 0; h < 2; ++h) {
             if (evenGreen) {
-                half.template operator()<true, 0, r>(t[h], lpEven, o[0][h]);
-                half.template operator()<false, 1, r>(t[h], lpEven ^ 2, o[1][h]);
+                oneClass.template operator()<true, 0, r>(t[h], lpEven, o[0][h]);
+                oneClass.template operator()<false, 1, r>(t[h], lpEven ^ 2, o[1][h]);
             } else {
-                half.template operator()<false, 0, r>(t[h], lpEven, o[0][h]);
-                half.template operator()<true, 1, r>(t[h], lpEven ^ 2, o[1][h]);
+                oneClass.template operator()<false, 0, r>(t[h], lpEven, o[0][h]);
+                oneClass.template operator()<true, 1, r>(t[h], lpEven ^ 2, o[1][h]);
             }
         }
         // Back to pixel order (an even pixel in the low half of each wide
@@ -384,14 +398,7 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
 #endif
         }
         };
-        // At 16u both rows inline, so that they share their differences; at
-        // 8u the first row stays a call of its own, which keeps the register
-        // pressure of the wider pixel count down and measured faster.
-        auto rowApart = [&]<int r>() __attribute__((noinline)) { row.template operator()<r>(); };
-        if constexpr (sizeof(T) == 1)
-            rowApart.template operator()<0>();
-        else
-            row.template operator()<0>();
+        row.template operator()<0>();
         if constexpr (R == 2) row.template operator()<1>();
     };
     // Whole vector pairs from column 0; the last partial one, where the row
