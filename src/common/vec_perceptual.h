@@ -316,9 +316,6 @@ alignas(16) inline constexpr uint8_t kByteGroups[4][16] = {
 inline v::I32 byteGroup(v::U8 x, int k) {
     return v::reinterpret<v::I32>(v::shuffleBytes(x, v::broadcastLanes<v::U8>(kByteGroups[k])));
 }
-inline void widenGroups(v::U8 x, v::I32 o[4]) {
-    for (int k = 0; k < 4; ++k) o[k] = byteGroup(x, k);
-}
 inline v::U8 packGroups8(v::I32 a, v::I32 b, v::I32 c, v::I32 d) {
 #if VEK_VEC_AVX512
     return v::U8{_mm512_packus_epi16(_mm512_packs_epi32(a.raw, b.raw), _mm512_packs_epi32(c.raw, d.raw))};
