@@ -249,17 +249,19 @@ struct ThirdsSplit {
         return singles == 2 ? p : -1;
     }();
     static constexpr int q = pair == 0 ? 1 : 0, s = pair == 2 ? 1 : 2;
+    // pair as an index that is in range even where the split does not apply
+    static constexpr int pi = pair < 0 ? 0 : pair;
     static constexpr bool usable = [] {
         if (pair < 0) return false;
-        const int b = M.src[pair][0].byte, bq = M.src[q][0].byte, bs = M.src[s][0].byte;
+        const int b = M.src[pi][0].byte, bq = M.src[q][0].byte, bs = M.src[s][0].byte;
         return bq != bs && bq != b && bq != b + 2 && bs != b && bs != b + 2;
     }();
     static constexpr auto table = [] {
         std::array<uint8_t, 16> t{};
         if (usable) {
             for (int u = 0; u < 4; ++u) {
-                t[size_t(2 * u)] = uint8_t(4 * u + M.src[pair][0].byte);
-                t[size_t(2 * u + 1)] = uint8_t(4 * u + M.src[pair][1].byte);
+                t[size_t(2 * u)] = uint8_t(4 * u + M.src[pi][0].byte);
+                t[size_t(2 * u + 1)] = uint8_t(4 * u + M.src[pi][1].byte);
                 t[size_t(8 + u)] = uint8_t(4 * u + M.src[q][0].byte);
                 t[size_t(12 + u)] = uint8_t(4 * u + M.src[s][0].byte);
             }
