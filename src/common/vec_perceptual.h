@@ -343,4 +343,39 @@ inline v::F32 fms(v::F32 a, v::F32 b, v::F32 c) {
 }
 #endif
 
+// --- 16-bit samples in int32 lanes, lane pairs ----------------------------------
+// A vector of 16-bit samples as two vectors of int32 lanes without a lane
+// crossing: lo takes samples 0..3 of every 16-byte lane, hi samples 4..7.
+// Lane-wise work on the pair and packWordsU16 (unsigned saturation to
+// 0..65535) give back the samples in their order.  wordsHighI32 puts each
+// sample in the upper half of its int32 lane (the sample times 65536: a
+// sign bit, or the upper half of a float constant).
+#if VEK_VEC
+inline void wordsI32(v::U16 a, v::I32& lo, v::I32& hi) {
+#if VEK_VEC_AVX512
+    lo = v::I32{_mm512_unpacklo_epi16(a.raw, _mm512_setzero_si512())};
+    hi = v::I32{_mm512_unpackhi_epi16(a.raw, _mm512_setzero_si512())};
+#else
+    lo = v::I32{_mm256_unpacklo_epi16(a.raw, _mm256_setzero_si256())};
+    hi = v::I32{_mm256_unpackhi_epi16(a.raw, _mm256_setzero_si256())};
+#endif
+}
+inline void wordsHighI32(v::U16 a, v::I32& lo, v::I32& hi) {
+#if VEK_VEC_AVX512
+    lo = v::I32{_mm512_unpacklo_epi16(_mm512_setzero_si512(), a.raw)};
+    hi = v::I32{_mm512_unpackhi_epi16(_mm512_setzero_si512(), a.raw)};
+#else
+    lo = v::I32{_mm256_unpacklo_epi16(_mm256_setzero_si256(), a.raw)};
+    hi = v::I32{_mm256_unpackhi_epi16(_mm256_setzero_si256(), a.raw)};
+#endif
+}
+inline v::U16 packWordsU16(v::I32 lo, v::I32 hi) {
+#if VEK_VEC_AVX512
+    return v::U16{_mm512_packus_epi32(lo.raw, hi.raw)};
+#else
+    return v::U16{_mm256_packus_epi32(lo.raw, hi.raw)};
+#endif
+}
+#endif
+
 }  // namespace vek::perceptual
