@@ -54,6 +54,40 @@ inline Rebuilt rebuild(float hR, float hG, float tG, float hB, float m1, float m
             valueAt(hB, 240.0f - hB, m1, m2, rise, fall), false};
 }
 
+#if VEK_VEC
+// The angles that tell the pieces of the RGB block forms (and of path F,
+// whose angles are the same steps), from the hue h and its code hi: u of a
+// channel is the angle x on the rise and t = 240 - x on the fall, at least 60
+// on the m2 piece and +0 on the m1 piece (where the slope is m1 itself).  u
+// is clamped to +0, so its minima and maxima may run on the bits:
+//   R: above 360 the wrapped angle hR - 360 is u; else u is 240 - hR,
+//      clamped to 0 (both differences exact);
+//   G: u = min(hG, tG), clamped to 0; 16-bit hues from 43690 have an angle
+//      of at least 240 (m1), whose fused tG may still be above 0;
+//   B: below 0 the wrapped angle is at least 240 (m1); else u is the
+//      smaller of hB and 240 - hB.
+// No angle of a hue code lies on the break at 180, where u = 60 would take
+// m2 for the fall.
+template <bool Wide>
+inline void slopeAngles(v::F32 h, v::I32 hi, v::F32 u[3]) {
+    using F = v::F32;
+    using I = v::I32;
+    constexpr float kH = Wide ? kH16 : kH8;
+    auto f = [](float x) { return v::set1<F>(x); };
+    auto bits = [](F x) { return v::reinterpret<I>(x); };
+    const F hR = v::fma(h, f(kH), f(120.0f)), hG = h * f(kH), tG = fnma(h, f(kH), f(240.0f));
+    const F hB = v::fma(h, f(kH), f(-120.0f));
+    I g = clampToZero(minBeforeClamp(bits(hG), bits(tG)));
+    if constexpr (Wide)
+        g = v::select(v::gt(hi, v::set1<I>(43689)), v::zero<I>(), g);
+    else
+        (void)hi;
+    u[0] = v::reinterpret<F>(clampToZero(maxBeforeClamp(bits(f(240.0f) - hR), bits(hR - f(360.0f)))));
+    u[1] = v::reinterpret<F>(g);
+    u[2] = v::reinterpret<F>(clampToZero(minBeforeClamp(bits(hB), bits(f(240.0f) - hB))));
+}
+#endif
+
 // Path A (integer blocks), for any lanes: fused, from the samples; no S = 0
 // test (d = 0 gives L); rounded and saturated to 0..full.  Signed: 16s
 // samples (for the vector step, which takes the samples as stored).
@@ -84,42 +118,23 @@ struct PathA {
 #if VEK_VEC
     // The vector steps of one vector of int32 codes, up to the values times
     // full (before the rounding): the negated fused steps without their
-    // negations, and each channel's slope as one fma(d * u, 1/60, m1), u the
-    // angle on the rise and 240 - angle on the fall, at least 60 on the m2
-    // piece and 0 on the m1 piece (where the slope is m1 itself); the piece
-    // is told from u alone.  u is clamped to +0, so its minima and maxima
-    // may run on the bits, and so may the test u < 60:
-    //   R: above 360 the wrapped angle hR - 360 is u; else u is 240 - hR,
-    //      clamped to 0 (both differences exact);
-    //   G: u = min(hG, tG), clamped to 0; 16-bit hues from 43690 have an
-    //      angle of at least 240 (m1), whose fused tG may still be above 0;
-    //   B: below 0 the wrapped angle is at least 240 (m1); else u is the
-    //      smaller of hB and 240 - hB.
-    // No angle of a hue code lies on the break at 180, where u = 60 would
-    // take m2 for the fall.  L <= 1/2 exactly when the L code is at most
-    // half the full code.
+    // negations, and each channel's slope as one fma(d * u, 1/60, m1) with u
+    // of slopeAngles.  L <= 1/2 exactly when the L code is at most half the
+    // full code.
     static void vectorValues(v::I32 hi, v::I32 li, v::I32 si, v::F32 out[3]) {
         using F = v::F32;
-        using I = v::I32;
-        constexpr float kH = Wide ? kH16 : kH8, k = Wide ? k16 : k8, full = Wide ? 65535.0f : 255.0f;
+        constexpr float k = Wide ? k16 : k8, full = Wide ? 65535.0f : 255.0f;
         constexpr int32_t kHalfCode = Wide ? 32767 : 127;
         auto f = [](float x) { return v::set1<F>(x); };
-        auto bits = [](F x) { return v::reinterpret<I>(x); };
         const F h = v::toFloat(hi), l = v::toFloat(li), s = v::toFloat(si);
         const F Lv = l * f(k), S = s * f(k), P = Lv * S;
         const v::Mask<F> low = lessNonnegative(l, f(float(kHalfCode + 1)));
         const F m2 = v::select(low, v::fma(l, f(k), P), v::fma(l, f(k), fms(s, f(k), P)));
         const F m1 = fms(Lv, f(2.0f), m2), d = m2 - m1;
-        const F hR = v::fma(h, f(kH), f(120.0f)), hG = h * f(kH), tG = fnma(h, f(kH), f(240.0f));
-        const F hB = v::fma(h, f(kH), f(-120.0f));
-        I u[3] = {clampToZero(maxBeforeClamp(bits(f(240.0f) - hR), bits(hR - f(360.0f)))),
-                  clampToZero(minBeforeClamp(bits(hG), bits(tG))),
-                  clampToZero(minBeforeClamp(bits(hB), bits(f(240.0f) - hB)))};
-        if constexpr (Wide) u[1] = v::select(v::gt(hi, v::set1<I>(43689)), v::zero<I>(), u[1]);
-        for (int c = 0; c < 3; ++c) {
-            const F uc = v::reinterpret<F>(u[c]);
-            out[c] = v::select(lessNonnegative(uc, f(60.0f)), v::fma(d * uc, f(kR60), m1), m2) * f(full);
-        }
+        F u[3];
+        slopeAngles<Wide>(h, hi, u);
+        for (int c = 0; c < 3; ++c)
+            out[c] = v::select(lessNonnegative(u[c], f(60.0f)), v::fma(d * u[c], f(kR60), m1), m2) * f(full);
     }
 
     // The 8u vector step: the steps on groups of bytes; the codes are packed
@@ -246,6 +261,34 @@ struct PathF {
         return {code(Ln::sel(gray, L, value(hB, Ln::f(240.0f) - hB))), code(Ln::sel(gray, L, value(hG, tG))),
                 code(Ln::sel(gray, L, value(hR, Ln::f(240.0f) - hR)))};
     }
+
+#if VEK_VEC
+    // The vector step: the same steps on groups of bytes, the negated fused
+    // steps without their negations, and each channel's slope as one
+    // fma(d, u * 1/60, m1) with u of slopeAngles; the codes are packed to
+    // bytes (the pack saturates as the clamp does).
+    void bytes(const v::U8 c[], v::U8 out[3]) const {
+        using F = v::F32;
+        auto f = [](float x) { return v::set1<F>(x); };
+        v::I32 o[3][4];
+#pragma GCC unroll 4
+        for (int q = 0; q < 4; ++q) {
+            const v::I32 hi = byteGroup(c[0], q), li = byteGroup(c[1], q), si = byteGroup(c[2], q);
+            const F h = v::toFloat(hi), l = v::toFloat(li), s = v::toFloat(si);
+            const F L = l * f(k8), S = s * f(k8), P = L * S;
+            const F m2 = v::select(lessNonnegative(l, f(128.0f)), v::fma(l, f(k8), P), fms(l + s, f(k8), P));
+            const F m1 = fms(L, f(2.0f), m2), d = m2 - m1;
+            const auto gray = v::eq(S, v::zero<F>());
+            F u[3];
+            slopeAngles<false>(h, hi, u);
+            for (int k = 0; k < 3; ++k) {
+                const F val = v::select(lessNonnegative(u[k], f(60.0f)), v::fma(d, u[k] * f(kR60), m1), m2);
+                o[2 - k][q] = v::truncToInt(v::select(gray, L, val) * f(255.0f));
+            }
+        }
+        for (int k = 0; k < 3; ++k) out[k] = packGroups8(o[k][0], o[k][1], o[k][2], o[k][3]);
+    }
+#endif
 };
 
 // --- conversion to samples -----------------------------------------------------------
