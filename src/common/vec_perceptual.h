@@ -378,4 +378,46 @@ inline v::U16 packWordsU16(v::I32 lo, v::I32 hi) {
 }
 #endif
 
+// ---- HLS to RGB ----------------------------------------------------------------------
+#if VEK_VEC
+// a < b for floats that are neither NaN nor negative (nor -0): on AVX2 as
+// int32 on their bits (whose signed order is then the float order), which
+// runs on more ports, with b hidden from the compiler, which would otherwise
+// turn a compare with a constant into a minimum and an equality test; on
+// AVX-512 as floats.
+inline v::Mask<v::F32> lessNonnegative(v::F32 a, v::F32 b) {
+#if VEK_VEC_AVX512
+    return v::lt(a, b);
+#else
+    v::I32 bi = v::reinterpret<v::I32>(b);
+    __asm__("" : "+x"(bi.raw));
+    return v::Mask<v::F32>{v::gt(bi, v::reinterpret<v::I32>(a)).raw};
+#endif
+}
+
+// Steps on the bits of floats that are not NaN, for values that are
+// clamped to +0 at the end (clampToZero): the minimum and maximum as int32
+// on AVX2, where they run on more ports (the signed order of the bits is the
+// float order on nonnegative values, and a negative operand that either
+// order picks clamps to +0 all the same); as floats on AVX-512, where the
+// int32 forms share fewer ports.
+inline v::I32 minBeforeClamp(v::I32 a, v::I32 b) {
+#if VEK_VEC_AVX512
+    return v::reinterpret<v::I32>(v::min(v::reinterpret<v::F32>(a), v::reinterpret<v::F32>(b)));
+#else
+    return v::min(a, b);
+#endif
+}
+inline v::I32 maxBeforeClamp(v::I32 a, v::I32 b) {
+#if VEK_VEC_AVX512
+    return v::reinterpret<v::I32>(v::max(v::reinterpret<v::F32>(a), v::reinterpret<v::F32>(b)));
+#else
+    return v::max(a, b);
+#endif
+}
+// max(x, +0) as maxps gives it (+0 for zeros of either sign and for
+// negative values).
+inline v::I32 clampToZero(v::I32 x) { return maxBeforeClamp(x, v::zero<v::I32>()); }
+#endif
+
 }  // namespace vek::perceptual

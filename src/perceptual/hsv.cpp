@@ -80,9 +80,8 @@ struct Hsv16u {
     }
 
 #if VEK_VEC
-    // The vector step on a vector of 16-bit samples (the row kernel takes
-    // it by the name of the byte forms' step), in two vectors of int32
-    // lanes.  The exact steps take whole vectors of samples: the
+    // The vector step on a vector of 16-bit samples, in two vectors of
+    // int32 lanes.  The exact steps take whole vectors of samples: the
     // extremes, V, the differences from the maximum, the gray and black
     // pixels and the branch.  Every branch's hue is (k + x) - y with x and y
     // products of a difference and 1 / d, negated in branch B, which is the
