@@ -378,6 +378,47 @@ inline v::U16 packWordsU16(v::I32 lo, v::I32 hi) {
 }
 #endif
 
+// --- Seed pairs at indices kept in memory ------------------------------------------------
+// The Lab and LUV forward vector paths take the seed indices of several
+// vectors first and keep them in a stack array, then look the pairs up:
+// the lookups of one vector no longer wait on its own index conversion, and
+// on AVX2 the indices come back by plain loads instead of leaving the
+// vector registers by extracts.
+#if VEK_VEC_AVX2
+// The 8-byte records at base + idx[i] * 8 (i < 8, each idx[i] >= 0) of a
+// table: their first four bytes in lo, the other four in hi.  Each record
+// comes by a 64-bit load, records 0 1, 2 3, 4 5 and 6 7 are joined in
+// 16-byte halves, 0 1 | 4 5 and 2 3 | 6 7 in vectors, and one in-lane
+// shuffle each puts the lanes in place: only the joins take vector work,
+// and none of it is on the ports of the multiplies alone.
+inline void loadPairsAtF32(const void* base, const int32_t* idx, v::F32& lo, v::F32& hi) {
+    const auto* b = static_cast<const char*>(base);
+    auto rec = [&](int i) { return reinterpret_cast<const double*>(b + ptrdiff_t(idx[i]) * 8); };
+    auto two = [&](int i) { return _mm_castpd_ps(_mm_loadh_pd(_mm_load_sd(rec(i)), rec(i + 1))); };
+    const __m256 a = _mm256_insertf128_ps(_mm256_castps128_ps256(two(0)), two(4), 1);
+    const __m256 c = _mm256_insertf128_ps(_mm256_castps128_ps256(two(2)), two(6), 1);
+    lo = v::F32{_mm256_shuffle_ps(a, c, 0x88)};
+    hi = v::F32{_mm256_shuffle_ps(a, c, 0xDD)};
+}
+#endif
+
+#if VEK_VEC
+// The pairs of records idx[0 .. lanes - 1] (each 0..127) of the 128-pair
+// table, given as its padded records and as its columns: Vector::pair128 of
+// the same indices.
+inline void pair128At(const void* records, const Columns128& cols, const int32_t* idx, v::F32& lo, v::F32& hi) {
+#if VEK_VEC_AVX512
+    (void)records;
+    const v::I32 i = v::load<v::I32>(idx);
+    lo = lookup128F32(cols.lo, i);
+    hi = lookup128F32(cols.hi, i);
+#else
+    (void)cols;
+    loadPairsAtF32(records, idx, lo, hi);
+#endif
+}
+#endif
+
 // ---- HLS to RGB ----------------------------------------------------------------------
 #if VEK_VEC
 // a < b for floats that are neither NaN nor negative (nor -0): on AVX2 as

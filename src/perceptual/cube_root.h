@@ -64,19 +64,69 @@ inline typename L::F series4(typename L::F u, typename L::F c) {
 }
 
 // The cube root of t in (0, 1] from the 128-pair table, index
-// trunc(t * 127.998046875) clamped to 0..127.
+// trunc(t * 127.998046875) clamped to 0..127.  The index and the series
+// from the seed pair are also steps of their own, so that a vector path may
+// take the indices of many vectors before their lookups.
+template <class L>
+inline typename L::I seedIndex128(typename L::F t) {
+    return clampedIndex<L>(t * L::f(lab::kSeedScale), 127.0f);
+}
+template <class L>
+inline typename L::F cubeRoot8Of(typename L::F t, typename L::F c, typename L::F r, SeriesK78 set) {
+    return series8<L>(seriesArg<L>(t, c, r), c, set);
+}
+template <class L>
+inline typename L::F cubeRoot4Of(typename L::F t, typename L::F c, typename L::F r) {
+    return series4<L>(seriesArg<L>(t, c, r), c);
+}
 template <class L>
 inline typename L::F cubeRoot8(typename L::F t, SeriesK78 set) {
     typename L::F c, r;
-    seedPair128<L>(clampedIndex<L>(t * L::f(lab::kSeedScale), 127.0f), c, r);
-    return series8<L>(seriesArg<L>(t, c, r), c, set);
+    seedPair128<L>(seedIndex128<L>(t), c, r);
+    return cubeRoot8Of<L>(t, c, r, set);
 }
 template <class L>
 inline typename L::F cubeRoot4(typename L::F t) {
     typename L::F c, r;
-    seedPair128<L>(clampedIndex<L>(t * L::f(lab::kSeedScale), 127.0f), c, r);
-    return series4<L>(seriesArg<L>(t, c, r), c);
+    seedPair128<L>(seedIndex128<L>(t), c, r);
+    return cubeRoot4Of<L>(t, c, r);
 }
+
+#if VEK_VEC
+// Series of two vectors taken step by step together.
+using Chains2 = Twice<Vector>;
+inline v::F32& part(Chains2::F& x, int h) { return h ? x.b : x.a; }
+
+// The cube roots cb[j] = S::of(t[j], c, r) of M vectors of t values from
+// the 128-pair table, each step taken for all of them before the next:
+// first every seed index, kept in a stack array, then the lookups and
+// series, two vectors at a time.  Each lane takes the steps of Vector;
+// only the order of the vectors changes, so that a lookup need not wait on
+// its own index and several series are in flight together.
+//
+// Nonneg: every t is >= 0 and finite (the 8-bit forms: products of bytes
+// and positive entries), so that the index clamped to 0..127 is
+// trunc(t * 127.998046875) then a minimum of integers, the same index.
+template <class S, bool Nonneg, int M>
+inline void cubeRootsByPhase(const v::F32* t, v::F32* cb) {
+    constexpr int kL = v::F32::lanes;
+    static_assert(M % 2 == 0);
+    alignas(64) int32_t idx[M][kL];
+    for (int j = 0; j < M; ++j) {
+        if constexpr (Nonneg)
+            v::store(idx[j], v::min(Vector::cvtt(t[j] * Vector::f(lab::kSeedScale)), Vector::i(127)));
+        else
+            v::store(idx[j], seedIndex128<Vector>(t[j]));
+    }
+    for (int j = 0; j < M; j += 2) {
+        Chains2::F c, r;
+        for (int h = 0; h < 2; ++h) pair128At(kSeeds128.table(), kSeedColumns128, idx[j + h], part(c, h), part(r, h));
+        const Chains2::F o = S::template of<Chains2>({t[j], t[j + 1]}, c, r);
+        cb[j] = o.a;
+        cb[j + 1] = o.b;
+    }
+}
+#endif
 
 // L of y: linear up to the break (tested on `test`, y's own scale), else
 // 116 cbrt - 16 fused.  A NaN takes the second form.

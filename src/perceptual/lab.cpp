@@ -35,6 +35,14 @@ inline typename L::F cubeRootBy(typename L::F t) {
     else
         return cubeRoot8<L>(t, R == Root::EightA ? kSetA : kSetB);
 }
+// The same from t's seed pair.
+template <Root R, class L>
+inline typename L::F cubeRootBy(typename L::F t, typename L::F c, typename L::F r) {
+    if constexpr (R == Root::Four)
+        return cubeRoot4Of<L>(t, c, r);
+    else
+        return cubeRoot8Of<L>(t, c, r, R == Root::EightA ? kSetA : kSetB);
+}
 
 // L and the three f values from t = X / Xn, Y / Yn, Z / Zn, for any lanes,
 // as the block forms take them: the fused lightness, tested on y.
@@ -42,11 +50,30 @@ template <class Lanes>
 struct LabLanes {
     typename Lanes::F l, fx, fy, fz;
 };
-template <Root R, class L>
-inline LabLanes<L> labLanes(typename L::F tx, typename L::F ty, typename L::F tz, typename L::F y) {
-    const typename L::F cx = cubeRootBy<R, L>(tx), cy = cubeRootBy<R, L>(ty), cz = cubeRootBy<R, L>(tz);
-    return {lightness<L>(y, kBreak, y, cy), labF<L>(tx, cx), labF<L>(ty, cy), labF<L>(tz, cz)};
+// The t values and y of a pixel, and the cube roots of the t's.
+template <class L>
+struct LabT {
+    std::array<typename L::F, 3> t;
+    typename L::F y;
+};
+template <class L>
+inline LabLanes<L> labLanesOf(const LabT<L>& p, const std::array<typename L::F, 3>& cb) {
+    return {lightness<L>(p.y, kBreak, p.y, cb[1]), labF<L>(p.t[0], cb[0]), labF<L>(p.t[1], cb[1]),
+            labF<L>(p.t[2], cb[2])};
 }
+template <Root R, class L>
+inline LabLanes<L> labLanes(const LabT<L>& p) {
+    return labLanesOf<L>(p, {cubeRootBy<R, L>(p.t[0]), cubeRootBy<R, L>(p.t[1]), cubeRootBy<R, L>(p.t[2])});
+}
+
+// The cube root R of t from its seed pair, as a type for cubeRootsByPhase.
+template <Root R>
+struct RootOf {
+    template <class L>
+    static typename L::F of(typename L::F t, typename L::F c, typename L::F r) {
+        return cubeRootBy<R, L>(t, c, r);
+    }
+};
 
 // The tail forms: the separate order, the lightness with two roundings.
 struct LabParts {
@@ -71,19 +98,53 @@ inline Px3<float> labTail32f(Px3<float> rgb) {
 // staying), the eight-term cube roots of set A.
 template <bool Bgr>
 struct LabBlock32f {
-    // Two vectors at a time where the 32 registers hold both chains; with
-    // 16 they spill, and one chain at a time is faster.
-    static constexpr bool twoChains = VEK_VEC_AVX512 != 0;
     template <class L>
-    std::array<typename L::F, 3> operator()(typename L::F s0, typename L::F s1, typename L::F s2) const {
+    static LabT<L> ts(typename L::F s0, typename L::F s1, typename L::F s2) {
         using F = typename L::F;
         const std::array<F, 3> xyz = fusedProduct<L>(vekRGBToXYZMatrix, Bgr ? s2 : s0, s1, Bgr ? s0 : s2);
         auto atMost1 = [](F t) { return L::sel(L::gt(t, L::f(1.0f)), L::f(1.0f), t); };
-        const LabLanes<L> p =
-            labLanes<Root::EightA, L>(atMost1(xyz[0] * L::f(kInvXn)), atMost1(xyz[1]), atMost1(xyz[2] * L::f(kInvZn)), xyz[1]);
+        return {{atMost1(xyz[0] * L::f(kInvXn)), atMost1(xyz[1]), atMost1(xyz[2] * L::f(kInvZn))}, xyz[1]};
+    }
+    template <class L>
+    static std::array<typename L::F, 3> values(const LabLanes<L>& p) {
         return {p.l, (p.fx - p.fy) * L::f(500.0f), (p.fy - p.fz) * L::f(200.0f)};
     }
+    template <class L>
+    std::array<typename L::F, 3> operator()(typename L::F s0, typename L::F s1, typename L::F s2) const {
+        return values<L>(labLanes<Root::EightA, L>(ts<L>(s0, s1, s2)));
+    }
 };
+
+#if VEK_VEC
+// The 32f block part by groups of four vectors, each step of the form over
+// the group at a time (cubeRootsByPhase); returns the pixels done, a
+// multiple of the block.
+template <bool Bgr>
+inline ptrdiff_t labBlocksByPhase32f(In<float> src, Out<float> dst, ptrdiff_t end) {
+    constexpr int N = 4;
+    constexpr ptrdiff_t kL = v::F32::lanes;
+    using Form = LabBlock32f<Bgr>;
+    ptrdiff_t x = 0;
+    for (; x + N * kL <= end; x += N * kL) {
+        v::F32 t[N][3], y[N], cb[N][3];
+        for (int q = 0; q < N; ++q) {
+            v::F32 c[3];
+            v::loadInterleaved<3>(src + (x + q * kL) * 3, c);
+            const LabT<Vector> p = Form::template ts<Vector>(c[0], c[1], c[2]);
+            for (int k = 0; k < 3; ++k) t[q][k] = p.t[size_t(k)];
+            y[q] = p.y;
+        }
+        cubeRootsByPhase<RootOf<Root::EightA>, false, 3 * N>(&t[0][0], &cb[0][0]);
+        for (int q = 0; q < N; ++q) {
+            const LabT<Vector> p{{t[q][0], t[q][1], t[q][2]}, y[q]};
+            const std::array<v::F32, 3> o = Form::template values<Vector>(labLanesOf<Vector>(p, {cb[q][0], cb[q][1], cb[q][2]}));
+            const v::F32 out[3] = {o[0], o[1], o[2]};
+            v::storeInterleaved<3>(dst + (x + q * kL) * 3, out);
+        }
+    }
+    return x;
+}
+#endif
 
 // The 8-bit forward tails: XYZ on the 0..255 scale, each divided by its
 // white, the low 8 or 16 bits of each code stored.
@@ -115,19 +176,56 @@ template <bool Bgr, Root R, bool Wide>
 struct LabBlock8u {
     static constexpr bool twoChains = true;  // three lookups and series per pixel
     template <class L>
-    std::array<typename L::I, 3> operator()(typename L::I a, typename L::I b, typename L::I c) const {
+    static LabT<L> ts(typename L::I a, typename L::I b, typename L::I c) {
         using F = typename L::F;
         const F s0 = L::toF(a), s1 = L::toF(b), s2 = L::toF(c);
         const std::array<F, 3> xyz = fusedProduct<L>(vekRGBToXYZMatrix, Bgr ? s2 : s0, s1, Bgr ? s0 : s2);
         const F ty = xyz[1] * L::f(kInv255);
-        const LabLanes<L> p = labLanes<R, L>(xyz[0] * L::f(kInvXn255), ty, xyz[2] * L::f(kInvZn255), ty);
+        return {{xyz[0] * L::f(kInvXn255), ty, xyz[2] * L::f(kInvZn255)}, ty};
+    }
+    // Saturated: the codes as converted, for a pack whose saturation is the
+    // clamp to 0..255.
+    template <class L, bool Saturated = false>
+    static std::array<typename L::I, 3> codes(const LabLanes<L>& p) {
+        using F = typename L::F;
         const F ea = L::fma(p.fx - p.fy, L::f(500.0f), L::f(128.0f)), eb = L::fma(p.fy - p.fz, L::f(200.0f), L::f(128.0f));
         if constexpr (Wide)
             return {L::clamp(L::cvt(p.l * L::f(kLToL16)), 0, 65535), L::clamp(L::cvt(ea * L::f(255.0f)), 0, 65535),
                     L::clamp(L::cvt(eb * L::f(255.0f)), 0, 65535)};
+        else if constexpr (Saturated)
+            return {L::cvt(p.l * L::f(kLToL8)), L::cvt(ea), L::cvt(eb)};
         else
             return {L::clamp(L::cvt(p.l * L::f(kLToL8)), 0, 255), L::clamp(L::cvt(ea), 0, 255), L::clamp(L::cvt(eb), 0, 255)};
     }
+    template <class L>
+    std::array<typename L::I, 3> operator()(typename L::I a, typename L::I b, typename L::I c) const {
+        return codes<L>(labLanes<R, L>(ts<L>(a, b, c)));
+    }
+#if VEK_VEC
+    // The vector step over a vector of bytes' worth of pixels: the four
+    // groups of int32 lanes (byteGroup) taken step by step together
+    // (cubeRootsByPhase); the codes pack back in byte order, the packs'
+    // saturation clamping them to 0..255.
+    void bytes(const v::U8 in[], v::U8 out[3]) const
+        requires(!Wide)
+    {
+        constexpr int N = 4;
+        v::F32 t[N][3], y[N], cb[N][3];
+        for (int q = 0; q < N; ++q) {
+            const LabT<Vector> p = ts<Vector>(byteGroup(in[0], q), byteGroup(in[1], q), byteGroup(in[2], q));
+            for (int k = 0; k < 3; ++k) t[q][k] = p.t[size_t(k)];
+            y[q] = p.y;
+        }
+        cubeRootsByPhase<RootOf<R>, true, 3 * N>(&t[0][0], &cb[0][0]);
+        v::I32 res[3][N];
+        for (int q = 0; q < N; ++q) {
+            const LabT<Vector> p{{t[q][0], t[q][1], t[q][2]}, y[q]};
+            const std::array<v::I32, 3> o = codes<Vector, true>(labLanesOf<Vector>(p, {cb[q][0], cb[q][1], cb[q][2]}));
+            for (int k = 0; k < 3; ++k) res[k][q] = o[size_t(k)];
+        }
+        for (int k = 0; k < 3; ++k) out[k] = packGroups8(res[k][0], res[k][1], res[k][2], res[k][3]);
+    }
+#endif
 };
 
 // --- inverse ---------------------------------------------------------------------------
@@ -231,12 +329,19 @@ inline auto toBgr(F form) {
 
 // --- row kernels -------------------------------------------------------------------------
 
-void vekRGBToLabRow_32f(In<float> s, Out<float> d, ptrdiff_t w) {
-    floatRowOfForms<3>(s, d, w, kBlock8, LabBlock32f<false>{}, labTail32f);
+// The block part's groups of four vectors first (vector builds); the rest
+// of the row (the block part's last vectors, then the tail) as before: the
+// groups end on a block boundary, so each pixel keeps its form.
+template <bool Bgr, class Tail>
+inline void labRow32f(In<float> s, Out<float> d, ptrdiff_t w, Tail tail) {
+    ptrdiff_t x = 0;
+#if VEK_VEC
+    x = labBlocksByPhase32f<Bgr>(s, d, blockPixels(w, kBlock8));
+#endif
+    floatRowOfForms<3>(s + x * 3, d + x * 3, w - x, kBlock8, LabBlock32f<Bgr>{}, tail);
 }
-void vekBGRToLabRow_32f(In<float> s, Out<float> d, ptrdiff_t w) {
-    floatRowOfForms<3>(s, d, w, kBlock8, LabBlock32f<true>{}, fromBgr(labTail32f));
-}
+void vekRGBToLabRow_32f(In<float> s, Out<float> d, ptrdiff_t w) { labRow32f<false>(s, d, w, labTail32f); }
+void vekBGRToLabRow_32f(In<float> s, Out<float> d, ptrdiff_t w) { labRow32f<true>(s, d, w, fromBgr(labTail32f)); }
 void vekRGBToLabRow_8u(const uint8_t* s, uint8_t* d, ptrdiff_t w, bool bgrOrder) {
     if (bgrOrder)
         rowOfForms<3>(s, d, w, kBlock8, LabBlock8u<true, Root::Four, false>{}, fromBgr(labTail8u));

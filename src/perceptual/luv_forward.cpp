@@ -171,20 +171,60 @@ struct LuvBlock32f {
 template <bool Bgr>
 struct LuvBlock8u {
     template <class L>
-    std::array<typename L::I, 3> operator()(typename L::I a, typename L::I b, typename L::I c) const {
+    static std::array<typename L::F, 3> xyzOf(typename L::I a, typename L::I b, typename L::I c) {
         using F = typename L::F;
         const F s0 = L::toF(a) * L::f(kInv255), s1 = L::toF(b) * L::f(kInv255), s2 = L::toF(c) * L::f(kInv255);
-        const std::array<F, 3> xyz = fusedProduct<L>(vekRGBToXYZMatrix, Bgr ? s2 : s0, s1, Bgr ? s0 : s2);
+        return fusedProduct<L>(vekRGBToXYZMatrix, Bgr ? s2 : s0, s1, Bgr ? s0 : s2);
+    }
+    // The codes from X, Y, Z and the cube root of Y; Saturated: as
+    // converted, for a pack whose saturation is the clamp to 0..255.
+    template <class L, bool Saturated = false>
+    static std::array<typename L::I, 3> codes(const std::array<typename L::F, 3>& xyz, typename L::F cbrt) {
+        using F = typename L::F;
         const F X = xyz[0], Y = xyz[1], Z = xyz[2];
-        const F Lv = lightness<L>(Y, kBreak, Y, cubeRoot4<L>(Y));
+        const F Lv = lightness<L>(Y, kBreak, Y, cbrt);
         const F L13 = L::f(13.0f) * Lv;
         F den = L::fma(Y, L::f(15.0f), L::fma(Z, L::f(3.0f), X));
         den = L::sel(L::le(den, L::f(0.0f)), den + L::f(3.0f), den);
         const std::array<F, 2> uv = uvOfDen<L>(X, Y, den);
         const F up = L::fma(L13, uv[0], L::f(134.0f)), vp = L::fma(L13, uv[1], L::f(140.0f));
-        return {L::clamp(L::cvt(Lv * L::f(kL8)), 0, 255), L::clamp(L::cvt(up * L::f(kU8)), 0, 255),
-                L::clamp(L::cvt(vp * L::f(kV8)), 0, 255)};
+        const typename L::I l = L::cvt(Lv * L::f(kL8)), u = L::cvt(up * L::f(kU8)), v = L::cvt(vp * L::f(kV8));
+        if constexpr (Saturated) return {l, u, v};
+        return {L::clamp(l, 0, 255), L::clamp(u, 0, 255), L::clamp(v, 0, 255)};
     }
+    template <class L>
+    std::array<typename L::I, 3> operator()(typename L::I a, typename L::I b, typename L::I c) const {
+        const std::array<typename L::F, 3> xyz = xyzOf<L>(a, b, c);
+        return codes<L>(xyz, cubeRoot4<L>(xyz[1]));
+    }
+#if VEK_VEC
+    struct Root4 {
+        template <class L>
+        static typename L::F of(typename L::F t, typename L::F c, typename L::F r) {
+            return cubeRoot4Of<L>(t, c, r);
+        }
+    };
+    // The vector step over a vector of bytes' worth of pixels: the four
+    // groups of int32 lanes (byteGroup), their cube roots taken together
+    // (cubeRootsByPhase, Y >= 0), the codes packed back in byte order with
+    // the packs' saturation as the clamp to 0..255.
+    void bytes(const v::U8 in[], v::U8 out[3]) const {
+        constexpr int N = 4;
+        std::array<v::F32, 3> xyz[N];
+        v::F32 y[N], cb[N];
+        for (int q = 0; q < N; ++q) {
+            xyz[q] = xyzOf<Vector>(byteGroup(in[0], q), byteGroup(in[1], q), byteGroup(in[2], q));
+            y[q] = xyz[q][1];
+        }
+        cubeRootsByPhase<Root4, true, N>(y, cb);
+        v::I32 res[3][N];
+        for (int q = 0; q < N; ++q) {
+            const std::array<v::I32, 3> o = codes<Vector, true>(xyz[q], cb[q]);
+            for (int k = 0; k < 3; ++k) res[k][q] = o[size_t(k)];
+        }
+        for (int k = 0; k < 3; ++k) out[k] = packGroups8(res[k][0], res[k][1], res[k][2], res[k][3]);
+    }
+#endif
 };
 
 // 16-bit, the same for every 16-bit kernel: Y on the 0..65535 scale, the
