@@ -159,7 +159,8 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
     // column to the right of the even one, so both read the same taps.
     // Inlined at 16u, so that the classes and rows of one call share their
     // work; a call of its own at 8u (below).
-    auto half = [&]<bool green, int cls, int r>(const G (&t)[4 + R][6], int32_t lp, G out[3])
+    // The directions of one class whose gradients lie below the threshold.
+    auto dirs = [&]<bool green, int cls, int r>(const G (&t)[4 + R][6], v::Mask<G> sel[8])
                     __attribute__((always_inline)) {
         auto n = [&](int dx, int dy) { return t[dy + 2 + r][dx + cls + 2]; };
         auto a = [&](int x1, int y1, int x2, int y2) { return v::abs(n(x1, y1) - n(x2, y2)); };
@@ -201,6 +202,14 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
         G gmin = g[0], gmax = g[0];
         for (int k = 1; k < 8; ++k) gmin = v::min(gmin, g[k]), gmax = v::max(gmax, g[k]);
         const G thr = gmin + v::max(v::shr<1>(gmax), one);
+        for (int k = 0; k < 8; ++k) sel[k] = v::lt(g[k], thr);
+    };
+
+    // The selected directions' entries of one class to B, G, R.
+    auto half = [&]<bool green, int cls, int r>(const G (&t)[4 + R][6], const v::Mask<G> sel[8], int32_t lp,
+                                                 G out[3]) __attribute__((always_inline)) {
+        auto n = [&](int dx, int dy) { return t[dy + 2 + r][dx + cls + 2]; };
+        auto x2 = [](G x) { return x + x; };
         // Entries (own, left-right class, third).
         const G c = n(0, 0);
         auto h4 = [&](G a0, G a1, G a2, G a3) { return v::shr<1>(a0 + a1 + a2 + a3); };
@@ -228,9 +237,8 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
         }
         G sum[3] = {zero, zero, zero}, count = zero;
         for (int k = 0; k < 8; ++k) {
-            const v::Mask<G> sel = v::lt(g[k], thr);
-            count = v::countWhere(sel, count);
-            for (int z = 0; z < 3; ++z) sum[z] = v::addWhere(sel, sum[z], e[k][z]);
+            count = v::countWhere(sel[k], count);
+            for (int z = 0; z < 3; ++z) sum[z] = v::addWhere(sel[k], sum[z], e[k][z]);
         }
         // (S_z - S_own) / (2c) in single precision, rounded in the current
         // mode, added to C, clamped.
@@ -283,17 +291,47 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
         }
     };
 
+    // The directions of all pixels of a half, (0, 0) green or not: in one
+    // body, so that the differences and sums that pixels of both classes and
+    // rows read are taken once.  A call of its own at 8u, which keeps the
+    // register pressure of the rest down.
+    using Sel = v::Mask<G>[R][2][8];  // [row][class][direction]
+    auto dirsAll = [&]<bool g00>(const G (&t)[4 + R][6], Sel& sel) __attribute__((always_inline)) {
+        v::Mask<G> m[R][2][8];
+        dirs.template operator()<g00, 0, 0>(t, m[0][0]);
+        dirs.template operator()<!g00, 1, 0>(t, m[0][1]);
+        if constexpr (R == 2) {
+            dirs.template operator()<!g00, 0, 1>(t, m[1][0]);
+            dirs.template operator()<g00, 1, 1>(t, m[1][1]);
+        }
+        for (int r = 0; r < R; ++r)
+            for (int k = 0; k < 2; ++k)
+                for (int d = 0; d < 8; ++d) sel[r][k][d] = m[r][k][d];
+    };
+    auto dirsApart = [&]<bool g00>(const G (&t)[4 + R][6], Sel& sel)
+                         __attribute__((noinline)) { dirsAll.template operator()<g00>(t, sel); };
+    auto dirsHalf = [&](bool g00, const G (&t)[4 + R][6], Sel& sel) __attribute__((always_inline)) {
+        if (g00)
+            dirsApart.template operator()<true>(t, sel);
+        else
+            dirsApart.template operator()<false>(t, sel);
+    };
     // At 8u each class of a half is a call of its own, reading its taps from
     // memory, which keeps the register pressure down and measured faster; at
     // 16u all stays inline, so that the classes and rows share their work.
-    auto halfApart = [&]<bool green, int cls, int r>(const G (&t)[4 + R][6], int32_t lp, G out[3])
-                         __attribute__((noinline)) { half.template operator()<green, cls, r>(t, lp, out); };
-    auto oneClass = [&]<bool green, int cls, int r>(const G (&t)[4 + R][6], int32_t lp, G out[3])
-                        __attribute__((always_inline)) {
-        if constexpr (sizeof(T) == 1)
-            halfApart.template operator()<green, cls, r>(t, lp, out);
-        else
-            half.template operator()<green, cls, r>(t, lp, out);
+    auto halfApart = [&]<bool green, int cls, int r>(const G (&t)[4 + R][6], const v::Mask<G> sel[8], int32_t lp,
+                                                      G out[3]) __attribute__((noinline)) {
+        half.template operator()<green, cls, r>(t, sel, lp, out);
+    };
+    auto oneClass = [&]<bool green, int cls, int r>(const G (&t)[4 + R][6], const v::Mask<G> sel[8], int32_t lp,
+                                                     G out[3]) __attribute__((always_inline)) {
+        if constexpr (sizeof(T) == 1) {
+            halfApart.template operator()<green, cls, r>(t, sel, lp, out);
+        } else {
+            v::Mask<G> s[8];
+            dirs.template operator()<green, cls, r>(t, s);
+            half.template operator()<green, cls, r>(t, s, lp, out);
+        }
     };
 
     // cnt pixels from column x0, whose local pattern is lpE.
@@ -340,20 +378,22 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
                     }
                 }
         }
+        const bool g00 = isGreenSite(lpE);
+        Sel sel[2];  // [half]; at 16u each class takes its own inline
+        if constexpr (sizeof(T) == 1)
+            for (int h = 0; h < 2; ++h) dirsHalf(g00, t[h], sel[h]);
         auto row = [&]<int r>() __attribute__((always_inline)) {
         const SamplePtr<T> drow = byteOffset(drow0, r * ds);
         G o[2][2][3];  // [class][half][B, G, R]
-        // Both classes of a half together, so that the differences they
-        // share are taken once.
         const int32_t lpEven = r ? lpE ^ 3 : lpE;
         const bool evenGreen = isGreenSite(lpEven);
         for (int h = 0; h < 2; ++h) {
             if (evenGreen) {
-                oneClass.template operator()<true, 0, r>(t[h], lpEven, o[0][h]);
-                oneClass.template operator()<false, 1, r>(t[h], lpEven ^ 2, o[1][h]);
+                oneClass.template operator()<true, 0, r>(t[h], sel[h][r][0], lpEven, o[0][h]);
+                oneClass.template operator()<false, 1, r>(t[h], sel[h][r][1], lpEven ^ 2, o[1][h]);
             } else {
-                oneClass.template operator()<false, 0, r>(t[h], lpEven, o[0][h]);
-                oneClass.template operator()<true, 1, r>(t[h], lpEven ^ 2, o[1][h]);
+                oneClass.template operator()<false, 0, r>(t[h], sel[h][r][0], lpEven, o[0][h]);
+                oneClass.template operator()<true, 1, r>(t[h], sel[h][r][1], lpEven ^ 2, o[1][h]);
             }
         }
         // Back to pixel order (an even pixel in the low half of each wide
