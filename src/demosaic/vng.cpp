@@ -159,9 +159,9 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
     // column to the right of the even one, so both read the same taps.
     // Inlined at 16u, so that the classes and rows of one call share their
     // work; a call of its own at 8u (below).
-    // The directions of one class whose gradients lie below the threshold.
-    auto dirs = [&]<bool green, int cls, int r>(const G (&t)[4 + R][6], v::Mask<G> sel[8])
-                    __attribute__((always_inline)) {
+    // The gradients and the threshold of one class.
+    auto grads = [&]<bool green, int cls, int r>(const G (&t)[4 + R][6], G g[8], G& thr)
+                     __attribute__((always_inline)) {
         auto n = [&](int dx, int dy) { return t[dy + 2 + r][dx + cls + 2]; };
         auto a = [&](int x1, int y1, int x2, int y2) { return v::abs(n(x1, y1) - n(x2, y2)); };
         auto x2 = [](G x) { return x + x; };
@@ -176,7 +176,6 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
         auto rowV = [&](int y) { return x2(v2(0, y)) + v2(-1, y) + v2(1, y); };
         auto colH = [&](int x) { return x2(h2(x, 0)) + h2(x, -1) + h2(x, 1); };
         const G aC = rowV(0), bC = colH(0);
-        G g[8];
         g[0] = aC + rowV(-1);
         g[1] = bC + colH(1);
         g[2] = aC + rowV(1);
@@ -201,13 +200,13 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
         }
         G gmin = g[0], gmax = g[0];
         for (int k = 1; k < 8; ++k) gmin = v::min(gmin, g[k]), gmax = v::max(gmax, g[k]);
-        const G thr = gmin + v::max(v::shr<1>(gmax), one);
-        for (int k = 0; k < 8; ++k) sel[k] = v::lt(g[k], thr);
+        thr = gmin + v::max(v::shr<1>(gmax), one);
     };
 
-    // The selected directions' entries of one class to B, G, R.
-    auto half = [&]<bool green, int cls, int r>(const G (&t)[4 + R][6], const v::Mask<G> sel[8], int32_t lp,
-                                                 G out[3]) __attribute__((always_inline)) {
+    // The selected directions' entries of one class to B, G, R; sel(k) tells
+    // whether direction k is selected.
+    auto half = [&]<bool green, int cls, int r, class S>(const G (&t)[4 + R][6], S sel, int32_t lp, G out[3])
+                    __attribute__((always_inline)) {
         auto n = [&](int dx, int dy) { return t[dy + 2 + r][dx + cls + 2]; };
         auto x2 = [](G x) { return x + x; };
         // Entries (own, left-right class, third).
@@ -237,8 +236,9 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
         }
         G sum[3] = {zero, zero, zero}, count = zero;
         for (int k = 0; k < 8; ++k) {
-            count = v::countWhere(sel[k], count);
-            for (int z = 0; z < 3; ++z) sum[z] = v::addWhere(sel[k], sum[z], e[k][z]);
+            const v::Mask<G> m = sel(k);
+            count = v::countWhere(m, count);
+            for (int z = 0; z < 3; ++z) sum[z] = v::addWhere(m, sum[z], e[k][z]);
         }
         // (S_z - S_own) / (2c) in single precision, rounded in the current
         // mode, added to C, clamped.
@@ -298,11 +298,16 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
     using Sel = v::Mask<G>[R][2][8];  // [row][class][direction]
     auto dirsAll = [&]<bool g00>(const G (&t)[4 + R][6], Sel& sel) __attribute__((always_inline)) {
         v::Mask<G> m[R][2][8];
-        dirs.template operator()<g00, 0, 0>(t, m[0][0]);
-        dirs.template operator()<!g00, 1, 0>(t, m[0][1]);
+        auto dirs = [&]<bool green, int cls, int r>() __attribute__((always_inline)) {
+            G g[8], thr;
+            grads.template operator()<green, cls, r>(t, g, thr);
+            for (int k = 0; k < 8; ++k) m[r][cls][k] = v::lt(g[k], thr);
+        };
+        dirs.template operator()<g00, 0, 0>();
+        dirs.template operator()<!g00, 1, 0>();
         if constexpr (R == 2) {
-            dirs.template operator()<!g00, 0, 1>(t, m[1][0]);
-            dirs.template operator()<g00, 1, 1>(t, m[1][1]);
+            dirs.template operator()<!g00, 0, 1>();
+            dirs.template operator()<g00, 1, 1>();
         }
         for (int r = 0; r < R; ++r)
             for (int k = 0; k < 2; ++k)
@@ -321,16 +326,16 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
     // 16u all stays inline, so that the classes and rows share their work.
     auto halfApart = [&]<bool green, int cls, int r>(const G (&t)[4 + R][6], const v::Mask<G> sel[8], int32_t lp,
                                                       G out[3]) __attribute__((noinline)) {
-        half.template operator()<green, cls, r>(t, sel, lp, out);
+        half.template operator()<green, cls, r>(t, [&](int k) { return sel[k]; }, lp, out);
     };
     auto oneClass = [&]<bool green, int cls, int r>(const G (&t)[4 + R][6], const v::Mask<G> sel[8], int32_t lp,
                                                      G out[3]) __attribute__((always_inline)) {
         if constexpr (sizeof(T) == 1) {
             halfApart.template operator()<green, cls, r>(t, sel, lp, out);
         } else {
-            v::Mask<G> s[8];
-            dirs.template operator()<green, cls, r>(t, s);
-            half.template operator()<green, cls, r>(t, s, lp, out);
+            G g[8], thr;
+            grads.template operator()<green, cls, r>(t, g, thr);
+            half.template operator()<green, cls, r>(t, [&](int k) { return v::lt(g[k], thr); }, lp, out);
         }
     };
 
