@@ -153,12 +153,10 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
     const G zero = v::zero<G>(), one = v::set1<G>(1);
     const float f[3] = {scale ? scale[0] : 1.0f, scale ? scale[1] : 1.0f, scale ? scale[2] : 1.0f};
 
-    // One half vector of one class: 25 taps in, B, G, R out (each clamped,
-    // scaled when asked).
+    // One half vector of one class: 25 taps in, the selected directions
+    // (grads), then B, G, R out, each clamped and scaled when asked (half).
     // t holds the six streamed columns of each row; the odd class sits one
     // column to the right of the even one, so both read the same taps.
-    // Inlined at 16u, so that the classes and rows of one call share their
-    // work; a call of its own at 8u (below).
     // The gradients and the threshold of one class.
     auto grads = [&]<bool green, int cls, int r>(const G (&t)[4 + R][6], G g[8], G& thr)
                      __attribute__((always_inline)) {
@@ -291,10 +289,10 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
         }
     };
 
-    // The directions of all pixels of a half, (0, 0) green or not: in one
-    // body, so that the differences and sums that pixels of both classes and
-    // rows read are taken once.  A call of its own at 8u, which keeps the
-    // register pressure of the rest down.
+    // At 8u the directions of all pixels of a half, (0, 0) green or not, in
+    // one call of their own, so that the differences that pixels of both
+    // classes and rows read are taken once; each class then takes its entries
+    // in a call of its own.
     using Sel = v::Mask<G>[R][2][8];  // [row][class][direction]
     auto dirsAll = [&]<bool g00>(const G (&t)[4 + R][6], Sel& sel) __attribute__((always_inline)) {
         v::Mask<G> m[R][2][8];
@@ -321,9 +319,9 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
         else
             dirsApart.template operator()<false>(t, sel);
     };
-    // At 8u each class of a half is a call of its own, reading its taps from
-    // memory, which keeps the register pressure down and measured faster; at
-    // 16u all stays inline, so that the classes and rows share their work.
+    // The calls read their taps and directions from memory, which keeps the
+    // register pressure down and measured faster; at 16u all stays inline, so
+    // that the classes and rows share their work.
     auto halfApart = [&]<bool green, int cls, int r>(const G (&t)[4 + R][6], const v::Mask<G> sel[8], int32_t lp,
                                                       G out[3]) __attribute__((noinline)) {
         half.template operator()<green, cls, r>(t, [&](int k) { return sel[k]; }, lp, out);
@@ -384,7 +382,7 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
                 }
         }
         const bool g00 = isGreenSite(lpE);
-        Sel sel[2];  // [half]; at 16u each class takes its own inline
+        Sel sel[2];  // [half], at 8u; at 16u each class takes its directions inline
         if constexpr (sizeof(T) == 1)
             for (int h = 0; h < 2; ++h) dirsHalf(g00, t[h], sel[h]);
         auto row = [&]<int r>() __attribute__((always_inline)) {
