@@ -36,6 +36,9 @@ struct Bgr {
     int32_t b, g, r;
 };
 
+// The SSE control word's rounding field.
+constexpr int kRoundNearest = 0, kRoundDown = 1, kRoundUp = 2;
+
 // Converts a float with the rounding mode in force.
 inline int32_t roundCurrent(float x) { return static_cast<int32_t>(std::lrintf(x)); }
 
@@ -138,8 +141,9 @@ inline int32_t clampSample(int32_t v, int32_t max) { return v < 0 ? 0 : v > max 
 // R (1 or 2) interior rows, two vectors of pixels at a time: the even and the odd
 // columns apart (each a class of its own, so every lane of a vector takes the
 // same rules), one pixel per widened signed lane (16 bits at 8u, 32 at 16u).
-// Gradients, threshold, entries and sums in integers, the divisions and the
-// scale in single precision.  Samples 0 to 2 of each pixel are stored; sample
+// Gradients, threshold, entries and sums in integers, and at 8u the divisions
+// too (with the results of single precision); at 16u the divisions, and the
+// scale, in single precision.  Samples 0 to 2 of each pixel are stored; sample
 // 3 is never written.  Two rows together share the taps and differences of
 // the four rows they both read.
 template <class T, int R>
@@ -152,6 +156,8 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
     constexpr ptrdiff_t ts = sizeof(T), L = N::lanes;
     const G zero = v::zero<G>(), one = v::set1<G>(1);
     const float f[3] = {scale ? scale[0] : 1.0f, scale ? scale[1] : 1.0f, scale ? scale[2] : 1.0f};
+    // The rounding mode in force (the SSE control word's rounding field).
+    const int mode = int(v::getControlWord() >> 13) & 3;
 
     // One half vector of one class: 25 taps in, the selected directions
     // (grads), then B, G, R out, each clamped and scaled when asked (half).
@@ -238,31 +244,41 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
             count = v::countWhere(m, count);
             for (int z = 0; z < 3; ++z) sum[z] = v::addWhere(m, sum[z], e[k][z]);
         }
-        // (S_z - S_own) / (2c) in single precision, rounded in the current
-        // mode, added to C, clamped.
-        const G div = x2(count);
-        v::F32 divF[2];
-        if constexpr (sizeof(typename G::Lane) == 2) {
-            // In pair order, which the pack below takes back without a
-            // lane-crossing step.
-            v::I32 lo, hi;
-            v::widenPair16(div, lo, hi);
-            divF[0] = v::toFloat(lo);
-            divF[1] = v::toFloat(hi);
-        } else {
-            divF[0] = v::toFloat(div);
-        }
+        // (S_z - S_own) / (2c) rounded in the current mode, added to C,
+        // clamped.  At 8u in 16-bit integers, with the results of single
+        // precision: |S_z - S_own| <= 510c, so a quotient that is not an
+        // integer or a half-integer lies at least 1/32 from each, far beyond
+        // the error of the float quotient, which thus rounds as the exact one.
+        // floor(u / 2c) for the u >= 0 taken here is the high half of u, its
+        // low bit cleared, times ceil(2^15 / c).  u carries 256 times 2c,
+        // taken off again with C, and the bias of the mode: c to nearest (a
+        // tie, u a multiple of 2c, takes the even one of floor(u / 2c) and
+        // floor((u - 1) / 2c)), 0 downwards, 2c - 1 upwards, and 2c - 1 below
+        // zero towards zero.  At 16u in single precision.
         auto other = [&](G sz) {
             const G diff = sz - sum[0];
             G res;
             if constexpr (sizeof(typename G::Lane) == 2) {
-                v::I32 lo, hi;
-                v::widenPair16(diff, lo, hi);
-                const v::I32 qlo = v::roundToInt(v::toFloat(lo) / divF[0]);
-                const v::I32 qhi = v::roundToInt(v::toFloat(hi) / divF[1]);
-                res = c + v::narrowPair32(qlo, qhi);
+                static constexpr int16_t kRecip[8] = {-32768, 16384, 10923, 8192, 6554, 5462, 4682, 4096};
+                const G recip = v::lookupCount16(kRecip, count), even = v::set1<G>(-2);
+                auto quot = [&](G u) {
+                    return v::reinterpret<G>(v::mulhi(v::reinterpret<v::U16>(v::bitAnd(u, even)),
+                                                      v::reinterpret<v::U16>(recip)));
+                };
+                const G base = v::shl<9>(count), off = c - v::set1<G>(256), d1 = x2(count) - one;
+                switch (mode) {
+                    case kRoundNearest: {
+                        const G u = diff + base + count, q1 = quot(u), q2 = quot(u - one);
+                        res = off + (q1 - v::bitAnd(q1 - q2, q1));
+                        break;
+                    }
+                    case kRoundDown: res = off + quot(diff + base); break;
+                    case kRoundUp: res = off + quot(diff + base + d1); break;
+                    default: res = off + quot(diff + base + v::bitAnd(v::shr<15>(diff), d1)); break;
+                }
             } else {
-                res = c + v::roundToInt(v::toFloat(diff) / divF[0]);
+                const v::F32 divF = v::toFloat(x2(count));
+                res = c + v::roundToInt(v::toFloat(diff) / divF);
             }
             return v::min(v::max(res, zero), v::set1<G>(typename G::Lane(max)));
         };
