@@ -138,6 +138,7 @@ void memcpyRow(int bytes) { vekbench::registerFrames("BM_Memcpy_" + std::to_stri
     registerRows<uint16_t>({
         VEK_ROW(RGBToXYZ_16u_AC4R, 4),
         VEK_ROW(RGBToHSV_16u_AC4R, 4),
+        VEK_ROW(HSVToRGB_16u_AC4R, 4),
         VEK_ROW(RGBToHLS_16u_AC4R, 4),
         VEK_ROW(LUVToRGB_16u_AC4R, 4),
     });

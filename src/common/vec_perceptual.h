@@ -343,4 +343,81 @@ inline v::F32 fms(v::F32 a, v::F32 b, v::F32 c) {
 }
 #endif
 
+// --- 16-bit samples in int32 lanes, lane pairs ----------------------------------
+// A vector of 16-bit samples as two vectors of int32 lanes without a lane
+// crossing: lo takes samples 0..3 of every 16-byte lane, hi samples 4..7.
+// Lane-wise work on the pair and packWordsU16 (unsigned saturation to
+// 0..65535) give back the samples in their order.  wordsHighI32 puts each
+// sample in the upper half of its int32 lane (the sample times 65536: a
+// sign bit, or the upper half of a float constant).
+#if VEK_VEC
+inline void wordsI32(v::U16 a, v::I32& lo, v::I32& hi) {
+#if VEK_VEC_AVX512
+    lo = v::I32{_mm512_unpacklo_epi16(a.raw, _mm512_setzero_si512())};
+    hi = v::I32{_mm512_unpackhi_epi16(a.raw, _mm512_setzero_si512())};
+#else
+    lo = v::I32{_mm256_unpacklo_epi16(a.raw, _mm256_setzero_si256())};
+    hi = v::I32{_mm256_unpackhi_epi16(a.raw, _mm256_setzero_si256())};
+#endif
+}
+inline void wordsHighI32(v::U16 a, v::I32& lo, v::I32& hi) {
+#if VEK_VEC_AVX512
+    lo = v::I32{_mm512_unpacklo_epi16(_mm512_setzero_si512(), a.raw)};
+    hi = v::I32{_mm512_unpackhi_epi16(_mm512_setzero_si512(), a.raw)};
+#else
+    lo = v::I32{_mm256_unpacklo_epi16(_mm256_setzero_si256(), a.raw)};
+    hi = v::I32{_mm256_unpackhi_epi16(_mm256_setzero_si256(), a.raw)};
+#endif
+}
+inline v::U16 packWordsU16(v::I32 lo, v::I32 hi) {
+#if VEK_VEC_AVX512
+    return v::U16{_mm512_packus_epi32(lo.raw, hi.raw)};
+#else
+    return v::U16{_mm256_packus_epi32(lo.raw, hi.raw)};
+#endif
+}
+#endif
+
+// ---- HLS to RGB ----------------------------------------------------------------------
+#if VEK_VEC
+// a < b for floats that are neither NaN nor negative (nor -0): on AVX2 as
+// int32 on their bits (whose signed order is then the float order), which
+// runs on more ports, with b hidden from the compiler, which would otherwise
+// turn a compare with a constant into a minimum and an equality test; on
+// AVX-512 as floats.
+inline v::Mask<v::F32> lessNonnegative(v::F32 a, v::F32 b) {
+#if VEK_VEC_AVX512
+    return v::lt(a, b);
+#else
+    v::I32 bi = v::reinterpret<v::I32>(b);
+    __asm__("" : "+x"(bi.raw));
+    return v::Mask<v::F32>{v::gt(bi, v::reinterpret<v::I32>(a)).raw};
+#endif
+}
+
+// Steps on the bits of floats that are not NaN, for values that are
+// clamped to +0 at the end (clampToZero): the minimum and maximum as int32
+// on AVX2, where they run on more ports (the signed order of the bits is the
+// float order on nonnegative values, and a negative operand that either
+// order picks clamps to +0 all the same); as floats on AVX-512, where the
+// int32 forms share fewer ports.
+inline v::I32 minBeforeClamp(v::I32 a, v::I32 b) {
+#if VEK_VEC_AVX512
+    return v::reinterpret<v::I32>(v::min(v::reinterpret<v::F32>(a), v::reinterpret<v::F32>(b)));
+#else
+    return v::min(a, b);
+#endif
+}
+inline v::I32 maxBeforeClamp(v::I32 a, v::I32 b) {
+#if VEK_VEC_AVX512
+    return v::reinterpret<v::I32>(v::max(v::reinterpret<v::F32>(a), v::reinterpret<v::F32>(b)));
+#else
+    return v::max(a, b);
+#endif
+}
+// max(x, +0) as maxps gives it (+0 for zeros of either sign and for
+// negative values).
+inline v::I32 clampToZero(v::I32 x) { return maxBeforeClamp(x, v::zero<v::I32>()); }
+#endif
+
 }  // namespace vek::perceptual

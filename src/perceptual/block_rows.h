@@ -7,9 +7,10 @@
 //   template <class L> std::array<typename L::I, 3> operator()(I a, I b, I c) const
 // taking the three samples of a pixel as integers (16s samples plus 32768)
 // and returning the three result codes, each already in the range its store
-// needs; the store keeps the low 8 or 16 bits (16s: minus 32768).  An 8u
-// form may also give the whole vector step, bytes(const U8 in[], U8 out[3]),
-// which the vector path then takes instead.
+// needs; the store keeps the low 8 or 16 bits (16s: minus 32768).  A form
+// may also give the whole vector step on the row's samples,
+// bytes(const V in[], V out[3]) with V the 8- or 16-bit vector (16s samples
+// as loaded, without the offset), which the vector path then takes instead.
 #pragma once
 
 #include <algorithm>

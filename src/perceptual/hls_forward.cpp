@@ -174,8 +174,9 @@ struct BgrBlock {
 
 // The RGB block forms, for any lanes: 8u with unrefined reciprocals, 16-bit
 // with reciprocals refined by a fused Newton step; both round every result
-// and saturate it to 0..full.
-template <bool Wide>
+// and saturate it to 0..full.  Signed: 16s samples (for the vector step,
+// which takes the samples as stored).
+template <bool Wide, bool Signed = false>
 struct RgbBlock {
     template <class L>
     std::array<typename L::I, 3> operator()(typename L::I ri, typename L::I gi, typename L::I bi) const {
@@ -253,6 +254,51 @@ struct RgbBlock {
         out[1] = packGroups8(o[1][0], o[1][1], o[1][2], o[1][3]);
         out[2] = v::select(gray, zero, packGroups8(o[2][0], o[2][1], o[2][2], o[2][3]));
     }
+
+    // The 16-bit vector step (taken by the row's vector path as the 8u one):
+    // the exact steps on whole vectors of 16-bit codes, as byteTerms does on
+    // bytes (mx + mn and 131070 - mx - mn = ~mx + ~mn fit 16 bits on their
+    // side of half), the float steps on their int32 halves; 16s samples
+    // enter with the top bit flipped and leave flipped back, and the
+    // unsigned saturating pack is the clamp to 0..65535.
+    template <bool W = Wide, class = std::enable_if_t<W>>
+    void bytes(const v::U16 c[], v::U16 out[3]) const {
+        using U16 = v::U16;
+        using F = v::F32;
+        using I = v::I32;
+        const U16 flip = v::set1<U16>(uint16_t(Signed ? 0x8000 : 0)), zero = v::zero<U16>();
+        const U16 r = c[0] ^ flip, g = c[1] ^ flip, b = c[2] ^ flip;
+        const U16 mx = v::max(v::max(r, g), b), mn = v::min(v::min(r, g), b);
+        const U16 nmx = v::bitNot(mx), nmn = v::bitNot(mn);
+        const auto isR = v::eq(mx, r), isG = ~isR & v::eq(mx, g);
+        const U16 d = mx - mn;
+        const U16 den = v::select(v::eq(v::min(mn, nmx), mn), mx + mn, nmx + nmn);
+        const U16 x = v::select(isR, g, v::select(isG, b, r)), y = v::select(isR, b, v::select(isG, r, g));
+        const U16 off = v::select(isR, zero, v::select(isG, v::set1<U16>(120), v::set1<U16>(240)));
+        auto half = [](U16 a, int q) { return v::reinterpret<I>(q == 0 ? v::widenLo(a) : v::widenHi(a)); };
+        auto f = [](float a) { return v::set1<F>(a); };
+        I o[3][2];
+        for (int q = 0; q < 2; ++q) {
+            const F lf = v::toFloat(half(mx, q) + half(mn, q)) * f(0.5f);
+            const F df = v::toFloat(half(d, q)), denf = v::toFloat(half(den, q));
+            const F num = v::toFloat(half(x, q) - half(y, q));
+            const F rd = Vector::rcp(denf);
+            const F r1 = fnma(rd, v::fma(rd, denf, f(-1.0f)), rd);
+            const F sat = (df * r1) * f(kScale16.full);
+            const F qd = Vector::rcp(df);
+            const F q1 = fnma(qd, v::fma(qd, df, f(-1.0f)), qd);
+            const F kk = q1 * f(60.0f);
+            F hue = v::fma(num, kk, v::toFloat(half(off, q)));
+            hue = v::select(v::lt(hue, v::zero<F>()), hue + f(360.0f), hue);
+            o[0][q] = v::roundToInt(hue * f(kScale16.hueFactor));
+            o[1][q] = v::roundToInt(lf);
+            o[2][q] = v::roundToInt(sat);
+        }
+        const auto gray = v::eq(d, zero);
+        out[0] = v::select(gray, zero, v::narrowSat<U16>(o[0][0], o[0][1])) ^ flip;
+        out[1] = v::narrowSat<U16>(o[1][0], o[1][1]) ^ flip;
+        out[2] = v::select(gray, zero, v::narrowSat<U16>(o[2][0], o[2][1])) ^ flip;
+    }
 #endif
 };
 
@@ -319,7 +365,7 @@ void vekRGBToHLSRow_8u(const uint8_t* src, uint8_t* dst, ptrdiff_t w, int nch) {
 template <class T>
 void rgbToHls16(In<T> src, Out<T> dst, ptrdiff_t w, int nch) {
     rowOfForms(
-        src, dst, w, nch, kBlock4, RgbBlock<true>{},
+        src, dst, w, nch, kBlock4, RgbBlock<true, std::is_signed_v<T>>{},
         [](Px3<T> p) {
             return rgbForm<T, false>(p, [](float r, float g, float b) { return formT<Conv::Trunc>(r, g, b, kScale16); });
         });

@@ -54,9 +54,44 @@ inline Rebuilt rebuild(float hR, float hG, float tG, float hB, float m1, float m
             valueAt(hB, 240.0f - hB, m1, m2, rise, fall), false};
 }
 
-// Path A (integer blocks), for any lanes: fused, from the samples; no S = 0
-// test (d = 0 gives L); rounded and saturated to 0..full.
+#if VEK_VEC
+// The angles that tell the pieces of the RGB block forms (and of path F,
+// whose angles are the same steps), from the hue h and its code hi: u of a
+// channel is the angle x on the rise and t = 240 - x on the fall, at least 60
+// on the m2 piece and +0 on the m1 piece (where the slope is m1 itself).  u
+// is clamped to +0, so its minima and maxima may run on the bits:
+//   R: above 360 the wrapped angle hR - 360 is u; else u is 240 - hR,
+//      clamped to 0 (both differences exact);
+//   G: u = min(hG, tG), clamped to 0; 16-bit hues from 43690 have an angle
+//      of at least 240 (m1), whose fused tG may still be above 0;
+//   B: below 0 the wrapped angle is at least 240 (m1); else u is the
+//      smaller of hB and 240 - hB.
+// No angle of a hue code lies on the break at 180, where u = 60 would take
+// m2 for the fall.
 template <bool Wide>
+inline void slopeAngles(v::F32 h, v::I32 hi, v::F32 u[3]) {
+    using F = v::F32;
+    using I = v::I32;
+    constexpr float kH = Wide ? kH16 : kH8;
+    auto f = [](float x) { return v::set1<F>(x); };
+    auto bits = [](F x) { return v::reinterpret<I>(x); };
+    const F hR = v::fma(h, f(kH), f(120.0f)), hG = h * f(kH), tG = fnma(h, f(kH), f(240.0f));
+    const F hB = v::fma(h, f(kH), f(-120.0f));
+    I g = clampToZero(minBeforeClamp(bits(hG), bits(tG)));
+    if constexpr (Wide)
+        g = v::select(v::gt(hi, v::set1<I>(43689)), v::zero<I>(), g);
+    else
+        (void)hi;
+    u[0] = v::reinterpret<F>(clampToZero(maxBeforeClamp(bits(f(240.0f) - hR), bits(hR - f(360.0f)))));
+    u[1] = v::reinterpret<F>(g);
+    u[2] = v::reinterpret<F>(clampToZero(minBeforeClamp(bits(hB), bits(f(240.0f) - hB))));
+}
+#endif
+
+// Path A (integer blocks), for any lanes: fused, from the samples; no S = 0
+// test (d = 0 gives L); rounded and saturated to 0..full.  Signed: 16s
+// samples (for the vector step, which takes the samples as stored).
+template <bool Wide, bool Signed = false>
 struct PathA {
     template <class L>
     std::array<typename L::I, 3> operator()(typename L::I hi, typename L::I li, typename L::I si) const {
@@ -81,42 +116,58 @@ struct PathA {
     }
 
 #if VEK_VEC
-    // The 8u vector step: the same steps on groups of bytes, the negated
-    // fused steps without their negations, and each channel's slope as one
-    // fma(d * u, 1/60, m1) with u = x below 60 and t above (x * d = d * x);
-    // the piece is told from u alone;
-    // the codes are packed to bytes (the pack saturates as the clamp does).
+    // The vector steps of one vector of int32 codes, up to the values times
+    // full (before the rounding): the negated fused steps without their
+    // negations, and each channel's slope as one fma(d * u, 1/60, m1) with u
+    // of slopeAngles.  L <= 1/2 exactly when the L code is at most half the
+    // full code.
+    static void vectorValues(v::I32 hi, v::I32 li, v::I32 si, v::F32 out[3]) {
+        using F = v::F32;
+        constexpr float k = Wide ? k16 : k8, full = Wide ? 65535.0f : 255.0f;
+        constexpr int32_t kHalfCode = Wide ? 32767 : 127;
+        auto f = [](float x) { return v::set1<F>(x); };
+        const F h = v::toFloat(hi), l = v::toFloat(li), s = v::toFloat(si);
+        const F Lv = l * f(k), S = s * f(k), P = Lv * S;
+        const v::Mask<F> low = lessNonnegative(l, f(float(kHalfCode + 1)));
+        const F m2 = v::select(low, v::fma(l, f(k), P), v::fma(l, f(k), fms(s, f(k), P)));
+        const F m1 = fms(Lv, f(2.0f), m2), d = m2 - m1;
+        F u[3];
+        slopeAngles<Wide>(h, hi, u);
+        for (int c = 0; c < 3; ++c)
+            out[c] = v::select(lessNonnegative(u[c], f(60.0f)), v::fma(d * u[c], f(kR60), m1), m2) * f(full);
+    }
+
+    // The 8u vector step: the steps on groups of bytes; the codes are packed
+    // to bytes (the pack saturates as the clamp does).
     template <bool W = Wide, class = std::enable_if_t<!W>>
     void bytes(const v::U8 c[], v::U8 out[3]) const {
-        using F = v::F32;
-        using I = v::I32;
-        auto f = [](float x) { return v::set1<F>(x); };
-        I o[3][4];
+        v::I32 o[3][4];
 #pragma GCC unroll 4
         for (int q = 0; q < 4; ++q) {
-            const F h = v::toFloat(byteGroup(c[0], q)), l = v::toFloat(byteGroup(c[1], q));
-            const F s = v::toFloat(byteGroup(c[2], q));
-            const F Lv = l * f(k8), S = s * f(k8), P = Lv * S;
-            const F m2 = v::select(v::le(Lv, f(0.5f)), v::fma(l, f(k8), P), v::fma(l, f(k8), fms(s, f(k8), P)));
-            const F m1 = fms(Lv, f(2.0f), m2), d = m2 - m1;
-            F hR = v::fma(h, f(kH8), f(120.0f));
-            hR = v::select(v::gt(hR, f(360.0f)), hR - f(360.0f), hR);
-            const F hG = h * f(kH8), tG = fnma(h, f(kH8), f(240.0f));
-            F hB = v::fma(h, f(kH8), f(-120.0f));
-            hB = v::select(v::lt(hB, v::zero<F>()), hB + f(360.0f), hB);
-            auto value = [&](F x, F t) {
-                // u = min(x, t) is x on the rise and t on the fall, at least
-                // 60 on the m2 piece and at most 0 on the m1 piece, where the
-                // slope at u = 0 is m1 itself; no angle of a byte hue lies on
-                // the break at 180, where the two tests would part.
-                const F u = v::max(v::min(x, t), v::zero<F>());
-                return v::select(v::lt(u, f(60.0f)), v::fma(d * u, f(kR60), m1), m2);
-            };
-            o[0][q] = v::roundToInt(value(hR, f(240.0f) - hR) * f(255.0f));
-            o[1][q] = v::roundToInt(value(hG, tG) * f(255.0f));
-            o[2][q] = v::roundToInt(value(hB, f(240.0f) - hB) * f(255.0f));
+            v::F32 val[3];
+            vectorValues(byteGroup(c[0], q), byteGroup(c[1], q), byteGroup(c[2], q), val);
+            for (int k = 0; k < 3; ++k) o[k][q] = v::roundToInt(val[k]);
         }
         for (int k = 0; k < 3; ++k) out[k] = packGroups8(o[k][0], o[k][1], o[k][2], o[k][3]);
+    }
+
+    // The 16-bit vector step (taken by the row's vector path as the 8u one):
+    // 16s samples enter with the top bit flipped (the value plus 32768) and
+    // leave flipped back; the unsigned saturating pack is the clamp to
+    // 0..65535.
+    template <bool W = Wide, class = std::enable_if_t<W>>
+    void bytes(const v::U16 c[], v::U16 out[3]) const {
+        const v::U16 flip = v::set1<v::U16>(uint16_t(Signed ? 0x8000 : 0));
+        v::I32 in[3][2];
+        for (int k = 0; k < 3; ++k) {
+            const v::U16 s = c[k] ^ flip;
+            in[k][0] = v::reinterpret<v::I32>(v::widenLo(s));
+            in[k][1] = v::reinterpret<v::I32>(v::widenHi(s));
+        }
+        v::F32 val[2][3];
+        for (int q = 0; q < 2; ++q) vectorValues(in[0][q], in[1][q], in[2][q], val[q]);
+        for (int k = 0; k < 3; ++k)
+            out[k] = v::narrowSat<v::U16>(v::roundToInt(val[0][k]), v::roundToInt(val[1][k])) ^ flip;
     }
 #endif
 };
@@ -210,6 +261,34 @@ struct PathF {
         return {code(Ln::sel(gray, L, value(hB, Ln::f(240.0f) - hB))), code(Ln::sel(gray, L, value(hG, tG))),
                 code(Ln::sel(gray, L, value(hR, Ln::f(240.0f) - hR)))};
     }
+
+#if VEK_VEC
+    // The vector step: the same steps on groups of bytes, the negated fused
+    // steps without their negations, and each channel's slope as one
+    // fma(d, u * 1/60, m1) with u of slopeAngles; the codes are packed to
+    // bytes (the pack saturates as the clamp does).
+    void bytes(const v::U8 c[], v::U8 out[3]) const {
+        using F = v::F32;
+        auto f = [](float x) { return v::set1<F>(x); };
+        v::I32 o[3][4];
+#pragma GCC unroll 4
+        for (int q = 0; q < 4; ++q) {
+            const v::I32 hi = byteGroup(c[0], q), li = byteGroup(c[1], q), si = byteGroup(c[2], q);
+            const F h = v::toFloat(hi), l = v::toFloat(li), s = v::toFloat(si);
+            const F L = l * f(k8), S = s * f(k8), P = L * S;
+            const F m2 = v::select(lessNonnegative(l, f(128.0f)), v::fma(l, f(k8), P), fms(l + s, f(k8), P));
+            const F m1 = fms(L, f(2.0f), m2), d = m2 - m1;
+            const auto gray = v::eq(S, v::zero<F>());
+            F u[3];
+            slopeAngles<false>(h, hi, u);
+            for (int k = 0; k < 3; ++k) {
+                const F val = v::select(lessNonnegative(u[k], f(60.0f)), v::fma(d, u[k] * f(kR60), m1), m2);
+                o[2 - k][q] = v::truncToInt(v::select(gray, L, val) * f(255.0f));
+            }
+        }
+        for (int k = 0; k < 3; ++k) out[k] = packGroups8(o[k][0], o[k][1], o[k][2], o[k][3]);
+    }
+#endif
 };
 
 // --- conversion to samples -----------------------------------------------------------
@@ -254,7 +333,7 @@ void vekHLSToRGBRow_8u(const uint8_t* src, uint8_t* dst, ptrdiff_t w, int nch) {
 template <class T>
 void hlsToRgb16(In<T> src, Out<T> dst, ptrdiff_t w, int nch) {
     rowOfForms(
-        src, dst, w, nch, kBlock4, PathA<true>{},
+        src, dst, w, nch, kBlock4, PathA<true, std::is_signed_v<T>>{},
         [](Px3<T> p) {
             return integerForm<T, Store::Round>(p, [](float h, float l, float s) { return pathB(h, l, s, kH16, k16, false); });
         });

@@ -5,6 +5,8 @@
 // the 16u forward has one form with exact divisions that rounds half up; both
 // inverses take blocks of 4 with fused p, q, t and an unfused per-pixel form.
 #include <algorithm>
+#include <type_traits>
+
 #include "block_rows.h"
 #include "constants.h"
 #include "frame.h"
@@ -17,6 +19,7 @@ namespace {
 
 constexpr ptrdiff_t kBlock = 4;
 using namespace hsv;
+constexpr float kSixth = 1.0f / 6.0f;  // 0x3E2AAAAB
 
 struct Extremes {
     float r, g, b, mx, d;
@@ -45,6 +48,20 @@ inline Px3<uint16_t> hsvOf16u(Px3<uint16_t> p) {
 
 // The same 16u form for any lanes (every pixel of a row takes it).
 struct Hsv16u {
+    // x / 6.  The vector lanes take q = x * (1/6) and one correction with the
+    // exact remainder, fma(x - 6q, 1/6, q): the correctly rounded quotient in
+    // every rounding mode for every |x| from 2^-100 to 2^19, which holds all
+    // 65535 h other than zero; a zero may change sign, which no H shows.
+    template <class L>
+    static typename L::F sixth(typename L::F x) {
+        if constexpr (std::is_same_v<L, Scalar>) {
+            return x / 6.0f;
+        } else {
+            const typename L::F c = L::f(kSixth), q = x * c;
+            return L::fma(L::fma(L::neg(q), L::f(6.0f), x), c, q);
+        }
+    }
+
     template <class L>
     std::array<typename L::I, 3> operator()(typename L::I ri, typename L::I gi, typename L::I bi) const {
         using F = typename L::F;
@@ -57,10 +74,63 @@ struct Hsv16u {
         const F rr = (mx - r) * inv, gg = (mx - g) * inv, bb = (mx - b) * inv;
         F h = L::sel(L::eq(b, mx), (L::f(4.0f) - rr) + gg, L::sel(L::eq(g, mx), (L::f(2.0f) + rr) - bb, bb - gg));
         h = L::sel(L::lt(h + L::f(kWrapGuard), L::f(0.0f)), h + L::f(6.0f), h);
-        const typename L::I H = L::cvtt((L::f(kFull16) * h) / L::f(6.0f) + L::f(kHalf));
+        const typename L::I H = L::cvtt(sixth<L>(L::f(kFull16) * h) + L::f(kHalf));
         const typename L::I zero = L::i(0);
         return {L::seli(gray, zero, H), L::seli(gray, zero, s), L::cvtt(mx)};
     }
+
+#if VEK_VEC
+    // The vector step on a vector of 16-bit samples, in two vectors of
+    // int32 lanes.  The exact steps take whole vectors of samples: the
+    // extremes, V, the differences from the maximum, the gray and black
+    // pixels and the branch.  Every branch's hue is (k + x) - y with x and y
+    // products of a difference and 1 / d, negated in branch B, which is the
+    // branch's own step to the bit (a + -b is a - b, a - -b is a + b):
+    //   B: (4 + -rr) - -gg    G: (2 + rr) - bb    R: (0 + bb) - gg
+    // (bb > 0 in branch R, so 0 + bb is bb).  k and the sign enter as the
+    // upper halves of their float bits.  Every H and S lies in 0..65535,
+    // which the unsigned pack keeps, but in gray and black pixels (d = 0;
+    // mx = 0 gives d = 0): there x = y = 0 and 1 / d is infinite, so h is
+    // NaN, and S is 0 or (mx = 0) NaN; NaN converts to INT32_MIN, which the
+    // pack makes 0, the H and S those pixels take.
+    void bytes(const v::U16 c[], v::U16 out[3]) const {
+        using U16 = v::U16;
+        using F = v::F32;
+        using I = v::I32;
+        const U16 zero = v::zero<U16>();
+        const U16 mx = v::max(c[0], v::max(c[1], c[2])), mn = v::min(c[0], v::min(c[1], c[2]));
+        const U16 d = mx - mn, dr = mx - c[0], dg = mx - c[1], db = mx - c[2];
+        const auto isB = v::eq(db, zero), isG = v::eq(dg, zero) & ~isB;
+        const U16 x = v::select(isB | isG, dr, db), y = v::select(isG, db, dg);
+        const U16 k = v::select(isB, v::set1<U16>(0x4080), zero) | v::select(isG, v::set1<U16>(0x4000), zero);  // 4, 2, 0
+        const U16 sign = v::select(isB, v::set1<U16>(0x8000), zero);
+        I di[2], mi[2], xi[2], yi[2], ki[2], si[2];
+        wordsI32(d, di[0], di[1]);
+        wordsI32(mx, mi[0], mi[1]);
+        wordsI32(x, xi[0], xi[1]);
+        wordsI32(y, yi[0], yi[1]);
+        wordsHighI32(k, ki[0], ki[1]);
+        wordsHighI32(sign, si[0], si[1]);
+        // Both halves step by step together (Twice), so that their chains
+        // of two divisions overlap.
+        using L = Twice<Vector>;
+        using F2 = L::F;
+        auto two = [](const I (&x)[2]) { return Two<I>{x[0], x[1]}; };
+        auto bits = [](Two<I> x) { return F2{v::reinterpret<F>(x.a), v::reinterpret<F>(x.b)}; };
+        auto flip = [](F2 x, F2 m) { return F2{v::bitXor(x.a, m.a), v::bitXor(x.b, m.b)}; };
+        const F2 df = L::toF(two(di)), mf = L::toF(two(mi));
+        const Two<I> S = L::cvtt(L::fma(df / mf, L::f(kFull16), L::f(kHalf)));
+        const F2 inv = L::f(1.0f) / df;
+        const F2 sg = bits(two(si));
+        const F2 xp = flip(L::toF(two(xi)) * inv, sg), yp = flip(L::toF(two(yi)) * inv, sg);
+        F2 h = (bits(two(ki)) + xp) - yp;
+        h = L::sel(L::lt(h + L::f(kWrapGuard), L::f(0.0f)), h + L::f(6.0f), h);
+        const Two<I> H = L::cvtt(sixth<L>(L::f(kFull16) * h) + L::f(kHalf));
+        out[0] = packWordsU16(H.a, H.b);
+        out[1] = packWordsU16(S.a, S.b);
+        out[2] = mx;
+    }
+#endif
 };
 
 // 8u, the per-pixel form of the last w mod 4 pixels: rounds in the caller's
@@ -286,6 +356,51 @@ struct HsvToRgbBlock {
         const v::U8 g = v::select(is(0), Tt, v::select(is(1) | is(2), V, v::select(is(3), Q, P)));
         const v::U8 b = v::select(is(0) | is(1), P, v::select(is(2), Tt, v::select(is(3) | is(4), V, Q)));
         const auto gray = v::eq(c[1], v::zero<v::U8>());
+        out[0] = v::select(gray, V, r);
+        out[1] = v::select(gray, V, g);
+        out[2] = v::select(gray, V, b);
+    }
+
+    // The 16u vector step: the same on a vector of 16-bit samples in two
+    // vectors of int32 lanes; the codes of p, q and t keep their low 16 bits
+    // (as the store does) before the pack.
+    template <class U = T, class = std::enable_if_t<sizeof(U) == 2>, class = void>
+    void bytes(const v::U16 c[], v::U16 out[3]) const {
+        using K = HsvType<T>;
+        using U16 = v::U16;
+        using F = v::F32;
+        using I = v::I32;
+        const U16 hq = v::select(v::eq(c[0], v::set1<U16>(65535)), v::zero<U16>(), c[0]);
+        I hi[2], si[2], vi[2];
+        wordsI32(hq, hi[0], hi[1]);
+        wordsI32(c[1], si[0], si[1]);
+        wordsI32(c[2], vi[0], vi[1]);
+        const I low = v::set1<I>(0xFFFF);
+        I pq[4][2];
+        for (int k = 0; k < 2; ++k) {
+            const F V = v::toFloat(vi[k]);
+            const F a = v::toFloat(hi[k]) * v::set1<F>(kInvSixty);
+            const F hh = a * v::set1<F>(K::hueScale);
+            const I i = v::truncToInt(hh);
+            const F s = v::toFloat(si[k]) * v::set1<F>(K::invFull);
+            const F vs = V * s;
+            const F p = fnma(s, V, V);
+            const F f = fms(a, v::set1<F>(K::hueScale), v::toFloat(i));
+            pq[0][k] = v::roundToInt(p) & low;
+            pq[1][k] = v::roundToInt(fnma(f, vs, V)) & low;
+            pq[2][k] = v::roundToInt(v::fma(f, vs, p)) & low;
+            pq[3][k] = i;
+        }
+        const U16 P = packWordsU16(pq[0][0], pq[0][1]);
+        const U16 Q = packWordsU16(pq[1][0], pq[1][1]);
+        const U16 Tt = packWordsU16(pq[2][0], pq[2][1]);
+        const U16 i = packWordsU16(pq[3][0], pq[3][1]);
+        const U16 V = c[2];
+        auto is = [&](int k) { return v::eq(i, v::set1<U16>(uint16_t(k))); };
+        const U16 r = v::select(is(1), Q, v::select(is(2) | is(3), P, v::select(is(4), Tt, V)));
+        const U16 g = v::select(is(0), Tt, v::select(is(1) | is(2), V, v::select(is(3), Q, P)));
+        const U16 b = v::select(is(0) | is(1), P, v::select(is(2), Tt, v::select(is(3) | is(4), V, Q)));
+        const auto gray = v::eq(c[1], v::zero<U16>());
         out[0] = v::select(gray, V, r);
         out[1] = v::select(gray, V, g);
         out[2] = v::select(gray, V, b);

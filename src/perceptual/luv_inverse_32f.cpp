@@ -60,6 +60,10 @@ struct LuvPixel {
 // |v'| <= 1.19e-5.
 template <bool Bgr>
 struct LuvBlock {
+    // Two vectors at a time: the two reciprocals of a vector sit in one
+    // dependency chain, which alone leaves the units idle.
+    static constexpr bool twoChains = true;
+
     template <class L>
     std::array<typename L::F, 3> operator()(typename L::F Lv, typename L::F u, typename L::F v) const {
         using F = typename L::F;

@@ -153,11 +153,16 @@ TEST(Hsv, Every8uColourThroughBothForwardForms) {
 TEST(Hsv, EveryPixelTakesItsColumnsForm) {
     const std::vector<int> widths = vektest::sweepWidths({4, 8, 16, 32, 64}, 70);
     const std::vector<P8> fwd8 = {{{255, 255, 0}}, {{0, 15, 3}}, {{25, 0, 0}}, {{0, 0, 0}}, {{9, 9, 9}}, {{255, 0, 1}}};
-    const std::vector<P16> fwd16 = {{{65535, 65535, 0}}, {{0, 0, 0}}, {{65535, 0, 1}}, {{51657, 25700, 10280}}};
+    // 16u: each branch and its ties (B before G before R), gray, black and
+    // the wrap, at every lane of a vector.
+    const std::vector<P16> fwd16 = {{{65535, 65535, 0}}, {{0, 0, 0}},          {{65535, 0, 1}},
+                                    {{51657, 25700, 10280}}, {{0, 65535, 65535}}, {{65535, 0, 65535}},
+                                    {{4000, 4000, 4000}}, {{1, 0, 0}},          {{65535, 65535, 65535}},
+                                    {{3, 1, 2}}};
     const std::vector<P8> inv8 = {{{254, 255, 255}}, {{255, 255, 255}}, {{0, 0, 7}}, {{128, 1, 255}}};
     const std::vector<P16> inv16 = {{{65535, 65535, 65535}}, {{1, 0, 9}}, {{32768, 65535, 1}}};
     for (const auto& f : kFwd8u) perctest::expectPlacement(f, fwd8, widths);
-    for (const auto& f : kFwd16u) perctest::expectPlacement(f, fwd16, vektest::sweepWidths({4, 8}, 20));
+    for (const auto& f : kFwd16u) perctest::expectPlacement(f, fwd16, vektest::sweepWidths({4, 8, 16, 32}, 70));
     for (const auto& f : kInv8u) perctest::expectPlacement(f, inv8, widths);
     for (const auto& f : kInv16u) perctest::expectPlacement(f, inv16, widths);
 }
