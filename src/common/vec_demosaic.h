@@ -55,6 +55,12 @@ template <class V>
 inline V countWhere(Mask<V> m, V a) {
     return addWhere(m, a, set1<V>(1));
 }
+// The word table[c - 1] in each lane, for lanes c from 1 to 8.
+inline I16 lookupCount16(const int16_t (&table)[8], I16 c) {
+    const __m512i t = _mm512_broadcast_i64x4(_mm256_setr_epi16(0, table[0], table[1], table[2], table[3], table[4],
+                                                                table[5], table[6], table[7], 0, 0, 0, 0, 0, 0, 0));
+    return I16{_mm512_permutexvar_epi16(c.raw, t)};
+}
 #else
 inline I16 narrowPair32(I32 lo, I32 hi) { return I16{_mm256_packs_epi32(lo.raw, hi.raw)}; }
 inline U16 narrowPair32U(I32 lo, I32 hi) { return U16{_mm256_packus_epi32(lo.raw, hi.raw)}; }
@@ -70,6 +76,19 @@ inline V addWhere(Mask<V> m, V a, V b) {
 template <class V>
 inline V countWhere(Mask<V> m, V a) {
     return a - V{m.raw};
+}
+// The word table[c - 1] in each lane, for lanes c from 1 to 8: one byte
+// shuffle, the low bytes of the table first, then the high ones.
+inline I16 lookupCount16(const int16_t (&table)[8], I16 c) {
+    alignas(16) uint8_t bytes[16];
+    for (int i = 0; i < 8; ++i) {
+        bytes[i] = uint8_t(table[i]);
+        bytes[8 + i] = uint8_t(uint16_t(table[i]) >> 8);
+    }
+    const __m256i t = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(bytes)));
+    // Byte indices c - 1 and c + 7.
+    const __m256i idx = _mm256_add_epi16(_mm256_or_si256(c.raw, _mm256_slli_epi16(c.raw, 8)), _mm256_set1_epi16(0x06FF));
+    return I16{_mm256_shuffle_epi8(t, idx)};
 }
 #endif
 

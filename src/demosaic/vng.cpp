@@ -36,6 +36,9 @@ struct Bgr {
     int32_t b, g, r;
 };
 
+// The SSE control word's rounding field.
+constexpr int kRoundNearest = 0, kRoundDown = 1, kRoundUp = 2;
+
 // Converts a float with the rounding mode in force.
 inline int32_t roundCurrent(float x) { return static_cast<int32_t>(std::lrintf(x)); }
 
@@ -138,8 +141,9 @@ inline int32_t clampSample(int32_t v, int32_t max) { return v < 0 ? 0 : v > max 
 // R (1 or 2) interior rows, two vectors of pixels at a time: the even and the odd
 // columns apart (each a class of its own, so every lane of a vector takes the
 // same rules), one pixel per widened signed lane (16 bits at 8u, 32 at 16u).
-// Gradients, threshold, entries and sums in integers, the divisions and the
-// scale in single precision.  Samples 0 to 2 of each pixel are stored; sample
+// Gradients, threshold, entries and sums in integers, and at 8u the divisions
+// too (with the results of single precision); at 16u the divisions, and the
+// scale, in single precision.  Samples 0 to 2 of each pixel are stored; sample
 // 3 is never written.  Two rows together share the taps and differences of
 // the four rows they both read.
 template <class T, int R>
@@ -152,15 +156,16 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
     constexpr ptrdiff_t ts = sizeof(T), L = N::lanes;
     const G zero = v::zero<G>(), one = v::set1<G>(1);
     const float f[3] = {scale ? scale[0] : 1.0f, scale ? scale[1] : 1.0f, scale ? scale[2] : 1.0f};
+    // The rounding mode in force (the SSE control word's rounding field).
+    const int mode = int(v::getControlWord() >> 13) & 3;
 
-    // One half vector of one class: 25 taps in, B, G, R out (each clamped,
-    // scaled when asked).
+    // One half vector of one class: 25 taps in, the selected directions
+    // (grads), then B, G, R out, each clamped and scaled when asked (half).
     // t holds the six streamed columns of each row; the odd class sits one
     // column to the right of the even one, so both read the same taps.
-    // Inlined at 16u, so that the classes and rows of one call share their
-    // work; a call of its own at 8u (below).
-    auto half = [&]<bool green, int cls, int r>(const G (&t)[4 + R][6], int32_t lp, G out[3])
-                    __attribute__((always_inline)) {
+    // The gradients and the threshold of one class.
+    auto grads = [&]<bool green, int cls, int r>(const G (&t)[4 + R][6], G g[8], G& thr)
+                     __attribute__((always_inline)) {
         auto n = [&](int dx, int dy) { return t[dy + 2 + r][dx + cls + 2]; };
         auto a = [&](int x1, int y1, int x2, int y2) { return v::abs(n(x1, y1) - n(x2, y2)); };
         auto x2 = [](G x) { return x + x; };
@@ -175,7 +180,6 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
         auto rowV = [&](int y) { return x2(v2(0, y)) + v2(-1, y) + v2(1, y); };
         auto colH = [&](int x) { return x2(h2(x, 0)) + h2(x, -1) + h2(x, 1); };
         const G aC = rowV(0), bC = colH(0);
-        G g[8];
         g[0] = aC + rowV(-1);
         g[1] = bC + colH(1);
         g[2] = aC + rowV(1);
@@ -200,7 +204,15 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
         }
         G gmin = g[0], gmax = g[0];
         for (int k = 1; k < 8; ++k) gmin = v::min(gmin, g[k]), gmax = v::max(gmax, g[k]);
-        const G thr = gmin + v::max(v::shr<1>(gmax), one);
+        thr = gmin + v::max(v::shr<1>(gmax), one);
+    };
+
+    // The selected directions' entries of one class to B, G, R; sel(k) tells
+    // whether direction k is selected.
+    auto half = [&]<bool green, int cls, int r, class S>(const G (&t)[4 + R][6], S sel, int32_t lp, G out[3])
+                    __attribute__((always_inline)) {
+        auto n = [&](int dx, int dy) { return t[dy + 2 + r][dx + cls + 2]; };
+        auto x2 = [](G x) { return x + x; };
         // Entries (own, left-right class, third).
         const G c = n(0, 0);
         auto h4 = [&](G a0, G a1, G a2, G a3) { return v::shr<1>(a0 + a1 + a2 + a3); };
@@ -228,35 +240,45 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
         }
         G sum[3] = {zero, zero, zero}, count = zero;
         for (int k = 0; k < 8; ++k) {
-            const v::Mask<G> sel = v::lt(g[k], thr);
-            count = v::countWhere(sel, count);
-            for (int z = 0; z < 3; ++z) sum[z] = v::addWhere(sel, sum[z], e[k][z]);
+            const v::Mask<G> m = sel(k);
+            count = v::countWhere(m, count);
+            for (int z = 0; z < 3; ++z) sum[z] = v::addWhere(m, sum[z], e[k][z]);
         }
-        // (S_z - S_own) / (2c) in single precision, rounded in the current
-        // mode, added to C, clamped.
-        const G div = x2(count);
-        v::F32 divF[2];
-        if constexpr (sizeof(typename G::Lane) == 2) {
-            // In pair order, which the pack below takes back without a
-            // lane-crossing step.
-            v::I32 lo, hi;
-            v::widenPair16(div, lo, hi);
-            divF[0] = v::toFloat(lo);
-            divF[1] = v::toFloat(hi);
-        } else {
-            divF[0] = v::toFloat(div);
-        }
+        // (S_z - S_own) / (2c) rounded in the current mode, added to C,
+        // clamped.  At 8u in 16-bit integers, with the results of single
+        // precision: |S_z - S_own| <= 510c, so a quotient that is not an
+        // integer or a half-integer lies at least 1/32 from each, far beyond
+        // the error of the float quotient, which thus rounds as the exact one.
+        // floor(u / 2c) for the u >= 0 taken here is the high half of u, its
+        // low bit cleared, times ceil(2^15 / c).  u carries 256 times 2c,
+        // taken off again with C, and the bias of the mode: c to nearest (a
+        // tie, u a multiple of 2c, takes the even one of floor(u / 2c) and
+        // floor((u - 1) / 2c)), 0 downwards, 2c - 1 upwards, and 2c - 1 below
+        // zero towards zero.  At 16u in single precision.
         auto other = [&](G sz) {
             const G diff = sz - sum[0];
             G res;
             if constexpr (sizeof(typename G::Lane) == 2) {
-                v::I32 lo, hi;
-                v::widenPair16(diff, lo, hi);
-                const v::I32 qlo = v::roundToInt(v::toFloat(lo) / divF[0]);
-                const v::I32 qhi = v::roundToInt(v::toFloat(hi) / divF[1]);
-                res = c + v::narrowPair32(qlo, qhi);
+                static constexpr int16_t kRecip[8] = {-32768, 16384, 10923, 8192, 6554, 5462, 4682, 4096};
+                const G recip = v::lookupCount16(kRecip, count), even = v::set1<G>(-2);
+                auto quot = [&](G u) {
+                    return v::reinterpret<G>(v::mulhi(v::reinterpret<v::U16>(v::bitAnd(u, even)),
+                                                      v::reinterpret<v::U16>(recip)));
+                };
+                const G base = v::shl<9>(count), off = c - v::set1<G>(256), d1 = x2(count) - one;
+                switch (mode) {
+                    case kRoundNearest: {
+                        const G u = diff + base + count, q1 = quot(u), q2 = quot(u - one);
+                        res = off + (q1 - v::bitAnd(q1 - q2, q1));
+                        break;
+                    }
+                    case kRoundDown: res = off + quot(diff + base); break;
+                    case kRoundUp: res = off + quot(diff + base + d1); break;
+                    default: res = off + quot(diff + base + v::bitAnd(v::shr<15>(diff), d1)); break;
+                }
             } else {
-                res = c + v::roundToInt(v::toFloat(diff) / divF[0]);
+                const v::F32 divF = v::toFloat(x2(count));
+                res = c + v::roundToInt(v::toFloat(diff) / divF);
             }
             return v::min(v::max(res, zero), v::set1<G>(typename G::Lane(max)));
         };
@@ -283,17 +305,52 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
         }
     };
 
-    // At 8u each class of a half is a call of its own, reading its taps from
-    // memory, which keeps the register pressure down and measured faster; at
-    // 16u all stays inline, so that the classes and rows share their work.
-    auto halfApart = [&]<bool green, int cls, int r>(const G (&t)[4 + R][6], int32_t lp, G out[3])
-                         __attribute__((noinline)) { half.template operator()<green, cls, r>(t, lp, out); };
-    auto oneClass = [&]<bool green, int cls, int r>(const G (&t)[4 + R][6], int32_t lp, G out[3])
-                        __attribute__((always_inline)) {
-        if constexpr (sizeof(T) == 1)
-            halfApart.template operator()<green, cls, r>(t, lp, out);
+    // At 8u the directions of all pixels of a half, (0, 0) green or not, in
+    // one call of their own, so that the differences that pixels of both
+    // classes and rows read are taken once; each class then takes its entries
+    // in a call of its own.
+    using Sel = v::Mask<G>[R][2][8];  // [row][class][direction]
+    auto dirsAll = [&]<bool g00>(const G (&t)[4 + R][6], Sel& sel) __attribute__((always_inline)) {
+        v::Mask<G> m[R][2][8];
+        auto dirs = [&]<bool green, int cls, int r>() __attribute__((always_inline)) {
+            G g[8], thr;
+            grads.template operator()<green, cls, r>(t, g, thr);
+            for (int k = 0; k < 8; ++k) m[r][cls][k] = v::lt(g[k], thr);
+        };
+        dirs.template operator()<g00, 0, 0>();
+        dirs.template operator()<!g00, 1, 0>();
+        if constexpr (R == 2) {
+            dirs.template operator()<!g00, 0, 1>();
+            dirs.template operator()<g00, 1, 1>();
+        }
+        for (int r = 0; r < R; ++r)
+            for (int k = 0; k < 2; ++k)
+                for (int d = 0; d < 8; ++d) sel[r][k][d] = m[r][k][d];
+    };
+    auto dirsApart = [&]<bool g00>(const G (&t)[4 + R][6], Sel& sel)
+                         __attribute__((noinline)) { dirsAll.template operator()<g00>(t, sel); };
+    auto dirsHalf = [&](bool g00, const G (&t)[4 + R][6], Sel& sel) __attribute__((always_inline)) {
+        if (g00)
+            dirsApart.template operator()<true>(t, sel);
         else
-            half.template operator()<green, cls, r>(t, lp, out);
+            dirsApart.template operator()<false>(t, sel);
+    };
+    // The calls read their taps and directions from memory, which keeps the
+    // register pressure down and measured faster; at 16u all stays inline, so
+    // that the classes and rows share their work.
+    auto halfApart = [&]<bool green, int cls, int r>(const G (&t)[4 + R][6], const v::Mask<G> sel[8], int32_t lp,
+                                                      G out[3]) __attribute__((noinline)) {
+        half.template operator()<green, cls, r>(t, [&](int k) { return sel[k]; }, lp, out);
+    };
+    auto oneClass = [&]<bool green, int cls, int r>(const G (&t)[4 + R][6], const v::Mask<G> sel[8], int32_t lp,
+                                                     G out[3]) __attribute__((always_inline)) {
+        if constexpr (sizeof(T) == 1) {
+            halfApart.template operator()<green, cls, r>(t, sel, lp, out);
+        } else {
+            G g[8], thr;
+            grads.template operator()<green, cls, r>(t, g, thr);
+            half.template operator()<green, cls, r>(t, [&](int k) { return v::lt(g[k], thr); }, lp, out);
+        }
     };
 
     // cnt pixels from column x0, whose local pattern is lpE.
@@ -340,20 +397,22 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
                     }
                 }
         }
+        const bool g00 = isGreenSite(lpE);
+        Sel sel[2];  // [half], at 8u; at 16u each class takes its directions inline
+        if constexpr (sizeof(T) == 1)
+            for (int h = 0; h < 2; ++h) dirsHalf(g00, t[h], sel[h]);
         auto row = [&]<int r>() __attribute__((always_inline)) {
         const SamplePtr<T> drow = byteOffset(drow0, r * ds);
         G o[2][2][3];  // [class][half][B, G, R]
-        // Both classes of a half together, so that the differences they
-        // share are taken once.
         const int32_t lpEven = r ? lpE ^ 3 : lpE;
         const bool evenGreen = isGreenSite(lpEven);
         for (int h = 0; h < 2; ++h) {
             if (evenGreen) {
-                oneClass.template operator()<true, 0, r>(t[h], lpEven, o[0][h]);
-                oneClass.template operator()<false, 1, r>(t[h], lpEven ^ 2, o[1][h]);
+                oneClass.template operator()<true, 0, r>(t[h], sel[h][r][0], lpEven, o[0][h]);
+                oneClass.template operator()<false, 1, r>(t[h], sel[h][r][1], lpEven ^ 2, o[1][h]);
             } else {
-                oneClass.template operator()<false, 0, r>(t[h], lpEven, o[0][h]);
-                oneClass.template operator()<true, 1, r>(t[h], lpEven ^ 2, o[1][h]);
+                oneClass.template operator()<false, 0, r>(t[h], sel[h][r][0], lpEven, o[0][h]);
+                oneClass.template operator()<true, 1, r>(t[h], sel[h][r][1], lpEven ^ 2, o[1][h]);
             }
         }
         // Back to pixel order (an even pixel in the low half of each wide

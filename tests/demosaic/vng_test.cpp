@@ -387,6 +387,49 @@ TEST(VngInterior, FlatNeighbourhoodsAndTheRoundingMode) {
     EXPECT_EQ(down[2], 45 - 1);
     EXPECT_EQ(up[0], 45 - 12);
     EXPECT_EQ(up[2], 45);
+    // Inverted, the neighbourhood gives +12.5 and +0.75; towards zero both
+    // ways drop the fraction.
+    int inv[5][5];
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 5; ++c) inv[r][c] = 255 - kHood8[r][c];
+    struct Case { int mode; int b, r, bi, ri; };
+    for (const Case& c : {Case{FE_TONEAREST, -12, -1, 12, 1}, Case{FE_DOWNWARD, -13, -1, 12, 0},
+                          Case{FE_UPWARD, -12, 0, 13, 1}, Case{FE_TOWARDZERO, -12, 0, 12, 0}}) {
+        std::fesetround(c.mode);
+        const auto a = centrePixel<uint8_t>(kHood8, 2, nullptr), b = centrePixel<uint8_t>(inv, 2, nullptr);
+        std::fesetround(old);
+        EXPECT_EQ(a[0], 45 + c.b) << c.mode;
+        EXPECT_EQ(a[2], 45 + c.r) << c.mode;
+        EXPECT_EQ(b[0], 210 + c.bi) << c.mode;
+        EXPECT_EQ(b[2], 210 + c.ri) << c.mode;
+    }
+}
+
+// Every rounding mode on whole vector pairs and a partial one, with all
+// sample values and with small ones, whose quotients often tie.
+TEST(VngInterior, EqualsModelInEveryRoundingMode) {
+    const int old = std::fegetround();
+    const int iw = 77, ih = 4, W = iw + 4, H = ih + 4;
+    const int64_t size[2] = {iw, ih};
+    for (int mode : {FE_TONEAREST, FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO})
+        for (int maxValue : {255, 9}) {
+            Mosaic<uint8_t> m(W, H);
+            m.random(uint32_t(mode + maxValue), maxValue);
+            std::vector<uint8_t> d(size_t(4 * iw * ih), 0x5A);
+            auto s = [&](int64_t c, int64_t r) { return m.get(c, r); };
+            std::vector<std::array<int, 3>> want;
+            std::fesetround(mode);
+            vek::vekVngInterior_8u(m.ptr() + 2 * W + 2, W, size, nullptr, d.data(), 4 * iw, 3);
+            for (int j = 0; j < ih; ++j)
+                for (int i = 0; i < iw; ++i) {
+                    const auto e = dmtest::vngModel(s, 3, 2 + i, 2 + j, nullptr, 255);
+                    want.push_back({e[0], e[1], e[2]});
+                }
+            std::fesetround(old);
+            for (int px = 0; px < iw * ih; ++px)
+                for (int k = 0; k < 3; ++k)
+                    ASSERT_EQ(d[size_t(4 * px + k)], want[size_t(px)][size_t(k)]) << mode << " " << maxValue << " " << px;
+        }
 }
 
 }  // namespace
