@@ -7,6 +7,10 @@
 #if VEK_VEC
 namespace vek::v {
 
+// Values read from memory after this point are read again rather than kept
+// in registers from before it (a compiler barrier; no instruction).
+inline void rereadMemory() { asm volatile("" ::: "memory"); }
+
 // 16-bit lanes in pair order: lo and hi take the lanes of a and b
 // alternately (a0 b0 a1 b1 ...), the first and the second half of each
 // 16-byte lane, so that madd of a pair vector gives 32-bit lanes in pair
@@ -62,6 +66,26 @@ inline I16 lookupCount16(const int16_t (&table)[8], I16 c) {
     return I16{_mm512_permutexvar_epi16(c.raw, t)};
 }
 #else
+// 2 * I16::lanes AC4 pixels at d, the even ones from the lanes of bgEven and
+// rEven, the odd ones from bgOdd and rOdd: each bg lane holds a pixel's bytes
+// 0..1, each r lane its byte 2 in the low byte.  Bytes 3 are never written.
+// The words of both go to pixel order in each 16-byte lane by one unpack,
+// and each qword of four pixels to its place from a general register.
+inline void storeWordsAC4(uint8_t* d, I16 bgEven, I16 bgOdd, I16 rEven, I16 rOdd) {
+    const __m256i w[2] = {detail::unpackLo<2>(bgEven.raw, bgOdd.raw), detail::unpackHi<2>(bgEven.raw, bgOdd.raw)};
+    const __m256i r[2] = {detail::unpackLo<2>(rEven.raw, rOdd.raw), detail::unpackHi<2>(rEven.raw, rOdd.raw)};
+    for (int k = 0; k < 2; ++k) {
+        // Pixels 8k .. 8k + 7 in the low 16-byte lane, 16 + 8k .. 23 + 8k in
+        // the high one.
+        const __m128i w0 = _mm256_castsi256_si128(w[k]), w1 = _mm256_extracti128_si256(w[k], 1);
+        const __m128i r0 = _mm256_castsi256_si128(r[k]), r1 = _mm256_extracti128_si256(r[k], 1);
+        uint8_t* p = d + 32 * k;
+        detail::storeFourAC4(p, uint64_t(_mm_cvtsi128_si64(w0)), uint64_t(_mm_cvtsi128_si64(r0)));
+        detail::storeFourAC4(p + 16, uint64_t(_mm_extract_epi64(w0, 1)), uint64_t(_mm_extract_epi64(r0, 1)));
+        detail::storeFourAC4(p + 64, uint64_t(_mm_cvtsi128_si64(w1)), uint64_t(_mm_cvtsi128_si64(r1)));
+        detail::storeFourAC4(p + 80, uint64_t(_mm_extract_epi64(w1, 1)), uint64_t(_mm_extract_epi64(r1, 1)));
+    }
+}
 inline I16 narrowPair32(I32 lo, I32 hi) { return I16{_mm256_packs_epi32(lo.raw, hi.raw)}; }
 inline U16 narrowPair32U(I32 lo, I32 hi) { return U16{_mm256_packus_epi32(lo.raw, hi.raw)}; }
 template <class V>

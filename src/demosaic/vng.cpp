@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "bayer.h"
 #include "copy_bytes_2d.h"
@@ -216,34 +217,52 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
         // Entries (own, left-right class, third).
         const G c = n(0, 0);
         auto h4 = [&](G a0, G a1, G a2, G a3) { return v::shr<1>(a0 + a1 + a2 + a3); };
-        G e[8][3];
-        if constexpr (green) {
-            const G e0[8][3] = {{n(0, -2) + c, n(-1, -2) + n(1, -2), x2(n(0, -1))},
-                                {c + n(2, 0), x2(n(1, 0)), n(2, -1) + n(2, 1)},
-                                {c + n(0, 2), n(-1, 2) + n(1, 2), x2(n(0, 1))},
-                                {n(-2, 0) + c, x2(n(-1, 0)), n(-2, -1) + n(-2, 1)},
-                                {x2(n(1, -1)), n(1, -2) + n(1, 0), n(0, -1) + n(2, -1)},
-                                {x2(n(1, 1)), n(1, 0) + n(1, 2), n(0, 1) + n(2, 1)},
-                                {x2(n(-1, -1)), n(-1, -2) + n(-1, 0), n(-2, -1) + n(0, -1)},
-                                {x2(n(-1, 1)), n(-1, 0) + n(-1, 2), n(-2, 1) + n(0, 1)}};
-            for (int k = 0; k < 8; ++k) e[k][0] = e0[k][0], e[k][1] = e0[k][1], e[k][2] = e0[k][2];
-        } else {
-            const G e0[8][3] = {{n(0, -2) + c, x2(n(0, -1)), n(-1, -1) + n(1, -1)},
-                                {c + n(2, 0), x2(n(1, 0)), n(1, -1) + n(1, 1)},
-                                {c + n(0, 2), x2(n(0, 1)), n(-1, 1) + n(1, 1)},
-                                {n(-2, 0) + c, x2(n(-1, 0)), n(-1, -1) + n(-1, 1)},
-                                {c + n(2, -2), h4(n(0, -1), n(1, -2), n(1, 0), n(2, -1)), x2(n(1, -1))},
-                                {c + n(2, 2), h4(n(0, 1), n(1, 0), n(1, 2), n(2, 1)), x2(n(1, 1))},
-                                {n(-2, -2) + c, h4(n(-2, -1), n(-1, -2), n(-1, 0), n(0, -1)), x2(n(-1, -1))},
-                                {n(-2, 2) + c, h4(n(-2, 1), n(-1, 0), n(-1, 2), n(0, 1)), x2(n(-1, 1))}};
-            for (int k = 0; k < 8; ++k) e[k][0] = e0[k][0], e[k][1] = e0[k][1], e[k][2] = e0[k][2];
-        }
-        G sum[3] = {zero, zero, zero}, count = zero;
-        for (int k = 0; k < 8; ++k) {
+        // The entries of direction k, formed where it is summed.  At 8u the
+        // taps are read from memory again before the fourth and the seventh
+        // direction rather than kept in registers from the first ones, which
+        // spares their spills and measured faster.
+        auto entry = [&](int k, G& e0, G& e1, G& e2) __attribute__((always_inline)) {
+            auto set = [&](G a, G b, G d) { e0 = a, e1 = b, e2 = d; };
+            if constexpr (green) {
+                switch (k) {
+                    case 0: set(n(0, -2) + c, n(-1, -2) + n(1, -2), x2(n(0, -1))); break;
+                    case 1: set(c + n(2, 0), x2(n(1, 0)), n(2, -1) + n(2, 1)); break;
+                    case 2: set(c + n(0, 2), n(-1, 2) + n(1, 2), x2(n(0, 1))); break;
+                    case 3: set(n(-2, 0) + c, x2(n(-1, 0)), n(-2, -1) + n(-2, 1)); break;
+                    case 4: set(x2(n(1, -1)), n(1, -2) + n(1, 0), n(0, -1) + n(2, -1)); break;
+                    case 5: set(x2(n(1, 1)), n(1, 0) + n(1, 2), n(0, 1) + n(2, 1)); break;
+                    case 6: set(x2(n(-1, -1)), n(-1, -2) + n(-1, 0), n(-2, -1) + n(0, -1)); break;
+                    default: set(x2(n(-1, 1)), n(-1, 0) + n(-1, 2), n(-2, 1) + n(0, 1)); break;
+                }
+            } else {
+                switch (k) {
+                    case 0: set(n(0, -2) + c, x2(n(0, -1)), n(-1, -1) + n(1, -1)); break;
+                    case 1: set(c + n(2, 0), x2(n(1, 0)), n(1, -1) + n(1, 1)); break;
+                    case 2: set(c + n(0, 2), x2(n(0, 1)), n(-1, 1) + n(1, 1)); break;
+                    case 3: set(n(-2, 0) + c, x2(n(-1, 0)), n(-1, -1) + n(-1, 1)); break;
+                    case 4: set(c + n(2, -2), h4(n(0, -1), n(1, -2), n(1, 0), n(2, -1)), x2(n(1, -1))); break;
+                    case 5: set(c + n(2, 2), h4(n(0, 1), n(1, 0), n(1, 2), n(2, 1)), x2(n(1, 1))); break;
+                    case 6: set(n(-2, -2) + c, h4(n(-2, -1), n(-1, -2), n(-1, 0), n(0, -1)), x2(n(-1, -1))); break;
+                    default: set(n(-2, 2) + c, h4(n(-2, 1), n(-1, 0), n(-1, 2), n(0, 1)), x2(n(-1, 1))); break;
+                }
+            }
+        };
+        // The sums in plain variables, which the barrier leaves in registers.
+        G s0 = zero, s1 = zero, s2 = zero, count = zero;
+        auto add = [&](int k) __attribute__((always_inline)) {
+            if (sizeof(T) == 1 && (k == 3 || k == 6)) v::rereadMemory();
+            G e0, e1, e2;
+            entry(k, e0, e1, e2);
             const v::Mask<G> m = sel(k);
             count = v::countWhere(m, count);
-            for (int z = 0; z < 3; ++z) sum[z] = v::addWhere(m, sum[z], e[k][z]);
-        }
+            s0 = v::addWhere(m, s0, e0);
+            s1 = v::addWhere(m, s1, e1);
+            s2 = v::addWhere(m, s2, e2);
+        };
+        [&]<int... k>(std::integer_sequence<int, k...>) __attribute__((always_inline)) {
+            (add(k), ...);
+        }(std::make_integer_sequence<int, 8>{});
+        const G sum[3] = {s0, s1, s2};
         // (S_z - S_own) / (2c) rounded in the current mode, added to C,
         // clamped.  At 8u in 16-bit integers, with the results of single
         // precision: |S_z - S_own| <= 510c, so a quotient that is not an
@@ -415,6 +434,19 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
                 oneClass.template operator()<true, 1, r>(t[h], sel[h][r][1], lpEven ^ 2, o[1][h]);
             }
         }
+#if !VEK_VEC_AVX512
+        if constexpr (sizeof(T) == 1) {
+            if (cnt == 2 * L) {
+                // Whole vectors of 8u pixels: each pixel's B and G as one
+                // word, R as another, stored from general registers, bytes
+                // 0..1 and byte 2.
+                for (int h = 0; h < 2; ++h)
+                    v::storeWordsAC4((drow + 4 * (x0 + h * L)).bytes(), v::bitOr(o[0][h][0], v::shl<8>(o[0][h][1])),
+                                     v::bitOr(o[1][h][0], v::shl<8>(o[1][h][1])), o[0][h][2], o[1][h][2]);
+                return;
+            }
+        }
+#endif
         // Back to pixel order (an even pixel in the low half of each wide
         // lane, the odd one in the high half), then B, G, R, fourth sample
         // interleaved.
@@ -438,12 +470,6 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
                 v::storeSelected(d + i * L, out[i], v::firstN<N>(left) & notFourth);
             }
 #else
-            if (pn == L && sizeof(T) == 1) {
-                // Whole vectors of 8u pixels: two 16-bit stores a pixel from
-                // general registers, bytes 0..1 and 1..2.
-                v::storeInterleaved3of4N(d.bytes(), L, ch[part]);
-                continue;
-            }
             // Through a stack buffer: per pixel, the first two samples in one
             // store and the third in another, so the fourth is never touched.
             alignas(64) T buf[4 * L];
