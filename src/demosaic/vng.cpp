@@ -217,10 +217,10 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
         // Entries (own, left-right class, third).
         const G c = n(0, 0);
         auto h4 = [&](G a0, G a1, G a2, G a3) { return v::shr<1>(a0 + a1 + a2 + a3); };
-        // The entries of direction k, formed where it is summed.  At 8u the
-        // taps are read from memory again before the fourth and the seventh
-        // direction rather than kept in registers from the first ones, which
-        // spares their spills and measured faster.
+        // The entries of direction k, formed where it is summed.  At 8u on
+        // AVX2 the taps are read from memory again before the fourth and the
+        // seventh direction rather than kept in registers from the first
+        // ones, which spares their spills and measured faster.
         auto entry = [&](int k, G& e0, G& e1, G& e2) __attribute__((always_inline)) {
             auto set = [&](G a, G b, G d) { e0 = a, e1 = b, e2 = d; };
             if constexpr (green) {
@@ -250,7 +250,7 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
         // The sums in plain variables, which the barrier leaves in registers.
         G s0 = zero, s1 = zero, s2 = zero, count = zero;
         auto add = [&](int k) __attribute__((always_inline)) {
-            if (sizeof(T) == 1 && (k == 3 || k == 6)) v::rereadMemory();
+            if (sizeof(T) == 1 && !VEK_VEC_AVX512 && (k == 3 || k == 6)) v::rereadMemory();
             G e0, e1, e2;
             entry(k, e0, e1, e2);
             const v::Mask<G> m = sel(k);
