@@ -156,6 +156,8 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
     constexpr int32_t max = kSampleMax<T>;
     constexpr ptrdiff_t ts = sizeof(T), L = N::lanes;
     const G zero = v::zero<G>(), one = v::set1<G>(1);
+    // The taps of a half, row by row: [(dy + 2) * 6 + column offset + 2 from the even pixel].
+    using Taps = G[(4 + R) * 6];
     const float f[3] = {scale ? scale[0] : 1.0f, scale ? scale[1] : 1.0f, scale ? scale[2] : 1.0f};
     // The rounding mode in force (the SSE control word's rounding field).
     const int mode = int(v::getControlWord() >> 13) & 3;
@@ -165,9 +167,9 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
     // t holds the six streamed columns of each row; the odd class sits one
     // column to the right of the even one, so both read the same taps.
     // The gradients and the threshold of one class.
-    auto grads = [&]<bool green, int cls, int r>(const G (&t)[4 + R][6], G g[8], G& thr)
+    auto grads = [&]<bool green, int cls, int r>(const Taps& t, G g[8], G& thr)
                      __attribute__((always_inline)) {
-        auto n = [&](int dx, int dy) { return t[dy + 2 + r][dx + cls + 2]; };
+        auto n = [&](int dx, int dy) { return t[(dy + 2 + r) * 6 + dx + cls + 2]; };
         auto a = [&](int x1, int y1, int x2, int y2) { return v::abs(n(x1, y1) - n(x2, y2)); };
         auto x2 = [](G x) { return x + x; };
         // The gradients from shared parts: v(x, y) and h(x, y) are the
@@ -210,17 +212,13 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
 
     // The selected directions' entries of one class to B, G, R; sel(k) tells
     // whether direction k is selected.
-    auto half = [&]<bool green, int cls, int r, class S>(const G (&t)[4 + R][6], S sel, int32_t lp, G out[3])
-                    __attribute__((always_inline)) {
-        auto n = [&](int dx, int dy) { return t[dy + 2 + r][dx + cls + 2]; };
+    auto half = [&]<bool green, class S>(const G* b, S sel, int32_t lp, G out[3]) __attribute__((always_inline)) {
+        auto n = [&](int dx, int dy) { return b[(dy + 2) * 6 + dx + 2]; };
         auto x2 = [](G x) { return x + x; };
         // Entries (own, left-right class, third).
         const G c = n(0, 0);
         auto h4 = [&](G a0, G a1, G a2, G a3) { return v::shr<1>(a0 + a1 + a2 + a3); };
-        // The entries of direction k, formed where it is summed.  At 8u on
-        // AVX2 the taps are read from memory again before the fourth and the
-        // seventh direction rather than kept in registers from the first
-        // ones, which spares their spills and measured faster.
+        // The entries of direction k.
         auto entry = [&](int k, G& e0, G& e1, G& e2) __attribute__((always_inline)) {
             auto set = [&](G a, G b, G d) { e0 = a, e1 = b, e2 = d; };
             if constexpr (green) {
@@ -247,22 +245,41 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
                 }
             }
         };
-        // The sums in plain variables, which the barrier leaves in registers.
-        G s0 = zero, s1 = zero, s2 = zero, count = zero;
-        auto add = [&](int k) __attribute__((always_inline)) {
-            if (sizeof(T) == 1 && !VEK_VEC_AVX512 && (k == 3 || k == 6)) v::rereadMemory();
-            G e0, e1, e2;
-            entry(k, e0, e1, e2);
-            const v::Mask<G> m = sel(k);
-            count = v::countWhere(m, count);
-            s0 = v::addWhere(m, s0, e0);
-            s1 = v::addWhere(m, s1, e1);
-            s2 = v::addWhere(m, s2, e2);
-        };
-        [&]<int... k>(std::integer_sequence<int, k...>) __attribute__((always_inline)) {
-            (add(k), ...);
-        }(std::make_integer_sequence<int, 8>{});
-        const G sum[3] = {s0, s1, s2};
+        G sum[3] = {zero, zero, zero}, count = zero;
+        if constexpr (sizeof(T) == 1 && !VEK_VEC_AVX512) {
+            // At 8u on AVX2 each direction's entries are formed where they
+            // are summed, and the taps are read from memory again before the
+            // fourth and the seventh direction rather than kept in registers
+            // from the first ones, which spares their spills and measured
+            // faster.  The sums stay in plain variables, which the barrier
+            // leaves in registers.
+            G s0 = zero, s1 = zero, s2 = zero;
+            auto add = [&](int k) __attribute__((always_inline)) {
+                if (k == 3 || k == 6) v::rereadMemory();
+                G e0, e1, e2;
+                entry(k, e0, e1, e2);
+                const v::Mask<G> m = sel(k);
+                count = v::countWhere(m, count);
+                s0 = v::addWhere(m, s0, e0);
+                s1 = v::addWhere(m, s1, e1);
+                s2 = v::addWhere(m, s2, e2);
+            };
+            [&]<int... k>(std::integer_sequence<int, k...>) __attribute__((always_inline)) {
+                (add(k), ...);
+            }(std::make_integer_sequence<int, 8>{});
+            sum[0] = s0, sum[1] = s1, sum[2] = s2;
+        } else {
+            // Elsewhere all entries first, which compiles faster.
+            G e[8][3];
+            [&]<int... k>(std::integer_sequence<int, k...>) __attribute__((always_inline)) {
+                (entry(k, e[k][0], e[k][1], e[k][2]), ...);
+            }(std::make_integer_sequence<int, 8>{});
+            for (int k = 0; k < 8; ++k) {
+                const v::Mask<G> m = sel(k);
+                count = v::countWhere(m, count);
+                for (int z = 0; z < 3; ++z) sum[z] = v::addWhere(m, sum[z], e[k][z]);
+            }
+        }
         // (S_z - S_own) / (2c) rounded in the current mode, added to C,
         // clamped.  At 8u in 16-bit integers, with the results of single
         // precision: |S_z - S_own| <= 510c, so a quotient that is not an
@@ -329,7 +346,7 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
     // classes and rows read are taken once; each class then takes its entries
     // in a call of its own.
     using Sel = v::Mask<G>[R][2][8];  // [row][class][direction]
-    auto dirsAll = [&]<bool g00>(const G (&t)[4 + R][6], Sel& sel) __attribute__((always_inline)) {
+    auto dirsAll = [&]<bool g00>(const Taps& t, Sel& sel) __attribute__((always_inline)) {
         v::Mask<G> m[R][2][8];
         auto dirs = [&]<bool green, int cls, int r>() __attribute__((always_inline)) {
             G g[8], thr;
@@ -346,9 +363,9 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
             for (int k = 0; k < 2; ++k)
                 for (int d = 0; d < 8; ++d) sel[r][k][d] = m[r][k][d];
     };
-    auto dirsApart = [&]<bool g00>(const G (&t)[4 + R][6], Sel& sel)
+    auto dirsApart = [&]<bool g00>(const Taps& t, Sel& sel)
                          __attribute__((noinline)) { dirsAll.template operator()<g00>(t, sel); };
-    auto dirsHalf = [&](bool g00, const G (&t)[4 + R][6], Sel& sel) __attribute__((always_inline)) {
+    auto dirsHalf = [&](bool g00, const Taps& t, Sel& sel) __attribute__((always_inline)) {
         if (g00)
             dirsApart.template operator()<true>(t, sel);
         else
@@ -357,18 +374,22 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
     // The calls read their taps and directions from memory, which keeps the
     // register pressure down and measured faster; at 16u all stays inline, so
     // that the classes and rows share their work.
-    auto halfApart = [&]<bool green, int cls, int r>(const G (&t)[4 + R][6], const v::Mask<G> sel[8], int32_t lp,
-                                                      G out[3]) __attribute__((noinline)) {
-        half.template operator()<green, cls, r>(t, [&](int k) { return sel[k]; }, lp, out);
+    // At 8u one call for each colour class, whatever the pixels' row and
+    // column, which keeps the code that the pass runs small.
+    auto halfApart = [&]<bool green>(const G* b, const v::Mask<G> sel[8], int32_t lp, G out[3])
+                         __attribute__((noinline)) {
+        half.template operator()<green>(b, [&](int k) { return sel[k]; }, lp, out);
     };
-    auto oneClass = [&]<bool green, int cls, int r>(const G (&t)[4 + R][6], const v::Mask<G> sel[8], int32_t lp,
-                                                     G out[3]) __attribute__((always_inline)) {
+    auto oneClass = [&]<bool green, int cls, int r>(const Taps& t, const v::Mask<G> sel[8], int32_t lp, G out[3])
+                        __attribute__((always_inline)) {
+        // The taps around the pixel: r rows down, cls columns right.
+        const G* b = t + r * 6 + cls;
         if constexpr (sizeof(T) == 1) {
-            halfApart.template operator()<green, cls, r>(t, sel, lp, out);
+            halfApart.template operator()<green>(b, sel, lp, out);
         } else {
             G g[8], thr;
             grads.template operator()<green, cls, r>(t, g, thr);
-            half.template operator()<green, cls, r>(t, [&](int k) { return v::lt(g[k], thr); }, lp, out);
+            half.template operator()<green>(b, [&](int k) { return v::lt(g[k], thr); }, lp, out);
         }
     };
 
@@ -377,7 +398,7 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
         // Taps by class: [class][half][dy][dx], from streams of the row
         // starting at columns x0 - 2, x0 and x0 + 2; each stream reads up to
         // column x0 + cnt + 1 and no further.
-        G t[2][4 + R][6];  // [half][dy][column offset + 2 from the even pixel]
+        Taps t[2];  // [half]
         if (cnt == 2 * L) {
             // A whole vector pair: each wide lane of a stream holds an even
             // and an odd column, whose low and high halves are the two
@@ -391,8 +412,8 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
                         const W w = v::load<W>(p + h * L);
                         const G ev = v::reinterpret<G>(v::bitAnd(w, low));
                         const G od = v::reinterpret<G>(v::shr<8 * int(sizeof(T))>(w));
-                        t[h][dy + 2][2 * si] = ev;
-                        t[h][dy + 2][2 * si + 1] = od;
+                        t[h][(dy + 2) * 6 + 2 * si] = ev;
+                        t[h][(dy + 2) * 6 + 2 * si + 1] = od;
                     }
                 }
         } else {
@@ -411,8 +432,8 @@ void vngRowVector(SamplePtr<const T> srow, ptrdiff_t ss, ptrdiff_t width, int32_
                     for (int h = 0; h < 2; ++h) {
                         const G e = v::reinterpret<G>(h ? v::widenHi(ev) : v::widenLo(ev));
                         const G o = v::reinterpret<G>(h ? v::widenHi(od) : v::widenLo(od));
-                        t[h][dy + 2][2 * si] = e;
-                        t[h][dy + 2][2 * si + 1] = o;
+                        t[h][(dy + 2) * 6 + 2 * si] = e;
+                        t[h][(dy + 2) * 6 + 2 * si + 1] = o;
                     }
                 }
         }
