@@ -178,9 +178,9 @@ struct PathA {
 
 #if VEK_VEC
     // m1, m2 and d = m2 - m1 of one vector of L and S samples: the negated
-    // fused steps without their negations; the two forms of m2 share their
-    // last fused step, fma(l, k, .).  L <= 1/2 exactly when the L code is at
-    // most half the full code.
+    // fused steps without their negations (the two forms of m2 end in the
+    // same fused step, fma(l, k, .), which the 8u form shares).  L <= 1/2
+    // exactly when the L code is at most half the full code.
     static void ends(v::F32 l, v::F32 s, v::F32& m1, v::F32& m2, v::F32& d) {
         using F = v::F32;
         constexpr float k = Wide ? k16 : k8;
@@ -188,7 +188,10 @@ struct PathA {
         auto f = [](float x) { return v::set1<F>(x); };
         const F Lv = l * f(k), S = s * f(k), P = Lv * S;
         const v::Mask<F> low = lessNonnegative(l, f(float(kHalfCode + 1)));
-        m2 = v::fma(l, f(k), v::select(low, P, fms(s, f(k), P)));
+        if constexpr (Wide)
+            m2 = v::select(low, v::fma(l, f(k), P), v::fma(l, f(k), fms(s, f(k), P)));
+        else  // one fma fewer; the 16-bit loop was no faster that way
+            m2 = v::fma(l, f(k), v::select(low, P, fms(s, f(k), P)));
         m1 = fms(Lv, f(2.0f), m2);
         d = m2 - m1;
     }
