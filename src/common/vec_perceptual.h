@@ -465,6 +465,44 @@ inline v::I32 maxBeforeClamp(v::I32 a, v::I32 b) {
 // max(x, +0) as maxps gives it (+0 for zeros of either sign and for
 // negative values).
 inline v::I32 clampToZero(v::I32 x) { return maxBeforeClamp(x, v::zero<v::I32>()); }
+
+// The run of each byte x among runs of codes that start at the table's
+// breaks, from its high nibble n: base[n], plus one where x >= first[n]
+// (a nibble's codes hold at most one break; where they hold none, first[n]
+// is 0 and base[n] one less than their run).
+inline v::U8 runOfBytes(v::U8 x, const uint8_t (&base)[16], const uint8_t (&first)[16]) {
+#if VEK_VEC_AVX512
+    const __m512i n = _mm512_and_si512(_mm512_srli_epi16(x.raw, 4), _mm512_set1_epi8(0x0F));
+    const __m512i b = _mm512_shuffle_epi8(_mm512_broadcast_i32x4(_mm_load_si128(reinterpret_cast<const __m128i*>(base))), n);
+    const __m512i f = _mm512_shuffle_epi8(_mm512_broadcast_i32x4(_mm_load_si128(reinterpret_cast<const __m128i*>(first))), n);
+    return v::U8{_mm512_mask_sub_epi8(b, _mm512_cmpge_epu8_mask(x.raw, f), b, _mm512_set1_epi8(-1))};
+#else
+    const __m256i n = _mm256_and_si256(_mm256_srli_epi16(x.raw, 4), _mm256_set1_epi8(0x0F));
+    const __m256i b = _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(base))), n);
+    const __m256i f = _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(first))), n);
+    return v::U8{_mm256_sub_epi8(b, _mm256_cmpeq_epi8(_mm256_max_epu8(x.raw, f), x.raw))};
+#endif
+}
+
+// A flag of each byte lane from its index (0..15) into a table of 16 bytes,
+// each 0xFF or 0.
+inline v::Mask<v::U8> flagOfBytes(const uint8_t (&table)[16], v::U8 idx) {
+    const v::U8 f = v::shuffleBytes(v::broadcastLanes<v::U8>(table), idx);
+#if VEK_VEC_AVX512
+    return v::Mask<v::U8>{_mm512_movepi8_mask(f.raw)};
+#else
+    return v::Mask<v::U8>{f.raw};
+#endif
+}
+
+// table[i] in each lane, for indices i in 0..7 (one lane-crossing permute).
+inline v::F32 pick8F32(const float (&table)[8], v::I32 i) {
+#if VEK_VEC_AVX512
+    return v::F32{_mm512_permutexvar_ps(i.raw, _mm512_broadcast_f32x8(_mm256_load_ps(table)))};
+#else
+    return v::F32{_mm256_permutevar8x32_ps(_mm256_load_ps(table), i.raw)};
+#endif
+}
 #endif
 
 }  // namespace vek::perceptual

@@ -56,7 +56,8 @@ inline Rebuilt rebuild(float hR, float hG, float tG, float hB, float m1, float m
 
 #if VEK_VEC
 // The angles that tell the pieces of the RGB block forms (and of path F,
-// whose angles are the same steps), from the hue h and its code hi: u of a
+// whose angles are the same steps; the 8-bit forms take them by the hue's
+// run, below), from the hue h and its code hi: u of a
 // channel is the angle x on the rise and t = 240 - x on the fall, at least 60
 // on the m2 piece and +0 on the m1 piece (where the slope is m1 itself).  u
 // is clamped to +0, so its minima and maxima may run on the bits:
@@ -86,6 +87,66 @@ inline void slopeAngles(v::F32 h, v::I32 hi, v::F32 u[3]) {
     u[1] = v::reinterpret<F>(g);
     u[2] = v::reinterpret<F>(clampToZero(minBeforeClamp(bits(hB), bits(f(240.0f) - hB))));
 }
+
+// The 8-bit hue codes in seven runs, from 0, 43, 85, 128, 170, 213 and 255.
+// Within a run each channel keeps one piece of slopeAngles (m1, where u is
+// +0; m2; or the slope), and one channel at most is on the slope, whose u
+// is |fma(h, A, B) - D| with the run's constants:
+//   0  G rises, u = hG          1  R falls, u = 240 - hR     2  B rises, u = hB
+//   3  G falls, u = tG          4  R rises, u = hR - 360     5  B falls, u = 240 - hB
+//   6  (255) none: 240 - hB is at most 0 there, so B takes m1.
+// The fused step is the channel's own and the difference is exact, so u has
+// the bits of slopeAngles in every rounding mode.
+namespace hue8 {
+constexpr int kRuns = 7;
+constexpr int kStart[kRuns] = {0, 43, 85, 128, 170, 213, 255};
+enum Piece : uint8_t { M1, Slope, M2 };
+constexpr Piece kPiece[kRuns][3] = {{M2, Slope, M1}, {Slope, M2, M1}, {M1, M2, Slope}, {M1, Slope, M2},
+                                    {Slope, M1, M2}, {M2, M1, Slope}, {M2, M1, M1}};
+alignas(32) constexpr float kA[8] = {kH8, kH8, kH8, -kH8, kH8, kH8, kH8, kH8};
+alignas(32) constexpr float kB[8] = {0.0f, 120.0f, -120.0f, 240.0f, 120.0f, -120.0f, -120.0f, -120.0f};
+alignas(32) constexpr float kD[8] = {0.0f, 240.0f, 0.0f, 0.0f, 360.0f, 240.0f, 240.0f, 240.0f};
+
+// The run of a code by its high nibble (runOfBytes), and each channel's
+// flags of the slope and of m2 by run.
+struct Tables {
+    alignas(16) uint8_t base[16], first[16];
+    alignas(16) uint8_t slope[3][16], m2[3][16];
+};
+constexpr Tables makeTables() {
+    Tables t{};
+    for (int n = 0; n < 16; ++n) {
+        int run = 0, cut = 0;
+        for (int r = 1; r < kRuns; ++r) {
+            if (kStart[r] <= 16 * n) run = r;
+            if (kStart[r] > 16 * n && kStart[r] < 16 * n + 16) cut = kStart[r];
+        }
+        t.base[n] = uint8_t(cut != 0 ? run : run - 1);
+        t.first[n] = uint8_t(cut);
+    }
+    for (int r = 0; r < kRuns; ++r)
+        for (int c = 0; c < 3; ++c) {
+            t.slope[c][r] = kPiece[r][c] == Slope ? 0xFF : 0;
+            t.m2[c][r] = kPiece[r][c] == M2 ? 0xFF : 0;
+        }
+    return t;
+}
+inline constexpr Tables kTables = makeTables();
+
+// The angle u of the channel on the slope, from the hue h and its run.
+inline v::F32 slopeAngle(v::F32 h, v::I32 run) {
+    return Vector::abs(v::fma(h, pick8F32(kA, run), pick8F32(kB, run)) - pick8F32(kD, run));
+}
+
+// The codes of R, G, B (Bgr: B, G, R) from the codes of m1, of the slope
+// and of m2 by the run.
+template <bool Bgr>
+inline void channelCodes(v::U8 run, const v::U8 code[3], v::U8 out[3]) {
+    for (int c = 0; c < 3; ++c)
+        out[Bgr ? 2 - c : c] = v::select(flagOfBytes(kTables.m2[c], run), code[2],
+                                         v::select(flagOfBytes(kTables.slope[c], run), code[1], code[0]));
+}
+}  // namespace hue8
 #endif
 
 // Path A (integer blocks), for any lanes: fused, from the samples; no S = 0
@@ -116,39 +177,63 @@ struct PathA {
     }
 
 #if VEK_VEC
-    // The vector steps of one vector of int32 codes, up to the values times
-    // full (before the rounding): the negated fused steps without their
-    // negations, and each channel's slope as one fma(d * u, 1/60, m1) with u
-    // of slopeAngles.  L <= 1/2 exactly when the L code is at most half the
-    // full code.
-    static void vectorValues(v::I32 hi, v::I32 li, v::I32 si, v::F32 out[3]) {
+    // m1, m2 and d = m2 - m1 of one vector of L and S samples: the negated
+    // fused steps without their negations (the two forms of m2 end in the
+    // same fused step, fma(l, k, .), which the 8u form shares).  L <= 1/2
+    // exactly when the L code is at most half the full code.
+    static void ends(v::F32 l, v::F32 s, v::F32& m1, v::F32& m2, v::F32& d) {
         using F = v::F32;
-        constexpr float k = Wide ? k16 : k8, full = Wide ? 65535.0f : 255.0f;
+        constexpr float k = Wide ? k16 : k8;
         constexpr int32_t kHalfCode = Wide ? 32767 : 127;
         auto f = [](float x) { return v::set1<F>(x); };
-        const F h = v::toFloat(hi), l = v::toFloat(li), s = v::toFloat(si);
         const F Lv = l * f(k), S = s * f(k), P = Lv * S;
         const v::Mask<F> low = lessNonnegative(l, f(float(kHalfCode + 1)));
-        const F m2 = v::select(low, v::fma(l, f(k), P), v::fma(l, f(k), fms(s, f(k), P)));
-        const F m1 = fms(Lv, f(2.0f), m2), d = m2 - m1;
+        if constexpr (Wide)
+            m2 = v::select(low, v::fma(l, f(k), P), v::fma(l, f(k), fms(s, f(k), P)));
+        else  // one fma fewer; the 16-bit loop was no faster that way
+            m2 = v::fma(l, f(k), v::select(low, P, fms(s, f(k), P)));
+        m1 = fms(Lv, f(2.0f), m2);
+        d = m2 - m1;
+    }
+
+    // The vector steps of one vector of int32 codes, up to the values times
+    // full (before the rounding): each channel's slope as one
+    // fma(d * u, 1/60, m1) with u of slopeAngles.
+    static void vectorValues(v::I32 hi, v::I32 li, v::I32 si, v::F32 out[3]) {
+        using F = v::F32;
+        constexpr float full = Wide ? 65535.0f : 255.0f;
+        auto f = [](float x) { return v::set1<F>(x); };
+        const F h = v::toFloat(hi);
+        F m1, m2, d;
+        ends(v::toFloat(li), v::toFloat(si), m1, m2, d);
         F u[3];
         slopeAngles<Wide>(h, hi, u);
         for (int c = 0; c < 3; ++c)
             out[c] = v::select(lessNonnegative(u[c], f(60.0f)), v::fma(d * u[c], f(kR60), m1), m2) * f(full);
     }
 
-    // The 8u vector step: the steps on groups of bytes; the codes are packed
-    // to bytes (the pack saturates as the clamp does).
+    // The 8u vector step: the steps on groups of bytes, up to the codes of
+    // m1, of the one slope of the hue's run and of m2, packed to bytes (the
+    // pack saturates as the clamp does); each channel then takes its piece's
+    // code by the run.
     template <bool W = Wide, class = std::enable_if_t<!W>>
     void bytes(const v::U8 c[], v::U8 out[3]) const {
+        using F = v::F32;
+        auto f = [](float x) { return v::set1<F>(x); };
+        const v::U8 run = runOfBytes(c[0], hue8::kTables.base, hue8::kTables.first);
         v::I32 o[3][4];
 #pragma GCC unroll 4
         for (int q = 0; q < 4; ++q) {
-            v::F32 val[3];
-            vectorValues(byteGroup(c[0], q), byteGroup(c[1], q), byteGroup(c[2], q), val);
-            for (int k = 0; k < 3; ++k) o[k][q] = v::roundToInt(val[k]);
+            F m1, m2, d;
+            ends(v::toFloat(byteGroup(c[1], q)), v::toFloat(byteGroup(c[2], q)), m1, m2, d);
+            const F u = hue8::slopeAngle(v::toFloat(byteGroup(c[0], q)), byteGroup(run, q));
+            o[0][q] = v::roundToInt(m1 * f(255.0f));
+            o[1][q] = v::roundToInt(v::fma(d * u, f(kR60), m1) * f(255.0f));
+            o[2][q] = v::roundToInt(m2 * f(255.0f));
         }
-        for (int k = 0; k < 3; ++k) out[k] = packGroups8(o[k][0], o[k][1], o[k][2], o[k][3]);
+        v::U8 code[3];
+        for (int k = 0; k < 3; ++k) code[k] = packGroups8(o[k][0], o[k][1], o[k][2], o[k][3]);
+        hue8::channelCodes<false>(run, code, out);
     }
 
     // The 16-bit vector step (taken by the row's vector path as the 8u one):
@@ -264,29 +349,30 @@ struct PathF {
 
 #if VEK_VEC
     // The vector step: the same steps on groups of bytes, the negated fused
-    // steps without their negations, and each channel's slope as one
-    // fma(d, u * 1/60, m1) with u of slopeAngles; the codes are packed to
-    // bytes (the pack saturates as the clamp does).
+    // steps without their negations, up to the codes of m1, of the one slope
+    // of the hue's run (fma(d, u * 1/60, m1)) and of m2, packed to bytes
+    // (the pack saturates as the clamp does); each channel then takes its
+    // piece's code by the run.  The S = 0 test drops out: there P = +0, so
+    // m2 = L, m1 = 2L - L = L and d = 0, and every piece is L already.
     void bytes(const v::U8 c[], v::U8 out[3]) const {
         using F = v::F32;
         auto f = [](float x) { return v::set1<F>(x); };
+        const v::U8 run = runOfBytes(c[0], hue8::kTables.base, hue8::kTables.first);
         v::I32 o[3][4];
 #pragma GCC unroll 4
         for (int q = 0; q < 4; ++q) {
-            const v::I32 hi = byteGroup(c[0], q), li = byteGroup(c[1], q), si = byteGroup(c[2], q);
-            const F h = v::toFloat(hi), l = v::toFloat(li), s = v::toFloat(si);
+            const F l = v::toFloat(byteGroup(c[1], q)), s = v::toFloat(byteGroup(c[2], q));
             const F L = l * f(k8), S = s * f(k8), P = L * S;
             const F m2 = v::select(lessNonnegative(l, f(128.0f)), v::fma(l, f(k8), P), fms(l + s, f(k8), P));
             const F m1 = fms(L, f(2.0f), m2), d = m2 - m1;
-            const auto gray = v::eq(S, v::zero<F>());
-            F u[3];
-            slopeAngles<false>(h, hi, u);
-            for (int k = 0; k < 3; ++k) {
-                const F val = v::select(lessNonnegative(u[k], f(60.0f)), v::fma(d, u[k] * f(kR60), m1), m2);
-                o[2 - k][q] = v::truncToInt(v::select(gray, L, val) * f(255.0f));
-            }
+            const F u = hue8::slopeAngle(v::toFloat(byteGroup(c[0], q)), byteGroup(run, q));
+            o[0][q] = v::truncToInt(m1 * f(255.0f));
+            o[1][q] = v::truncToInt(v::fma(d, u * f(kR60), m1) * f(255.0f));
+            o[2][q] = v::truncToInt(m2 * f(255.0f));
         }
-        for (int k = 0; k < 3; ++k) out[k] = packGroups8(o[k][0], o[k][1], o[k][2], o[k][3]);
+        v::U8 code[3];
+        for (int k = 0; k < 3; ++k) code[k] = packGroups8(o[k][0], o[k][1], o[k][2], o[k][3]);
+        hue8::channelCodes<true>(run, code, out);
     }
 #endif
 };

@@ -2,7 +2,12 @@
 // exactly, the round trip through the forward forms, the split of a row
 // into block and rest, the BGR layouts and alpha, the check orders, steps,
 // far rows, in-place use and untouched bytes.
+#include <cinttypes>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
 
 #include "bgr_operand.h"
 #include "perc_support.h"
@@ -156,6 +161,53 @@ TEST(HlsInverse, RgbEveryPixelTakesItsColumnsForm) {
     for (const auto& f : kRgb16u) perctest::expectPlacement(f, fix16, widths);
     for (const auto& f : kRgb16s) perctest::expectPlacement(f, fix16s, widths);
     for (const auto& f : kRgb32f) perctest::expectPlacement(f, fixF, widths);
+}
+
+// The 8u block forms at both sides of every break of the hue circle where
+// a channel changes piece (and where a rounding mode may put an angle just
+// above or below 0): every L and S, in each rounding mode, held to the same
+// bytes in every build.  Rows of 256 pixels, L along the row, all in blocks.
+TEST(HlsInverse, Rgb8uAndBgrBlocksAtTheHueBreaks) {
+    const int hues[] = {0, 1, 42, 43, 44, 84, 85, 86, 127, 128, 129, 169, 170, 171, 212, 213, 214, 254, 255};
+    const int w = 256, h = int(std::size(hues)) * 256;
+    std::vector<uint8_t> src(size_t(w) * h * 4), planes(size_t(w) * h * 3), out(size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &src[(size_t(y) * w + x) * 4];
+            p[0] = uint8_t(hues[y / 256]), p[1] = uint8_t(x), p[2] = uint8_t(y), p[3] = uint8_t(x ^ y);
+        }
+    auto digest = [](const std::vector<uint8_t>& v, uint64_t d) {
+        for (uint8_t b : v) d = (d ^ b) * 1099511628211ull;
+        return d;
+    };
+    struct Mode {
+        int mode;
+        const char* name;
+        uint64_t want;
+    };
+    const Mode modes[] = {{FE_TONEAREST, "nearest", 0xce13603463d5f77au},
+                          {FE_TOWARDZERO, "toward zero", 0x8d179c740cf3f7acu},
+                          {FE_UPWARD, "upward", 0xabe35a211a2adb12u},
+                          {FE_DOWNWARD, "downward", 0x8d179c740cf3f7acu}};
+    const bool printing = std::getenv("VEK_PRINT_DIGESTS") != nullptr;
+    for (const Mode& m : modes) {
+        uint64_t d = 1469598103934665603ull;
+        perctest::RoundingScope scope(m.mode);
+        for (const auto& f : kRgb8u) {
+            std::vector<uint8_t> in(size_t(w) * h * size_t(f.nch));
+            for (size_t i = 0; i < size_t(w) * h; ++i) std::memcpy(&in[i * size_t(f.nch)], &src[i * 4], size_t(f.nch));
+            std::fill(out.begin(), out.end(), 0x5A);
+            ASSERT_EQ(f.fn(in.data(), w * f.nch, out.data(), w * f.nch, {w, h}), vekStatusOk) << f.name;
+            d = digest(out, d);
+        }
+        uint8_t* p[3] = {planes.data(), planes.data() + size_t(w) * h, planes.data() + 2 * size_t(w) * h};
+        std::vector<uint8_t> in3(size_t(w) * h * 3);
+        for (size_t i = 0; i < size_t(w) * h; ++i) std::memcpy(&in3[i * 3], &src[i * 4], 3);
+        ASSERT_EQ(vekiHLSToBGR_8u_C3P3R(in3.data(), w * 3, p, w, {w, h}), vekStatusOk);
+        d = digest(planes, d);
+        if (printing) std::printf("%s 0x%016" PRIx64 "u\n", m.name, d);
+        EXPECT_EQ(d, m.want) << m.name;
+    }
 }
 
 TEST(HlsInverse, RgbFrameChecksStepsAndFarRows) {
