@@ -386,17 +386,23 @@ inline v::U16 packWordsU16(v::I32 lo, v::I32 hi) {
 // vector registers by extracts.
 #if VEK_VEC_AVX2
 // The 8-byte records at base + idx[i] * 8 (i < 8, each idx[i] >= 0) of a
-// table: their first four bytes in lo, the other four in hi.  Each record
-// comes by a 64-bit load, records 0 1, 2 3, 4 5 and 6 7 are joined in
-// 16-byte halves, 0 1 | 4 5 and 2 3 | 6 7 in vectors, and one in-lane
-// shuffle each puts the lanes in place: only the joins take vector work,
-// and none of it is on the ports of the multiplies alone.
-inline void loadPairsAtF32(const void* base, const int32_t* idx, v::F32& lo, v::F32& hi) {
+// table: their first four bytes in lo, the other four in hi.  The indices
+// come two at a time by 64-bit loads (each split by a shift, on the integer
+// ports), each record by a 64-bit load; records 0 1, 2 3, 4 5 and 6 7 are
+// joined in 16-byte halves, 0 1 | 4 5 and 2 3 | 6 7 in vectors, and one
+// in-lane shuffle each puts the lanes in place.
+[[gnu::always_inline]] inline void loadPairsAtF32(const void* base, const int32_t* idx, v::F32& lo, v::F32& hi) {
     const auto* b = static_cast<const char*>(base);
-    auto rec = [&](int i) { return reinterpret_cast<const double*>(b + ptrdiff_t(idx[i]) * 8); };
-    auto two = [&](int i) { return _mm_castpd_ps(_mm_loadh_pd(_mm_load_sd(rec(i)), rec(i + 1))); };
-    const __m256 a = _mm256_insertf128_ps(_mm256_castps128_ps256(two(0)), two(4), 1);
-    const __m256 c = _mm256_insertf128_ps(_mm256_castps128_ps256(two(2)), two(6), 1);
+    auto indexPair = [&](int i) {
+        uint64_t x;
+        std::memcpy(&x, idx + i, 8);
+        return x;
+    };
+    const uint64_t q0 = indexPair(0), q1 = indexPair(2), q2 = indexPair(4), q3 = indexPair(6);
+    auto rec = [&](uint64_t k) { return reinterpret_cast<const double*>(b + ptrdiff_t(k) * 8); };
+    auto two = [&](uint64_t q) { return _mm_castpd_ps(_mm_loadh_pd(_mm_load_sd(rec(uint32_t(q))), rec(q >> 32))); };
+    const __m256 a = _mm256_insertf128_ps(_mm256_castps128_ps256(two(q0)), two(q2), 1);
+    const __m256 c = _mm256_insertf128_ps(_mm256_castps128_ps256(two(q1)), two(q3), 1);
     lo = v::F32{_mm256_shuffle_ps(a, c, 0x88)};
     hi = v::F32{_mm256_shuffle_ps(a, c, 0xDD)};
 }
@@ -406,7 +412,7 @@ inline void loadPairsAtF32(const void* base, const int32_t* idx, v::F32& lo, v::
 // The pairs of records idx[0 .. lanes - 1] (each 0..127) of the 128-pair
 // table, given as its padded records and as its columns: Vector::pair128 of
 // the same indices.
-inline void pair128At(const void* records, const Columns128& cols, const int32_t* idx, v::F32& lo, v::F32& hi) {
+[[gnu::always_inline]] inline void pair128At(const void* records, const Columns128& cols, const int32_t* idx, v::F32& lo, v::F32& hi) {
 #if VEK_VEC_AVX512
     (void)records;
     const v::I32 i = v::load<v::I32>(idx);

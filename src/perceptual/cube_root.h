@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "constants.h"
 #include "cube_root_seeds.h"
@@ -32,10 +33,27 @@ inline void seedPair128(typename L::I i, typename L::F& c, typename L::F& r) {
     L::pair128(kSeeds128.table(), kSeedColumns128, i, c, r);
 }
 
+// fma(-a, b, c): on vectors the negating form of the step, the same bits
+// (the negated operand is exact) without the negation.
+template <class L>
+inline typename L::F negatedFma(typename L::F a, typename L::F b, typename L::F c) {
+    return L::fma(L::neg(a), b, c);
+}
+#if VEK_VEC
+template <>
+inline v::F32 negatedFma<Vector>(v::F32 a, v::F32 b, v::F32 c) {
+    return fnma(a, b, c);
+}
+template <>
+inline Twice<Vector>::F negatedFma<Twice<Vector>>(Twice<Vector>::F a, Twice<Vector>::F b, Twice<Vector>::F c) {
+    return {fnma(a.a, b.a, c.a), fnma(a.b, b.b, c.b)};
+}
+#endif
+
 // u = r (t - c^3), the series variable of the seed pair.
 template <class L>
 inline typename L::F seriesArg(typename L::F t, typename L::F c, typename L::F r) {
-    return r * L::fma(L::neg(c * c), c, t);
+    return r * negatedFma<L>(c * c, c, t);
 }
 
 struct SeriesK78 {
@@ -95,12 +113,12 @@ inline typename L::F cubeRoot4(typename L::F t) {
 #if VEK_VEC
 // Series of two vectors taken step by step together.
 using Chains2 = Twice<Vector>;
-inline v::F32& part(Chains2::F& x, int h) { return h ? x.b : x.a; }
 
 // The cube roots cb[j] = S::of(t[j], c, r) of M vectors of t values from
 // the 128-pair table, each step taken for all of them before the next:
 // first every seed index, kept in a stack array, then the lookups and
-// series, two vectors at a time.  Each lane takes the steps of Vector;
+// series, two vectors at a time (on AVX2 the lookups one pair ahead of the
+// series, whose latency is longer).  Each lane takes the steps of Vector;
 // only the order of the vectors changes, so that a lookup need not wait on
 // its own index and several series are in flight together.
 //
@@ -108,7 +126,7 @@ inline v::F32& part(Chains2::F& x, int h) { return h ? x.b : x.a; }
 // and positive entries), so that the index clamped to 0..127 is
 // trunc(t * 127.998046875) then a minimum of integers, the same index.
 template <class S, bool Nonneg, int M>
-inline void cubeRootsByPhase(const v::F32* t, v::F32* cb) {
+[[gnu::always_inline]] inline void cubeRootsByPhase(const v::F32* t, v::F32* cb) {
     constexpr int kL = v::F32::lanes;
     static_assert(M % 2 == 0);
     alignas(64) int32_t idx[M][kL];
@@ -118,13 +136,35 @@ inline void cubeRootsByPhase(const v::F32* t, v::F32* cb) {
         else
             v::store(idx[j], seedIndex128<Vector>(t[j]));
     }
+#if VEK_VEC_AVX2
+    // The indices come back by loads: the array is hidden from the
+    // compiler, which would otherwise take them from the vectors by
+    // extracts.  Straight-line code: the lookups of each pair of vectors
+    // come before the series of the pair before it.
+    const int32_t(*at)[kL] = idx;
+    __asm__("" : "+r"(at));
+    v::F32 c[M], r[M];
+    auto pairs = [&](int j) __attribute__((always_inline)) {
+        for (int h = 0; h < 2; ++h) pair128At(kSeeds128.table(), kSeedColumns128, at[j + h], c[j + h], r[j + h]);
+    };
+    auto step = [&](int j) __attribute__((always_inline)) {
+        if (j + 2 < M) pairs(j + 2);
+        const Chains2::F o = S::template of<Chains2>({t[j], t[j + 1]}, {c[j], c[j + 1]}, {r[j], r[j + 1]});
+        cb[j] = o.a;
+        cb[j + 1] = o.b;
+    };
+    pairs(0);
+    [&]<int... J>(std::integer_sequence<int, J...>) __attribute__((always_inline)) { (step(2 * J), ...); }(std::make_integer_sequence<int, M / 2>{});
+#else
+    // The lookups in registers: a loop, the pairs of vectors in turn.
     for (int j = 0; j < M; j += 2) {
-        Chains2::F c, r;
-        for (int h = 0; h < 2; ++h) pair128At(kSeeds128.table(), kSeedColumns128, idx[j + h], part(c, h), part(r, h));
-        const Chains2::F o = S::template of<Chains2>({t[j], t[j + 1]}, c, r);
+        v::F32 c[2], r[2];
+        for (int h = 0; h < 2; ++h) pair128At(kSeeds128.table(), kSeedColumns128, idx[j + h], c[h], r[h]);
+        const Chains2::F o = S::template of<Chains2>({t[j], t[j + 1]}, {c[0], c[1]}, {r[0], r[1]});
         cb[j] = o.a;
         cb[j + 1] = o.b;
     }
+#endif
 }
 #endif
 
