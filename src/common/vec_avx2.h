@@ -157,6 +157,20 @@ template <class V>
 inline void storeThreeOfFour(void* p, V a) {
     storeThreeOfFour(p, detail::toInt(a));
 }
+// The same store in two steps: stageThreeOfFour puts the shuffled bytes of a
+// into 32 bytes at buf (32-byte aligned), storeStagedThreeOfFour later writes
+// them from there to d.
+inline void stageThreeOfFour(uint8_t* buf, __m256i a) {
+    const __m256i order = _mm256_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, 2, -1, 6, -1, 10, -1, 14, -1,  //
+                                           0, 1, 4, 5, 8, 9, 12, 13, 2, -1, 6, -1, 10, -1, 14, -1);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(buf), _mm256_shuffle_epi8(a, order));
+}
+inline void storeStagedThreeOfFour(uint8_t* d, const uint8_t* buf) {
+    uint64_t q[4];
+    std::memcpy(q, buf, sizeof q);
+    detail::storeFourAC4(d, q[0], q[1]);
+    detail::storeFourAC4(d + 16, q[2], q[3]);
+}
 // Writes the lanes of v selected by m; every other byte stays as it is and is
 // never written.  32- and 64-bit lanes use the masked store; for 8- and 16-bit
 // lanes whole selected dwords take the masked store and the bytes of

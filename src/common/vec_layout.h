@@ -290,6 +290,58 @@ inline void storeInterleaved3of4N(void* p, ptrdiff_t n, const V c[3]) {
     }
 }
 
+#if VEK_VEC_AVX2
+// Channels 0..2 of whole vectors of 4-channel pixels, written two vectors
+// late: stage() parks the interleaved samples of a vector of pixels on the
+// stack, flush() writes the oldest parked vector without the fourth sample
+// of any pixel (bytes: one 16-bit and one 8-bit store a pixel; wider
+// samples: a copy of the first three).  A row loop that flushes before it
+// computes the next vector lets those narrow stores run beside that work
+// instead of after it.  drain() writes whatever is still parked; call it
+// before any other store to the row and at its end.
+template <class V>
+class LateThreeOfFour {
+    using T = typename V::Lane;
+    static constexpr int L = V::lanes;
+
+public:
+    void flush() {
+        uint8_t* const to = to_[k_];
+        if (to == nullptr) return;
+        const uint8_t* const b = buf_[k_];
+        if constexpr (sizeof(T) == 1) {
+            for (int i = 0; i < 4; ++i) storeStagedThreeOfFour(to + 32 * i, b + 32 * i);
+        } else {
+            for (int p = 0; p < L; ++p) std::memcpy(to + 4 * p * sizeof(T), b + 4 * p * sizeof(T), 3 * sizeof(T));
+        }
+        to_[k_] = nullptr;
+    }
+    void drain() {
+        flush();
+        k_ ^= 1;
+        flush();
+    }
+    void stage(void* p, const V c[3]) {
+        const V in[4] = {c[0], c[1], c[2], zero<V>()};
+        V out[4];
+        interleave4(in, out);
+        for (int i = 0; i < 4; ++i) {
+            if constexpr (sizeof(T) == 1)
+                stageThreeOfFour(buf_[k_] + 32 * i, out[i].raw);
+            else
+                store(buf_[k_] + 32 * i, out[i]);
+        }
+        to_[k_] = static_cast<uint8_t*>(p);
+        k_ ^= 1;
+    }
+
+private:
+    alignas(32) uint8_t buf_[2][128];
+    uint8_t* to_[2] = {nullptr, nullptr};
+    int k_ = 0;
+};
+#endif
+
 // Byte i of the result is table[idx[i]] for idx[i] < 16 and 0 where idx[i] has
 // its top bit set (one 16-entry table, the same in every 16-byte lane).
 // Two vectors a, b of 4-byte units, each 16-byte lane already shuffled to

@@ -71,9 +71,17 @@ inline void storePixels(const DstRowOf& r, ptrdiff_t x0, ptrdiff_t n, const v::U
 template <class Form>
 inline void bgrBlocksByVector(const RowOf& src, const DstRowOf& dst, ptrdiff_t end, const Form& form) {
     const bool alpha = src.ch[3] != nullptr && dst.ch[3] != nullptr;
+#if VEK_VEC_AVX2
+    // Packed 4-byte rows without alpha: whole vectors are written late.
+    const bool late = dst.stride == 4 && !alpha;
+    v::LateThreeOfFour<v::U8> parked;
+#endif
     v::forEachVector<v::U8>(0, end, [&](ptrdiff_t x0, ptrdiff_t n) {
         v::U8 c[4];
         loadPixels(src, x0, n, c);
+#if VEK_VEC_AVX2
+        if (late) parked.flush();
+#endif
         v::U8 out[4];
         if constexpr (requires { form.bytes(c, out); }) {
             form.bytes(c, out);  // the form's own vector step
@@ -88,8 +96,18 @@ inline void bgrBlocksByVector(const RowOf& src, const DstRowOf& dst, ptrdiff_t e
             for (int k = 0; k < 3; ++k) out[k] = packGroups8(res[k][0], res[k][1], res[k][2], res[k][3]);
         }
         out[3] = c[3];
+#if VEK_VEC_AVX2
+        if (late && n == v::U8::lanes) {
+            parked.stage(dst.ch[0] + 4 * x0, out);
+            return;
+        }
+        parked.drain();
+#endif
         storePixels(dst, x0, n, out, alpha);
     });
+#if VEK_VEC_AVX2
+    parked.drain();
+#endif
 }
 #endif
 

@@ -89,10 +89,16 @@ inline void blocksByVector(In<T> src, Out<T> dst, ptrdiff_t end, const Form& for
     using W = std::conditional_t<sizeof(T) == 1, v::U16, v::U32>;
     constexpr int kParts = sizeof(T) == 1 ? 4 : 2;  // I32 vectors per V
     const V flip = v::set1<V>(typename V::Lane(std::is_signed_v<T> ? 0x8000 : 0));
+#if VEK_VEC_AVX2
+    [[maybe_unused]] v::LateThreeOfFour<V> late;  // AC4 rows: whole vectors are written late
+#endif
     // Inlined into both calls, so that whole vectors take constant counts.
     auto pass = [&](ptrdiff_t x0, ptrdiff_t n) __attribute__((always_inline)) {
         V c[Nch];
         v::loadInterleavedN<Nch>(src + x0 * Nch, n, c);
+#if VEK_VEC_AVX2
+        if constexpr (Nch == 4) late.flush();
+#endif
         V out[Nch];
         if constexpr (requires { form.bytes(c, out); }) {
             form.bytes(c, out);
@@ -125,6 +131,11 @@ inline void blocksByVector(In<T> src, Out<T> dst, ptrdiff_t end, const Form& for
             v::storeInterleavedN<3>(dst + x0 * 3, n, out);
         } else {
 #if VEK_VEC_AVX2
+            if (n == V::lanes) {
+                late.stage(dst + x0 * 4, out);
+                return;
+            }
+            late.drain();
             if constexpr (sizeof(T) == 2) {
                 // Without 16-bit masked stores, each pixel's three samples
                 // are copied from a bounce buffer.
@@ -135,7 +146,8 @@ inline void blocksByVector(In<T> src, Out<T> dst, ptrdiff_t end, const Form& for
                 alignas(32) T buf[4 * L];
                 for (int i = 0; i < 4; ++i) v::store(buf + i * L, inter[i]);
                 for (ptrdiff_t p = 0; p < n; ++p) std::memcpy(dst + (x0 + p) * 4, buf + 4 * p, 3 * sizeof(T));
-            } else
+                return;
+            }
 #endif
             v::storeInterleaved3of4N(dst + x0 * 4, n, out);
         }
@@ -144,6 +156,9 @@ inline void blocksByVector(In<T> src, Out<T> dst, ptrdiff_t end, const Form& for
     ptrdiff_t x = 0;
     for (; x + kLanes <= end; x += kLanes) pass(x, kLanes);
     if (x < end) pass(x, end - x);
+#if VEK_VEC_AVX2
+    if constexpr (Nch == 4) late.drain();
+#endif
 }
 #endif
 
@@ -285,28 +300,32 @@ inline ptrdiff_t floatBlocksByVector(In<float> src, Out<float> dst, ptrdiff_t en
             v::storeInterleaved<3>(dst + (x + L) * 3, out1);
         }
     }
+#if VEK_VEC_AVX2
+    // Without fast masked stores, each pixel's three samples are copied
+    // from a bounce buffer, two vectors late.
+    [[maybe_unused]] v::LateThreeOfFour<v::F32> late;
+#endif
     for (; x + L <= end; x += L) {
         v::F32 c[Nch];
         v::loadInterleaved<Nch>(src + x * Nch, c);
+#if VEK_VEC_AVX2
+        if constexpr (Nch == 4) late.flush();
+#endif
         const std::array<v::F32, 3> o = form.template operator()<Vector>(c[0], c[1], c[2]);
         const v::F32 out[3] = {o[0], o[1], o[2]};
         if constexpr (Nch == 3) {
             v::storeInterleaved<3>(dst + x * 3, out);
         } else {
 #if VEK_VEC_AVX2
-            // Without fast masked stores, each pixel's three samples are
-            // copied from a bounce buffer.
-            const v::F32 in4[4] = {out[0], out[1], out[2], v::zero<v::F32>()};
-            v::F32 inter[4];
-            v::interleave4(in4, inter);
-            alignas(32) float buf[4 * L];
-            for (int i = 0; i < 4; ++i) v::store(buf + i * L, inter[i]);
-            for (ptrdiff_t p = 0; p < L; ++p) std::memcpy(dst + (x + p) * 4, buf + 4 * p, 3 * sizeof(float));
+            late.stage(dst + x * 4, out);
 #else
             v::storeInterleaved3of4N(dst + x * 4, L, out);
 #endif
         }
     }
+#if VEK_VEC_AVX2
+    if constexpr (Nch == 4) late.drain();
+#endif
     return x;
 }
 #endif
